@@ -1,0 +1,28 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# tarvelon_add_test(<name> [GUI] SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+#
+# One GoogleTest executable per test folder. Core tests link the widget-free
+# core and run under a QCoreApplication; GUI tests link the desktop library and
+# run under a QApplication on the offscreen platform. Every test gets its own
+# temporary home, configuration, documents and temp folders from the test main.
+function(tarvelon_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE tarvelon_test_support_gui tarvelon_desktop)
+    set(labels gui ${ARG_LABELS})
+  else()
+    target_link_libraries(${name} PRIVATE tarvelon_test_support_core tarvelon_core)
+    set(labels core ${ARG_LABELS})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      TIMEOUT 120
+      LABELS "${labels}")
+endfunction()

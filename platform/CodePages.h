@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The 8-bit code pages of the peers: Windows-1252 for serial lines, boards,
+// printers and peer files, CP850 for console printer lines under a German
+// language file. Characters a code page cannot hold become "?".
+namespace platform {
+
+QByteArray toWindows1252(const QString& text);
+QString fromWindows1252(const QByteArray& bytes);
+QByteArray toCp850(const QString& text);
+QString fromCp850(const QByteArray& bytes);
+QByteArray windows1252ToCp850(const QByteArray& bytes);
+
+} // namespace platform

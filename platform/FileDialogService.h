@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Open and save dialogs as a replaceable service. An empty result means the
+// operator cancelled. Filters use Qt's syntax ("Tarvelon database (*.tdb)").
+namespace platform {
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    virtual QString getOpenFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString getSaveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString getExistingDirectory(const QString& caption, const QString& folder) = 0;
+};
+
+// The installed service; without one every dialog is cancelled.
+FileDialogService& fileDialogService();
+void setFileDialogService(FileDialogService* service);
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/AppException.h"
+#include "platform/CodePages.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PumpingWait.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(CodePages, RoundTripsTheCharactersOfBothPages)
+{
+    const QString text = QStringLiteral("Müller €5 Ærø ß");
+    EXPECT_EQ(fromWindows1252(toWindows1252(text)), text);
+    EXPECT_EQ(toWindows1252(QStringLiteral("ä€")), QByteArray("\xE4\x80"));
+    EXPECT_EQ(toCp850(QStringLiteral("äÖü")), QByteArray("\x84\x99\x81"));
+    EXPECT_EQ(fromCp850(QByteArray("\x84\x99\x81")), QStringLiteral("äÖü"));
+    // A character outside the page becomes a question mark, never a second byte.
+    EXPECT_EQ(toWindows1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    EXPECT_EQ(windows1252ToCp850(QByteArray("\xE4")), QByteArray("\x84"));
+}
+
+TEST(MessageBox, DefaultAnswerFollowsTheDefaultButtonFlag)
+{
+    struct Case {
+        unsigned flags;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK},
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, IDCANCEL},
+        {MB_RETRYCANCEL | MB_DEFBUTTON3, IDRETRY},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageBoxService().show(QStringLiteral("t"), QStringLiteral("c"), c.flags), c.answer) << c.flags;
+}
+
+TEST(AppException, BuildsTheStandardErrorText)
+{
+    try {
+        throw AppException(QStringLiteral("Something failed"), "EDatabaseError");
+    } catch (const std::exception& error) {
+        const QString text = standardErrorText(error, QStringLiteral("TForm1::X"));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("EDatabaseError: PlatformServicesTestSomething failed PlatformServicesTest.cpp Line: ")))
+            << text.toStdString();
+    }
+    const std::runtime_error plain("bad");
+    EXPECT_EQ(standardErrorText(plain, QStringLiteral("TForm1::X")), QStringLiteral("Exception occured at TForm1::X: bad"));
+    EXPECT_EQ(unknownErrorText(QStringLiteral("TForm1::ProcessTimes")), QStringLiteral("Exception occured: TForm1::ProcessTimes"));
+}
+
+TEST(PumpingWait, DeliversTimerEventsAndRespectsTheLimit)
+{
+    bool fired = false;
+    QTimer::singleShot(20, [&] { fired = true; });
+    EXPECT_TRUE(waitPumping(2000, [&] { return fired; }));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(waitPumping(50, [] { return false; }));
+    EXPECT_GE(elapsed.elapsed(), 50);
+    EXPECT_TRUE(pumpRounds(3));
+}
