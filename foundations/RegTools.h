@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/AppException.h"
+
+#include <QString>
+#include <QStringList>
+
+// The program's settings store. It keeps the registry's rules on a typed
+// per-user file: every read names the default the caller wants and writes it
+// back when the value is missing (an empty text default is not written), every
+// read sees the file as it is now, and a write that fails raises
+// ERegistryException to the caller.
+//
+// Keys are backslash paths below a root ("Software\\Orsk-Timing\\Tarvelon\\Settings").
+
+// The registry roots the program uses.
+using HKEY = int;
+inline constexpr HKEY HKEY_CURRENT_USER = 1;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = 2;
+
+class ERegistryException : public AppException {
+public:
+    explicit ERegistryException(QString message, std::source_location where = std::source_location::current())
+        : AppException(std::move(message), "ERegistryException", where)
+    {
+    }
+};
+
+class TRegTools {
+public:
+    TRegTools() = default;
+
+    QString ReadString(const QString& key, const QString& name, const QString& defaultValue);
+    int ReadInteger(const QString& key, const QString& name, int defaultValue);
+    float ReadFloat(const QString& key, const QString& name, float defaultValue);
+    void WriteString(const QString& key, const QString& name, const QString& value);
+    void WriteInteger(const QString& key, const QString& name, int value);
+    void WriteFloat(const QString& key, const QString& name, float value);
+
+    QString ReadRootString(HKEY root, const QString& key, const QString& name, const QString& defaultValue);
+    void WriteRootString(HKEY root, const QString& key, const QString& name, const QString& value);
+    bool KeyExists(HKEY root, const QString& key);
+    bool ValueExists(HKEY root, const QString& key, const QString& name);
+    bool DeleteValue(const QString& key, const QString& name);
+    void GetValueNames(HKEY root, const QString& key, QStringList& names);
+    void GetKeyNames(HKEY root, const QString& key, QStringList& names);
+};
