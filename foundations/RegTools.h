@@ -44,4 +44,16 @@ public:
     bool DeleteValue(const QString& key, const QString& name);
     void GetValueNames(HKEY root, const QString& key, QStringList& names);
     void GetKeyNames(HKEY root, const QString& key, QStringList& names);
+
+    // The .reg text of a key and everything below it, for the support archive;
+    // ExportKey writes it to a file and is false when the key does not exist or
+    // the file cannot be written.
+    QString ExportText(HKEY root, const QString& key);
+    bool ExportKey(HKEY root, const QString& key, const QString& fileName);
+
+    // The file that holds the store: "Tarvelon.reg" in the folder Orsk-Timing of
+    // the user's configuration folder, unless a file was set (tests).
+    static QString StoreFileName();
+    // Points every instance at another file; an empty name restores the default.
+    static void SetStoreFileName(const QString& fileName);
 };
