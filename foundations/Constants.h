@@ -245,7 +245,7 @@ inline const QString kDefaultShareName = QStringLiteral("Tarvelon");
 inline const QString kEmptyText = QString();
 // The intermission texts of the lane boards: three short lines, each beginning
 // with a blank, separated by LF.
-inline const QString kDefaultLumarFixedTexts = QStringLiteral(" Orsk\n Tarvelon\n Swimming");
+inline const QString kDefaultLumarFixedTexts = QStringLiteral(" V:OR.U \n R:ud.uv\n A:SC.S ");
 
 // File names of the display library and the default help file in the program
 // folder.
