@@ -1,4 +1,5 @@
 #include "skorvid/BroadcastAddress.h"
+#include "skorvid/InterfaceAddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +77,14 @@ TEST(BroadcastAddressTest, FirstUpNonLoopbackInterfaceDecidesAndItsOwnBroadcastW
     };
     for (const Case& c : cases)
         EXPECT_EQ(dotted(directedBroadcast(c.addresses)), dotted(c.expected)) << c.name;
+}
+
+TEST(BroadcastAddressTest, TheSystemListsItsLoopbackInterfaceInHostOrder)
+{
+    const auto addresses = localInterfaceAddresses();
+    ASSERT_TRUE(addresses.has_value());
+    bool loopbackFound = false;
+    for (const InterfaceAddress& address : *addresses)
+        loopbackFound |= address.address == ip(127, 0, 0, 1) && address.loopback && address.up;
+    EXPECT_TRUE(loopbackFound);
 }
