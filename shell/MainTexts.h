@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 
 // The main window's message vocabulary: 210 texts addressed by their line in
 // the language file's main-window section (0 to 209). Every part of the
@@ -32,6 +33,10 @@ public:
 
     // Empties every entry.
     void clear();
+
+    // The entries in index order, for the language file's section loader.
+    std::span<QString> entries() { return texts_; }
+    std::span<const QString> entries() const { return texts_; }
 
     // The built-in English text of an entry (empty outside 0..Count-1).
     static QString builtIn(int index);

@@ -72,7 +72,6 @@ void InitialiseApplication()
         QStringLiteral(TARVELON_VERSION_TEXT).replace(QLatin1Char(','), QLatin1Char('.')));
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     TApplication::HelpFile.clear();
-    platform::installDesktopDialogs();
 }
 
 void CreateProgramWindows()
@@ -154,6 +153,7 @@ int RunProgram(int argc, char** argv)
     TApplication application(argc, argv);
     try {
         InitialiseApplication();
+        platform::installDesktopDialogs();
 
         CreateProgramWindows();
         if (!TApplication::Terminated()) {

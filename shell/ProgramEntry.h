@@ -10,8 +10,7 @@ namespace shell {
 inline constexpr const char* kApplicationTitle = "Orsk Tarvelon - Time to Oxel!";
 inline constexpr int kProgramWindowCount = 26;
 
-// Names the application, gives it its title and an empty help file, and
-// installs the desktop dialogs.
+// Names the application and gives it its title and an empty help file.
 void InitialiseApplication();
 
 // Creates the program windows in their order, each followed by its creation

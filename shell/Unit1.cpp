@@ -276,8 +276,11 @@ void TForm1::createRaceControls(QWidget* top)
                              QStringLiteral("team points of the guest team"));
     TeamPointsGuestE->setGeometry(716, 32, 40, 24);
     TeamPointsGuestUD = upDown(top, "TeamPointsGuestUD", TeamPointsGuestE, {756, 32, 18, 24});
-    TeamPointsHomeUD->setToolTip(QStringLiteral("change the team points of the home team"));
-    TeamPointsGuestUD->setToolTip(QStringLiteral("change the team points of the guest team"));
+    for (auto [spin, hint] : {std::pair{TeamPointsHomeUD, QStringLiteral("change the team points of the home team")},
+                              std::pair{TeamPointsGuestUD, QStringLiteral("change the team points of the guest team")}}) {
+        spin->setToolTip(hint);
+        spin->setStatusTip(hint);
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{TeamPointsHomeL, TeamPointsHomeE, TeamPointsHomeUD,
                                                       TeamPointsGuestL, TeamPointsGuestE, TeamPointsGuestUD})
         w->hide();

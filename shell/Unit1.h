@@ -56,6 +56,9 @@ public:
     // First start-up stage. Sender is the window itself at program start and the
     // menu item when the language is changed; safe to run again.
     void FormCreate(QObject* Sender);
+    // Loads the main window's texts from LanguageFileName, when one is named,
+    // and reports a missing, short or unreadable file.
+    void LoadLanguageFile();
     // Second start-up stage, run when the window is first shown.
     void FormShow(QObject* Sender);
     // Releases the objects of the start-up when the window closes.
@@ -285,6 +288,7 @@ private:
     void createFileDialogs();
 
     bool shownOnce_ = false;
+    QString captionBeforeVersion_;
 };
 
 extern TForm1* Form1;

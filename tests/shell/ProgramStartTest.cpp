@@ -1,4 +1,6 @@
 #include "foundations/KeLog.h"
+#include "language/LanguageFile.h"
+#include "platform/StatusBar.h"
 #include "platform/AppException.h"
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
@@ -10,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -172,6 +175,67 @@ TEST(ProgramLog, EscapedExceptionIsWrittenToTheFileOnlyAndOnce)
     EXPECT_EQ(readLog().count(line), 1);
     EXPECT_FALSE(memo.contains(line));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The start-up's handling of the language file, run again on the living
+// window as a change of language does.
+class StartWithLanguage : public ProgramStart {
+protected:
+    QString write(const QString& name, int lineCount)
+    {
+        QStringList lines;
+        for (int i = 0; i < lineCount; ++i)
+            lines << QString::number(i);
+        const QString path = folder.filePath(name);
+        language::WriteLanguageFile(path, lines);
+        return path;
+    }
+    void restart(const QString& languageFile)
+    {
+        Form1->LanguageFileName = languageFile;
+        Form1->FormCreate(Form1->LoadLanguage1);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(StartWithLanguage, AFullFileTranslatesMenuStatusBarAndTexts)
+{
+    restart(write(QStringLiteral("numbers.lng"), 413));
+    EXPECT_EQ(Form1->LoadLanguage1->text(), QStringLiteral("353"));
+    EXPECT_EQ(Form1->StatusBar1->panelText(1), QStringLiteral("251"));
+    EXPECT_EQ(Form1->Messages.at(86), QStringLiteral("86"));
+    EXPECT_TRUE(Form1->windowTitle().startsWith(QStringLiteral("211 V")));
+    EXPECT_EQ(Form1->windowTitle().count(QStringLiteral(" V")), 1);
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // Back to no language file: the texts are English again.
+    restart(QString());
+    EXPECT_EQ(Form1->Messages.at(86), QStringLiteral("Wrong language file, it was not completely loaded"));
+}
+
+TEST_F(StartWithLanguage, AShortFileReportsEntry86AndChangesNothing)
+{
+    boxes.expect(platform::IDOK);
+    restart(write(QStringLiteral("short.lng"), 412));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Wrong language file, it was not completely loaded"));
+    EXPECT_EQ(Form1->LoadLanguage1->text(), QStringLiteral("Load &Language"));
+    EXPECT_EQ(Form1->Messages.at(0), QStringLiteral("automatic"));
+    EXPECT_EQ(Form1->windowTitle().count(QStringLiteral(" V")), 1);
+}
+
+TEST_F(StartWithLanguage, AMissingFileReportsEntries84And85)
+{
+    boxes.expect(platform::IDOK);
+    restart(folder.filePath(QStringLiteral("missing.lng")));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Could not load language file"));
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Error loading language file"));
 }
 
 } // namespace

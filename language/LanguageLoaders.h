@@ -1,0 +1,20 @@
+#pragma once
+
+#include "language/SectionLoader.h"
+
+#include <QString>
+
+class QWidget;
+class TMainTexts;
+
+// The per-form loaders of the language file. Each reads the whole file and
+// loads its form's section: the result is the line after the section, or -1
+// when the file is too short (nothing changed). A file that cannot be read or
+// a control the form lacks raises an exception to the caller.
+namespace language {
+
+// The main window's section: lines 0 to 412, the first 210 the message table.
+const Section& Form1Section();
+int LoadLanguageCodeForm1(QWidget* Form, TMainTexts* Messages, const QString& FileName);
+
+} // namespace language
