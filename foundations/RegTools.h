@@ -44,4 +44,33 @@ public:
     bool DeleteValue(const QString& key, const QString& name);
     void GetValueNames(HKEY root, const QString& key, QStringList& names);
     void GetKeyNames(HKEY root, const QString& key, QStringList& names);
+
+    // What the program needs to know of the machine. The maker's USB-serial
+    // timing devices are found among the present serial ports by their USB ids,
+    // the hand-held timer on the USB bus; a device that is absent now counts as
+    // absent. Port numbers follow the serial port numbering of SerialPortMap.h.
+    int CountUsbDevices();
+    int CountUsbComPorts();
+    int GetUsbComPort(int n);
+    QString GetFtdiDriverVersion();
+    QString GetUsbDriverVersion();
+    int CountQuibDevices();
+    // 0 when stored; -1 when the folder does not exist.
+    int SetCommonDocumentsDir(const QString& folder);
+    // The stored folder when it exists, else the user's documents folder;
+    // never empty, without a trailing separator.
+    QString GetCommonDocumentsDir();
+    QString GetComputerName();
+
+    // The .reg text of a key and everything below it, for the support archive;
+    // ExportKey writes it to a file and is false when the key does not exist or
+    // the file cannot be written.
+    QString ExportText(HKEY root, const QString& key);
+    bool ExportKey(HKEY root, const QString& key, const QString& fileName);
+
+    // The file that holds the store: "Tarvelon.reg" in the folder Orsk-Timing of
+    // the user's configuration folder, unless a file was set (tests).
+    static QString StoreFileName();
+    // Points every instance at another file; an empty name restores the default.
+    static void SetStoreFileName(const QString& fileName);
 };

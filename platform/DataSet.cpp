@@ -1,0 +1,639 @@
+#include "platform/DataSet.h"
+
+#include "platform/SqlText.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+QString lower(const QString& name)
+{
+    return name.toLower();
+}
+
+} // namespace
+
+DataSet::DataSet() = default;
+
+DataSet::~DataSet()
+{
+    for (DataSet* detail : details_)
+        detail->master_ = nullptr;
+    for (DataSource* source : sources_)
+        source->dataSet_ = nullptr;
+    if (master_)
+        master_->details_.removeAll(this);
+}
+
+void DataSet::setTableName(const QString& table)
+{
+    tableName_ = table;
+    sql_.clear();
+    sqlValues_.clear();
+}
+
+void DataSet::setSql(const QString& statement, const QVariantList& values)
+{
+    sql_ = statement;
+    sqlValues_ = values;
+    tableName_.clear();
+}
+
+void DataSet::setMaster(DataSet* master, const QString& masterColumn, const QString& detailColumn)
+{
+    if (master_)
+        master_->details_.removeAll(this);
+    master_ = master;
+    masterColumn_ = masterColumn;
+    detailColumn_ = detailColumn;
+    if (master_)
+        master_->details_.append(this);
+}
+
+QString DataSet::className() const
+{
+    return sql_.isEmpty() ? QStringLiteral("TADOTable") : QStringLiteral("TADOQuery");
+}
+
+// --- reading ---------------------------------------------------------------
+
+QSqlQuery DataSet::prepared(const QString& statement, const QVariantList& values) const
+{
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(statement))
+        throw EDatabaseError(sqlErrorText(query.lastError()));
+    for (const QVariant& value : values)
+        query.addBindValue(toSqlValue(value));
+    return query;
+}
+
+void DataSet::load()
+{
+    if (!connection().isOpen())
+        throw EDatabaseError(QStringLiteral("The database connection is not open"));
+
+    if (!sql_.isEmpty()) {
+        QSqlQuery query = prepared(sql_, sqlValues_);
+        if (!query.exec())
+            throw EDatabaseError(sqlErrorText(query.lastError()));
+        rows_ = RowSet::read(query);
+        return;
+    }
+    if (tableName_.isEmpty())
+        throw EDatabaseError(QStringLiteral("No table name given"));
+
+    QString statement = QStringLiteral("SELECT * FROM ") + quotedName(tableName_);
+    QVariantList values;
+    if (master_ && !detailColumn_.isEmpty()) {
+        const bool hasKey = master_->isActive() && master_->state() != DataSetState::Insert && !master_->isEmpty();
+        if (hasKey) {
+            statement += QStringLiteral(" WHERE ") + quotedName(detailColumn_) + QStringLiteral(" = ?");
+            values.append(master_->field(masterColumn_).variant());
+        } else {
+            statement += QStringLiteral(" WHERE 0");
+        }
+    }
+    statement += QStringLiteral(" ORDER BY ") + (orderBy_.isEmpty() ? QStringLiteral("ID") : orderBy_);
+
+    QSqlQuery query = prepared(statement, values);
+    if (!query.exec())
+        throw EDatabaseError(sqlErrorText(query.lastError()));
+    RowSet rows = RowSet::read(query);
+
+    // The declared types tell dates, times and yes/no columns apart.
+    QSqlQuery columns(connection());
+    if (columns.exec(QStringLiteral("PRAGMA table_info(") + quotedName(tableName_) + QLatin1Char(')'))) {
+        while (columns.next()) {
+            const int index = rows.fieldIndex(columns.value(1).toString());
+            if (index >= 0)
+                rows.setFieldKind(index, fieldKindOfDeclaredType(columns.value(2).toString()));
+        }
+    }
+    rows_ = std::move(rows);
+}
+
+RowSet::Row DataSet::readRow(qint64 id) const
+{
+    QSqlQuery query = prepared(QStringLiteral("SELECT * FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
+                               {id});
+    if (!query.exec())
+        throw EDatabaseError(sqlErrorText(query.lastError()));
+    RowSet row = RowSet::read(query);
+    if (row.isEmpty() || row.fieldCount() != rows_.fieldCount())
+        return buffer_;
+    return row.row(0);
+}
+
+int DataSet::rowOf(qint64 id) const
+{
+    const int idColumn = rows_.fieldIndex(QStringLiteral("ID"));
+    if (idColumn < 0)
+        return -1;
+    for (int row = 0; row < rows_.rowCount(); ++row)
+        if (!rows_.row(row).at(idColumn).isNull() && rows_.row(row).at(idColumn).toLongLong() == id)
+            return row;
+    return -1;
+}
+
+// --- open and reload -------------------------------------------------------
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    load();
+    setState(DataSetState::Browse);
+    resetPosition();
+    rowChanged();
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    buffer_.clear();
+    modified_.clear();
+    rows_ = RowSet();
+    current_ = -1;
+    bof_ = eof_ = true;
+    setState(DataSetState::Inactive);
+}
+
+void DataSet::requery()
+{
+    checkActive();
+    checkBrowseMode();
+    load();
+    resetPosition();
+    rowChanged();
+}
+
+void DataSet::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    const int oldPosition = current_;
+    const bool hadRow = current_ >= 0 && rows_.fieldIndex(QStringLiteral("ID")) >= 0;
+    const qint64 id = hadRow ? field(QStringLiteral("ID")).asLargeInt() : 0;
+    load();
+    int position = hadRow ? rowOf(id) : -1;
+    if (position < 0)
+        position = std::min(std::max(oldPosition, 0), rows_.rowCount() - 1);
+    current_ = position;
+    bof_ = eof_ = rows_.isEmpty();
+    rowChanged();
+}
+
+void DataSet::checkActive() const
+{
+    if (!isActive())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void DataSet::checkWritable() const
+{
+    if (tableName_.isEmpty() || !sql_.isEmpty())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+// --- moving ----------------------------------------------------------------
+
+int DataSet::recordCount() const
+{
+    return isActive() ? rows_.rowCount() : 0;
+}
+
+int DataSet::recNo() const
+{
+    return isActive() && current_ >= 0 ? current_ + 1 : 0;
+}
+
+void DataSet::resetPosition()
+{
+    current_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void DataSet::moveTo(int row)
+{
+    current_ = row;
+    bof_ = eof_ = false;
+    rowChanged();
+}
+
+void DataSet::first()
+{
+    checkActive();
+    checkBrowseMode();
+    resetPosition();
+    rowChanged();
+}
+
+void DataSet::last()
+{
+    checkActive();
+    checkBrowseMode();
+    current_ = rows_.rowCount() - 1;
+    bof_ = rows_.isEmpty();
+    eof_ = true;
+    rowChanged();
+}
+
+void DataSet::next()
+{
+    checkActive();
+    checkBrowseMode();
+    if (current_ + 1 < rows_.rowCount())
+        moveTo(current_ + 1);
+    else
+        eof_ = true;
+}
+
+void DataSet::prior()
+{
+    checkActive();
+    checkBrowseMode();
+    if (current_ > 0)
+        moveTo(current_ - 1);
+    else
+        bof_ = true;
+}
+
+bool DataSet::rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const
+{
+    const auto sensitivity = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant stored = rows_.row(row).at(columns.at(i));
+        const QVariant wanted = toSqlValue(values.value(i));
+        if (stored.isNull() || wanted.isNull()) {
+            if (stored.isNull() != wanted.isNull())
+                return false;
+            continue;
+        }
+        switch (rows_.fields().at(columns.at(i)).kind) {
+        case FieldKind::Integer:
+        case FieldKind::Boolean: {
+            bool storedOk = false;
+            bool wantedOk = false;
+            const qint64 a = stored.toLongLong(&storedOk);
+            const qint64 b = wanted.toLongLong(&wantedOk);
+            if (storedOk && wantedOk) {
+                if (a != b)
+                    return false;
+                continue;
+            }
+            break;
+        }
+        case FieldKind::Float: {
+            bool storedOk = false;
+            bool wantedOk = false;
+            const double a = stored.toDouble(&storedOk);
+            const double b = wanted.toDouble(&wantedOk);
+            if (storedOk && wantedOk) {
+                if (a != b)
+                    return false;
+                continue;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        const QString text = stored.toString();
+        const QString key = wanted.toString();
+        const bool equal = (options & LocatePartialKey) ? text.startsWith(key, sensitivity)
+                                                        : text.compare(key, sensitivity) == 0;
+        if (!equal)
+            return false;
+    }
+    return true;
+}
+
+bool DataSet::locate(const QStringList& columns, const QVariantList& values, unsigned options)
+{
+    checkActive();
+    checkBrowseMode();
+    QList<int> indexes;
+    for (const QString& column : columns)
+        indexes.append(rows_.checkedFieldIndex(column));
+    for (int row = 0; row < rows_.rowCount(); ++row) {
+        if (rowMatches(row, indexes, values, options)) {
+            moveTo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataSet::locate(const QString& column, const QVariant& value, unsigned options)
+{
+    return locate(QStringList{column}, QVariantList{value}, options);
+}
+
+// --- fields ----------------------------------------------------------------
+
+FieldValue DataSet::field(int index) const
+{
+    checkActive();
+    if (index < 0 || index >= rows_.fieldCount())
+        throw EDatabaseError(QStringLiteral("Field index out of range: %1").arg(index));
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return FieldValue(buffer_.at(index), rows_.fields().at(index).kind);
+    return rows_.value(current_, index);
+}
+
+FieldValue DataSet::field(const QString& name) const
+{
+    checkActive();
+    return field(rows_.checkedFieldIndex(name));
+}
+
+void DataSet::setField(const QString& name, const QVariant& value)
+{
+    checkActive();
+    const int index = rows_.checkedFieldIndex(name);
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    buffer_[index] = toSqlValue(value);
+    if (!modified_.contains(index))
+        modified_.append(index);
+    notifyData(rows_.fields().at(index).name);
+}
+
+void DataSet::setDisplayFormat(const QString& column, const QString& format)
+{
+    displayFormats_[lower(column)] = format;
+}
+
+void DataSet::setEditMask(const QString& column, const QString& mask)
+{
+    editMasks_[lower(column)] = mask;
+}
+
+QString DataSet::displayFormat(const QString& column) const
+{
+    const auto found = displayFormats_.find(lower(column));
+    return found == displayFormats_.end() ? QString() : found->second;
+}
+
+QString DataSet::editMask(const QString& column) const
+{
+    const auto found = editMasks_.find(lower(column));
+    return found == editMasks_.end() ? QString() : found->second;
+}
+
+// --- editing ---------------------------------------------------------------
+
+void DataSet::failed(const ErrorHandler& handler, const EDatabaseError& error)
+{
+    if (handler) {
+        const ErrorHandler call = handler;
+        call(*this, error);
+    }
+}
+
+void DataSet::append()
+{
+    try {
+        checkActive();
+        checkWritable();
+        checkBrowseMode();
+    } catch (const EDatabaseError& error) {
+        failed(onEditError, error);
+        throw;
+    }
+    positionBeforeInsert_ = current_;
+    buffer_ = RowSet::Row(rows_.fieldCount(), QVariant());
+    modified_.clear();
+    if (master_ && !detailColumn_.isEmpty()) {
+        const int link = rows_.fieldIndex(detailColumn_);
+        if (link >= 0 && master_->isActive() && !master_->isEmpty()) {
+            buffer_[link] = master_->field(masterColumn_).variant();
+            modified_.append(link);
+        }
+    }
+    current_ = rows_.rowCount();
+    bof_ = eof_ = false;
+    setState(DataSetState::Insert);
+    if (state_ == DataSetState::Insert)
+        notifyData(QString());
+}
+
+void DataSet::edit()
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return;
+    try {
+        checkActive();
+        checkWritable();
+    } catch (const EDatabaseError& error) {
+        failed(onEditError, error);
+        throw;
+    }
+    if (isEmpty()) {
+        append();
+        return;
+    }
+    buffer_ = rows_.row(current_);
+    modified_.clear();
+    setState(DataSetState::Edit);
+}
+
+void DataSet::post()
+{
+    try {
+        checkActive();
+        if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+            throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+        doPost();
+    } catch (const EDatabaseError& error) {
+        failed(onPostError, error);
+        throw;
+    }
+}
+
+void DataSet::doPost()
+{
+    if (state_ == DataSetState::Insert) {
+        QStringList names;
+        QStringList markers;
+        QVariantList values;
+        for (int index : modified_) {
+            names.append(quotedName(rows_.fields().at(index).name));
+            markers.append(QStringLiteral("?"));
+            values.append(buffer_.at(index));
+        }
+        const QString statement = names.isEmpty()
+            ? QStringLiteral("INSERT INTO ") + quotedName(tableName_) + QStringLiteral(" DEFAULT VALUES")
+            : QStringLiteral("INSERT INTO ") + quotedName(tableName_) + QStringLiteral(" (") + names.join(", ")
+                  + QStringLiteral(") VALUES (") + markers.join(", ") + QLatin1Char(')');
+        QSqlQuery query = prepared(statement, values);
+        if (!query.exec())
+            throw EDatabaseError(sqlErrorText(query.lastError()));
+        const qint64 id = query.lastInsertId().toLongLong();
+        rows_.appendRow(readRow(id));
+        current_ = rows_.rowCount() - 1;
+    } else {
+        if (!modified_.isEmpty()) {
+            const int idColumn = rows_.checkedFieldIndex(QStringLiteral("ID"));
+            const qint64 id = rows_.row(current_).at(idColumn).toLongLong();
+            QStringList assignments;
+            QVariantList values;
+            for (int index : modified_) {
+                assignments.append(quotedName(rows_.fields().at(index).name) + QStringLiteral(" = ?"));
+                values.append(buffer_.at(index));
+            }
+            values.append(id);
+            QSqlQuery query = prepared(QStringLiteral("UPDATE ") + quotedName(tableName_) + QStringLiteral(" SET ")
+                                           + assignments.join(", ") + QStringLiteral(" WHERE ID = ?"),
+                                       values);
+            if (!query.exec())
+                throw EDatabaseError(sqlErrorText(query.lastError()));
+            if (query.numRowsAffected() == 0)
+                throw EDatabaseError(QStringLiteral("Row cannot be located for updating. "
+                                                    "Some values may have been changed since it was last read."));
+            rows_.replaceRow(current_, readRow(buffer_.at(idColumn).isNull() ? id : buffer_.at(idColumn).toLongLong()));
+        }
+    }
+    buffer_.clear();
+    modified_.clear();
+    bof_ = eof_ = false;
+    setState(DataSetState::Browse);
+    rowChanged();
+}
+
+void DataSet::cancel()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    if (state_ == DataSetState::Insert)
+        current_ = std::min(positionBeforeInsert_, rows_.rowCount() - 1);
+    buffer_.clear();
+    modified_.clear();
+    bof_ = eof_ = rows_.isEmpty();
+    setState(DataSetState::Browse);
+    notifyData(QString());
+}
+
+void DataSet::deleteRecord()
+{
+    try {
+        checkActive();
+        checkWritable();
+        if (state_ == DataSetState::Insert) {
+            cancel();
+            return;
+        }
+        cancel();
+        if (isEmpty())
+            throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        doDelete();
+    } catch (const EDatabaseError& error) {
+        failed(onDeleteError, error);
+        throw;
+    }
+}
+
+void DataSet::doDelete()
+{
+    const qint64 id = rows_.value(current_, QStringLiteral("ID")).asLargeInt();
+    QSqlQuery query = prepared(QStringLiteral("DELETE FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
+                               {id});
+    if (!query.exec())
+        throw EDatabaseError(sqlErrorText(query.lastError()));
+    rows_.removeRow(current_);
+    current_ = std::min(current_, rows_.rowCount() - 1);
+    bof_ = eof_ = rows_.isEmpty();
+    rowChanged();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    if (isModified())
+        post();
+    else
+        cancel();
+}
+
+// --- notifications ---------------------------------------------------------
+
+void DataSet::setState(DataSetState state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    notifyState();
+}
+
+void DataSet::rowChanged()
+{
+    // Details follow first, so that a handler of this data set sees them
+    // already on the new master row.
+    const QList<DataSet*> details = details_;
+    for (DataSet* detail : details)
+        if (details_.contains(detail) && detail->isActive())
+            detail->reloadFromMaster();
+    notifyData(QString());
+}
+
+void DataSet::reloadFromMaster()
+{
+    checkBrowseMode();
+    load();
+    resetPosition();
+    rowChanged();
+}
+
+void DataSet::notifyData(const QString& field)
+{
+    const QList<DataSource*> sources = sources_;
+    for (DataSource* source : sources) {
+        if (!sources_.contains(source) || !source->onDataChange)
+            continue;
+        const auto handler = source->onDataChange;
+        handler(field);
+    }
+}
+
+void DataSet::notifyState()
+{
+    const QList<DataSource*> sources = sources_;
+    for (DataSource* source : sources) {
+        if (!sources_.contains(source) || !source->onStateChange)
+            continue;
+        const auto handler = source->onStateChange;
+        handler();
+    }
+}
+
+// --- data source -----------------------------------------------------------
+
+DataSource::DataSource(DataSet* dataSet)
+{
+    setDataSet(dataSet);
+}
+
+DataSource::~DataSource()
+{
+    setDataSet(nullptr);
+}
+
+void DataSource::setDataSet(DataSet* dataSet)
+{
+    if (dataSet_)
+        dataSet_->sources_.removeAll(this);
+    dataSet_ = dataSet;
+    if (dataSet_)
+        dataSet_->sources_.append(this);
+}
+
+} // namespace platform

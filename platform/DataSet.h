@@ -1,0 +1,209 @@
+#pragma once
+
+#include "platform/DatabaseError.h"
+#include "platform/RowSet.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <map>
+
+// A table or a query of the competition database as the windows and editors
+// work with it: the rows are read whole when it opens (a static cursor), one
+// row is current, and the current row can be edited, appended, posted,
+// cancelled and deleted. A table can follow a master: it then holds only the
+// rows whose link column equals the master's current key, and it reloads
+// whenever the master moves to another row, opens or reloads.
+//
+// Whoever shows or follows a data set attaches a DataSource to it and is told
+// about changes of the current row (moves, opens, reloads, posts, field
+// changes) and of the state. Handlers are plain function members and can be
+// detached by clearing them.
+//
+// Failures raise EDatabaseError. A failing edit, post or delete first calls the
+// data set's error handler of that operation (onEditError, onPostError,
+// onDeleteError) and then still raises to the code that started it.
+namespace platform {
+
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+enum LocateOption : unsigned {
+    LocateExact = 0x0,
+    LocateCaseInsensitive = 0x1,
+    LocatePartialKey = 0x2,
+};
+
+class DataSet {
+public:
+    using ErrorHandler = std::function<void(DataSet& dataSet, const EDatabaseError& error)>;
+
+    DataSet();
+    ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    // --- what it reads -------------------------------------------------
+    // The data set keeps the connection's name, not a handle, so that the
+    // owner of the connection can remove it while data sets still exist.
+    void setConnection(const QSqlDatabase& connection) { connectionName_ = connection.connectionName(); }
+    QSqlDatabase connection() const { return QSqlDatabase::database(connectionName_, false); }
+
+    // Table mode: every row of the table (or of the master's current key), in
+    // ID order unless setOrderBy names other columns.
+    void setTableName(const QString& table);
+    const QString& tableName() const { return tableName_; }
+    void setOrderBy(const QString& columns) { orderBy_ = columns; }
+
+    // Query mode: the rows of a SELECT with its bound values, read only.
+    void setSql(const QString& statement, const QVariantList& values = {});
+    const QString& sql() const { return sql_; }
+
+    // Limits a table to the rows whose detailColumn equals masterColumn of the
+    // master's current row; nullptr removes the link. An empty or closed
+    // master leaves no rows.
+    void setMaster(DataSet* master, const QString& masterColumn, const QString& detailColumn);
+    DataSet* master() const { return master_; }
+
+    // The class name that error logs name ("TADOTable" or "TADOQuery").
+    QString className() const;
+
+    // --- open and reload -----------------------------------------------
+    void open();
+    // Discards a pending edit or insert.
+    void close();
+    bool isActive() const { return state_ != DataSetState::Inactive; }
+    DataSetState state() const { return state_; }
+
+    // Reads the rows again and goes to the first row.
+    void requery();
+    // Reads the rows again and stays on the current row (by ID) when it is
+    // still there, else on the same position.
+    void refresh();
+
+    // --- moving ---------------------------------------------------------
+    int recordCount() const;
+    // The position of the current row counted from 1; 0 when there is none.
+    int recNo() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Moves to the first row whose columns equal the values; false (and no
+    // move) when there is none. NULL finds NULL.
+    bool locate(const QStringList& columns, const QVariantList& values, unsigned options = LocateExact);
+    bool locate(const QString& column, const QVariant& value, unsigned options = LocateExact);
+
+    // --- fields ---------------------------------------------------------
+    const QList<FieldDef>& fieldDefs() const { return rows_.fields(); }
+    int fieldIndex(const QString& name) const { return rows_.fieldIndex(name); }
+    // The current row's value (the pending one while editing); NULL when
+    // there is no current row. Raises on a closed data set or an unknown name.
+    FieldValue field(const QString& name) const;
+    FieldValue field(int index) const;
+    // Changes a value of the row being edited or inserted.
+    void setField(const QString& name, const QVariant& value);
+    bool isModified() const { return !modified_.isEmpty(); }
+
+    // Every row as read (without a pending insert).
+    const RowSet& rows() const { return rows_; }
+
+    // How a column is shown and typed in grids and edits.
+    void setDisplayFormat(const QString& column, const QString& format);
+    void setEditMask(const QString& column, const QString& mask);
+    QString displayFormat(const QString& column) const;
+    QString editMask(const QString& column) const;
+
+    // --- editing --------------------------------------------------------
+    // Starts a new row at the end; a detail's link column is preset.
+    void append();
+    // Starts editing the current row; on an empty data set it appends.
+    void edit();
+    // Stores the pending row. A failure leaves the row pending.
+    void post();
+    void cancel();
+    // Deletes the current row (a pending insert is only cancelled).
+    void deleteRecord();
+    // Posts a modified pending row, cancels an unmodified one.
+    void checkBrowseMode();
+
+    ErrorHandler onEditError;
+    ErrorHandler onPostError;
+    ErrorHandler onDeleteError;
+
+private:
+    friend class DataSource;
+
+    void checkActive() const;
+    void checkWritable() const;
+    void load();
+    QSqlQuery prepared(const QString& statement, const QVariantList& values) const;
+    RowSet::Row readRow(qint64 id) const;
+    int rowOf(qint64 id) const;
+    bool rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const;
+    void setState(DataSetState state);
+    void moveTo(int row);
+    void resetPosition();
+    void rowChanged();
+    void reloadFromMaster();
+    void notifyData(const QString& field);
+    void notifyState();
+    void failed(const ErrorHandler& handler, const EDatabaseError& error);
+    void doPost();
+    void doDelete();
+
+    QString connectionName_;
+    QString tableName_;
+    QString orderBy_;
+    QString sql_;
+    QVariantList sqlValues_;
+
+    DataSet* master_ = nullptr;
+    QString masterColumn_;
+    QString detailColumn_;
+    QList<DataSet*> details_;
+    QList<DataSource*> sources_;
+
+    RowSet rows_;
+    DataSetState state_ = DataSetState::Inactive;
+    int current_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+
+    RowSet::Row buffer_;
+    QList<int> modified_;
+    int positionBeforeInsert_ = -1;
+
+    std::map<QString, QString> displayFormats_;
+    std::map<QString, QString> editMasks_;
+};
+
+// Connects a reader (a window, an editor, a grid) to a data set. The data
+// change handler gets the changed field's name, or an empty name when the
+// current row changed as a whole.
+class DataSource {
+public:
+    explicit DataSource(DataSet* dataSet = nullptr);
+    ~DataSource();
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
+
+    void setDataSet(DataSet* dataSet);
+    DataSet* dataSet() const { return dataSet_; }
+    DataSetState state() const { return dataSet_ ? dataSet_->state() : DataSetState::Inactive; }
+
+    std::function<void(const QString& field)> onDataChange;
+    std::function<void()> onStateChange;
+
+private:
+    friend class DataSet;
+    DataSet* dataSet_ = nullptr;
+};
+
+} // namespace platform

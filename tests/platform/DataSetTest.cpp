@@ -1,0 +1,271 @@
+#include "platform/DataSet.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::DataSet;
+using platform::DataSetState;
+using platform::DataSource;
+
+namespace {
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "datasets");
+        db.setDatabaseName(dir_.filePath("sets.tdb"));
+        ASSERT_TRUE(db.open());
+        run("CREATE TABLE Parent (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, Day DATE, Flag BOOLEAN "
+            "NOT NULL DEFAULT 1, Size DOUBLE)");
+        run("CREATE TABLE Child (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, Name TEXT NOT NULL)");
+        run("INSERT INTO Parent (Name, Day, Flag, Size) VALUES ('Alpha', '2024-05-03', 0, 2.5)");
+        run("INSERT INTO Parent (Name) VALUES ('')");
+        run("INSERT INTO Parent (Name) VALUES (NULL)");
+        run("INSERT INTO Parent (Name) VALUES ('beta')");
+        run("INSERT INTO Child (ParentID, Name) VALUES (1, 'a1'), (1, 'a2'), (4, 'b1')");
+        parents_.setConnection(db);
+        parents_.setTableName("Parent");
+        children_.setConnection(db);
+        children_.setTableName("Child");
+    }
+    void TearDown() override
+    {
+        parents_.close();
+        children_.close();
+        QSqlDatabase::database("datasets").close();
+        QSqlDatabase::removeDatabase("datasets");
+    }
+    void run(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database("datasets"));
+        ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+    }
+    QStringList names(DataSet& set)
+    {
+        QStringList result;
+        for (set.first(); !set.eof(); set.next())
+            result << set.field("Name").asString();
+        return result;
+    }
+
+    QTemporaryDir dir_;
+    DataSet parents_;
+    DataSet children_;
+};
+
+TEST_F(DataSetTest, FieldsAreTypedAndNullStaysDistinctFromEmpty)
+{
+    parents_.open();
+    ASSERT_EQ(parents_.recordCount(), 4);
+    EXPECT_EQ(parents_.field("name").asString(), "Alpha");
+    EXPECT_EQ(parents_.field("Day").asDate(), QDate(2024, 5, 3));
+    EXPECT_FALSE(parents_.field("Flag").asBoolean());
+    EXPECT_DOUBLE_EQ(parents_.field("Size").asFloat(), 2.5);
+    EXPECT_EQ(parents_.field(0).asInteger(), 1);
+
+    parents_.next();
+    EXPECT_FALSE(parents_.field("Name").isNull());
+    EXPECT_EQ(parents_.field("Name").asString(), "");
+    EXPECT_TRUE(parents_.field("Flag").asBoolean()); // the column default
+    parents_.next();
+    EXPECT_TRUE(parents_.field("Name").isNull());
+    EXPECT_TRUE(parents_.field("Size").isNull());
+    EXPECT_EQ(parents_.field("Size").asInteger(), 0);
+    EXPECT_FALSE(parents_.field("Day").asDate().isValid());
+
+    EXPECT_THROW(parents_.field("NoSuchColumn"), EDatabaseError);
+    parents_.close();
+    EXPECT_THROW(parents_.field("Name"), EDatabaseError);
+}
+
+TEST_F(DataSetTest, MovesAndLocates)
+{
+    parents_.open();
+    EXPECT_TRUE(parents_.bof());
+    EXPECT_EQ(parents_.recNo(), 1);
+    parents_.prior();
+    EXPECT_EQ(parents_.recNo(), 1);
+    parents_.last();
+    EXPECT_TRUE(parents_.eof());
+    EXPECT_EQ(parents_.recNo(), 4);
+    parents_.next();
+    EXPECT_EQ(parents_.recNo(), 4);
+
+    struct Case {
+        QStringList columns;
+        QVariantList values;
+        unsigned options;
+        int recNo; // 0: not found, the position stays
+    };
+    const Case cases[] = {
+        {{"ID"}, {4}, platform::LocateExact, 4},
+        {{"ID"}, {QString("1")}, platform::LocateExact, 1},
+        {{"Name"}, {"BETA"}, platform::LocateExact, 0},
+        {{"Name"}, {"BETA"}, platform::LocateCaseInsensitive, 4},
+        {{"Name"}, {"Al"}, platform::LocatePartialKey, 1},
+        {{"Name"}, {QVariant()}, platform::LocateExact, 3},
+        {{"Name"}, {""}, platform::LocateExact, 2},
+        {{"Name", "Flag"}, {"Alpha", true}, platform::LocateExact, 0},
+        {{"Name", "Day"}, {"Alpha", QDate(2024, 5, 3)}, platform::LocateExact, 1},
+    };
+    for (const auto& c : cases) {
+        parents_.locate("ID", 3);
+        const bool found = parents_.locate(c.columns, c.values, c.options);
+        EXPECT_EQ(found, c.recNo != 0) << c.columns.join(",").toStdString();
+        EXPECT_EQ(parents_.recNo(), c.recNo ? c.recNo : 3) << c.columns.join(",").toStdString();
+    }
+}
+
+TEST_F(DataSetTest, AppendEditPostCancelAndDeleteReachTheTable)
+{
+    parents_.open();
+    parents_.append();
+    EXPECT_EQ(parents_.state(), DataSetState::Insert);
+    parents_.setField("Name", "Gamma");
+    parents_.setField("Day", QDate(2025, 1, 2));
+    parents_.post();
+    EXPECT_EQ(parents_.state(), DataSetState::Browse);
+    EXPECT_EQ(parents_.field("ID").asInteger(), 5);
+    EXPECT_TRUE(parents_.field("Flag").asBoolean()); // defaults come back with the stored row
+    EXPECT_EQ(parents_.recNo(), 5);
+
+    parents_.locate("ID", 1);
+    parents_.edit();
+    parents_.setField("Name", QVariant());
+    parents_.setField("Flag", true);
+    parents_.post();
+    parents_.append();
+    parents_.setField("Name", "dropped");
+    parents_.cancel();
+    EXPECT_EQ(parents_.recNo(), 1);
+    parents_.locate("ID", 4);
+    parents_.deleteRecord();
+
+    DataSet check;
+    check.setConnection(QSqlDatabase::database("datasets"));
+    check.setSql("SELECT ID, Name, Day, Flag FROM Parent ORDER BY ID");
+    check.open();
+    ASSERT_EQ(check.recordCount(), 4);
+    EXPECT_TRUE(check.field("Name").isNull());
+    EXPECT_EQ(check.field("Flag").asInteger(), 1);
+    check.last();
+    EXPECT_EQ(check.field("Name").asString(), "Gamma");
+    EXPECT_EQ(check.field("Day").asString(), "2025-01-02");
+    EXPECT_EQ(parents_.recordCount(), 4);
+}
+
+TEST_F(DataSetTest, DetailFollowsTheMasterAndIsToldFirst)
+{
+    children_.setMaster(&parents_, "ID", "ParentID");
+    QStringList order;
+    DataSource parentSource(&parents_);
+    DataSource childSource(&children_);
+    parentSource.onDataChange = [&](const QString& field) { if (field.isEmpty()) order << "parent"; };
+    childSource.onDataChange = [&](const QString& field) { if (field.isEmpty()) order << "child"; };
+
+    children_.open();
+    EXPECT_EQ(children_.recordCount(), 0); // the master is closed
+    parents_.open();
+    EXPECT_EQ(names(children_), (QStringList{"a1", "a2"}));
+
+    order.clear();
+    parents_.last();
+    EXPECT_EQ(order, (QStringList{"child", "parent"}));
+    EXPECT_EQ(names(children_), (QStringList{"b1"}));
+
+    children_.append();
+    EXPECT_EQ(children_.field("ParentID").asInteger(), 4);
+    children_.setField("Name", "b2");
+    children_.post();
+    parents_.locate("ID", 2);
+    EXPECT_TRUE(children_.isEmpty());
+    parents_.locate("ID", 4);
+    EXPECT_EQ(names(children_), (QStringList{"b1", "b2"}));
+}
+
+TEST_F(DataSetTest, HandlersCanBeDetachedAndStateChangesAreReported)
+{
+    int changes = 0;
+    QList<DataSetState> states;
+    auto source = std::make_unique<DataSource>(&parents_);
+    source->onDataChange = [&](const QString&) { ++changes; };
+    source->onStateChange = [&] { states << parents_.state(); };
+    parents_.open();
+    parents_.next();
+    EXPECT_EQ(changes, 2);
+
+    // An editor that turns the insert into something else cancels it from
+    // inside the state change.
+    source->onStateChange = [&] {
+        states << parents_.state();
+        if (parents_.state() == DataSetState::Insert)
+            parents_.cancel();
+    };
+    parents_.append();
+    EXPECT_EQ(parents_.state(), DataSetState::Browse);
+    EXPECT_EQ(states,
+              (QList<DataSetState>{DataSetState::Browse, DataSetState::Insert, DataSetState::Browse}));
+
+    const auto saved = std::exchange(source->onDataChange, nullptr);
+    changes = 0;
+    parents_.next();
+    EXPECT_EQ(changes, 0);
+    source->onDataChange = saved;
+    parents_.next();
+    EXPECT_EQ(changes, 1);
+    source.reset();
+    parents_.first(); // a destroyed source is no longer called
+}
+
+TEST_F(DataSetTest, RequeryGoesToTheFirstRowRefreshStaysOnTheCurrentOne)
+{
+    parents_.open();
+    parents_.locate("ID", 3);
+    run("INSERT INTO Parent (Name) VALUES ('outside')");
+    parents_.refresh();
+    EXPECT_EQ(parents_.recordCount(), 5);
+    EXPECT_EQ(parents_.field("ID").asInteger(), 3);
+
+    run("DELETE FROM Parent WHERE ID = 3");
+    parents_.refresh();
+    EXPECT_EQ(parents_.recNo(), 3); // the row is gone: the same position
+    EXPECT_EQ(parents_.field("ID").asInteger(), 4);
+
+    parents_.requery();
+    EXPECT_EQ(parents_.recNo(), 1);
+}
+
+TEST_F(DataSetTest, FailedEditPostAndDeleteAreReportedAndStillFail)
+{
+    QStringList reported;
+    auto report = [&](DataSet& set, const EDatabaseError& error) {
+        reported << set.className() + " " + error.message();
+    };
+    children_.onEditError = report;
+    children_.onPostError = report;
+    children_.onDeleteError = report;
+    children_.setSql("SELECT * FROM Child WHERE ID > ?", {100});
+    children_.open();
+    EXPECT_TRUE(children_.isEmpty());
+    EXPECT_THROW(children_.edit(), EDatabaseError);
+    EXPECT_THROW(children_.deleteRecord(), EDatabaseError);
+    children_.close();
+
+    children_.setTableName("Child");
+    children_.open();
+    children_.append(); // Name is required
+    EXPECT_THROW(children_.post(), EDatabaseError);
+    EXPECT_EQ(children_.state(), DataSetState::Insert);
+    children_.cancel();
+    EXPECT_EQ(children_.recordCount(), 3);
+
+    ASSERT_EQ(reported.size(), 3);
+    EXPECT_TRUE(reported[0].startsWith("TADOQuery ")) << reported[0].toStdString();
+    EXPECT_TRUE(reported[2].contains("NOT NULL")) << reported[2].toStdString();
+}
+
+} // namespace
