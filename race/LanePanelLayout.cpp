@@ -96,7 +96,7 @@ LanePanelGeometry layoutLanePanel(int cw, int ch, int ppi, bool simulatorEnabled
     g.fontStartBlock = fontSize(H * 18 / 64);
     g.fontName = fontSize(H * 12 / 64);
     g.fontStatus = fontSize(H * 9 / 64);
-    g.fontBusLabel = fontSize(H * 9 / 64);
+    g.fontBusLabel = fontSize(H * 7 / 64);
     int t, d, u;
     if (q >= 10) {
         t = H * 1344 / ppi / 64;

@@ -389,12 +389,12 @@ void TLane::FormCreate(QObject*)
         SetLaneEnabled(false);
         SimulatorEnabled = false;
         MainSideLeft = true;
-        connect(MBL1, &QPushButton::clicked, this, [this] { MBLClick(MBL1); }, Qt::UniqueConnection);
-        connect(MBL2, &QPushButton::clicked, this, [this] { MBLClick(MBL2); }, Qt::UniqueConnection);
-        connect(MBL3, &QPushButton::clicked, this, [this] { MBLClick(MBL3); }, Qt::UniqueConnection);
-        connect(MBR1, &QPushButton::clicked, this, [this] { MBRClick(MBR1); }, Qt::UniqueConnection);
-        connect(MBR2, &QPushButton::clicked, this, [this] { MBRClick(MBR2); }, Qt::UniqueConnection);
-        connect(MBR3, &QPushButton::clicked, this, [this] { MBRClick(MBR3); }, Qt::UniqueConnection);
+        for (QPushButton* button : {MBL1, MBL2, MBL3, MBR1, MBR2, MBR3}) {
+            QObject::disconnect(button, &QPushButton::clicked, this, nullptr);
+            const bool left = button == MBL1 || button == MBL2 || button == MBL3;
+            connect(button, &QPushButton::clicked, this,
+                    [this, button, left] { left ? MBLClick(button) : MBRClick(button); });
+        }
         OnBeforeTouchesChanged = nullptr;
         OnLaneEnabledChanged = nullptr;
         OnTimeSimulated = nullptr;
@@ -1082,7 +1082,7 @@ void TLane::simulate(int channel, bool leftEnd, bool upper, int touchNr)
 void TLane::FormMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int)
 {
     if (Button == Qt::LeftButton) {
-        const int w = LaneImageEnabled->width();
+        const int w = width(); // the background pictures cover the whole panel
         const bool inZone = laneBusZoneAt(X, w) != 0;
         if (inZone && SimulatorEnabled && Sender != NameL && Sender != ClubNatL) {
             if (OnTimeSimulated) {
@@ -1106,7 +1106,7 @@ void TLane::FormMouseUp(QObject* Sender, Qt::MouseButton Button, int X, int)
 {
     if (Button != Qt::LeftButton)
         return;
-    const int w = LaneImageEnabled->width();
+    const int w = width();
     if (laneBusZoneAt(X, w) != 0 && SimulatorEnabled && Sender != NameL && Sender != ClubNatL && OnTimeSimulated) {
         if (laneBusZoneAt(X, w) == 1)
             BusDisabledPictureLMouseUp(Sender);
@@ -1277,6 +1277,8 @@ void TLane::FormResize(QObject*)
     if (g.clientHeight != height())
         resize(width(), g.clientHeight);
 
+    const QFont times = timeFont();
+    const QFont texts = textFont();
     LaneImageEnabled->setGeometry(g.laneImage);
     LaneImageDisabled->setGeometry(g.laneImage);
     TouchesUD->setGeometry(g.touchesUD);
@@ -1303,6 +1305,8 @@ void TLane::FormResize(QObject*)
     for (int i = 0; i < 3; ++i) {
         left[i]->setGeometry(g.mbl[i]);
         right[i]->setGeometry(g.mbr[i]);
+        setFontSize(left[i], texts, g.fontBusLabel);
+        setFontSize(right[i], texts, g.fontBusLabel);
     }
     StartdiffL->setGeometry(g.startdiffL);
     StartdiffR->setGeometry(g.startdiffR);
@@ -1310,8 +1314,6 @@ void TLane::FormResize(QObject*)
     TotalTimeL->setGeometry(g.totalTimeL);
     ManualTimeL->setGeometry(g.manualTimeL);
 
-    const QFont times = timeFont();
-    const QFont texts = textFont();
     for (QLabel* label : {LapTimeL, TotalTimeL, ManualTimeL})
         setFontSize(label, times, g.fontTimes);
     setFontSize(StartdiffL, times, g.fontStartDiff);

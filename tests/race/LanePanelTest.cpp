@@ -8,11 +8,17 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -156,13 +162,15 @@ TEST_F(LanePanel, PopupMenusAreAddressedByPosition)
     EXPECT_EQ(lane.GetTouches(), 1);
     raised.clear();
     times[TLane::ItemReplaceWithManual]->trigger();
-    times[TLane::ItemRestoreLastTime]->trigger();
+    times[TLane::ItemRestoreLastTime]->trigger(); // disabled before the last touch
     times[TLane::ItemEditTimes1]->trigger();
     laneItems[TLane::ItemEditCompetitor]->trigger();
     laneItems[TLane::ItemClearCompetitor]->trigger();
     laneItems[TLane::ItemEditTimes]->trigger();
-    EXPECT_EQ(raised, (Raised{"replace Replacewithm1", "restore", "edit times", "edit competitor", "clear competitor",
-                              "edit times"}));
+    lane.SetTouches(4);
+    times[TLane::ItemRestoreLastTime]->trigger();
+    EXPECT_EQ(raised, (Raised{"replace Replacewithm1", "edit times", "edit competitor", "clear competitor",
+                              "edit times", "before 3 4", "restore"}));
 
     // The lane item changes the panel only: nobody is told.
     raised.clear();
@@ -344,8 +352,8 @@ TEST_F(LanePanel, MouseZonesSimulateTouchesOrToggleTheLane)
     EXPECT_EQ(raised, (Raised{"sim 3 0 T 2 1", "sim 3 1 S 2 1"}));
 
     // No release without a touch; a press while a gauge runs erases the block times.
-    raised.clear();
     lane.SetTouches(0);
+    raised.clear();
     lane.BusDisabledPictureLMouseUp(lane.BusDisabledPictureL);
     lane.StartBlockLLMouseUp(lane.StartBlockLL);
     EXPECT_TRUE(raised.empty());
