@@ -1,0 +1,42 @@
+#pragma once
+
+#include "database/SqlRunner.h"
+#include "shell/MainTexts.h"
+
+// New meets, sessions, events and heats with their fixed defaults. A chain
+// stops at the first failed statement: what follows is never attached to
+// another parent. Ids of the rows made; 0 where nothing was made.
+struct TCreatedRows {
+    int meetId = 0;
+    int sessionId = 0;
+    int eventId = 0;
+    int heatId = 0;
+};
+
+class TLevelCreation {
+public:
+    TLevelCreation(TSqlRunner& sql, const TMainTexts& texts);
+
+    // A meet with session 1, event 1 and heat 1.
+    TCreatedRows InsertNewMeet();
+
+    // A session of the meet after the meet's last session (table order) with
+    // event 1 and heat 1. Its number follows that last session's number; when
+    // that number is taken, it follows the meet's highest number instead.
+    TCreatedRows InsertNewSession(int meetId, const QString& course);
+
+    // An event after the session's highest event number (number and order).
+    int InsertNewEvent(int sessionId);
+
+    // A heat after the event's highest heat number (number and order).
+    int InsertNewHeat(int eventId);
+
+private:
+    int InsertEventOne(int sessionId);
+    int InsertHeatOne(int eventId);
+    // MAX of a column; -1 when the query failed, 0 when there is no row.
+    int Highest(const QString& statement, int parentId);
+
+    TSqlRunner& sql_;
+    const TMainTexts& texts_;
+};

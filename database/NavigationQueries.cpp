@@ -1,0 +1,201 @@
+#include "database/NavigationQueries.h"
+
+#include <algorithm>
+
+namespace {
+// Text table entries of the default rows and the gender words
+constexpr int NoMeetNameText = 81;
+constexpr int FemaleText = 113;
+constexpr int MaleText = 114;
+constexpr int MixedText = 115;
+constexpr int AllText = 116;
+constexpr int UnknownSwimStyleText = 117;
+constexpr int UnnamedSessionText = 164;
+constexpr int HeatText = 190;
+}
+
+int TNavigationList::Find(int id) const
+{
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+QStringList DefaultEditorGenderEntries()
+{
+    return { "all", "male", "female", "mixed" };
+}
+
+QString EventItemText(const QString& eventNr, const QString& swimStyleName, const QString& gender,
+    const TMainTexts& texts, const QStringList& editorGenderEntries)
+{
+    const QString item = eventNr + ". " + swimStyleName;
+    int textIndex = -1;
+    int entry = -1;
+    switch (gender.isEmpty() ? char16_t(0) : gender.at(0).unicode()) {
+    case 'A':
+        textIndex = AllText;
+        entry = 0;
+        break;
+    case 'M':
+        textIndex = MaleText;
+        entry = 1;
+        break;
+    case 'F':
+        textIndex = FemaleText;
+        entry = 2;
+        break;
+    case 'X':
+        textIndex = MixedText;
+        entry = 3;
+        break;
+    default:
+        return item;
+    }
+    const QString& word = texts.at(textIndex);
+    const QString editorWord = entry < editorGenderEntries.size() ? editorGenderEntries.at(entry) : QString();
+    if ((!word.isEmpty() && item.contains(word)) || (!editorWord.isEmpty() && item.contains(editorWord)))
+        return item;
+    return item + " " + word;
+}
+
+TNavigationQueries::TNavigationQueries(TSqlRunner& sql, const TMainTexts& texts)
+    : sql_(sql)
+    , texts_(texts)
+{
+}
+
+TNavigationList TNavigationQueries::Meets()
+{
+    TNavigationList list;
+    const auto rows = sql_.Query("SELECT ID, Name, Nation FROM Meet ORDER BY EntryDate, ID");
+    for (int i = 0; i < rows.size(); ++i) {
+        list.ids.push_back(RowInt(rows, i, 0));
+        list.items.append(RowText(rows, i, 1) + " " + RowText(rows, i, 2));
+    }
+    return list;
+}
+
+TNavigationList TNavigationQueries::Sessions(int meetId)
+{
+    TNavigationList list;
+    const auto rows = sql_.Query("SELECT ID, SessionNumber, SessionName FROM Sessions WHERE MeetID = ? "
+                                 "ORDER BY Date, DayTime, SessionNumber, ID",
+        { meetId });
+    for (int i = 0; i < rows.size(); ++i) {
+        list.ids.push_back(RowInt(rows, i, 0));
+        list.items.append(RowText(rows, i, 1) + ". " + RowText(rows, i, 2));
+    }
+    return list;
+}
+
+TNavigationList TNavigationQueries::Events(int sessionId, const QStringList& editorGenderEntries)
+{
+    TNavigationList list;
+    const auto rows = sql_.Query("SELECT ID, EventNr, SwimStyleName, Gender FROM Event WHERE SessionID = ? "
+                                 "ORDER BY [Order], DayTime, EventNr, ID",
+        { sessionId });
+    for (int i = 0; i < rows.size(); ++i) {
+        list.ids.push_back(RowInt(rows, i, 0));
+        list.items.append(
+            EventItemText(RowText(rows, i, 1), RowText(rows, i, 2), RowText(rows, i, 3), texts_, editorGenderEntries));
+    }
+    return list;
+}
+
+TNavigationList TNavigationQueries::Heats(int eventId)
+{
+    TNavigationList list;
+    const auto rows = sql_.Query("SELECT ID, Name FROM Heat WHERE EventID = ? ORDER BY [Order], DayTime, HeatNumber, ID",
+        { eventId });
+    for (int i = 0; i < rows.size(); ++i) {
+        list.ids.push_back(RowInt(rows, i, 0));
+        // Heats are numbered by their place in the list, not by HeatNumber
+        list.items.append(QString::number(i + 1) + ". " + RowText(rows, i, 1));
+    }
+    return list;
+}
+
+int TNavigationQueries::Count(const QString& statement, const QVariantList& values)
+{
+    return RowInt(sql_.Query(statement, values), 0, 0);
+}
+
+int TNavigationQueries::MeetCount()
+{
+    return Count("SELECT COUNT(*) FROM Meet", {});
+}
+
+int TNavigationQueries::SessionCount(int meetId)
+{
+    return Count("SELECT COUNT(*) FROM Sessions WHERE MeetID = ?", { meetId });
+}
+
+int TNavigationQueries::EventCount(int sessionId)
+{
+    return Count("SELECT COUNT(*) FROM Event WHERE SessionID = ?", { sessionId });
+}
+
+int TNavigationQueries::HeatCount(int eventId)
+{
+    return Count("SELECT COUNT(*) FROM Heat WHERE EventID = ?", { eventId });
+}
+
+int TNavigationQueries::InsertDefaultMeet()
+{
+    qint64 id = 0;
+    if (!sql_.Command("INSERT INTO Meet (Name) VALUES (?)", { texts_.at(NoMeetNameText) }, &id))
+        return 0;
+    return static_cast<int>(id);
+}
+
+int TNavigationQueries::InsertDefaultSession(int meetId)
+{
+    qint64 id = 0;
+    if (meetId <= 0
+        || !sql_.Command("INSERT INTO Sessions (MeetID, SessionNumber, SessionName) VALUES (?, 1, ?)",
+            { meetId, texts_.at(UnnamedSessionText) }, &id))
+        return 0;
+    return static_cast<int>(id);
+}
+
+int TNavigationQueries::InsertDefaultEvent(int sessionId)
+{
+    qint64 id = 0;
+    if (sessionId <= 0
+        || !sql_.Command("INSERT INTO Event (SessionID, EventNr, [Order], Distance, SwimStyleName) VALUES (?, 1, 1, 100, ?)",
+            { sessionId, texts_.at(UnknownSwimStyleText) }, &id))
+        return 0;
+    return static_cast<int>(id);
+}
+
+int TNavigationQueries::InsertDefaultHeat(int eventId)
+{
+    qint64 id = 0;
+    if (eventId <= 0
+        || !sql_.Command("INSERT INTO Heat (EventID, HeatNumber, [Order], Name) VALUES (?, 1, 1, ?)",
+            { eventId, texts_.at(HeatText) + " 1" }, &id))
+        return 0;
+    return static_cast<int>(id);
+}
+
+TBusSides TNavigationQueries::SessionBuses(int sessionId, bool simulatorEnabled)
+{
+    const auto rows = sql_.Query("SELECT Times.Side, COUNT(*) FROM Times "
+                                 "JOIN Lanes ON Times.LaneID = Lanes.ID "
+                                 "JOIN Heat ON Lanes.HeatID = Heat.ID "
+                                 "JOIN Event ON Heat.EventID = Event.ID "
+                                 "WHERE Event.SessionID = ? AND Times.Channel = 'T' AND Times.Status = 'V' "
+                                 "AND Times.Invers = 'N' AND Times.RelayNr > 1 "
+                                 "GROUP BY Times.Side ORDER BY Times.Side",
+        { sessionId });
+    bool startEnd = false;
+    bool turnEnd = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString side = RowText(rows, i, 0);
+        startEnd = startEnd || side == "S";
+        turnEnd = turnEnd || side == "T";
+    }
+    if ((startEnd && turnEnd) || (rows.isEmpty() && simulatorEnabled))
+        return TBusSides::Both;
+    return RowText(rows, 0, 0) == "S" ? TBusSides::MainOnly : TBusSides::TurnOnly;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// How the navigation and heat-loading logic reaches the competition database:
+// every value travels as a bound parameter, every failure is reported by the
+// runner itself (the main window logs it and shows it) and then reads as no
+// rows or as a failed command, so callers go on with empty results.
+class TSqlRunner {
+public:
+    virtual ~TSqlRunner() = default;
+
+    // A SELECT; all rows are read before the call returns.
+    virtual QList<QSqlRecord> Query(const QString& statement, const QVariantList& values = {}) = 0;
+
+    // A statement without rows. insertedId receives the new row's id of an INSERT.
+    virtual bool Command(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr) = 0;
+
+    // Whether the connection is open at all.
+    virtual bool IsOpen() const = 0;
+};
+
+// The runner on a connection of its own; failures go to the report sink with
+// the shared query's and command's texts.
+class TConnectionSqlRunner : public TSqlRunner {
+public:
+    using ReportSink = std::function<void(const QString&)>;
+
+    TConnectionSqlRunner(QSqlDatabase database, ReportSink report);
+
+    QList<QSqlRecord> Query(const QString& statement, const QVariantList& values = {}) override;
+    bool Command(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr) override;
+    bool IsOpen() const override;
+
+private:
+    QSqlDatabase database_;
+    ReportSink report_;
+};
+
+// Field readers for result rows: a missing row or field, and NULL, read as 0
+// or an empty text.
+int RowInt(const QList<QSqlRecord>& rows, int row, int field);
+QString RowText(const QList<QSqlRecord>& rows, int row, int field);
+bool RowIsNull(const QList<QSqlRecord>& rows, int row, int field);

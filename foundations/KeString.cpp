@@ -1,0 +1,66 @@
+#include "foundations/KeString.h"
+
+#include "platform/CodePages.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString decode(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringConverter::Utf16LE);
+        return decoder.decode(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringConverter::Utf16BE);
+        return decoder.decode(bytes.mid(2));
+    }
+    // No byte-order mark: UTF-8 when the bytes are valid UTF-8, else the
+    // Windows code page that older files were written in.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return platform::fromWindows1252(bytes);
+}
+
+} // namespace
+
+QString KeString::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+
+    // Lines end in CR LF, LF or CR; every line of the result ends in CR LF,
+    // the last one included.
+    const QString text = decode(bytes);
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            result += QStringView(text).mid(start, i - start);
+            result += QLatin1String("\r\n");
+            if (ch == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < size) {
+        result += QStringView(text).mid(start);
+        result += QLatin1String("\r\n");
+    }
+    return result;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace skorvid {
+
+// Encodes UTF-16 text as UTF-8 into out, stopping before the first character
+// that does not fit whole, so the bytes written never end in a cut character.
+// An unpaired surrogate is written as U+FFFD. Returns the bytes written.
+std::size_t encodeUtf8(std::u16string_view text, std::span<char> out) noexcept;
+
+// Reads a zero-terminated UTF-16 text of at most maxUnits units, not reading
+// past its terminator, and never ending between the two halves of a surrogate
+// pair. A null pointer reads as an empty text.
+std::u16string_view readText(const char16_t* text, std::size_t maxUnits) noexcept;
+
+}  // namespace skorvid

@@ -1,0 +1,94 @@
+#include "NavigationFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+QString NavigationFixtureDb::TemplatePath()
+{
+    return QCoreApplication::applicationDirPath() + "/Empty.tdb";
+}
+
+NavigationFixtureDb::NavigationFixtureDb()
+{
+    path_ = dir_.filePath("Fixture.tdb");
+    EXPECT_TRUE(QFile::copy(TemplatePath(), path_)) << TemplatePath().toStdString();
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    connection_ = QUuid::createUuid().toString();
+    db_ = QSqlDatabase::addDatabase("QSQLITE", connection_);
+    db_.setDatabaseName(path_);
+    EXPECT_TRUE(db_.open());
+    runner_ = std::make_unique<TConnectionSqlRunner>(db_, [this](const QString& text) { reported_ << text; });
+}
+
+NavigationFixtureDb::~NavigationFixtureDb()
+{
+    runner_.reset();
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+int NavigationFixtureDb::Exec(const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query(db_);
+    EXPECT_TRUE(query.prepare(statement)) << query.lastError().text().toStdString();
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString() << " " << statement.toStdString();
+    return query.lastInsertId().toInt();
+}
+
+int NavigationFixtureDb::Int(const QString& statement, const QVariantList& values)
+{
+    return RowInt(sql().Query(statement, values), 0, 0);
+}
+
+QString NavigationFixtureDb::Text(const QString& statement, const QVariantList& values)
+{
+    return RowText(sql().Query(statement, values), 0, 0);
+}
+
+int NavigationFixtureDb::AddMeet(const QString& name, const QString& nation, const QString& entryDate)
+{
+    return Exec("INSERT INTO Meet (Name, Nation, EntryDate) VALUES (?, ?, ?)",
+        { name, nation.isNull() ? QVariant() : nation, entryDate.isNull() ? QVariant() : entryDate });
+}
+
+int NavigationFixtureDb::AddSession(int meetId, int number, const QString& name, const QString& course)
+{
+    return Exec("INSERT INTO Sessions (MeetID, SessionNumber, SessionName, Course) VALUES (?, ?, ?, ?)",
+        { meetId, number, name, course });
+}
+
+int NavigationFixtureDb::AddEvent(int sessionId, int number, double distance, int relayCount, const QString& name,
+    const QString& gender, const QString& stroke)
+{
+    return Exec("INSERT INTO Event (SessionID, EventNr, [Order], Distance, RelayCount, SwimStyleName, Gender, Stroke) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        { sessionId, number, number, distance, relayCount, name, gender, stroke });
+}
+
+int NavigationFixtureDb::AddHeat(int eventId, int number, bool finished)
+{
+    return Exec("INSERT INTO Heat (EventID, HeatNumber, [Order], Name, Finished) VALUES (?, ?, ?, ?, ?)",
+        { eventId, number, number, "Heat " + QString::number(number), finished ? 1 : 0 });
+}
+
+int NavigationFixtureDb::AddLane(int heatId, int laneNr, bool enabled, QVariant competitorId, QVariant relayTeamId,
+    QVariant status)
+{
+    return Exec("INSERT INTO Lanes (HeatID, LaneNr, Enabled, CompetitorID, RelayTeamID, Status) VALUES (?, ?, ?, ?, ?, ?)",
+        { heatId, laneNr, enabled ? 1 : 0, competitorId, relayTeamId, status });
+}
+
+int NavigationFixtureDb::AddTime(int laneId, int relayNr, int dayTime, const QString& channel, const QString& side,
+    const QString& invers, const QString& status)
+{
+    return Exec("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        { laneId, relayNr, dayTime, channel, side, invers, status });
+}
