@@ -1,7 +1,7 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# tarvelon_add_test(<name> [GUI] SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# tarvelon_add_test(<name> [GUI] SOURCES <files...> [LIBS <targets...>] [LABELS <label>])
 #
 # One GoogleTest executable per test folder. Core tests link the widget-free
 # core and run under a QCoreApplication; GUI tests link the desktop library and
@@ -12,12 +12,15 @@ function(tarvelon_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE tarvelon_test_support_gui tarvelon_desktop)
-    set(labels gui ${ARG_LABELS})
+    set(labels ${ARG_LABELS} gui)
   else()
     target_link_libraries(${name} PRIVATE tarvelon_test_support_core tarvelon_core)
-    set(labels core ${ARG_LABELS})
+    set(labels ${ARG_LABELS} core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # Discovered tests take one label: a list value would be split apart on its
+  # way through the discovery script, so only the first label is kept.
+  list(GET labels 0 labels)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
