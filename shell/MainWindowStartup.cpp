@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "foundations/KeTools.h"
 #include "shell/Application.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ void TForm1::FormCreate(QObject* Sender)
     Closing = false;
     Messages.reset();
     Tools = std::make_unique<TRegTools>();
+    if (DebugLogFile.GetFileName().isEmpty())
+        DebugLogFile.Open(KeLog::DefaultFileName());
 
     CurrentMeetID = -1;
     CurrentSessionID = -1;
@@ -29,6 +32,6 @@ void TForm1::FormCreate(QObject* Sender)
     DeleteWrongTimesAtStart = true;
     SkorvidLayout = -1;
 
-    setWindowTitle(windowTitle() + QStringLiteral(" V") + QCoreApplication::applicationVersion());
+    setWindowTitle(KeTools::AppendVersion(windowTitle()));
     ProgramCaption = windowTitle();
 }

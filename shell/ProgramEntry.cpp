@@ -15,6 +15,7 @@
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
+#include "foundations/KeLog.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/AppException.h"
 #include "platform/DesktopDialogs.h"
@@ -121,8 +122,7 @@ int ProgramWindowsCreated()
 
 QString ProgramLogFileName()
 {
-    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("DebugFile") + base + QStringLiteral(".log"));
+    return KeLog::DefaultFileName();
 }
 
 void ReportEntryException(const QString& message)

@@ -1,6 +1,7 @@
 #include "shell/Unit1.h"
 
 #include "platform/AppException.h"
+#include "platform/LocaleService.h"
 #include "shell/DebugUnit.h"
 
 #include <QAction>
@@ -31,8 +32,13 @@ void TForm1::DebugLog(const QString& text)
     QString line = text;
     if (line.endsWith(QLatin1Char('\r')))
         line.chop(1);
-    if (DebugForm)
-        DebugForm->AddLogLine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\t') + line);
+    // The log is UTF-8: names in any script reach the memo and the file intact.
+    if (DebugForm) {
+        const QChar separator = platform::localeSeparators().timeSeparator;
+        const QString format = QStringLiteral("HH%1mm%1ss").arg(separator);
+        DebugForm->AddLogLine(QTime::currentTime().toString(format) + QLatin1Char('\t') + line);
+    }
+    DebugLogFile.Write(line);
 }
 
 void TForm1::CatchAppException(QObject* Sender, const std::exception& E)
@@ -44,6 +50,7 @@ void TForm1::CatchAppException(QObject* Sender, const std::exception& E)
         ErrorText = QStringLiteral("Exception occured: CatchAppException ") + unitNameOf(Sender) + QLatin1Char(' ')
                     + className + QLatin1Char(' ') + QString::fromUtf8(E.what());
     }
+    DebugLogFile.Write(ErrorText);
 }
 
 void TForm1::CatchUnknownException(QObject* Sender)
@@ -51,6 +58,7 @@ void TForm1::CatchUnknownException(QObject* Sender)
     const QString className = Sender ? QString::fromLatin1(Sender->metaObject()->className()) : QString();
     ErrorText = QStringLiteral("Exception occured: CatchAppException ") + unitNameOf(Sender) + QLatin1Char(' ')
                 + className + QLatin1Char(' ');
+    DebugLogFile.Write(ErrorText);
 }
 
 void TForm1::DatabaseError(const QString& dataSetClassName, const QString& message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "shell/MainTexts.h"
 
@@ -266,6 +267,9 @@ public:
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
     qint32 ControllerState = 0;
+    // The program log (every DebugLog line) and the video interface's log.
+    KeLog DebugLogFile;
+    KeLog VideoLogFile;
     QString LanguageFileName;
     TMainTexts Messages;
 

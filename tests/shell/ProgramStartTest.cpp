@@ -1,3 +1,4 @@
+#include "foundations/KeLog.h"
 #include "platform/AppException.h"
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
@@ -7,6 +8,8 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -107,6 +110,68 @@ TEST_F(ProgramStart, DebugItemFollowsTheDebugWindow)
     DebugForm->close();
     Form1->Help1Click(Form1->Help1);
     EXPECT_FALSE(Form1->Debug1->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+QString readLog()
+{
+    QFile file(KeLog::DefaultFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST(ProgramLog, StartWritesTheHeaderAndEndWritesTheClosingLine)
+{
+    QFile::remove(KeLog::DefaultFileName());
+    testsupport::ScriptedMessageBox boxes;
+    shell::InitialiseApplication();
+    shell::CreateProgramWindows();
+    Form1->DebugLog(QStringLiteral("NSF?\r"));
+    Form1->DebugLog(QStringLiteral("a\rb"));
+    // A name outside Windows-1252 stays intact in memo and file.
+    Form1->DebugLog(QStringLiteral("Σωκράτης Łukasz 50% %d"));
+    Form1->DatabaseError(QStringLiteral("TADOTable"), QStringLiteral("post failed"));
+    const QString memo = DebugForm->DebugMemo->toPlainText();
+    shell::DestroyProgramWindows();
+
+    const QString log = readLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("\tLogfile opend: "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("\tProgram:/"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("\tOperating System: "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("\tNSF?\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\ta\rb\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\tΣωκράτης Łukasz 50% %d\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\tForm 1 Database Error: TADOTable post failed\n")));
+    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("\tLogfile closed"))) << log.toStdString();
+
+    EXPECT_TRUE(memo.contains(QStringLiteral("\tNSF?\n")));
+    EXPECT_TRUE(memo.contains(QStringLiteral("\tΣωκράτης Łukasz 50% %d")));
+}
+
+TEST(ProgramLog, EscapedExceptionIsWrittenToTheFileOnlyAndOnce)
+{
+    QFile::remove(KeLog::DefaultFileName());
+    testsupport::ScriptedMessageBox boxes;
+    shell::InitialiseApplication();
+    shell::CreateProgramWindows();
+    QTimer failing;
+    failing.setSingleShot(true);
+    QObject::connect(&failing, &QTimer::timeout, [] { throw std::runtime_error("disk gone"); });
+    QEventLoop loop;
+    failing.start(0);
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QString memo = DebugForm->DebugMemo->toPlainText();
+    shell::DestroyProgramWindows();
+
+    const QString line = QStringLiteral("Exception occured: CatchAppException Qt QTimer disk gone");
+    EXPECT_EQ(readLog().count(line), 1);
+    EXPECT_FALSE(memo.contains(line));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 } // namespace
