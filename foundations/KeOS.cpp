@@ -1,5 +1,6 @@
 #include "foundations/KeOS.h"
 
+#include "foundations/KeTools.h"
 #include "foundations/ShellOpen.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PumpingWait.h"
@@ -68,17 +69,6 @@ QString startFailureText(const QString& program, const QString& folder)
     if (!found)
         return QStringLiteral("The system cannot find the file specified: ") + program;
     return QStringLiteral("Access is denied: ") + program;
-}
-
-// The version of this program's own file: "1,0,0,0" compiled in.
-double ownVersionNumber()
-{
-    const QStringList parts = QStringLiteral(TARVELON_VERSION_TEXT).split(QLatin1Char(','));
-    const double scales[] = {1.0, 1e-4, 1e-8, 1e-12};
-    double number = 0.0;
-    for (int i = 0; i < 4 && i < parts.size(); ++i)
-        number += parts.at(i).trimmed().toInt() * scales[i];
-    return number;
 }
 
 } // namespace
@@ -153,12 +143,15 @@ double KeOS::GetOSVersion()
 
 double KeOS::GetFileVersionNumber(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.isFile())
+    // "1,0,0,0": major, minor, release and build.
+    const QStringList parts = KeTools::GetFileVersion(fileName).split(QLatin1Char(','));
+    if (parts.size() != 4)
         return 0.0;
-    if (info.canonicalFilePath() == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath())
-        return ownVersionNumber();
-    return 0.0;
+    const double scales[] = {1.0, 1e-4, 1e-8, 1e-12};
+    double number = 0.0;
+    for (int i = 0; i < 4; ++i)
+        number += parts.at(i).trimmed().toInt() * scales[i];
+    return number;
 }
 
 int KeOS::RunProcess(const QString& commandLine, const QString& workingFolder, bool wait)

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QTableView;
+
+namespace platform {
+class TSaveDialog;
+}
+
+// The debug window: the program log live, a command line for the timing
+// console, saving the log to a text file, and (hidden) lines that run an SQL
+// query or command on the competition database.
+class TDebugForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDebugForm(QWidget* parent = nullptr);
+
+    // Clears OnSendCommand.
+    void FormCreate(QObject* Sender);
+    // The set-up the main window's second start-up stage runs: grids and SQL
+    // lines hidden, log memo below the command line, window hidden, 640 x 480.
+    void SetUpAtStart();
+
+    // Appends one line to the log memo.
+    void AddLogLine(const QString& line);
+
+    void ChatEKeyDown();
+    void SQLQryEditKeyDown();
+    void SQLCmdEditKeyDown();
+    // Asks for a file and writes every memo line to it; a file that cannot be
+    // written raises an exception to the application's handler.
+    void SaveLogfile1Click(QObject* Sender);
+    // Writes the memo lines to fileName, replacing it; throws on failure.
+    void SaveLogTo(const QString& fileName) const;
+
+    // Where a typed console line goes (sender, 8-bit line); empty until the
+    // main window sets it.
+    std::function<void(QObject*, const QByteArray&)> OnSendCommand;
+    // Where the SQL lines go; empty until the database is wired.
+    std::function<void(const QString&)> OnSQLQuery;
+    std::function<void(const QString&)> OnSQLCommand;
+
+    QLabel* ChatL = nullptr;
+    QLineEdit* ChatE = nullptr;
+    QPlainTextEdit* DebugMemo = nullptr;
+    QMenu* SaveLogPopup = nullptr;
+    QAction* SaveLogfile1 = nullptr;
+    platform::TSaveDialog* SaveLogDialog1 = nullptr;
+    QLabel* QueryL = nullptr;
+    QLineEdit* SQLQryEdit = nullptr;
+    QLabel* CommandL = nullptr;
+    QLineEdit* SQLCmdEdit = nullptr;
+    QTableView* MeetDBGrid1 = nullptr;
+    QTableView* SessionDBGrid1 = nullptr;
+    QTableView* EventDBGrid1 = nullptr;
+    QTableView* HeatDBGrid1 = nullptr;
+    QTableView* LanesDBGrid1 = nullptr;
+    QTableView* TimesDBGrid1 = nullptr;
+    QTableView* SQLDBGrid1 = nullptr;
+    QTableView* CompetitorsDBGrid1 = nullptr;
+    QTableView* AgeGroupDBGrid1 = nullptr;
+    QPlainTextEdit* VEXL26x8Memo = nullptr;
+    QPlainTextEdit* VEXL16x2Memo = nullptr;
+    QPlainTextEdit* VEXL26x5Memo = nullptr;
+    QPlainTextEdit* VEXL26x2Memo = nullptr;
+    QPlainTextEdit* VEXL21x2Memo = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fillMemoToBottom();
+};
+
+extern TDebugForm* DebugForm;

@@ -1,0 +1,13 @@
+#include "shell/Unit1.h"
+
+#include "shell/DebugUnit.h"
+
+// The second start-up stage.
+void TForm1::FormShow(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    if (DebugForm) {
+        DebugForm->SetUpAtStart();
+        DebugForm->OnSendCommand = [this](QObject* sender, const QByteArray& text) { SendConsoleText(sender, text); };
+    }
+}

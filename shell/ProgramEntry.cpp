@@ -1,0 +1,173 @@
+#include "shell/ProgramEntry.h"
+
+#include "boards/LumarControlUnit.h"
+#include "database/EditAddHeatsUnit.h"
+#include "database/EditAgeGroupUnit.h"
+#include "database/EditCompetitorsUnit.h"
+#include "database/EditEventUnit.h"
+#include "database/EditHeatUnit.h"
+#include "database/EditMeetUnit.h"
+#include "database/EditRecordListsUnit.h"
+#include "database/EditRelayTeamUnit.h"
+#include "database/EditSessionUnit.h"
+#include "database/EditTimesUnit.h"
+#include "exchange/ExportLenexUnit.h"
+#include "exchange/GenericEventScheduleImportUnit.h"
+#include "exchange/GenericScoreboardStartlistImportUnit.h"
+#include "exchange/WinGrodanImportUnit.h"
+#include "foundations/KeLog.h"
+#include "lenex/ImportLenexUnit.h"
+#include "platform/AppException.h"
+#include "platform/DesktopDialogs.h"
+#include "platform/MessageBoxService.h"
+#include "results/ClassFormUnit.h"
+#include "settings/AdvancedSettingsUnit.h"
+#include "settings/NetworkSettingsUnit.h"
+#include "settings/SettingsUnit.h"
+#include "shell/AboutUnit.h"
+#include "shell/Application.h"
+#include "shell/DebugUnit.h"
+#include "shell/Unit1.h"
+#include "timing/CommDialogUnit.h"
+#include "timing/ShowMessageNBUnit.h"
+#include "timing/SyncUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <vector>
+
+namespace shell {
+namespace {
+
+// Releases one created window and clears its global pointer.
+std::vector<std::function<void()>>& releasers()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+// Creates a window, fills its global pointer and runs its creation handler,
+// as the class library does when it creates a form.
+template <typename Form>
+void createForm(Form*& global)
+{
+    global = new Form();
+    releasers().push_back([&global] {
+        Form* form = global;
+        global = nullptr;
+        delete form;
+    });
+    global->FormCreate(global);
+}
+
+} // namespace
+
+void InitialiseApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvelon"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral(TARVELON_VERSION_TEXT).replace(QLatin1Char(','), QLatin1Char('.')));
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    TApplication::HelpFile.clear();
+    platform::installDesktopDialogs();
+}
+
+void CreateProgramWindows()
+{
+    createForm(Form1);
+    createForm(SettingsForm);
+    createForm(AboutForm);
+    createForm(DebugForm);
+    createForm(Commdialog);
+    createForm(AdvancedSettings);
+    createForm(EditCompetitors);
+    createForm(EditHeat);
+    createForm(EditSession);
+    createForm(EditEvent);
+    createForm(EditMeet);
+    createForm(EditAgeGroup);
+    createForm(EditRelayTeam);
+    createForm(ExportLenForm);
+    createForm(EditTimes);
+    createForm(ImportLenForm);
+    createForm(NetworkSettingsForm);
+    createForm(SyncForm);
+    createForm(EditAddHeats);
+    createForm(LumarControl);
+    createForm(WinGrodanImportForm);
+    createForm(GenericEventScheduleImportForm);
+    createForm(GenericScoreboardStartlistImportForm);
+    createForm(ClassForm);
+    createForm(ShowMessageNBForm);
+    createForm(EditRecordListsForm);
+}
+
+void DestroyProgramWindows()
+{
+    auto& list = releasers();
+    while (!list.empty()) {
+        auto release = std::move(list.back());
+        list.pop_back();
+        release();
+    }
+}
+
+int ProgramWindowsCreated()
+{
+    return static_cast<int>(releasers().size());
+}
+
+QString ProgramLogFileName()
+{
+    return KeLog::DefaultFileName();
+}
+
+void ReportEntryException(const QString& message)
+{
+    QFile log(ProgramLogFileName());
+    if (log.open(QIODevice::Append | QIODevice::Text)) {
+        log.write((QStringLiteral("Exception occured: WinMain1") + message).toUtf8() + '\n');
+        log.close();
+    }
+    platform::messageBoxService().show(message, QString::fromLatin1(kApplicationTitle),
+                                       platform::MB_OK | platform::MB_ICONERROR);
+}
+
+void ReportUnknownEntryException()
+{
+    QString text;
+    try {
+        throw AppException(QString(), "Exception");
+    } catch (const AppException& replacement) {
+        text = QStringLiteral("Exception occured: WinMain2") + replacement.typeName() + QStringLiteral(": ")
+               + replacement.message() + QLatin1Char(' ') + replacement.fileName() + QStringLiteral(" Line: ")
+               + QString::number(replacement.line());
+    }
+    platform::messageBoxService().show(text, QString::fromLatin1(kApplicationTitle), platform::MB_OK);
+}
+
+int RunProgram(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    try {
+        InitialiseApplication();
+
+        CreateProgramWindows();
+        if (!TApplication::Terminated()) {
+            Form1->show();
+            TApplication::exec();
+        }
+    } catch (const std::exception& error) {
+        const auto* own = dynamic_cast<const AppException*>(&error);
+        ReportEntryException(own ? own->message() : QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ReportUnknownEntryException();
+    }
+    DestroyProgramWindows();
+    return 0;
+}
+
+} // namespace shell

@@ -1,0 +1,86 @@
+#include "shell/Unit1.h"
+
+#include "platform/AppException.h"
+#include "platform/LocaleService.h"
+#include "shell/DebugUnit.h"
+
+#include <QAction>
+#include <QTime>
+
+namespace {
+
+// The unit a class of the program is declared in, for the text of an
+// exception that escaped every handler.
+QString unitNameOf(const QObject* sender)
+{
+    if (!sender)
+        return {};
+    const QString className = QString::fromLatin1(sender->metaObject()->className());
+    if (className == QLatin1String("TForm1"))
+        return QStringLiteral("Unit1");
+    if (className.startsWith(QLatin1Char('Q')))
+        return QStringLiteral("Qt");
+    if (className.startsWith(QLatin1Char('T')))
+        return className.mid(1) + QStringLiteral("Unit");
+    return className;
+}
+
+} // namespace
+
+void TForm1::DebugLog(const QString& text)
+{
+    QString line = text;
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    // The log is UTF-8: names in any script reach the memo and the file intact.
+    if (DebugForm) {
+        const QChar separator = platform::localeSeparators().timeSeparator;
+        const QString format = QStringLiteral("HH%1mm%1ss").arg(separator);
+        DebugForm->AddLogLine(QTime::currentTime().toString(format) + QLatin1Char('\t') + line);
+    }
+    DebugLogFile.Write(line);
+}
+
+void TForm1::CatchAppException(QObject* Sender, const std::exception& E)
+{
+    if (const auto* own = dynamic_cast<const AppException*>(&E)) {
+        ErrorText = own->standardText();
+    } else {
+        const QString className = Sender ? QString::fromLatin1(Sender->metaObject()->className()) : QString();
+        ErrorText = QStringLiteral("Exception occured: CatchAppException ") + unitNameOf(Sender) + QLatin1Char(' ')
+                    + className + QLatin1Char(' ') + QString::fromUtf8(E.what());
+    }
+    DebugLogFile.Write(ErrorText);
+}
+
+void TForm1::CatchUnknownException(QObject* Sender)
+{
+    const QString className = Sender ? QString::fromLatin1(Sender->metaObject()->className()) : QString();
+    ErrorText = QStringLiteral("Exception occured: CatchAppException ") + unitNameOf(Sender) + QLatin1Char(' ')
+                + className + QLatin1Char(' ');
+    DebugLogFile.Write(ErrorText);
+}
+
+void TForm1::DatabaseError(const QString& dataSetClassName, const QString& message)
+{
+    DebugLog(QStringLiteral("Form 1 Database Error: ") + dataSetClassName + QLatin1Char(' ') + message);
+}
+
+void TForm1::SendConsoleText(QObject* Sender, const QByteArray& text)
+{
+    Q_UNUSED(Sender);
+    Q_UNUSED(text);
+}
+
+void TForm1::Debug1Click(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    if (DebugForm)
+        DebugForm->setVisible(Debug1->isChecked());
+}
+
+void TForm1::Help1Click(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    Debug1->setChecked(DebugForm && DebugForm->isVisible());
+}

@@ -1,0 +1,290 @@
+#pragma once
+
+#include "foundations/KeLog.h"
+#include "foundations/RegTools.h"
+#include "shell/MainTexts.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <exception>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLibrary;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+class QUdpSocket;
+
+namespace platform {
+class TOpenDialog;
+class TSaveDialog;
+class TStatusBar;
+} // namespace platform
+
+// The main window and the owner of everything that lives as long as the
+// program: settings store, texts, language file name, logs, the race display
+// and the navigation controls. Every other window reaches this shared state
+// through the global Form1.
+//
+// The controls of the window are created by the constructor, carry their
+// names as objectName (the language file addresses them by name and menu
+// position) and are owned by the window through Qt's parent ownership. The
+// objects the start-up creates are held by std::unique_ptr and are null until
+// FormCreate creates them; FormClose/FormDestroy release them again, because a
+// change of language releases and rebuilds them on the same window.
+//
+// The methods of this class are defined in the folders of the subsystems they
+// belong to; this folder holds construction, start-up, logging and the window
+// handlers.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- window handlers ---------------------------------------------------
+    // First start-up stage. Sender is the window itself at program start and the
+    // menu item when the language is changed; safe to run again.
+    void FormCreate(QObject* Sender);
+    // Second start-up stage, run when the window is first shown.
+    void FormShow(QObject* Sender);
+    // Releases the objects of the start-up when the window closes.
+    void FormClose(QObject* Sender);
+    // Releases what FormClose left (the settings store).
+    void FormDestroy(QObject* Sender);
+
+    // --- program log and errors --------------------------------------------
+    // The program-wide log line: to the debug window's memo (when it exists)
+    // and to the program log file.
+    void DebugLog(const QString& text);
+    // The handler of every exception that nothing else caught: its text goes
+    // to ErrorText and to the log file only; the program goes on.
+    void CatchAppException(QObject* Sender, const std::exception& E);
+    void CatchUnknownException(QObject* Sender);
+    // A table of the main window failed to edit, post or delete a row.
+    void DatabaseError(const QString& dataSetClassName, const QString& message);
+
+    // --- debug window --------------------------------------------------------
+    void Debug1Click(QObject* Sender);
+    void Help1Click(QObject* Sender);
+    // Sends a command line typed in the debug window to the console. Does
+    // nothing until the console link is built.
+    void SendConsoleText(QObject* Sender, const QByteArray& text);
+
+    // --- components of the window -------------------------------------------
+    // Race display and buttons.
+    platform::TStatusBar* StatusBar1 = nullptr;
+    QLabel* RunTimeL = nullptr;
+    QLabel* HeatL = nullptr;
+    QLabel* NumTouchesL = nullptr;
+    QLabel* TouchesL = nullptr;
+    QLabel* AmountDistanceL = nullptr;
+    QLabel* DistanceL = nullptr;
+    QLabel* OfLabel = nullptr;
+    QLabel* CntHeatL = nullptr;
+    QLabel* RecordL = nullptr;
+    QPushButton* FalseStartB = nullptr;
+    QPushButton* EndHeatB = nullptr;
+    QPushButton* ManualStartB = nullptr;
+    QLabel* TeamPointsHomeL = nullptr;
+    QLineEdit* TeamPointsHomeE = nullptr;
+    QSpinBox* TeamPointsHomeUD = nullptr;
+    QLabel* TeamPointsGuestL = nullptr;
+    QLineEdit* TeamPointsGuestE = nullptr;
+    QSpinBox* TeamPointsGuestUD = nullptr;
+
+    // Navigation.
+    QComboBox* MeetComboBox = nullptr;
+    QComboBox* SessionComboBox = nullptr;
+    QComboBox* EventComboBox = nullptr;
+    QComboBox* HeatComboBox = nullptr;
+    QToolButton* PMeetButton = nullptr;
+    QToolButton* NMeetButton = nullptr;
+    QToolButton* PSessionButton = nullptr;
+    QToolButton* NSessionButton = nullptr;
+    QToolButton* PEventButton = nullptr;
+    QToolButton* NEventButton = nullptr;
+    QToolButton* PHeatButton = nullptr;
+    QToolButton* NHeatButton = nullptr;
+    QMenu* MeetPopup = nullptr;
+    QAction* MeetEdit = nullptr;
+    QAction* NextMeeting = nullptr;
+    QAction* PriorMeeting = nullptr;
+    QAction* AddMeetingPopup = nullptr;
+    QMenu* SessionPopup = nullptr;
+    QAction* SessionEdit = nullptr;
+    QAction* SessionNext = nullptr;
+    QAction* SessionPrior = nullptr;
+    QAction* AddSessionPopup = nullptr;
+    QMenu* EventPopupPopup = nullptr;
+    QAction* EventEdit = nullptr;
+    QAction* EventNext = nullptr;
+    QAction* EventPrior = nullptr;
+    QAction* AddEventPopup = nullptr;
+    QAction* EditAgeGroup1 = nullptr;
+    QMenu* HeatPopup = nullptr;
+    QAction* HeatEdit = nullptr;
+    QAction* HeatNext = nullptr;
+    QAction* HeatPrior = nullptr;
+    QAction* AddHeatPopup = nullptr;
+
+    // Main menu. A submenu's item is its menu's menuAction(), named like the item.
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* File1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* NewFile = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* CurrentHeatK7 = nullptr;
+    QAction* PrintCurrentEvent1 = nullptr;
+    QAction* ResultofCurrentHeat1 = nullptr;
+    QAction* ProtocolOfCurrentHeat1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Import2 = nullptr;
+    QAction* File2 = nullptr;
+    QAction* Lenex1 = nullptr;
+    QAction* GrodanSL = nullptr;
+    QAction* HyTekGenericEventSchedule1 = nullptr;
+    QAction* HyTekGenericScoreboardstartlist1 = nullptr;
+    QAction* HyTekRecordImport = nullptr;
+    QAction* Network1 = nullptr;
+    QAction* AskSplashForNames = nullptr;
+    QAction* HyTekImportNetwork = nullptr;
+    QAction* Export1 = nullptr;
+    QAction* File3 = nullptr;
+    QAction* Lenex2 = nullptr;
+    QAction* HyTekExportFile = nullptr;
+    QAction* Network2 = nullptr;
+    QAction* StatusToSplash = nullptr;
+    QAction* HyTekExportNetwork = nullptr;
+    QAction* Edit1 = nullptr;
+    QAction* CorrectStarttime1 = nullptr;
+    QAction* EditReport1 = nullptr;
+    QAction* PrintEvent1 = nullptr;
+    QAction* PrintTeamEvent1 = nullptr;
+    QAction* PrintHeat1 = nullptr;
+    QAction* RecordLists1 = nullptr;
+    QAction* Options1 = nullptr;
+    QAction* Settings1 = nullptr;
+    QAction* NetworkSettings = nullptr;
+    QAction* ChangePaper1 = nullptr;
+    QAction* IntermissionControl1 = nullptr;
+    QAction* Deactivatedisplayboard1 = nullptr;
+    QAction* ShowClassification1 = nullptr;
+    QAction* LoadLanguage1 = nullptr;
+    QAction* Help1 = nullptr;
+    QAction* Help = nullptr;
+    QAction* Debug1 = nullptr;
+    QAction* CheckForUpdatesM = nullptr;
+    QAction* Flashupdate1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // Timers (all stopped except HyTekAutoImportTimer and SwitchToStandardLayoutTimer).
+    QTimer* TimeTimer = nullptr;
+    QTimer* RunTimeTimer = nullptr;
+    QTimer* CheckTaktorConnected = nullptr;
+    QTimer* SearchForHardwareTimeoutTimer = nullptr;
+    QTimer* LifeTickTimeout = nullptr;
+    QTimer* FSBTimer = nullptr;
+    QTimer* BWFTimeout = nullptr;
+    QTimer* AvoidStandby = nullptr;
+    QTimer* SplashLiveTick = nullptr;
+    QTimer* RepeatAskNamesTimer = nullptr;
+    QTimer* SendTimeDateToOstrabTimer = nullptr;
+    QTimer* AvoidLumarDayTimeOnRaceStoped = nullptr;
+    QTimer* HyTekAutoImportTimer = nullptr;
+    QTimer* ReactivateDisplayTimer = nullptr;
+    QTimer* SwitchToStandardLayoutTimer = nullptr;
+    QTimer* EndHeatBClickDelayTimer = nullptr;
+
+    // File dialogs.
+    platform::TOpenDialog* OpenDatabaseDialog = nullptr;
+    platform::TSaveDialog* SaveDatabaseDialog = nullptr;
+    platform::TOpenDialog* OpenFirmwareDialog = nullptr;
+    platform::TOpenDialog* OpenLanguageDlg = nullptr;
+    platform::TOpenDialog* ImportLenexDialog = nullptr;
+    platform::TOpenDialog* OpenGrodanStartListDialog = nullptr;
+    platform::TOpenDialog* OpenGenericEventScheduleDlg = nullptr;
+    platform::TOpenDialog* OpenGenericScoreboardStartlistDlg = nullptr;
+    platform::TOpenDialog* OpenHytekRecFile = nullptr;
+
+    // --- members ------------------------------------------------------------
+    std::unique_ptr<QTimer> LayoutDelayTimer;
+    std::unique_ptr<TRegTools> Tools;
+    QString ErrorText;
+    QString FirmwareFileName;
+    bool Closing = false;
+    bool HandshakeQuestionOpen = false;
+    qint32 ComState = 0;
+    QByteArray LastConsoleCommand;
+    qint32 FSBBeepCount = 0;
+    qint32 DeviceType = 0;
+    qint32 ConsoleDayTime = 0;
+    qint32 ConsoleTimeOffset = 0;
+    qint32 VideoRTime = 0;
+    QByteArray ConsoleVersion;
+    qint32 CurrentMeetID = 0;
+    qint32 CurrentSessionID = 0;
+    qint32 CurrentEventID = 0;
+    qint32 CurrentHeatID = 0;
+    qint32 LoadedLanesHeatID = 0;
+    std::unique_ptr<QStringList> ToSplashFile;
+    std::unique_ptr<QStringList> FromSplashFile;
+    QString SplashVersionLine;
+    QString ToSplashFileName;
+    QString FromSplashFileName;
+    double FromSplashFileTime = 0.0;
+    double ScoreboardFileTime = 0.0;
+    bool ReloadLanes = false;
+    bool DeleteWrongTimesAtStart = false;
+    qint32 PendingDTPAnswers = 0;
+    QString ProgramCaption;
+    QString CommonDocumentsDir;
+    qint32 LifeTickTime = 0;
+    QString WinGrodanLastFile;
+    QString HelpFileName;
+    QString ZipDLLDirectory;
+    QString PrintTeamEventResultReportFileName;
+    QString PrintEventResultReportFileName;
+    QString PrintHeatResultReportFileName;
+    bool UseSkorvid = false;
+    qint32 SkorvidLayout = 0;
+    QString SkorvidLoadError;
+    std::array<qint32, 5> SkorvidDelays{};
+    QString SkorvidFileName;
+    std::unique_ptr<QUdpSocket> EuroconsultUDPClient;
+    std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
+    std::unique_ptr<QLibrary> SkorvidLibrary;
+    bool GermanPrinterText = false;
+    bool ShowResultOnLumarPending = false;
+    qint32 ControllerState = 0;
+    // The program log (every DebugLog line) and the video interface's log.
+    KeLog DebugLogFile;
+    KeLog VideoLogFile;
+    QString LanguageFileName;
+    TMainTexts Messages;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createRaceControls(QWidget* top);
+    void createNavigation(QWidget* top);
+    void createMainMenu();
+    void createTimers();
+    void createFileDialogs();
+
+    bool shownOnce_ = false;
+};
+
+extern TForm1* Form1;
