@@ -50,6 +50,7 @@ public:
     // The data set keeps the connection's name, not a handle, so that the
     // owner of the connection can remove it while data sets still exist.
     void setConnection(const QSqlDatabase& connection) { connectionName_ = connection.connectionName(); }
+    void setConnectionName(const QString& name) { connectionName_ = name; }
     QSqlDatabase connection() const { return QSqlDatabase::database(connectionName_, false); }
 
     // Table mode: every row of the table (or of the master's current key), in
