@@ -1,3 +1,4 @@
+#include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "settings/CameraSettings.h"
 #include "settings/SettingValues.h"
