@@ -48,7 +48,7 @@ THeatLoadQueries::THeatLoadQueries(TSqlRunner& sql)
 {
 }
 
-static TLaneRow laneRowFrom(const QList<QSqlRecord>& rows)
+static TLaneRow laneRowFrom(const TSqlRows& rows)
 {
     TLaneRow row;
     row.id = RowInt(rows, 0, 0);
@@ -115,10 +115,10 @@ TLaneEntry THeatLoadQueries::RelayTeam(int heatId, int laneNumber)
         { RowInt(team, 0, 1) });
     const bool byNation = !RowText(members, 0, 0).isEmpty();
     QStringList parts;
-    for (int i = 0; i < members.size(); ++i)
+    for (int i = 0; i < members.rowCount(); ++i)
         parts << RowText(members, i, byNation ? 0 : 1);
     entry.club = parts.join(", ");
-    entry.nation = RowText(members, members.size() - 1, 0);
+    entry.nation = RowText(members, members.rowCount() - 1, 0);
     return entry;
 }
 
