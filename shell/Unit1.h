@@ -1,7 +1,9 @@
 #pragma once
 
+#include "database/NeighbourServices.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
+#include "race/Runs.h"
 #include "shell/MainTexts.h"
 
 #include <QMainWindow>
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -24,6 +27,10 @@ class QLineEdit;
 class QTimer;
 class QToolButton;
 class QUdpSocket;
+class CompetitionDatabase;
+class TLane;
+class TNavigationControl;
+struct TSettings;
 
 namespace platform {
 class TOpenDialog;
@@ -80,6 +87,51 @@ public:
     // Sends a command line typed in the debug window to the console. Does
     // nothing until the console link is built.
     void SendConsoleText(QObject* Sender, const QByteArray& text);
+
+    // --- navigation and the loaded heat (database/) ----------------------------
+    // Takes the navigation up on a database, the settings and the lane panels
+    // (by lane number, null where there is none); run once they exist. The
+    // change handlers stay detached until AttachNavigationHandlers(true).
+    void ConnectNavigation(CompetitionDatabase& database, TSettings& settings,
+                           std::function<TLane*(int laneNumber)> lanePanels);
+    void AttachNavigationHandlers(bool attach);
+    // Returns to "Last Meet ID", "Last Session ID", "Last Event ID" and "Last
+    // Heat ID" of the settings and loads that heat.
+    void GoToLastPosition();
+    void MeetDataSourceDataChange(QObject* Sender, const QString& Field);
+    void SessionDataSourceDataChange(QObject* Sender, const QString& Field);
+    void EventDataSourceDataChange(QObject* Sender, const QString& Field);
+    void HeatDataSourceDataChange(QObject* Sender, const QString& Field);
+    void LanesDataSourceDataChange(QObject* Sender, const QString& Field);
+    void MeetComboBoxChange(QObject* Sender);
+    void SessionComboBoxChange(QObject* Sender);
+    void EventComboBoxChange(QObject* Sender);
+    void HeatComboBoxChange(QObject* Sender);
+    void PMeetButtonClick(QObject* Sender);
+    void NMeetButtonClick(QObject* Sender);
+    void PSessionButtonClick(QObject* Sender);
+    void NSessionButtonClick(QObject* Sender);
+    void PEventButtonClick(QObject* Sender);
+    void NEventButtonClick(QObject* Sender);
+    void PHeatButtonClick(QObject* Sender);
+    void NHeatButtonClick(QObject* Sender);
+    void AddMeetingPopupClick(QObject* Sender);
+    void AddSessionPopupClick(QObject* Sender);
+    void AddEventPopupClick(QObject* Sender);
+    void AddHeatPopupClick(QObject* Sender);
+    void InsertNewMeet();
+    void InsertNewSession();
+    void InsertNewEvent();
+    void InsertNewHeat();
+    void CheckLanesInDatabase();
+    void CalculateTouches();
+    void ShowLaneCompetitor(int LaneNr);
+    void RestoreLaneTimes(int LaneNr);
+    // A line for the current-messages window, which is shown without being modal.
+    void ShowMessageNB(const QString& Text);
+    // The run store cleared for a new start (race/).
+    void ResetRun();
+    void ClearFirstBlockTimes();
 
     // --- components of the window -------------------------------------------
     // Race display and buttons.
@@ -272,6 +324,12 @@ public:
     KeLog VideoLogFile;
     QString LanguageFileName;
     TMainTexts Messages;
+    // The run store of the heat being timed.
+    TRuns Runs;
+    // The navigation; null until ConnectNavigation.
+    std::unique_ptr<TNavigationControl> Navigation;
+    // The parts beside the navigation and the heat load; each has no effect until set.
+    TNeighbourServices Services;
 
 protected:
     void showEvent(QShowEvent* event) override;
