@@ -1,5 +1,6 @@
 #include "database/CompetitionDatabase.h"
 
+#include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-const QString filesKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Files");
-const QString usedDatabaseValue = QStringLiteral("Used Database");
 
 const QString databaseFilter = QStringLiteral("Tarvelon database (*.tdb)");
 const QString databaseSuffix = QStringLiteral("tdb");
@@ -194,7 +193,7 @@ QSqlDatabase CompetitionDatabase::connection() const
 QString CompetitionDatabase::usedDatabase()
 {
     try {
-        return settings_.ReadString(filesKey, usedDatabaseValue, QString());
+        return settings_.ReadString(kFilesKey, kUsedDatabase, QString());
     } catch (const AppException& error) {
         log(error.standardText());
         return {};
@@ -204,7 +203,7 @@ QString CompetitionDatabase::usedDatabase()
 void CompetitionDatabase::clearUsedDatabase()
 {
     try {
-        settings_.WriteString(filesKey, usedDatabaseValue, QString());
+        settings_.WriteString(kFilesKey, kUsedDatabase, QString());
     } catch (const AppException& error) {
         log(error.standardText());
     }
@@ -369,7 +368,7 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
         if (onCaption)
             onCaption(ProgramCaption + QStringLiteral(" - ") + info.fileName());
         log(QStringLiteral("Database loaded: ") + file);
-        settings_.WriteString(filesKey, usedDatabaseValue, file);
+        settings_.WriteString(kFilesKey, kUsedDatabase, file);
     } catch (const std::exception& error) {
         const QString text = dynamic_cast<const AppException*>(&error)
             ? static_cast<const AppException&>(error).standardText()

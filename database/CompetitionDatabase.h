@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/SqlRunner.h"
 #include "platform/DataSet.h"
 #include "platform/LogSink.h"
 #include "platform/RowSet.h"
@@ -25,7 +26,10 @@ class TMainTexts;
 //
 // A file that is not a competition database is never written to: the open
 // checks its tables before it changes anything in it.
-class CompetitionDatabase {
+//
+// The object is the program's one SQL runner: Query and Command are the
+// shared query and command.
+class CompetitionDatabase : public TSqlRunner {
 public:
     // Who started Open1Click or NewFileClick.
     enum class Caller {
@@ -35,7 +39,7 @@ public:
     };
 
     CompetitionDatabase(TRegTools& settings, const TMainTexts& texts, LogSink log);
-    ~CompetitionDatabase();
+    ~CompetitionDatabase() override;
     CompetitionDatabase(const CompetitionDatabase&) = delete;
     CompetitionDatabase& operator=(const CompetitionDatabase&) = delete;
 
@@ -87,6 +91,17 @@ public:
     // (the text ends with " Command:" and the statement); the result tells
     // whether it ran. insertedId receives the id of an inserted row.
     bool SendSQLCmd(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr);
+
+    // The same two as the runner the navigation and the editors' logic take.
+    TSqlRows Query(const QString& statement, const QVariantList& values = {}) override
+    {
+        return SendSQLQry(statement, values);
+    }
+    bool Command(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr) override
+    {
+        return SendSQLCmd(statement, values, insertedId);
+    }
+    bool IsOpen() const override { return isOpen(); }
 
     // --- the main window's tables -------------------------------------------
     platform::DataSet SQLADOQuery1;

@@ -31,6 +31,7 @@ void TForm1::FormCreate(QObject* Sender)
     FromSplashFile = std::make_unique<QStringList>();
     DeleteWrongTimesAtStart = true;
     SkorvidLayout = -1;
+    CreateDatabase();
 
     setWindowTitle(KeTools::AppendVersion(windowTitle()));
     ProgramCaption = windowTitle();

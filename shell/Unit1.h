@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/CompetitionDatabase.h"
 #include "database/NeighbourServices.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
@@ -80,6 +81,21 @@ public:
     void CatchUnknownException(QObject* Sender);
     // A table of the main window failed to edit, post or delete a row.
     void DatabaseError(const QString& dataSetClassName, const QString& message);
+
+    // --- competition database ---------------------------------------------------
+    // Creates the database object with its tables and wires it to the window
+    // (first start-up stage); ReleaseDatabase closes and frees it.
+    void CreateDatabase();
+    void ReleaseDatabase();
+    // Opens a database file; false when it could not be opened (see CompetitionDatabase).
+    bool LoadDatabase(const QString& FileName);
+    // The menu items "&Open" and "&New". Sender is the window itself at
+    // start-up and the item NewFile when the start-up's new file was cancelled.
+    void Open1Click(QObject* Sender);
+    void NewFileClick(QObject* Sender);
+    // The shared query and command (see CompetitionDatabase).
+    platform::RowSet SendSQLQry(const QString& SQL, const QVariantList& values = {});
+    bool SendSQLCmd(const QString& SQL, const QVariantList& values = {});
 
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
@@ -324,12 +340,16 @@ public:
     KeLog VideoLogFile;
     QString LanguageFileName;
     TMainTexts Messages;
+    // The competition database: connection, main tables and data sources,
+    // shared query and command. Null until the first start-up stage.
+    std::unique_ptr<CompetitionDatabase> Database;
     // The run store of the heat being timed.
     TRuns Runs;
-    // The navigation; null until ConnectNavigation.
-    std::unique_ptr<TNavigationControl> Navigation;
     // The parts beside the navigation and the heat load; each has no effect until set.
     TNeighbourServices Services;
+    // The navigation on Database; null until ConnectNavigation. Released
+    // before the database it works on.
+    std::unique_ptr<TNavigationControl> Navigation;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -25,10 +25,9 @@ namespace {
 // file is the next program start.
 struct Rig {
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<CompetitionDatabase> database;
+    CompetitionDatabase* database = nullptr;
     TSettings settings;
     std::array<TLane*, 33> lanes {};
-    QStringList dbLog;
     std::vector<int> editedLevels;
     QList<QByteArray> console;
 
@@ -38,8 +37,8 @@ struct Rig {
         settings.CountLanesFrom = 1;
         form = std::make_unique<TForm1>();
         form->Tools = std::make_unique<TRegTools>();
-        database = std::make_unique<CompetitionDatabase>(
-            *form->Tools, form->Messages, [this](const QString& line) { dbLog << line; });
+        form->CreateDatabase();
+        database = form->Database.get();
         auto* area = new QWidget(form->centralWidget());
         area->setGeometry(0, 120, 1008, 72 * numberOfLanes);
         for (int lane = 0; lane < 33; ++lane) {
@@ -53,12 +52,7 @@ struct Rig {
         form->Services.SendConsoleCommand = [this](const QByteArray& line) { console << line; };
         form->AttachNavigationHandlers(true);
     }
-    ~Rig()
-    {
-        form->Navigation.reset();
-        database.reset();
-        form.reset();
-    }
+    ~Rig() { form.reset(); }
 
     int Id(platform::DataSet& table) { return table.field("ID").asInteger(); }
     QString Shown(QComboBox* box) { return box->currentText(); }
