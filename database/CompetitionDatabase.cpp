@@ -51,18 +51,20 @@ const TableStep tableSteps[] = {
     {&CompetitionDatabase::TimesADOTable, "Times", "Times", true},
 };
 
-// Access files are recognised by their name and by the signature of their
-// first page, so a renamed one is not mistaken for a damaged database.
+// Access files are recognised by the signature of their first page, or by
+// their name when the file is no SQLite database either.
 bool isAccessDatabase(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb"))
-        return true;
+    QByteArray head;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(32);
+    if (head.startsWith("SQLite format 3"))
         return false;
-    const QByteArray head = file.read(32);
-    return head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB");
+    if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))
+        return true;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb");
 }
 
 QString sameFile(const QString& path)

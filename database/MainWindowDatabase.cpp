@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "database/CourseLength.h"
 #include "database/NavigationControl.h"
 #include "platform/FileDialogs.h"
 
@@ -124,4 +125,9 @@ platform::RowSet TForm1::SendSQLQry(const QString& SQL, const QVariantList& valu
 bool TForm1::SendSQLCmd(const QString& SQL, const QVariantList& values)
 {
     return Database && Database->SendSQLCmd(SQL, values);
+}
+
+QString TForm1::CourseFromPoolLength(int PoolLength)
+{
+    return ::CourseFromPoolLength(PoolLength);
 }

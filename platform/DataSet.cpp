@@ -404,11 +404,11 @@ void DataSet::append()
     try {
         checkActive();
         checkWritable();
-        checkBrowseMode();
     } catch (const EDatabaseError& error) {
         failed(onEditError, error);
         throw;
     }
+    checkBrowseMode();
     positionBeforeInsert_ = current_;
     buffer_ = RowSet::Row(rows_.fieldCount(), QVariant());
     modified_.clear();

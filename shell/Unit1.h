@@ -96,6 +96,8 @@ public:
     // The shared query and command (see CompetitionDatabase).
     platform::RowSet SendSQLQry(const QString& SQL, const QVariantList& values = {});
     bool SendSQLCmd(const QString& SQL, const QVariantList& values = {});
+    // The course code of a pool length cut to a whole number (see CourseLength.h).
+    QString CourseFromPoolLength(int PoolLength);
 
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);

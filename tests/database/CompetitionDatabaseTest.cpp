@@ -221,6 +221,27 @@ TEST_F(CompetitionDatabaseTest, OpeningRepairsWhatOlderDatabasesLack)
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
+TEST_F(CompetitionDatabaseTest, ATableThatFailsAfterTheFileWasAcceptedIsReportedAndStopsTheOpen)
+{
+    const QString file = competitionFile("broken.tdb");
+    runOn(file, {"DROP TABLE Heat", "CREATE TABLE Heat (HeatNumber INTEGER)"});
+    settings_.WriteString(filesKey, "Used Database", path("previous.tdb"));
+    boxes_.expect(platform::IDOK);
+
+    EXPECT_TRUE(database_.LoadDatabase(file));
+
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const QString text = boxes_.shown()[0].text;
+    EXPECT_TRUE(text.startsWith("EDatabaseError: CompetitionDatabaseCould not open Heat Table CompetitionDatabase.cpp Line: "))
+        << text.toStdString();
+    EXPECT_TRUE(log_.contains("Could not open Heat Table: no such column: ID")) << log_.join("\n").toStdString();
+    EXPECT_EQ(usedDatabase(), "");
+    EXPECT_TRUE(caption_.isEmpty());
+    EXPECT_TRUE(database_.EventADOTable.isActive());
+    EXPECT_FALSE(database_.HeatADOTable.isActive());
+    EXPECT_FALSE(database_.LanesADOTable.isActive());
+}
+
 TEST_F(CompetitionDatabaseTest, SharedQueryAndCommandBindValuesAndReportFailuresOnce)
 {
     ASSERT_TRUE(database_.LoadDatabase(competitionFile("meet.tdb")));
