@@ -284,6 +284,7 @@ TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
     const int lane = f.AddLane(other, 1, true);
     f.AddLane(other, 2, true);
     f.AddTime(lane, 0, 1000, "I", "R");
+    f.AddTime(lane, 0, 7500, "B", "S");
     f.AddTime(lane, 1, 300000, "T");
     f.db().close();
 
@@ -300,8 +301,33 @@ TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
 
     rig.console.clear();
     rig.form->NHeatButton->click();  // the finished heat 2
-    EXPECT_EQ(rig.console, QList<QByteArray>({ "SLM020\r", "SSTS\r" }));
+    // lane 2 on, stop the finished heat, the restored reaction to the video line
+    EXPECT_EQ(rig.console, QList<QByteArray>({ "SLM020\r", "SSTS\r", "DTVM01000  " + KeTools::FormatTimeLocal(6500, 4, 13) + "\r" }));
     EXPECT_EQ(rig.form->ControllerState, 1);
+}
+
+TEST(NavigationWindow, NewStartKeepsTheInWaterStartTouch)
+{
+    TwoMeetsFile file;
+    Rig rig;
+    ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
+    TForm1& form = *rig.form;
+    const auto resetWith = [&form] {
+        form.Runs.Lanes[1].TouchpadTime[0] = 5;
+        form.Runs.Lanes[1].BlockTime[0] = 6;
+        form.FalseStartB->setEnabled(true);
+        form.ResetRun();
+        return form.Runs.Lanes[1].TouchpadTime[0];
+    };
+    EXPECT_EQ(resetWith(), -1);  // freestyle
+    EXPECT_EQ(form.Runs.Lanes[1].BlockTime[0], 6);
+    EXPECT_FALSE(form.FalseStartB->isEnabled());
+    rig.Pick(form.EventComboBox, 1);  // backstroke
+    EXPECT_EQ(resetWith(), 5);
+    form.ClearFirstBlockTimes();
+    EXPECT_EQ(form.Runs.Lanes[1].BlockTime[0], -1);
+    form.ReleaseDatabase();  // no database: kept
+    EXPECT_EQ(resetWith(), 5);
 }
 
 } // namespace
