@@ -43,6 +43,7 @@ void TForm1::FormCreate(QObject* Sender)
     FromSplashFile = std::make_unique<QStringList>();
     DeleteWrongTimesAtStart = true;
     SkorvidLayout = -1;
+    CreateDatabase();
 
     // A run again keeps the caption the language file gives, without a second version.
     if (!ProgramCaption.isEmpty() && windowTitle() == ProgramCaption)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Zips and unzips for one job. Each object owns a private temporary folder
+// (eight random capital letters in the per-user temp folder), made when the
+// object is made and deleted with everything in it when the object ends.
+class KeZip {
+public:
+    // Results besides 0 (done) and libzip's own error codes (ZIP_ER_*).
+    static constexpr int kUnsafeEntry = 1001;  // an entry leaves the folder (".." or absolute) or is a link
+    static constexpr int kNothingToAdd = 1002; // no file matches the file specifications
+    static constexpr int kFileError = 1003;    // an extracted file cannot be written
+    static constexpr int kException = 1004;    // something failed on the way (shown in a message box)
+
+    // Makes the temporary folder; throws when it cannot be made.
+    KeZip();
+    ~KeZip();
+    KeZip(const KeZip&) = delete;
+    KeZip& operator=(const KeZip&) = delete;
+
+    // Makes a new private temporary folder and returns it. Throws AppException
+    // "Cannot create <folder>directory." when it cannot be made.
+    QString MakeTempDir();
+    // The zip library is part of the program here; the folder is only kept.
+    void SetDLLDirectory(const QString& folder) { DllDirectory = folder; }
+    // Extracts every entry of the archive into TempDir. 0 when done, else an
+    // error code, and then nothing is extracted when an entry is refused.
+    int UnzipToTempFolder(const QString& zipFile);
+    // Adds every file that matches this and all earlier specifications of the
+    // object (a path whose file name may hold * and ?) to the archive, made
+    // when missing. A file already in the archive is replaced, never added
+    // twice. 0 when done, else an error code.
+    int ZipTo(const QString& fileSpec, const QString& zipFile);
+
+    // The reason of the last failure, for the log.
+    QString LastError() const { return LastErrorText; }
+
+    QString TempDir;
+    QString DllDirectory;
+
+private:
+    int fail(int code, const QString& text);
+
+    QStringList FileSpecs;
+    QString LastErrorText;
+};
