@@ -1,25 +1,5 @@
 #include "database/HeatLoadQueries.h"
 
-float PoolLengthFromCourse(const QString& course)
-{
-    const QString code = course.toUpper();
-    if (code == "SCM" || code == "SCY")
-        return 25.0f;
-    if (code == "SCM12")
-        return 12.5f;
-    if (code == "SCM16")
-        return 50.0f / 3.0f;
-    if (code == "SCM20" || code == "SCY20")
-        return 20.0f;
-    if (code == "SCY27")
-        return 27.0f;
-    if (code == "SCM33" || code == "SCY33")
-        return 100.0f / 3.0f;
-    if (code == "SCY36")
-        return 36.0f;
-    return 50.0f;
-}
-
 QByteArray LaneModeCommand(int laneNumber, bool enabled)
 {
     return "SLM" + QByteArray::number(laneNumber).rightJustified(2, '0').right(2) + (enabled ? "0" : "1") + "\r";
@@ -48,7 +28,7 @@ THeatLoadQueries::THeatLoadQueries(TSqlRunner& sql)
 {
 }
 
-static TLaneRow laneRowFrom(const QList<QSqlRecord>& rows)
+static TLaneRow laneRowFrom(const TSqlRows& rows)
 {
     TLaneRow row;
     row.id = RowInt(rows, 0, 0);
@@ -115,10 +95,10 @@ TLaneEntry THeatLoadQueries::RelayTeam(int heatId, int laneNumber)
         { RowInt(team, 0, 1) });
     const bool byNation = !RowText(members, 0, 0).isEmpty();
     QStringList parts;
-    for (int i = 0; i < members.size(); ++i)
+    for (int i = 0; i < members.rowCount(); ++i)
         parts << RowText(members, i, byNation ? 0 : 1);
     entry.club = parts.join(", ");
-    entry.nation = RowText(members, members.size() - 1, 0);
+    entry.nation = RowText(members, members.rowCount() - 1, 0);
     return entry;
 }
 

@@ -6,10 +6,6 @@
 #include <QDate>
 #include <QString>
 
-// Pool length of a session's course (compared in upper case); 50 for any
-// other code, an empty one included.
-float PoolLengthFromCourse(const QString& course);
-
 // The console's lane-mode line: "SLM", the lane as two digits, "0" on or "1" off, CR.
 QByteArray LaneModeCommand(int laneNumber, bool enabled);
 

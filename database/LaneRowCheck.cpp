@@ -46,10 +46,10 @@ public:
                 "(Lanes.CompetitorID IS NOT NULL OR Lanes.RelayTeamID IS NOT NULL) AS Entered "
                 "FROM Lanes WHERE HeatID = ? AND LaneNr = ? ORDER BY TimeCount DESC, Entered DESC, Lanes.ID",
                 { heatId_, laneNr });
-            if (rows.size() < 2)
+            if (rows.rowCount() < 2)
                 return;
             const int keep = RowInt(rows, 0, 0);
-            const int drop = RowInt(rows, rows.size() - 1, 0);
+            const int drop = RowInt(rows, rows.rowCount() - 1, 0);
             Log("Double Lane-Numbers found: " + QString::number(laneNr) + " Deleting ID:" + QString::number(drop));
             // Rows of Times are never deleted: they follow the lane row that stays
             if (!sql_.Command("UPDATE Times SET LaneID = ? WHERE LaneID = ?", { keep, drop })

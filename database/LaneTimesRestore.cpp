@@ -65,8 +65,8 @@ TRestoredLane RestoreLaneTimes(TSqlRunner& sql, int laneId, TRunLane& lane, cons
     const auto records = sql.Query(
         "SELECT RelayNr, DayTime, Channel, Side, Invers, Status FROM Times WHERE LaneID = ? ORDER BY ID", { laneId });
     std::vector<TimeRow> rows;
-    rows.reserve(records.size());
-    for (int i = 0; i < records.size(); ++i)
+    rows.reserve(records.rowCount());
+    for (int i = 0; i < records.rowCount(); ++i)
         rows.push_back({ RowInt(records, i, 0), RowInt(records, i, 1), firstChar(RowText(records, i, 2)),
             firstChar(RowText(records, i, 3)), firstChar(RowText(records, i, 4)), firstChar(RowText(records, i, 5)) });
 

@@ -67,12 +67,12 @@ TCreatedRows TLevelCreation::InsertNewSession(int meetId, const QString& course)
     // from a meet without sessions.
     const auto numbers = sql_.Query("SELECT SessionNumber FROM Sessions WHERE MeetID = ? ORDER BY ID", { meetId });
     const auto count = sql_.Query("SELECT COUNT(*) FROM Sessions WHERE MeetID = ?", { meetId });
-    if (count.isEmpty() || RowInt(count, 0, 0) != numbers.size())
+    if (count.isEmpty() || RowInt(count, 0, 0) != numbers.rowCount())
         return made;
-    int number = RowInt(numbers, numbers.size() - 1, 0) + 1;
+    int number = RowInt(numbers, numbers.rowCount() - 1, 0) + 1;
     int highest = 0;
     bool taken = false;
-    for (int i = 0; i < numbers.size(); ++i) {
+    for (int i = 0; i < numbers.rowCount(); ++i) {
         highest = std::max(highest, RowInt(numbers, i, 0));
         taken = taken || RowInt(numbers, i, 0) == number;
     }

@@ -68,7 +68,7 @@ TNavigationList TNavigationQueries::Meets()
 {
     TNavigationList list;
     const auto rows = sql_.Query("SELECT ID, Name, Nation FROM Meet ORDER BY EntryDate, ID");
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < rows.rowCount(); ++i) {
         list.ids.push_back(RowInt(rows, i, 0));
         list.items.append(RowText(rows, i, 1) + " " + RowText(rows, i, 2));
     }
@@ -81,7 +81,7 @@ TNavigationList TNavigationQueries::Sessions(int meetId)
     const auto rows = sql_.Query("SELECT ID, SessionNumber, SessionName FROM Sessions WHERE MeetID = ? "
                                  "ORDER BY Date, DayTime, SessionNumber, ID",
         { meetId });
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < rows.rowCount(); ++i) {
         list.ids.push_back(RowInt(rows, i, 0));
         list.items.append(RowText(rows, i, 1) + ". " + RowText(rows, i, 2));
     }
@@ -94,7 +94,7 @@ TNavigationList TNavigationQueries::Events(int sessionId, const QStringList& edi
     const auto rows = sql_.Query("SELECT ID, EventNr, SwimStyleName, Gender FROM Event WHERE SessionID = ? "
                                  "ORDER BY [Order], DayTime, EventNr, ID",
         { sessionId });
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < rows.rowCount(); ++i) {
         list.ids.push_back(RowInt(rows, i, 0));
         list.items.append(
             EventItemText(RowText(rows, i, 1), RowText(rows, i, 2), RowText(rows, i, 3), texts_, editorGenderEntries));
@@ -107,7 +107,7 @@ TNavigationList TNavigationQueries::Heats(int eventId)
     TNavigationList list;
     const auto rows = sql_.Query("SELECT ID, Name FROM Heat WHERE EventID = ? ORDER BY [Order], DayTime, HeatNumber, ID",
         { eventId });
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < rows.rowCount(); ++i) {
         list.ids.push_back(RowInt(rows, i, 0));
         // Heats are numbered by their place in the list, not by HeatNumber
         list.items.append(QString::number(i + 1) + ". " + RowText(rows, i, 1));
@@ -190,7 +190,7 @@ TBusSides TNavigationQueries::SessionBuses(int sessionId, bool simulatorEnabled)
         { sessionId });
     bool startEnd = false;
     bool turnEnd = false;
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < rows.rowCount(); ++i) {
         const QString side = RowText(rows, i, 0);
         startEnd = startEnd || side == "S";
         turnEnd = turnEnd || side == "T";

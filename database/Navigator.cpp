@@ -2,6 +2,8 @@
 
 #include "database/LevelCreation.h"
 
+#include <algorithm>
+
 using platform::DataSet;
 
 namespace {
@@ -313,4 +315,23 @@ void TNavigator::Next(TNavLevel level)
     } else if (level == TNavLevel::Heat) {
         Next(TNavLevel::Event);
     }
+}
+
+void TNavigator::ReturnTo(const std::array<int, NavLevelCount>& ids)
+{
+    static const char* const names[NavLevelCount] = { "Meet", "Session", "Event", "Heat" };
+    ResetCurrentIds();
+    const bool usable = std::all_of(ids.begin(), ids.end(), [](int id) { return id >= 1; });
+    for (int l = 0; l < NavLevelCount; ++l) {
+        DataSet* table = tables_[l];
+        if (!table || !table->isActive())
+            continue;
+        // Moving a table runs the handlers of its level and of the levels below
+        if (usable && !table->locate(QStringLiteral("ID"), ids[l]))
+            host_.Log(QString("Error: Could not locate ") + names[l] + ": " + QString::number(ids[l]));
+    }
+    // Levels whose row did not move are treated as new here
+    for (int l = 0; l < NavLevelCount; ++l)
+        if (current_[l] == -1)
+            DataChange(static_cast<TNavLevel>(l));
 }

@@ -74,6 +74,12 @@ public:
     void Previous(TNavLevel level);
     void Next(TNavLevel level);
 
+    // Returns to the rows of the given ids (meet, session, event, heat), as
+    // after a restart: used only when every id is 1 or more; a row that cannot
+    // be found is logged and the next level is still searched. Every level is
+    // then treated as newly selected.
+    void ReturnTo(const std::array<int, NavLevelCount>& ids);
+
     // Editor gender entries used for the event items.
     void SetEditorGenderEntries(const QStringList& entries) { genderEntries_ = entries; }
 

@@ -14,9 +14,8 @@ bool TConnectionSqlRunner::IsOpen() const
     return database_.isValid() && database_.isOpen();
 }
 
-QList<QSqlRecord> TConnectionSqlRunner::Query(const QString& statement, const QVariantList& values)
+TSqlRows TConnectionSqlRunner::Query(const QString& statement, const QVariantList& values)
 {
-    QList<QSqlRecord> rows;
     QSqlQuery query(database_);
     query.setForwardOnly(true);
     bool ok = query.prepare(statement);
@@ -28,11 +27,9 @@ QList<QSqlRecord> TConnectionSqlRunner::Query(const QString& statement, const QV
     if (!ok) {
         if (report_)
             report_("SendSQLQry: Exception occured: " + query.lastError().text());
-        return rows;
+        return TSqlRows();
     }
-    while (query.next())
-        rows.append(query.record());
-    return rows;
+    return TSqlRows::read(query);
 }
 
 bool TConnectionSqlRunner::Command(const QString& statement, const QVariantList& values, qint64* insertedId)
@@ -56,27 +53,22 @@ bool TConnectionSqlRunner::Command(const QString& statement, const QVariantList&
     return true;
 }
 
-static const QSqlRecord* recordAt(const QList<QSqlRecord>& rows, int row, int field)
+static bool inside(const TSqlRows& rows, int row, int field)
 {
-    if (row < 0 || row >= rows.size() || field < 0 || field >= rows[row].count())
-        return nullptr;
-    return &rows[row];
+    return row >= 0 && row < rows.rowCount() && field >= 0 && field < rows.fieldCount();
 }
 
-int RowInt(const QList<QSqlRecord>& rows, int row, int field)
+int RowInt(const TSqlRows& rows, int row, int field)
 {
-    const QSqlRecord* record = recordAt(rows, row, field);
-    return record ? record->value(field).toInt() : 0;
+    return inside(rows, row, field) ? rows.value(row, field).asInteger() : 0;
 }
 
-QString RowText(const QList<QSqlRecord>& rows, int row, int field)
+QString RowText(const TSqlRows& rows, int row, int field)
 {
-    const QSqlRecord* record = recordAt(rows, row, field);
-    return record && !record->isNull(field) ? record->value(field).toString() : QString();
+    return inside(rows, row, field) ? rows.value(row, field).asString() : QString();
 }
 
-bool RowIsNull(const QList<QSqlRecord>& rows, int row, int field)
+bool RowIsNull(const TSqlRows& rows, int row, int field)
 {
-    const QSqlRecord* record = recordAt(rows, row, field);
-    return !record || record->isNull(field);
+    return !inside(rows, row, field) || rows.value(row, field).isNull();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QList>
+#include "platform/RowSet.h"
+
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+
+// Rows of a query, fully read.
+using TSqlRows = platform::RowSet;
 
 // How the navigation and heat-loading logic reaches the competition database:
 // every value travels as a bound parameter, every failure is reported by the
@@ -17,7 +20,7 @@ public:
     virtual ~TSqlRunner() = default;
 
     // A SELECT; all rows are read before the call returns.
-    virtual QList<QSqlRecord> Query(const QString& statement, const QVariantList& values = {}) = 0;
+    virtual TSqlRows Query(const QString& statement, const QVariantList& values = {}) = 0;
 
     // A statement without rows. insertedId receives the new row's id of an INSERT.
     virtual bool Command(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr) = 0;
@@ -34,7 +37,7 @@ public:
 
     TConnectionSqlRunner(QSqlDatabase database, ReportSink report);
 
-    QList<QSqlRecord> Query(const QString& statement, const QVariantList& values = {}) override;
+    TSqlRows Query(const QString& statement, const QVariantList& values = {}) override;
     bool Command(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr) override;
     bool IsOpen() const override;
 
@@ -45,6 +48,6 @@ private:
 
 // Field readers for result rows: a missing row or field, and NULL, read as 0
 // or an empty text.
-int RowInt(const QList<QSqlRecord>& rows, int row, int field);
-QString RowText(const QList<QSqlRecord>& rows, int row, int field);
-bool RowIsNull(const QList<QSqlRecord>& rows, int row, int field);
+int RowInt(const TSqlRows& rows, int row, int field);
+QString RowText(const TSqlRows& rows, int row, int field);
+bool RowIsNull(const TSqlRows& rows, int row, int field);

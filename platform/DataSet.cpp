@@ -83,6 +83,7 @@ void DataSet::load()
         if (!query.exec())
             throw EDatabaseError(sqlErrorText(query.lastError()));
         rows_ = RowSet::read(query);
+        ++rowsVersion_;
         return;
     }
     if (tableName_.isEmpty())
@@ -116,6 +117,7 @@ void DataSet::load()
         }
     }
     rows_ = std::move(rows);
+    ++rowsVersion_;
 }
 
 RowSet::Row DataSet::readRow(qint64 id) const
@@ -160,6 +162,7 @@ void DataSet::close()
     buffer_.clear();
     modified_.clear();
     rows_ = RowSet();
+    ++rowsVersion_;
     current_ = -1;
     bof_ = eof_ = true;
     setState(DataSetState::Inactive);
@@ -254,6 +257,14 @@ void DataSet::next()
         moveTo(current_ + 1);
     else
         eof_ = true;
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    checkActive();
+    checkBrowseMode();
+    if (recNo >= 1 && recNo <= rows_.rowCount() && recNo != current_ + 1)
+        moveTo(recNo - 1);
 }
 
 void DataSet::prior()
@@ -404,11 +415,11 @@ void DataSet::append()
     try {
         checkActive();
         checkWritable();
-        checkBrowseMode();
     } catch (const EDatabaseError& error) {
         failed(onEditError, error);
         throw;
     }
+    checkBrowseMode();
     positionBeforeInsert_ = current_;
     buffer_ = RowSet::Row(rows_.fieldCount(), QVariant());
     modified_.clear();
@@ -479,6 +490,7 @@ void DataSet::doPost()
             throw EDatabaseError(sqlErrorText(query.lastError()));
         const qint64 id = query.lastInsertId().toLongLong();
         rows_.appendRow(readRow(id));
+        ++rowsVersion_;
         current_ = rows_.rowCount() - 1;
     } else {
         if (!modified_.isEmpty()) {
@@ -500,6 +512,7 @@ void DataSet::doPost()
                 throw EDatabaseError(QStringLiteral("Row cannot be located for updating. "
                                                     "Some values may have been changed since it was last read."));
             rows_.replaceRow(current_, readRow(buffer_.at(idColumn).isNull() ? id : buffer_.at(idColumn).toLongLong()));
+            ++rowsVersion_;
         }
     }
     buffer_.clear();
@@ -549,6 +562,7 @@ void DataSet::doDelete()
     if (!query.exec())
         throw EDatabaseError(sqlErrorText(query.lastError()));
     rows_.removeRow(current_);
+    ++rowsVersion_;
     current_ = std::min(current_, rows_.rowCount() - 1);
     bof_ = eof_ = rows_.isEmpty();
     rowChanged();

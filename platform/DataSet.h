@@ -50,6 +50,7 @@ public:
     // The data set keeps the connection's name, not a handle, so that the
     // owner of the connection can remove it while data sets still exist.
     void setConnection(const QSqlDatabase& connection) { connectionName_ = connection.connectionName(); }
+    void setConnectionName(const QString& name) { connectionName_ = name; }
     QSqlDatabase connection() const { return QSqlDatabase::database(connectionName_, false); }
 
     // Table mode: every row of the table (or of the master's current key), in
@@ -95,6 +96,8 @@ public:
     void last();
     void next();
     void prior();
+    // Moves to the row at a position counted from 1; outside the rows nothing moves.
+    void setRecNo(int recNo);
     // Moves to the first row whose columns equal the values; false (and no
     // move) when there is none. NULL finds NULL.
     bool locate(const QStringList& columns, const QVariantList& values, unsigned options = LocateExact);
@@ -113,6 +116,9 @@ public:
 
     // Every row as read (without a pending insert).
     const RowSet& rows() const { return rows_; }
+    // Counts every change of the rows themselves (reads, posts, deletes), so a
+    // view can tell a move from new rows.
+    quint64 rowsVersion() const { return rowsVersion_; }
 
     // How a column is shown and typed in grids and edits.
     void setDisplayFormat(const QString& column, const QString& format);
@@ -171,6 +177,7 @@ private:
     QList<DataSource*> sources_;
 
     RowSet rows_;
+    quint64 rowsVersion_ = 0;
     DataSetState state_ = DataSetState::Inactive;
     int current_ = -1;
     bool bof_ = true;

@@ -1,5 +1,6 @@
 #include "settings/CameraSettings.h"
 
+#include "foundations/Constants.h"
 #include "settings/SettingValues.h"
 
 namespace settings {
@@ -20,19 +21,19 @@ CameraList readCameraList(TRegTools& tools, const TSettings& record)
         return list;
 
     SettingValues values(tools, SettingsEnvironment{}, record);
-    list.recordingEnabled = values.readBool(names::FotrakRecordingEnabled);
-    list.recordOnlyLastTouch = values.readBool(names::FotrakRecordingOnlyLastTouch);
+    list.recordingEnabled = values.readBool(kFotrakRecordingEnabled);
+    list.recordOnlyLastTouch = values.readBool(kFotrakRecordingOnlyOnLastTouch);
     for (int n = 1; n <= maxCameras; ++n) {
-        if (!tools.ValueExists(HKEY_CURRENT_USER, camerasKey(), cameraValueName(names::FotrakPCHost, n)))
+        if (!tools.ValueExists(HKEY_CURRENT_USER, camerasKey(), cameraValueName(kFotrakPCHostPrefix, n)))
             break;
         CameraSettings camera;
-        camera.host = values.readText(cameraValueName(names::FotrakPCHost, n));
-        camera.port = values.readInteger(cameraValueName(names::FotrakPCPort, n));
-        camera.connectTimeout = values.readInteger(cameraValueName(names::FotrakPCConnectTimeout, n));
-        camera.autoReconnect = values.readBool(cameraValueName(names::FotrakPCAutoReConnect, n));
-        camera.mainSide = values.readBool(cameraValueName(names::FotrakMainSide, n));
-        camera.fromLane = values.readInteger(cameraValueName(names::FotrakFromLane, n));
-        camera.toLane = values.readInteger(cameraValueName(names::FotrakToLane, n));
+        camera.host = values.readText(cameraValueName(kFotrakPCHostPrefix, n));
+        camera.port = values.readInteger(cameraValueName(kFotrakPCPortPrefix, n));
+        camera.connectTimeout = values.readInteger(cameraValueName(kFotrakPCConnectTimeoutPrefix, n));
+        camera.autoReconnect = values.readBool(cameraValueName(kFotrakPCAutoReconnectPrefix, n));
+        camera.mainSide = values.readBool(cameraValueName(kFotrakMainSidePrefix, n));
+        camera.fromLane = values.readInteger(cameraValueName(kFotrakFromLanePrefix, n));
+        camera.toLane = values.readInteger(cameraValueName(kFotrakToLanePrefix, n));
         list.cameras.append(camera);
     }
     return list;
@@ -45,18 +46,18 @@ void storeCameraList(TRegTools& tools, const CameraList& list)
     const int count = std::min<int>(list.cameras.size(), maxCameras);
     for (int n = 1; n <= count; ++n) {
         const CameraSettings& camera = list.cameras[n - 1];
-        values.writeBool(cameraValueName(names::FotrakMainSide, n), camera.mainSide);
-        values.writeInteger(cameraValueName(names::FotrakFromLane, n), camera.fromLane);
-        values.writeInteger(cameraValueName(names::FotrakToLane, n), camera.toLane);
-        values.writeText(cameraValueName(names::FotrakPCHost, n), camera.host);
+        values.writeBool(cameraValueName(kFotrakMainSidePrefix, n), camera.mainSide);
+        values.writeInteger(cameraValueName(kFotrakFromLanePrefix, n), camera.fromLane);
+        values.writeInteger(cameraValueName(kFotrakToLanePrefix, n), camera.toLane);
+        values.writeText(cameraValueName(kFotrakPCHostPrefix, n), camera.host);
     }
     if (tools.KeyExists(HKEY_CURRENT_USER, camerasKey())) {
-        values.writeBool(names::FotrakRecordingEnabled, list.recordingEnabled);
-        values.writeBool(names::FotrakRecordingOnlyLastTouch, list.recordOnlyLastTouch);
+        values.writeBool(kFotrakRecordingEnabled, list.recordingEnabled);
+        values.writeBool(kFotrakRecordingOnlyOnLastTouch, list.recordOnlyLastTouch);
     }
-    const QString prefixes[] = {names::FotrakPCHost,    names::FotrakMainSide,        names::FotrakFromLane,
-                                names::FotrakToLane,    names::FotrakPCPort,          names::FotrakPCConnectTimeout,
-                                names::FotrakPCAutoReConnect};
+    const QString prefixes[] = {kFotrakPCHostPrefix,    kFotrakMainSidePrefix,        kFotrakFromLanePrefix,
+                                kFotrakToLanePrefix,    kFotrakPCPortPrefix,          kFotrakPCConnectTimeoutPrefix,
+                                kFotrakPCAutoReconnectPrefix};
     for (int n = count + 1; n <= maxCameras; ++n) {
         for (const QString& prefix : prefixes)
             values.remove(cameraValueName(prefix, n));

@@ -2,6 +2,7 @@
 
 #include "foundations/RegTools.h"
 #include "settings/Settings.h"
+#include "settings/SettingsTable.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +11,7 @@ namespace settings {
 
 // One finish camera as the store describes it.
 struct CameraSettings {
-    QString host = QStringLiteral("127.0.0.1");
+    QString host = kDefaultCameraHost;
     int port = 8888;
     int connectTimeout = 500;   // ms
     bool autoReconnect = false;

@@ -1,5 +1,6 @@
 #include "settings/SettingsLoader.h"
 
+#include "foundations/Constants.h"
 #include "settings/SettingValues.h"
 
 namespace settings {
@@ -13,7 +14,7 @@ bool isEuroconsultAddress(const SettingDefinition& row)
 
 QString euroconsultAddress(TRegTools& tools, const SettingDefinition& row, const SettingsEnvironment& environment)
 {
-    const SettingDefinition& automatic = *findSetting(names::EuroconsultAutomaticIP);
+    const SettingDefinition& automatic = *findSetting(kEuroconsultAutomaticIP);
     if (readSetting(tools, automatic, automatic.name, automatic.fixedDefault).toInt() == 0)
         return readSetting(tools, row, row.name, row.fixedDefault).toString();
     // Without a way to find the machine's address the peer stays the loopback default.

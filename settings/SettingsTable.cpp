@@ -1,168 +1,12 @@
 #include "settings/SettingsTable.h"
 
+#include "foundations/Constants.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace settings {
 namespace {
-
-// Value names of the settings store.
-const QString kTimingComPort = QStringLiteral("Timing Com Port");
-const QString kTimingComBaudrate = QStringLiteral("Timing Com Baudrate");
-const QString kTimingComHardwareHandshake = QStringLiteral("Timing Com Hardware Handshake");
-const QString kVideoComPort = QStringLiteral("Video Com Port");
-const QString kSyncTimingWithPC = QStringLiteral("Sync timing with PC");
-const QString kNumberOfLanes = QStringLiteral("Number of Lanes");
-const QString kFinishBusOnFirstLane = QStringLiteral("Finish bus on first lane");
-const QString kTurnBusOnFirstLane = QStringLiteral("Turn bus on first lane");
-const QString kCountLanesFrom = QStringLiteral("Count Lanes from");
-const QString kInversCountingDirection = QStringLiteral("Invers counting direction for lanes");
-const QString kPrecisionTouchpads = QStringLiteral("Precision Touchpads");
-const QString kPrecisionManualButtons = QStringLiteral("Precision Manual Buttons");
-const QString kPrecisionStartblock = QStringLiteral("Precision Startblock");
-const QString kPrecisionRuntime = QStringLiteral("Precision Runtime");
-const QString kMaxBlockOffTime = QStringLiteral("Max Block off time");
-const QString kBlockTimeForStart = QStringLiteral("Block time for start");
-const QString kBlockTimeForFinish = QStringLiteral("Block time for finish");
-const QString kLapOverTime = QStringLiteral("Lap over time");
-const QString kMaxDiffTouchpadManual = QStringLiteral("Max diff Time between Touchpads and Manual Buttons");
-const QString kMonitorLapTimes = QStringLiteral("Monitor Lap Times");
-const QString kMonitorDiffTouchpadManual = QStringLiteral("Monitor difference Touchpad and Manual Button");
-const QString kDisplayBrightness = QStringLiteral("Display brightness");
-const QString kPoolLength = QStringLiteral("Pool Length");
-const QString kUseOldEventinfo = QStringLiteral("Use old eventinfo");
-const QString kCalypsoComPort = QStringLiteral("Calypso Com Port");
-const QString kCalypsoBaudrate = QStringLiteral("Calypso Baudrate");
-const QString kColoradoComPort = QStringLiteral("Colorado Com Port");
-const QString kColoradoBaudrate = QStringLiteral("Colorado Baudrate");
-const QString kBeepControl = QStringLiteral("Beep Control");
-const QString kShowTeamPoints = QStringLiteral("Show team points on display board");
-const QString kShowTeamPointsAddress = QStringLiteral("Show team points Address");
-const QString kDelayTimeTouchpads = QStringLiteral("Delay Time Touchpads");
-const QString kDelayTimeTouchpadsInvers = QStringLiteral("Delay Time Touchpads invers trigger");
-const QString kDelayTimeManualButtons = QStringLiteral("Delay Time manual buttons");
-const QString kDelayTimeManualButtonsInvers = QStringLiteral("Delay Time manual buttons invers trigger");
-const QString kDelayTimeStartBlocks = QStringLiteral("Delay Time start blocks");
-const QString kDelayTimeStartBlocksInvers = QStringLiteral("Delay Time start blocks invers trigger");
-const QString kDelayTimeC0 = QStringLiteral("Delay Time for C0");
-const QString kTriggerDirectionTouchpads = QStringLiteral("Trigger direction Touchpads");
-const QString kTriggerDirectionManualButtons = QStringLiteral("Trigger direction manual buttons");
-const QString kTriggerDirectionStartBlocks = QStringLiteral("Trigger direction start blocks");
-const QString kChannelErrorTime = QStringLiteral("Channel error time");
-const QString kStartSoundLength = QStringLiteral("Start sound length");
-const QString kStartsignalHeadset = QStringLiteral("Startsignal headset");
-const QString kTimingWindowStartBlocks = QStringLiteral("Timing window start blocks");
-const QString kDisplayBaudrate = QStringLiteral("Display baudrate");
-const QString kDisplayMode = QStringLiteral("Display mode");
-const QString kDisplayTime = QStringLiteral("Display time");
-const QString kDisplayDigits = QStringLiteral("Display digits");
-const QString kDisplayReactionTime = QStringLiteral("Display reaction time");
-const QString kVideoBaudrate = QStringLiteral("Video baudrate");
-const QString kVideoMode = QStringLiteral("Video mode");
-const QString kVideoDisplayTime = QStringLiteral("Video display time");
-const QString kPrinterBaudrate = QStringLiteral("Printer baudrate");
-const QString kPrinterHandshake = QStringLiteral("Printer handshake");
-const QString kPrinterRacetime = QStringLiteral("Printer racetime");
-const QString kPrintProtocolAfterEndHeat = QStringLiteral("print protocol after end heat");
-const QString kUseK7ForPrintResult = QStringLiteral("Use K7 for print result");
-const QString kDebugFilterLifeTicker = QStringLiteral("Debug filter life ticker");
-const QString kBeepIfTimeReceived = QStringLiteral("Beep if Time received");
-const QString kBeepIfTaktorNotConnected = QStringLiteral("Beep if Taktor is not connected");
-const QString kBeepOnTouchesWarning = QStringLiteral("Beep on Touches Warning");
-const QString kBeepOnDifftimeWarning = QStringLiteral("Beep on Difftime Warning");
-const QString kFrequencyOfStartSignal = QStringLiteral("Frequency of start signal");
-const QString kWarnOnTooManyLanesInPool = QStringLiteral("Warn on too many lanes in pool");
-const QString kUseSBACommand = QStringLiteral("Use SBA Command");
-const QString kIncreaseTouchesOnManualButton = QStringLiteral("Increase Touches on manual button");
-const QString kTimeInSecondsMode = QStringLiteral("Time in Seconds mode");
-const QString kEndHeatAutomatic = QStringLiteral("End Heat automatic");
-const QString kJumpToNextHeat = QStringLiteral("Jump to next heat after end heat automatic");
-const QString kEnableAdvancedEdit = QStringLiteral("Enable advanced edit");
-const QString kNumberOfHeatsAhead = QStringLiteral("Number of Heats ahead for assembly area");
-const QString kNewLanesEnabledByDefault = QStringLiteral("New Lanes enabled by default");
-const QString kTimeToWaitForLaneLayout = QStringLiteral("Time to wait for lane oriented layout after start");
-const QString kSplashExchangeDirectory = QStringLiteral("Splash Exchange Directory");
-const QString kSplashExchangeShareName = QStringLiteral("Splash Exchange Share Name");
-const QString kAutomaticImportFromSplash = QStringLiteral("Automatic import from Splash");
-const QString kSplashExchangeEnabled = QStringLiteral("Splash Exchange Enabled");
-const QString kSplashSendStatusAutomatic = QStringLiteral("Splash send Status Automatic");
-const QString kSplashAskForAllNames = QStringLiteral("Splash ask for all Names after import automatic");
-const QString kAutomaticImportFromEuroconsult = QStringLiteral("Automatic import from Euroconsult");
-const QString kEuroconsultExchangeEnabled = QStringLiteral("Euroconsult Exchange Enabled");
-const QString kEuroconsultSendStatusAutomatic = QStringLiteral("Euroconsult send Status Automatic");
-const QString kEuroconsultUDPReceivePort = QStringLiteral("Euroconsult UDP Receive Port");
-const QString kEuroconsultUDPSendPort = QStringLiteral("Euroconsult UDP Send Port");
-const QString kEuroconsultAutomaticIP = QStringLiteral("Euroconsult automatic IP");
-const QString kEuroconsultManualIP = QStringLiteral("Euroconsult manual IP");
-const QString kWinGrodanLastExchangeFile = QStringLiteral("WinGrodan last Exchange File");
-const QString kHyTekExchangeShareName = QStringLiteral("Hy-Tek Exchange Share Name");
-const QString kHyTekScheduleFile = QStringLiteral("Hy-Tek schedule file");
-const QString kHyTekScoreboardFile = QStringLiteral("Hy-Tek scoreboard file");
-const QString kHyTekAutoImport = QStringLiteral("Hy-Tek auto import");
-const QString kHyTekAutoResult = QStringLiteral("Hy-Tek auto result");
-const QString kHyTekTimesFormat = QStringLiteral("Hy-Tek times format");
-const QString kAvoidLumarDaytime = QStringLiteral("Avoid Lumar Daytime on race stopped");
-const QString kShowRankingAfterHeat = QStringLiteral("Show ranking after heat is finished");
-const QString kSendResultIfHeatFinished = QStringLiteral("Send result if heat is finished");
-const QString kSendStatusToDisplayBoard = QStringLiteral("Send status to display board");
-const QString kHintShortPause = QStringLiteral("Hint short pause");
-const QString kHintPause = QStringLiteral("Hint pause");
-const QString kHintHidePause = QStringLiteral("Hint hide pause");
-const QString kRuntimeInterval = QStringLiteral("Runtime interval");
-const QString kUsedDatabase = QStringLiteral("Used Database");
-const QString kLastMeetID = QStringLiteral("Last Meet ID");
-const QString kLastSessionID = QStringLiteral("Last Session ID");
-const QString kLastEventID = QStringLiteral("Last Event ID");
-const QString kLastHeatID = QStringLiteral("Last Heat ID");
-const QString kControlWindowTop = QStringLiteral("Control Window Top");
-const QString kControlWindowLeft = QStringLiteral("Control Window Left");
-const QString kControlWindowWidth = QStringLiteral("Control Window Width");
-const QString kControlWindowHeight = QStringLiteral("Control Window Height");
-const QString kControlWindowState = QStringLiteral("Control Window State");
-const QString kEnableSimulator = QStringLiteral("Enable Simulator");
-const QString kEnableStartButton = QStringLiteral("Enable Start Button");
-const QString kUseSkorvid = QStringLiteral("Use Skorvid");
-const QString kSkorvidBroadcast = QStringLiteral("Skorvid Broadcast");
-const QString kSkorvidIP = QStringLiteral("Skorvid IP");
-const QString kSkorvidPort = QStringLiteral("Skorvid Port");
-const QString kSkorvidDelayReactionTime = QStringLiteral("Skorvid Delay time for Reaction Time");
-const QString kSkorvidDelayLaneTime = QStringLiteral("Skorvid Delay time for Lane Time");
-const QString kFotrakRecordingEnabled = QStringLiteral("Fotrak reocding enabled");
-const QString kFotrakRecordingOnlyLastTouch = QStringLiteral("Fotrak reocding only on last touch");
-const QString kFotrakPCHost = QStringLiteral("Fotrak PC Host ");
-const QString kFotrakPCPort = QStringLiteral("Fotrak PC Port ");
-const QString kFotrakPCConnectTimeout = QStringLiteral("Fotrak PC Connect Timeout ");
-const QString kFotrakPCAutoReConnect = QStringLiteral("Fotrak PC Auto Re-Connect ");
-const QString kFotrakMainSide = QStringLiteral("Fotrak Main Side ");
-const QString kFotrakFromLane = QStringLiteral("Fotrak from Lane ");
-const QString kFotrakToLane = QStringLiteral("Fotrak to Lane ");
-const QString kEventInfoAddress = QStringLiteral("Event Info Address");
-const QString kClassFormWindowVisible = QStringLiteral("Class Form Window Visible");
-const QString kShowPrintingDialog = QStringLiteral("Show printing dialog");
-const QString kSetQuibBib = QStringLiteral("Set Quib bib from event and heat");
-const QString kTakeManualAutomatic = QStringLiteral("Take manual automatic");
-const QString kTakeManualAutomaticTime = QStringLiteral("Take manual automatic time");
-const QString kRecordList0 = QStringLiteral("Record List 0");
-const QString kRecordList1 = QStringLiteral("Record List 1");
-const QString kRecordList2 = QStringLiteral("Record List 2");
-const QString kShowNewRecord = QStringLiteral("Show new record");
-const QString kLumarIntermissionText = QStringLiteral("Lumar Text for Intermission Control");
-const QString kShowOnlyFirst3 = QStringLiteral("Show only first 3 at ranking");
-const QString kClassFormWindowTop = QStringLiteral("Class Form Window Top");
-const QString kClassFormWindowLeft = QStringLiteral("Class Form Window Left");
-const QString kClassFormWindowWidth = QStringLiteral("Class Form Window Width");
-const QString kClassFormWindowHeight = QStringLiteral("Class Form Window Height");
-const QString kClassFormFontBold = QStringLiteral("Class Form Font bold");
-const QString kClassFormFontName = QStringLiteral("Class Form Font name");
-
-// Keys and the defaults that the shared constants define.
-const QString kSettingsKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Settings");
-const QString kCamerasKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Settings\\Fotrak");
-const QString kFilesKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Files");
-const QString kLoopbackAddress = QStringLiteral("127.0.0.1");
-const QString kDefaultShareName = QStringLiteral("Tarvelon");
-const QString kDefaultIntermissionTexts = QStringLiteral(" V:OR.U \n R:ud.uv\n A:SC.S ");
-constexpr float kDefaultPoolLength = 50.0f;
 
 using enum SettingKey;
 using enum StoredBy;
@@ -274,7 +118,7 @@ std::vector<SettingDefinition> buildTable()
         boolField(kFinishBusOnFirstLane, &T::FinishBusOnFirstLane, false, SettingsDialog),
         boolField(kTurnBusOnFirstLane, &T::TurnBusOnFirstLane, false, SettingsDialog),
         rangedField(kCountLanesFrom, &T::CountLanesFrom, 1, SettingsDialog, 0, 1),
-        boolField(kInversCountingDirection, &T::InversCountingDirection, false, SettingsDialog),
+        boolField(kInversCountingDirectionForLanes, &T::InversCountingDirection, false, SettingsDialog),
         rangedField(kPrecisionTouchpads, &T::PrecisionTouchpads, 2, SettingsDialog, 1, 4),
         rangedField(kPrecisionManualButtons, &T::PrecisionManualButtons, 2, SettingsDialog, 1, 4),
         rangedField(kPrecisionStartblock, &T::PrecisionStartblock, 2, SettingsDialog, 1, 4),
@@ -284,8 +128,8 @@ std::vector<SettingDefinition> buildTable()
         intField(kBlockTimeForFinish, &T::BlockTimeForFinish, 100000, SettingsDialog),
         intField(kLapOverTime, &T::LapOverTime, 100000, SettingsDialog),
         boolField(kMonitorLapTimes, &T::MonitorLapTimes, true, SettingsDialog),
-        intField(kMaxDiffTouchpadManual, &T::MaxDiffTouchpadManual, 3000, SettingsDialog),
-        boolField(kMonitorDiffTouchpadManual, &T::MonitorDiffTouchpadManual, true, SettingsDialog),
+        intField(kMaxDiffTimeBetweenTouchpadsAndManualButtons, &T::MaxDiffTouchpadManual, 3000, SettingsDialog),
+        boolField(kMonitorDifferenceTouchpadAndManualButton, &T::MonitorDiffTouchpadManual, true, SettingsDialog),
         rangedField(kDisplayBrightness, &T::DisplayBrightness, 9, SettingsDialog, 0, 9),
         [] {
             SettingDefinition row = value(kPoolLength, Settings, SettingType::Float, kDefaultPoolLength);
@@ -303,15 +147,15 @@ std::vector<SettingDefinition> buildTable()
         intField(kColoradoComPort, &T::ColoradoComPort, 0, SettingsDialog),
         intField(kColoradoBaudrate, &T::ColoradoBaudrate, 9600, Nobody),
         rangedField(kBeepControl, &T::BeepControl, 1, SettingsDialog, 0, 2),
-        boolField(kShowTeamPoints, &T::ShowTeamPoints, false, SettingsDialog),
+        boolField(kShowTeamPointsOnDisplayBoard, &T::ShowTeamPoints, false, SettingsDialog),
         rangedField(kShowTeamPointsAddress, &T::ShowTeamPointsAddress, 19, SettingsDialog, 0, 25),
         intField(kDelayTimeTouchpads, &T::DelayTimeTouchpads, 20000, SettingsDialog),
-        intField(kDelayTimeTouchpadsInvers, &T::DelayTimeTouchpadsInvers, 1500, SettingsDialog),
+        intField(kDelayTimeTouchpadsInversTrigger, &T::DelayTimeTouchpadsInvers, 1500, SettingsDialog),
         intField(kDelayTimeManualButtons, &T::DelayTimeManualButtons, 3000, SettingsDialog),
-        intField(kDelayTimeManualButtonsInvers, &T::DelayTimeManualButtonsInvers, 3000, SettingsDialog),
+        intField(kDelayTimeManualButtonsInversTrigger, &T::DelayTimeManualButtonsInvers, 3000, SettingsDialog),
         intField(kDelayTimeStartBlocks, &T::DelayTimeStartBlocks, 1500, SettingsDialog),
-        intField(kDelayTimeStartBlocksInvers, &T::DelayTimeStartBlocksInvers, 1500, SettingsDialog),
-        intField(kDelayTimeC0, &T::DelayTimeC0, 5000, SettingsDialog),
+        intField(kDelayTimeStartBlocksInversTrigger, &T::DelayTimeStartBlocksInvers, 1500, SettingsDialog),
+        intField(kDelayTimeForC0, &T::DelayTimeC0, 5000, SettingsDialog),
         rangedField(kTriggerDirectionTouchpads, &T::TriggerDirectionTouchpads, 2, SettingsDialog, 0, 3),
         rangedField(kTriggerDirectionManualButtons, &T::TriggerDirectionManualButtons, 0, SettingsDialog, 0, 9),
         rangedField(kTriggerDirectionStartBlocks, &T::TriggerDirectionStartBlocks, 3, SettingsDialog, 0, 3),
@@ -334,7 +178,7 @@ std::vector<SettingDefinition> buildTable()
         intField(kChannelErrorTime, &T::ChannelErrorTime, 300000, SettingsDialog),
         intField(kDebugFilterLifeTicker, &T::DebugFilterLifeTicker, 1, Nobody),
         boolField(kBeepIfTimeReceived, &T::BeepIfTimeReceived, false, Nobody),
-        boolField(kBeepIfTaktorNotConnected, &T::BeepIfTaktorNotConnected, true, Nobody),
+        boolField(kBeepIfTaktorIsNotConnected, &T::BeepIfTaktorNotConnected, true, Nobody),
         boolField(kBeepOnTouchesWarning, &T::BeepOnTouchesWarning, true, Nobody),
         boolField(kBeepOnDifftimeWarning, &T::BeepOnDifftimeWarning, true, Nobody),
         boolField(kWarnOnTooManyLanesInPool, &T::WarnOnTooManyLanesInPool, false, Nobody),
@@ -342,16 +186,16 @@ std::vector<SettingDefinition> buildTable()
         boolField(kIncreaseTouchesOnManualButton, &T::IncreaseTouchesOnManualButton, false, Nobody),
         boolField(kTimeInSecondsMode, &T::TimeInSecondsMode, false, Nobody),
         boolField(kEndHeatAutomatic, &T::EndHeatAutomatic, false, Nobody),
-        boolField(kJumpToNextHeat, &T::JumpToNextHeatAfterEndHeat, false, Nobody),
-        intField(kNumberOfHeatsAhead, &T::NumberOfHeatsAhead, 1, Nobody),
+        boolField(kJumpToNextHeatAfterEndHeatAutomatic, &T::JumpToNextHeatAfterEndHeat, false, Nobody),
+        intField(kNumberOfHeatsAheadForAssemblyArea, &T::NumberOfHeatsAhead, 1, Nobody),
         boolField(kNewLanesEnabledByDefault, &T::NewLanesEnabledByDefault, true, Nobody),
-        intField(kTimeToWaitForLaneLayout, &T::TimeToWaitForLaneLayout, 0, Nobody),
+        intField(kTimeToWaitForLaneOrientedLayoutAfterStart, &T::TimeToWaitForLaneLayout, 0, Nobody),
         textField(kSplashExchangeDirectory, Files, &T::SplashExchangeDirectory, DefaultRule::ExchangeFolder,
                   NetworkDialog),
         boolField(kAutomaticImportFromSplash, &T::AutomaticImportFromSplash, true, NetworkDialog),
         boolField(kSplashExchangeEnabled, &T::SplashExchangeEnabled, false, NetworkDialog),
         boolField(kSplashSendStatusAutomatic, &T::SplashSendStatusAutomatic, true, NetworkDialog),
-        boolField(kSplashAskForAllNames, &T::SplashAskForAllNames, false, NetworkDialog),
+        boolField(kSplashAskForAllNamesAfterImportAutomatic, &T::SplashAskForAllNames, false, NetworkDialog),
         boolField(kAutomaticImportFromEuroconsult, &T::AutomaticImportFromEuroconsult, true, MemoryOnly),
         boolField(kEuroconsultExchangeEnabled, &T::EuroconsultExchangeEnabled, false, MemoryOnly),
         boolField(kEuroconsultSendStatusAutomatic, &T::EuroconsultSendStatusAutomatic, true, MemoryOnly),
@@ -360,10 +204,10 @@ std::vector<SettingDefinition> buildTable()
         [] {
             SettingDefinition row = textField(kEuroconsultManualIP, Settings, &T::EuroconsultManualIP,
                                               DefaultRule::Fixed, Nobody);
-            row.fixedDefault = kLoopbackAddress;
+            row.fixedDefault = kDefaultEuroconsultIP;
             return row;
         }(),
-        boolField(kSendResultIfHeatFinished, &T::SendResultIfHeatFinished, true, Nobody),
+        boolField(kSendResultIfHeatIsFinished, &T::SendResultIfHeatFinished, true, Nobody),
         boolField(kSendStatusToDisplayBoard, &T::SendStatusToDisplayBoard, true, Nobody),
         boolField(kHyTekAutoImport, &T::HyTekAutoImport, false, NetworkDialog, Files),
         boolField(kHyTekAutoResult, &T::HyTekAutoResult, false, NetworkDialog, Files),
@@ -377,9 +221,9 @@ std::vector<SettingDefinition> buildTable()
         textField(kHyTekScheduleFile, Files, &T::HyTekScheduleFile, DefaultRule::HyTekScheduleFile, NetworkDialog),
         textField(kHyTekScoreboardFile, Files, &T::HyTekScoreboardFile, DefaultRule::HyTekScoreboardFile,
                   NetworkDialog),
-        boolField(kShowRankingAfterHeat, &T::ShowRankingAfterHeatFinished, false, SettingsDialog),
+        boolField(kShowRankingAfterHeatIsFinished, &T::ShowRankingAfterHeatFinished, false, SettingsDialog),
         boolField(kShowPrintingDialog, &T::ShowPrintingDialog, true, Nobody),
-        boolField(kSetQuibBib, &T::SetQuibBibFromEventAndHeat, true, Nobody),
+        boolField(kSetQuibBibFromEventAndHeat, &T::SetQuibBibFromEventAndHeat, true, Nobody),
         boolField(kTakeManualAutomatic, &T::TakeManualAutomatic, false, SettingsDialog),
         rangedField(kTakeManualAutomaticTime, &T::TakeManualAutomaticTime, 500, SettingsDialog, 1, 9999),
         recordListField(kRecordList0, 0),
@@ -409,31 +253,31 @@ std::vector<SettingDefinition> buildTable()
         intValue(kHintPause, 2000),
         intValue(kHintHidePause, 3000),
         intValue(kRuntimeInterval, 100),
-        boolValue(kAvoidLumarDaytime, false),
+        boolValue(kAvoidLumarDaytimeOnRaceStopped, false),
         boolValue(kEnableAdvancedEdit, false),
         boolValue(kUseSkorvid, true),
         boolValue(kSkorvidBroadcast, true),
-        textValue(kSkorvidIP, kLoopbackAddress),
+        textValue(kSkorvidIP, kDefaultSkorvidIP),
         intValue(kSkorvidPort, 26),
-        ruleValue(kSkorvidDelayReactionTime, DefaultRule::DisplayTime),
-        ruleValue(kSkorvidDelayLaneTime, DefaultRule::DisplayTime),
+        ruleValue(kSkorvidDelayTimeForReactionTime, DefaultRule::DisplayTime),
+        ruleValue(kSkorvidDelayTimeForLaneTime, DefaultRule::DisplayTime),
         boolValue(kEuroconsultAutomaticIP, true),
-        boolValue(QStringLiteral("VEXL 26x8 enabled"), false),
-        textValue(QStringLiteral("VEXL 26x8 IP"), kLoopbackAddress),
-        intValue(QStringLiteral("VEXL 26x8 Racemode"), 2),
-        boolValue(QStringLiteral("VEXL 26x5 enabled"), false),
-        textValue(QStringLiteral("VEXL 26x5 IP"), kLoopbackAddress),
-        intValue(QStringLiteral("VEXL 26x5 Racemode"), 2),
-        boolValue(QStringLiteral("VEXL 26x5 ShowNation"), true),
-        boolValue(QStringLiteral("VEXL 16x2 enabled"), false),
-        textValue(QStringLiteral("VEXL 16x2 IP"), kLoopbackAddress),
-        intValue(QStringLiteral("VEXL 16x2 Racemode"), 2),
-        boolValue(QStringLiteral("VEXL 21x2 enabled"), false),
-        textValue(QStringLiteral("VEXL 21x2 IP"), kLoopbackAddress),
-        intValue(QStringLiteral("VEXL 21x2 Racemode"), 2),
-        boolValue(QStringLiteral("VEXL 26x2 enabled"), false),
-        textValue(QStringLiteral("VEXL 26x2 IP"), kLoopbackAddress),
-        intValue(QStringLiteral("VEXL 26x2 Racemode"), 2),
+        boolValue(kVexl26x8Enabled, false),
+        textValue(kVexl26x8IP, kDefaultVexlIP),
+        intValue(kVexl26x8Racemode, 2),
+        boolValue(kVexl26x5Enabled, false),
+        textValue(kVexl26x5IP, kDefaultVexlIP),
+        intValue(kVexl26x5Racemode, 2),
+        boolValue(kVexl26x5ShowNation, true),
+        boolValue(kVexl16x2Enabled, false),
+        textValue(kVexl16x2IP, kDefaultVexlIP),
+        intValue(kVexl16x2Racemode, 2),
+        boolValue(kVexl21x2Enabled, false),
+        textValue(kVexl21x2IP, kDefaultVexlIP),
+        intValue(kVexl21x2Racemode, 2),
+        boolValue(kVexl26x2Enabled, false),
+        textValue(kVexl26x2IP, kDefaultVexlIP),
+        intValue(kVexl26x2Racemode, 2),
         boolValue(kClassFormWindowVisible, false),
         ruleValue(kClassFormWindowTop, DefaultRule::ClassFormTop),
         ruleValue(kClassFormWindowLeft, DefaultRule::ClassFormLeft),
@@ -441,19 +285,19 @@ std::vector<SettingDefinition> buildTable()
         ruleValue(kClassFormWindowHeight, DefaultRule::ClassFormHeight),
         boolValue(kClassFormFontBold, false),
         textValue(kClassFormFontName, QStringLiteral("LcdD")),
-        textValue(kLumarIntermissionText, kDefaultIntermissionTexts),
-        intValue(kShowOnlyFirst3, 3),
+        textValue(kLumarTextForIntermissionControl, kDefaultLumarFixedTexts),
+        intValue(kShowOnlyFirst3AtRanking, 3),
 
         // The camera list.
         boolValue(kFotrakRecordingEnabled, true, Cameras),
-        boolValue(kFotrakRecordingOnlyLastTouch, false, Cameras),
-        cameraValue(textValue(kFotrakPCHost, kLoopbackAddress, Cameras)),
-        cameraValue(intValue(kFotrakPCPort, 8888, Cameras)),
-        cameraValue(intValue(kFotrakPCConnectTimeout, 500, Cameras)),
-        cameraValue(boolValue(kFotrakPCAutoReConnect, false, Cameras)),
-        cameraValue(boolValue(kFotrakMainSide, true, Cameras)),
-        cameraValue(ruleValue(kFotrakFromLane, DefaultRule::FirstLane, Cameras)),
-        cameraValue(ruleValue(kFotrakToLane, DefaultRule::LastLane, Cameras)),
+        boolValue(kFotrakRecordingOnlyOnLastTouch, false, Cameras),
+        cameraValue(textValue(kFotrakPCHostPrefix, kDefaultCameraHost, Cameras)),
+        cameraValue(intValue(kFotrakPCPortPrefix, 8888, Cameras)),
+        cameraValue(intValue(kFotrakPCConnectTimeoutPrefix, 500, Cameras)),
+        cameraValue(boolValue(kFotrakPCAutoReconnectPrefix, false, Cameras)),
+        cameraValue(boolValue(kFotrakMainSidePrefix, true, Cameras)),
+        cameraValue(ruleValue(kFotrakFromLanePrefix, DefaultRule::FirstLane, Cameras)),
+        cameraValue(ruleValue(kFotrakToLanePrefix, DefaultRule::LastLane, Cameras)),
 
         // The files key's values outside the record.
         textValue(kUsedDatabase, QString(), Files),
@@ -476,26 +320,13 @@ QString exchangeFolder(const SettingsEnvironment& environment)
 
 } // namespace
 
-namespace names {
-const QString EuroconsultAutomaticIP = kEuroconsultAutomaticIP;
-const QString FotrakRecordingEnabled = kFotrakRecordingEnabled;
-const QString FotrakRecordingOnlyLastTouch = kFotrakRecordingOnlyLastTouch;
-const QString FotrakPCHost = kFotrakPCHost;
-const QString FotrakPCPort = kFotrakPCPort;
-const QString FotrakPCConnectTimeout = kFotrakPCConnectTimeout;
-const QString FotrakPCAutoReConnect = kFotrakPCAutoReConnect;
-const QString FotrakMainSide = kFotrakMainSide;
-const QString FotrakFromLane = kFotrakFromLane;
-const QString FotrakToLane = kFotrakToLane;
-} // namespace names
-
 QString keyPath(SettingKey key)
 {
     switch (key) {
     case Settings:
         return kSettingsKey;
     case Cameras:
-        return kCamerasKey;
+        return kFotrakKey;
     case Files:
         return kFilesKey;
     }
@@ -534,11 +365,6 @@ const SettingDefinition* findSetting(const QString& name)
             return &row;
     }
     return nullptr;
-}
-
-QString cameraValueName(const QString& prefix, int camera)
-{
-    return prefix + QString::number(camera);
 }
 
 QVariant resolveDefault(const SettingDefinition& row, const SettingsEnvironment& environment, const TSettings& record)

@@ -91,25 +91,10 @@ std::span<const SettingDefinition> settingsTable();
 // there is no such value.
 const SettingDefinition* findSetting(const QString& name);
 
-// The name of camera n's value: the prefix, which ends in a blank, and n.
-QString cameraValueName(const QString& prefix, int camera);
-
 inline constexpr int maxCameras = 32;
 
-// Names that the settings code uses outside the table itself.
-namespace names {
-extern const QString EuroconsultAutomaticIP;
-extern const QString FotrakRecordingEnabled;
-extern const QString FotrakRecordingOnlyLastTouch;
-// Per-camera prefixes, each ending in a blank.
-extern const QString FotrakPCHost;
-extern const QString FotrakPCPort;
-extern const QString FotrakPCConnectTimeout;
-extern const QString FotrakPCAutoReConnect;
-extern const QString FotrakMainSide;
-extern const QString FotrakFromLane;
-extern const QString FotrakToLane;
-} // namespace names
+// The host of a camera that has none stored.
+inline const QString kDefaultCameraHost = QStringLiteral("127.0.0.1");
 
 // The default of a row, resolved against the environment and the record.
 QVariant resolveDefault(const SettingDefinition& row, const SettingsEnvironment& environment, const TSettings& record);

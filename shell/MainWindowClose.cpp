@@ -13,6 +13,7 @@ void TForm1::FormClose(QObject* Sender)
     ReleaseLanePanels();
     for (auto& record : CurrentRecords)
         record.reset();
+    ReleaseDatabase();
     LayoutDelayTimer.reset();
     EuroconsultUDPClient.reset();
     EuroconsultUDPServer.reset();

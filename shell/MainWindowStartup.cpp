@@ -174,6 +174,13 @@ void TForm1::FormCreate(QObject* Sender)
         CreateLanePanels();
         FormResize(this);
 
+        // The database components, wired but closed, and the navigation on them.
+        CreateDatabase();
+        ConnectNavigation(*Database, Settings, [this](int lane) {
+            return lane >= 0 && lane < static_cast<int>(LanePanels.size()) ? LanePanels[static_cast<size_t>(lane)]
+                                                                             : nullptr;
+        });
+
         // Idle race state.
         CheckTaktorConnected->stop();
         SearchForHardwareTimeoutTimer->stop();

@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "database/NavigationControl.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
 #include "shell/Application.h"

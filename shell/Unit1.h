@@ -1,10 +1,13 @@
 #pragma once
 
+#include "database/CompetitionDatabase.h"
+#include "database/NeighbourServices.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "race/LaneStatus.h"
 #include "results/Record.h"
 #include "settings/Settings.h"
+#include "race/Runs.h"
 #include "shell/MainTexts.h"
 
 #include <QMainWindow>
@@ -29,6 +32,9 @@ class QTimer;
 class QToolButton;
 class QUdpSocket;
 class TLane;
+class CompetitionDatabase;
+class TNavigationControl;
+struct TSettings;
 
 namespace platform {
 class TOpenDialog;
@@ -79,6 +85,23 @@ public:
     // A table of the main window failed to edit, post or delete a row.
     void DatabaseError(const QString& dataSetClassName, const QString& message);
 
+    // --- competition database ---------------------------------------------------
+    // Creates the database object with its tables and wires it to the window
+    // (first start-up stage); ReleaseDatabase closes and frees it.
+    void CreateDatabase();
+    void ReleaseDatabase();
+    // Opens a database file; false when it could not be opened (see CompetitionDatabase).
+    bool LoadDatabase(const QString& FileName);
+    // The menu items "&Open" and "&New". Sender is the window itself at
+    // start-up and the item NewFile when the start-up's new file was cancelled.
+    void Open1Click(QObject* Sender);
+    void NewFileClick(QObject* Sender);
+    // The shared query and command (see CompetitionDatabase).
+    platform::RowSet SendSQLQry(const QString& SQL, const QVariantList& values = {});
+    bool SendSQLCmd(const QString& SQL, const QVariantList& values = {});
+    // The course code of a pool length cut to a whole number (see CourseLength.h).
+    QString CourseFromPoolLength(int PoolLength);
+
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
     void Help1Click(QObject* Sender);
@@ -121,6 +144,50 @@ public:
     // property holds the lane number.
     void OnStartDiffTimeMainTimer(QObject* Sender);
     void OnStartDiffTimeTurnTimer(QObject* Sender);
+    // --- navigation and the loaded heat (database/) ----------------------------
+    // Takes the navigation up on a database, the settings and the lane panels
+    // (by lane number, null where there is none); run once they exist. The
+    // change handlers stay detached until AttachNavigationHandlers(true).
+    void ConnectNavigation(CompetitionDatabase& database, TSettings& settings,
+                           std::function<TLane*(int laneNumber)> lanePanels);
+    void AttachNavigationHandlers(bool attach);
+    // Returns to "Last Meet ID", "Last Session ID", "Last Event ID" and "Last
+    // Heat ID" of the settings and loads that heat.
+    void GoToLastPosition();
+    void MeetDataSourceDataChange(QObject* Sender, const QString& Field);
+    void SessionDataSourceDataChange(QObject* Sender, const QString& Field);
+    void EventDataSourceDataChange(QObject* Sender, const QString& Field);
+    void HeatDataSourceDataChange(QObject* Sender, const QString& Field);
+    void LanesDataSourceDataChange(QObject* Sender, const QString& Field);
+    void MeetComboBoxChange(QObject* Sender);
+    void SessionComboBoxChange(QObject* Sender);
+    void EventComboBoxChange(QObject* Sender);
+    void HeatComboBoxChange(QObject* Sender);
+    void PMeetButtonClick(QObject* Sender);
+    void NMeetButtonClick(QObject* Sender);
+    void PSessionButtonClick(QObject* Sender);
+    void NSessionButtonClick(QObject* Sender);
+    void PEventButtonClick(QObject* Sender);
+    void NEventButtonClick(QObject* Sender);
+    void PHeatButtonClick(QObject* Sender);
+    void NHeatButtonClick(QObject* Sender);
+    void AddMeetingPopupClick(QObject* Sender);
+    void AddSessionPopupClick(QObject* Sender);
+    void AddEventPopupClick(QObject* Sender);
+    void AddHeatPopupClick(QObject* Sender);
+    void InsertNewMeet();
+    void InsertNewSession();
+    void InsertNewEvent();
+    void InsertNewHeat();
+    void CheckLanesInDatabase();
+    void CalculateTouches();
+    void ShowLaneCompetitor(int LaneNr);
+    void RestoreLaneTimes(int LaneNr);
+    // A line for the current-messages window, which is shown without being modal.
+    void ShowMessageNB(const QString& Text);
+    // The run store cleared for a new start (race/).
+    void ResetRun();
+    void ClearFirstBlockTimes();
 
     // --- components of the window -------------------------------------------
     // Race display and buttons.
@@ -319,6 +386,16 @@ public:
     std::array<std::unique_ptr<TRecord>, 3> CurrentRecords;
     QString LanguageFileName;
     TMainTexts Messages;
+    // The competition database: connection, main tables and data sources,
+    // shared query and command. Null until the first start-up stage.
+    std::unique_ptr<CompetitionDatabase> Database;
+    // The run store of the heat being timed.
+    TRuns Runs;
+    // The parts beside the navigation and the heat load; each has no effect until set.
+    TNeighbourServices Services;
+    // The navigation on Database; null until ConnectNavigation. Released
+    // before the database it works on.
+    std::unique_ptr<TNavigationControl> Navigation;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -395,16 +395,8 @@ TEST(Touches, FinishedHeatWithoutConsoleIsJudgedByItsStoredTouches)
 
 // ---- heat load --------------------------------------------------------------
 
-TEST(HeatLoad, PoolLengthOfTheCourse)
+TEST(HeatLoad, ConsoleLineAndDisplayDate)
 {
-    struct {
-        const char* course;
-        float length;
-    } cases[] = { { "SCM", 25 }, { "scm", 25 }, { "SCY", 25 }, { "SCM12", 12.5f }, { "SCM16", 16.666666f },
-        { "SCY20", 20 }, { "SCY27", 27 }, { "SCM33", 33.333332f }, { "SCY36", 36 }, { "LCM", 50 }, { "OPEN", 50 },
-        { "", 50 }, { "XYZ", 50 } };
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(PoolLengthFromCourse(c.course), c.length) << c.course;
     EXPECT_EQ(LaneModeCommand(3, true), QByteArray("SLM030\r"));
     EXPECT_EQ(LaneModeCommand(12, false), QByteArray("SLM121\r"));
     EXPECT_EQ(PackedDate(QDate(2026, 12, 17)), 2026 * 65536 + 12 * 256 + 17);

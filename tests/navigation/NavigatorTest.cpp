@@ -55,12 +55,18 @@ public:
 // The main window's four tables, linked as master and detail, with the
 // navigation on their data sources.
 struct NavigatorRig {
+    // A rig of its own on a new database, or a second program start on another rig's file
+    explicit NavigatorRig(NavigationFixtureDb* file = nullptr)
+        : db(file ? *file : f)
+    {
+    }
     NavigationFixtureDb f;
+    NavigationFixtureDb& db;
     TMainTexts texts;
     FakeHost host;
     DataSet meet, session, event, heat;
     DataSource meetSource, sessionSource, eventSource, heatSource;
-    TNavigator nav { host, f.sql(), texts };
+    TNavigator nav { host, db.sql(), texts };
 
     void Open()
     {
@@ -69,7 +75,7 @@ struct NavigatorRig {
         event.setTableName("Event");
         heat.setTableName("Heat");
         for (DataSet* t : { &meet, &session, &event, &heat })
-            t->setConnection(f.db());
+            t->setConnection(db.db());
         session.setMaster(&meet, "ID", "MeetID");
         event.setMaster(&session, "ID", "SessionID");
         heat.setMaster(&event, "ID", "EventID");
@@ -262,6 +268,32 @@ TEST(Navigator, SameRowNotificationOnlyRefillsTheList)
     EXPECT_EQ(r.host.Shown(TNavLevel::Event), "1. Renamed male");
     EXPECT_FALSE(r.host.log.join("\n").contains("EventDataSourceDataChange"));
     EXPECT_EQ(r.host.lastIds[2], -1);
+}
+
+TEST(Navigator, RestartReturnsToTheLastPosition)
+{
+    TwoMeets r;
+    r.host.SelectPosition(TNavLevel::Session, 0);
+    r.nav.Next(TNavLevel::Event);
+    r.nav.Next(TNavLevel::Heat);
+    const std::array<int, 4> stored = r.host.lastIds;
+    EXPECT_EQ(stored, (std::array<int, 4> { r.meetA, r.s1, r.e2, r.h22 }));
+
+    // A second program start on the same file
+    NavigatorRig again(&r.f);
+    again.Open();
+    again.nav.ReturnTo(stored);
+    EXPECT_EQ(again.Id(again.heat), r.h22);
+    EXPECT_EQ(again.host.Shown(TNavLevel::Event), "2. 200m Back female");
+    EXPECT_EQ(again.host.Shown(TNavLevel::Heat), "2. Heat 2");
+    EXPECT_EQ(again.host.lastIds, stored);
+
+    // An id that is gone is logged; the levels still come up
+    again.nav.ReturnTo({ r.meetB, 999, r.e1, r.h11 });
+    EXPECT_TRUE(again.host.log.contains("Error: Could not locate Session: 999"));
+    EXPECT_EQ(again.Id(again.meet), r.meetB);
+    EXPECT_EQ(again.host.Shown(TNavLevel::Session), "1. Only");
+    EXPECT_EQ(again.host.lastIds[0], r.meetB);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/DataSet.h"
+#include "platform/DataSetModel.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -266,6 +267,46 @@ TEST_F(DataSetTest, FailedEditPostAndDeleteAreReportedAndStillFail)
     ASSERT_EQ(reported.size(), 3);
     EXPECT_TRUE(reported[0].startsWith("TADOQuery ")) << reported[0].toStdString();
     EXPECT_TRUE(reported[2].contains("NOT NULL")) << reported[2].toStdString();
+}
+
+TEST_F(DataSetTest, GridModelFollowsTheSetAndEditsItsRows)
+{
+    parents_.setDisplayFormat("Day", "dd.MM.yyyy");
+    parents_.open();
+    platform::DataSetModel model(&parents_);
+    int resets = 0;
+    QList<int> currentRows;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &platform::DataSetModel::currentRowChanged, [&](int row) { currentRows << row; });
+
+    ASSERT_EQ(model.rowCount(), 4);
+    ASSERT_EQ(model.columnCount(), 5);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "03.05.2024");
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::EditRole).toString(), "2024-05-03");
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "");
+    EXPECT_TRUE(model.data(model.index(1, 1)).isValid()); // empty, not NULL
+    EXPECT_FALSE(model.data(model.index(2, 1)).isValid()); // NULL
+
+    model.setCurrentRow(3);
+    parents_.prior();
+    EXPECT_EQ(currentRows, (QList<int>{3, 2}));
+    EXPECT_EQ(resets, 0); // a move is no new rows
+
+    EXPECT_FALSE(model.setData(model.index(0, 1), "read only"));
+    model.setReadOnly(false);
+    ASSERT_TRUE(model.setData(model.index(0, 1), "Alpha 2"));
+    EXPECT_EQ(parents_.state(), DataSetState::Edit);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Alpha 2");
+    parents_.post();
+    EXPECT_EQ(resets, 1);
+
+    parents_.append();
+    EXPECT_EQ(model.rowCount(), 5);
+    parents_.cancel();
+    EXPECT_EQ(model.rowCount(), 4);
+    parents_.close();
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "settings/CameraSettings.h"
 #include "settings/SettingValues.h"
@@ -202,14 +203,32 @@ TEST_F(SettingsTest, TheSettingsOkStoresExactlyItsOwnFields)
     }
     storeSettingsDialogFields(reg, changed);
 
-    reg.WriteInteger(kS, QStringLiteral("Euroconsult automatic IP"), 1);
+    // Every field comes back changed except those that other dialogs, the
+    // start-up or nobody store.
     const TSettings reloaded = load();
+    QStringList unchanged;
     for (const SettingDefinition& row : settingsTable()) {
         if (!row.isRecordField())
             continue;
-        const TSettings& expected = row.storedBy == StoredBy::SettingsDialog ? changed : defaults;
-        EXPECT_EQ(fieldValue(row, reloaded), fieldValue(row, expected)) << row.name.toStdString();
+        if (fieldValue(row, reloaded) == fieldValue(row, defaults))
+            unchanged << row.name;
+        else
+            EXPECT_EQ(fieldValue(row, reloaded), fieldValue(row, changed)) << row.name.toStdString();
     }
+    const QStringList notStoredOnOk = {
+        kPrecisionRuntime, kCalypsoBaudrate, kColoradoBaudrate, kDebugFilterLifeTicker, kBeepIfTimeReceived,
+        kBeepIfTaktorIsNotConnected, kBeepOnTouchesWarning, kBeepOnDifftimeWarning, kWarnOnTooManyLanesInPool,
+        kUseSBACommand, kIncreaseTouchesOnManualButton, kTimeInSecondsMode, kEndHeatAutomatic,
+        kJumpToNextHeatAfterEndHeatAutomatic, kNumberOfHeatsAheadForAssemblyArea, kNewLanesEnabledByDefault,
+        kTimeToWaitForLaneOrientedLayoutAfterStart, kSplashExchangeDirectory, kAutomaticImportFromSplash,
+        kSplashExchangeEnabled, kSplashSendStatusAutomatic, kSplashAskForAllNamesAfterImportAutomatic,
+        kAutomaticImportFromEuroconsult, kEuroconsultExchangeEnabled, kEuroconsultSendStatusAutomatic,
+        kEuroconsultUDPReceivePort, kEuroconsultUDPSendPort, kEuroconsultManualIP, kSendResultIfHeatIsFinished,
+        kSendStatusToDisplayBoard, kHyTekAutoImport, kHyTekAutoResult, kHyTekTimesFormat, kHyTekExchangeShareName,
+        kHyTekScheduleFile, kHyTekScoreboardFile, kShowPrintingDialog, kSetQuibBibFromEventAndHeat, kRecordList0,
+        kRecordList1, kRecordList2,
+    };
+    EXPECT_EQ(unchanged, notStoredOnOk);
 
     // A negative console port leaves the stored port alone.
     const int storedPort = changed.TimingComPort;

@@ -1,0 +1,777 @@
+#include "database/NavigationControl.h"
+
+#include "database/CompetitionDatabase.h"
+#include "database/CourseLength.h"
+#include "database/HeatLoadQueries.h"
+#include "database/LaneRowCheck.h"
+#include "database/LaneTimesRestore.h"
+#include "database/LevelCreation.h"
+#include "database/TouchCount.h"
+#include "foundations/Constants.h"
+#include "foundations/KeFunctions.h"
+#include "foundations/KeTools.h"
+#include "platform/MessageBoxService.h"
+#include "race/LaneUnit.h"
+#include "settings/Settings.h"
+#include "shell/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+using platform::DataSet;
+
+namespace {
+
+constexpr int ValidTimesWithoutStartText = 174;
+constexpr int ShortDistanceText = 77;
+constexpr int ShortDistanceCaption = 78;
+constexpr int TooManyTouchesCaption = 195;
+constexpr int TooManyTouchesText = 196;
+
+const QByteArray ReadyForStartCommand = "SSTR\r";
+const QByteArray StopRaceCommand = "SSTS\r";
+
+constexpr int RaceStopped = 1;
+constexpr int ReadyForStart = 2;
+constexpr int RunningHeat = 3;
+
+int levelIndex(TNavLevel level)
+{
+    return static_cast<int>(level);
+}
+
+// Time of day of a TIME column in 1/10000 s; 0 when empty.
+int timeOfDay(const platform::FieldValue& value)
+{
+    const QTime time = value.asTime();
+    return time.isValid() ? time.msecsSinceStartOfDay() * 10 : 0;
+}
+
+int rowId(const DataSet& table)
+{
+    if (!table.isActive() || table.isEmpty())
+        return 0;
+    return table.field(QStringLiteral("ID")).asInteger();
+}
+
+platform::FieldValue fieldOf(const DataSet& table, const char* name)
+{
+    if (!table.isActive() || table.fieldIndex(QString::fromLatin1(name)) < 0)
+        return {};
+    return table.field(QString::fromLatin1(name));
+}
+
+const QString CreateFailedText[] = {
+    QStringLiteral("Database Error: Could not create a new meeting: Please send Database to Orsk-Timing for check!"),
+    QStringLiteral("Database Error: Could not create a new session: Please send Database to Orsk-Timing for check! "),
+    QStringLiteral("Database Error: Could not create a new event: Please send Database to Orsk-Timing for check! "),
+    QStringLiteral("Database Error: Could not create a new Heat: Please send Database to Orsk-Timing for check! "),
+};
+const QString EditFailedText[] = {
+    QStringLiteral("Database Error: Error Editing meeting: Please send Database to Orsk-Timing for check! "),
+    QStringLiteral("Database Error: Error Editing session: Please send Database to Orsk-Timing for check! "),
+    QStringLiteral("Database Error: Error Editing event: Please send Database to Orsk-Timing for check! "),
+    QStringLiteral("Database Error: Error Editing Heat: Please send Database to Orsk-Timing for check! "),
+};
+
+} // namespace
+
+// --- the shared query and command --------------------------------------------
+
+TSqlRows TNavigationControl::Runner::Query(const QString& statement, const QVariantList& values)
+{
+    return database_.SendSQLQry(statement, values);
+}
+
+bool TNavigationControl::Runner::Command(const QString& statement, const QVariantList& values, qint64* insertedId)
+{
+    return database_.SendSQLCmd(statement, values, insertedId);
+}
+
+bool TNavigationControl::Runner::IsOpen() const
+{
+    return database_.isOpen();
+}
+
+// --- set-up ----------------------------------------------------------------------
+
+TNavigationControl::TNavigationControl(TForm1& form, CompetitionDatabase& database, TSettings& settings, LanePanels panels)
+    : form_(form)
+    , database_(database)
+    , settings_(settings)
+    , panels_(std::move(panels))
+    , sql_(database)
+    , navigator_(*this, sql_, form.Messages)
+{
+    navigator_.SetTables(
+        &database_.MeetADOTable, &database_.SessionADOTable, &database_.EventADOTable, &database_.HeatADOTable);
+    navigator_.ResetCurrentIds();
+}
+
+TNavigationControl::~TNavigationControl()
+{
+    AttachHandlers(false);
+}
+
+void TNavigationControl::AttachHandlers(bool attach)
+{
+    if (!attach) {
+        for (platform::DataSource* source : { &database_.MeetDataSource, &database_.SessionDataSource,
+                 &database_.EventDataSource, &database_.HeatDataSource, &database_.LanesDataSource,
+                 &database_.RecordsDataSource })
+            source->onDataChange = nullptr;
+        return;
+    }
+    database_.MeetDataSource.onDataChange = [this](const QString& field) { form_.MeetDataSourceDataChange(&form_, field); };
+    database_.RecordsDataSource.onDataChange = database_.MeetDataSource.onDataChange;
+    database_.SessionDataSource.onDataChange
+        = [this](const QString& field) { form_.SessionDataSourceDataChange(&form_, field); };
+    database_.EventDataSource.onDataChange
+        = [this](const QString& field) { form_.EventDataSourceDataChange(&form_, field); };
+    database_.HeatDataSource.onDataChange = [this](const QString& field) { form_.HeatDataSourceDataChange(&form_, field); };
+    database_.LanesDataSource.onDataChange = [this](const QString&) { LanesDataSourceDataChange("TDataSource"); };
+}
+
+TLane* TNavigationControl::Panel(int laneNr) const
+{
+    return panels_ ? panels_(laneNr) : nullptr;
+}
+
+int TNavigationControl::FirstLane() const
+{
+    return std::clamp(settings_.CountLanesFrom, 0, 32);
+}
+
+int TNavigationControl::LastLane() const
+{
+    return std::clamp(settings_.CountLanesFrom + settings_.NumberOfLanes - 1, -1, 32);
+}
+
+bool TNavigationControl::DatabaseOpen() const
+{
+    return database_.isOpen();
+}
+
+bool TNavigationControl::CurrentEventStroke(QString& stroke, int& relayCount) const
+{
+    if (!database_.isOpen() || !database_.EventADOTable.isActive() || database_.EventADOTable.isEmpty())
+        return false;
+    stroke = fieldOf(database_.EventADOTable, "Stroke").asString();
+    relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
+    return true;
+}
+
+bool TNavigationControl::Simulated() const
+{
+    return settings_.EnableSimulator || form_.Services.HandTimerRunning();
+}
+
+void TNavigationControl::MirrorCurrentIds()
+{
+    form_.CurrentMeetID = navigator_.CurrentId(TNavLevel::Meet);
+    form_.CurrentSessionID = navigator_.CurrentId(TNavLevel::Session);
+    form_.CurrentEventID = navigator_.CurrentId(TNavLevel::Event);
+    form_.CurrentHeatID = navigator_.CurrentId(TNavLevel::Heat);
+}
+
+// --- navigation ------------------------------------------------------------------
+
+void TNavigationControl::DataChange(TNavLevel level)
+{
+    navigator_.DataChange(level);
+    MirrorCurrentIds();
+}
+
+void TNavigationControl::ComboChange(TNavLevel level)
+{
+    navigator_.ComboChange(level);
+    MirrorCurrentIds();
+}
+
+void TNavigationControl::Previous(TNavLevel level)
+{
+    navigator_.Previous(level);
+    MirrorCurrentIds();
+}
+
+void TNavigationControl::Next(TNavLevel level)
+{
+    navigator_.Next(level);
+    MirrorCurrentIds();
+}
+
+static QComboBox* comboOf(TForm1& form, TNavLevel level)
+{
+    switch (level) {
+    case TNavLevel::Meet:
+        return form.MeetComboBox;
+    case TNavLevel::Session:
+        return form.SessionComboBox;
+    case TNavLevel::Event:
+        return form.EventComboBox;
+    case TNavLevel::Heat:
+        break;
+    }
+    return form.HeatComboBox;
+}
+
+void TNavigationControl::FillList(TNavLevel level, const QStringList& items)
+{
+    QComboBox* box = comboOf(form_, level);
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+}
+
+void TNavigationControl::SelectPosition(TNavLevel level, int position)
+{
+    QComboBox* box = comboOf(form_, level);
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
+}
+
+int TNavigationControl::SelectedPosition(TNavLevel level) const
+{
+    return comboOf(form_, level)->currentIndex();
+}
+
+int TNavigationControl::ItemCount(TNavLevel level) const
+{
+    return comboOf(form_, level)->count();
+}
+
+void TNavigationControl::SetMoveItems(TNavLevel level, bool nextEnabled, bool priorEnabled)
+{
+    QAction* next[] = { form_.NextMeeting, form_.SessionNext, form_.EventNext, form_.HeatNext };
+    QAction* prior[] = { form_.PriorMeeting, form_.SessionPrior, form_.EventPrior, form_.HeatPrior };
+    next[levelIndex(level)]->setEnabled(nextEnabled);
+    prior[levelIndex(level)]->setEnabled(priorEnabled);
+}
+
+void TNavigationControl::Log(const QString& line)
+{
+    form_.DebugLog(line);
+}
+
+void TNavigationControl::StoreLastId(TNavLevel level, int id)
+{
+    static const QString* const names[] = { &kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID };
+    if (!form_.Tools)
+        return;
+    try {
+        form_.Tools->WriteInteger(kSettingsKey, *names[levelIndex(level)], id);
+    } catch (const std::exception& e) {
+        form_.DebugLog(QString::fromUtf8(e.what()));
+    }
+}
+
+bool TNavigationControl::HeatRunning() const
+{
+    return form_.ControllerState == RunningHeat;
+}
+
+void TNavigationControl::EndHeat()
+{
+    if (form_.Services.EndHeat)
+        form_.Services.EndHeat(&form_);
+}
+
+bool TNavigationControl::HeatEnded() const
+{
+    return form_.Runs.Finished;
+}
+
+void TNavigationControl::FocusRaceButton()
+{
+    if (form_.FalseStartB->isEnabled())
+        form_.FalseStartB->setFocus();
+    else if (form_.EndHeatB->isEnabled())
+        form_.EndHeatB->setFocus();
+}
+
+void TNavigationControl::SessionBecameCurrent(int sessionId)
+{
+    if (form_.Services.Operational())
+        return;
+    const TBusSides sides = TNavigationQueries(sql_, form_.Messages).SessionBuses(sessionId, settings_.EnableSimulator);
+    for (int lane = 0; lane < 33; ++lane) {
+        if (TLane* panel = Panel(lane)) {
+            panel->SetSecondBusEnabled(sides != TBusSides::MainOnly);
+            panel->SetMainBusEnabled(sides != TBusSides::TurnOnly);
+        }
+    }
+}
+
+void TNavigationControl::EventBecameCurrentBeforeStore()
+{
+    CalculateTouches();
+}
+
+void TNavigationControl::EventBecameCurrent()
+{
+    TNeighbourServices::Run(form_.Services.LoadCurrentRecords);
+}
+
+// Splash is asked for the names of a heat only while no heat runs and the
+// exchange is set up and polled with automatic import.
+static bool splashAsks(const TForm1& form, const TSettings& settings)
+{
+    return form.ControllerState != RunningHeat && !settings.SplashExchangeDirectory.isEmpty() && form.SplashLiveTick
+        && form.SplashLiveTick->isActive() && settings.AutomaticImportFromSplash;
+}
+
+void TNavigationControl::EventListed()
+{
+    const DataSet& heats = database_.HeatADOTable;
+    if (!splashAsks(form_, settings_) || !settings_.SplashAskForAllNames || !heats.isActive()
+        || !form_.Services.AskSplashForNames)
+        return;
+    const int eventId = rowId(database_.EventADOTable);
+    const int lenEventId = fieldOf(database_.EventADOTable, "Len_EventID").asInteger();
+    const int currentHeat = rowId(heats);
+    const bool currentFinished = fieldOf(heats, "Finished").asBoolean();
+    const TSqlRows rows = sql_.Query(
+        "SELECT ID, LEN_HeatID FROM Heat WHERE EventID = ? ORDER BY [Order], DayTime, HeatNumber, ID", { eventId });
+    if (rows.rowCount() < 2 || currentFinished)
+        return;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        if (RowInt(rows, i, 0) != currentHeat)
+            form_.Services.AskSplashForNames(lenEventId, RowInt(rows, i, 1));
+}
+
+void TNavigationControl::AskSplashForNamesOfHeat()
+{
+    if (splashAsks(form_, settings_) && form_.Services.AskSplashForNames)
+        form_.Services.AskSplashForNames(fieldOf(database_.EventADOTable, "Len_EventID").asInteger(),
+            fieldOf(database_.HeatADOTable, "LEN_HeatID").asInteger());
+}
+
+void TNavigationControl::HeatBecameCurrent()
+{
+    CheckLanesInDatabase();
+    AskSplashForNamesOfHeat();
+    TNeighbourServices::Run(form_.Services.UpdateVEXL);
+    TNeighbourServices::Run(form_.Services.UpdateCalypso);
+    TNeighbourServices::Run(form_.Services.UpdateColorado);
+}
+
+void TNavigationControl::HeatCountChanged(int count)
+{
+    form_.CntHeatL->setText(QString::number(count));
+}
+
+// --- adding levels -------------------------------------------------------------------
+
+void TNavigationControl::AddLevel(TNavLevel level, QObject* sender)
+{
+    const int l = levelIndex(level);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        switch (level) {
+        case TNavLevel::Meet:
+            InsertNewMeet();
+            break;
+        case TNavLevel::Session:
+            InsertNewSession();
+            break;
+        case TNavLevel::Event:
+            InsertNewEvent();
+            break;
+        case TNavLevel::Heat:
+            InsertNewHeat();
+            break;
+        }
+    } catch (const std::exception& e) {
+        form_.DebugLog(CreateFailedText[l] + QString::fromUtf8(e.what()));
+    }
+    QApplication::restoreOverrideCursor();
+    try {
+        // The event editor is told through its sender to ask for the heats at once
+        if (form_.Services.EditLevel)
+            form_.Services.EditLevel(l, level == TNavLevel::Event ? sender : static_cast<QObject*>(&form_));
+    } catch (const std::exception& e) {
+        form_.DebugLog(EditFailedText[l] + QString::fromUtf8(e.what()));
+    }
+}
+
+static void moveTo(DataSet& table, int id)
+{
+    if (!id || !table.isActive())
+        return;
+    table.requery();
+    table.locate(QStringLiteral("ID"), id);
+}
+
+void TNavigationControl::InsertNewMeet()
+{
+    const TCreatedRows made = TLevelCreation(sql_, form_.Messages).InsertNewMeet();
+    moveTo(database_.MeetADOTable, made.meetId);
+}
+
+void TNavigationControl::InsertNewSession()
+{
+    const int meetId = rowId(database_.MeetADOTable);
+    const QString course = CourseFromPoolLength(static_cast<int>(settings_.PoolLength));
+    const TCreatedRows made = TLevelCreation(sql_, form_.Messages).InsertNewSession(meetId, course);
+    moveTo(database_.SessionADOTable, made.sessionId);
+}
+
+void TNavigationControl::InsertNewEvent()
+{
+    const int sessionId = rowId(database_.SessionADOTable);
+    moveTo(database_.EventADOTable, TLevelCreation(sql_, form_.Messages).InsertNewEvent(sessionId));
+}
+
+void TNavigationControl::InsertNewHeat()
+{
+    // The heat table follows the event: its rows all belong to the current event
+    const int eventId = rowId(database_.EventADOTable);
+    moveTo(database_.HeatADOTable, TLevelCreation(sql_, form_.Messages).InsertNewHeat(eventId));
+}
+
+// --- lane rows and touches ---------------------------------------------------------
+
+void TNavigationControl::CheckLanesInDatabase()
+{
+    form_.DebugLog("Check Lanes In Database: ");
+    auto handler = std::move(database_.LanesDataSource.onDataChange);
+    database_.LanesDataSource.onDataChange = nullptr;
+    const int heatId = rowId(database_.HeatADOTable);
+    form_.Runs.HeatID = heatId;
+    DataSet& lanes = database_.LanesADOTable;
+    if (heatId == 0 || !lanes.isActive()) {
+        form_.DebugLog(lanes.isActive() ? "Error in Database?  HeatID cannot be 0" : "LanesADOTable not active yet");
+    } else {
+        const TLaneCheckOptions options { .countLanesFrom = settings_.CountLanesFrom,
+            .numberOfLanes = settings_.NumberOfLanes,
+            .warnOnTooManyLanes = settings_.WarnOnTooManyLanesInPool,
+            .newLanesEnabled = settings_.NewLanesEnabledByDefault,
+            .consoleOperational = form_.Services.Operational() };
+        const bool changed = RepairHeatLanes(
+            sql_, heatId, options, [this](const QString& line) { form_.DebugLog(line); },
+            [this](int text, int caption) {
+                ShowMessageBox(form_.Messages.at(text), form_.Messages.at(caption), platform::MB_OK | platform::MB_ICONERROR);
+            });
+        if (changed) {
+            try {
+                lanes.close();
+                lanes.open();
+            } catch (const std::exception& e) {
+                form_.DebugLog(QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    database_.LanesDataSource.onDataChange = std::move(handler);
+    form_.DebugLog("Checked: Lanes In Database");
+}
+
+void TNavigationControl::CalculateTouches()
+{
+    const DataSet& heats = database_.HeatADOTable;
+    if (!heats.isActive())
+        return;
+    TLane* first = Panel(0);
+    TTouchInputs in;
+    in.distance = fieldOf(database_.EventADOTable, "Distance").asFloat();
+    in.relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
+    in.poolLength = settings_.PoolLength;
+    in.mainBus = first ? first->GetMainBusEnabled() : true;
+    in.secondBus = first ? first->GetSecondBusEnabled() : true;
+    in.consoleOperational = form_.Services.Operational();
+    in.heatFinished = fieldOf(heats, "Finished").asBoolean();
+    if (!in.consoleOperational && in.heatFinished)
+        in.highestStoredTouch = HighestStoredTouch(sql_, rowId(heats));
+    const TTouchResult result = ComputeTouches(in);
+    for (const QString& line : result.log)
+        form_.DebugLog(line);
+    if (result.distanceShorterThanPool)
+        ShowMessageBox(form_.Messages.at(ShortDistanceText), form_.Messages.at(ShortDistanceCaption),
+            platform::MB_OK | platform::MB_ICONWARNING);
+    if (result.tooManyTouches)
+        ShowMessageBox(form_.Messages.at(TooManyTouchesText), form_.Messages.at(TooManyTouchesCaption),
+            platform::MB_OK | platform::MB_ICONWARNING);
+    form_.Runs.SetTouches(result.touches);
+    form_.TouchesL->setText(result.touchesText);
+    form_.DistanceL->setText(result.distanceText);
+    for (int lane = 0; lane < 33; ++lane) {
+        TLane* panel = Panel(lane);
+        if (!panel)
+            continue;
+        panel->SetMaxTouches(result.touches);
+        if (panel->GetLaneEnabled() && form_.Services.BeforeTouchesChanged)
+            form_.Services.BeforeTouchesChanged(lane, panel->GetTouches());
+    }
+}
+
+// --- the heat load -------------------------------------------------------------------
+
+void TNavigationControl::LanesDataSourceDataChange(const QString& senderClass)
+{
+    const DataSet& lanes = database_.LanesADOTable;
+    const int lanesHeatId = lanes.isActive() && !lanes.isEmpty() ? fieldOf(lanes, "HeatID").asInteger() : 0;
+    if (lanesHeatId != form_.LoadedLanesHeatID || form_.LoadedLanesHeatID == 0 || form_.ReloadLanes)
+        LoadHeat(senderClass, lanesHeatId);
+    KeepConsoleInLine();
+    form_.ReloadLanes = false;
+}
+
+void TNavigationControl::SetRaceState(int state, const QByteArray& command, bool operational)
+{
+    if (operational) {
+        if (form_.ControllerState != state && !form_.ReloadLanes) {
+            if (!command.isEmpty())
+                form_.Services.Send(command);
+            form_.ControllerState = state;
+        }
+    } else if (Simulated()) {
+        form_.ControllerState = state;
+    }
+}
+
+void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
+{
+    TNeighbourServices& services = form_.Services;
+    const bool operational = services.Operational();
+    const int first = FirstLane();
+    const int last = LastLane();
+
+    form_.Runs.Reset();
+    for (int lane = first; lane <= last; ++lane)
+        if (TLane* panel = Panel(lane))
+            panel->ClearLane();
+
+    form_.LoadedLanesHeatID = lanesHeatId;
+    form_.DebugLog("LanesDataSourceDataChange: " + senderClass);
+
+    const DataSet& events = database_.EventADOTable;
+    const DataSet& heats = database_.HeatADOTable;
+    const int eventId = rowId(events);
+    const int heatId = rowId(heats);
+    form_.Runs.EventNr = fieldOf(events, "EventNr").asInteger();
+    form_.Runs.HeatID = heatId;
+    form_.Runs.HeatNr = fieldOf(heats, "HeatNumber").asInteger();
+
+    settings_.PoolLength = PoolLengthOfCourse(fieldOf(database_.SessionADOTable, "Course").asString());
+
+    CalculateTouches();
+    CheckLanesInDatabase();
+
+    if ((eventId != form_.CurrentEventID || heatId != form_.CurrentHeatID) && form_.UseSkorvid && services.HeatToDisplay) {
+        const DataSet& meets = database_.MeetADOTable;
+        const DataSet& sessions = database_.SessionADOTable;
+        TDisplayHeat heat;
+        heat.meetName = fieldOf(meets, "Name").asString();
+        heat.meetCity = fieldOf(meets, "City").asString();
+        heat.meetNation = fieldOf(meets, "Nation").asString();
+        heat.meetDate = PackedDate(fieldOf(meets, "EntryDate").asDate());
+        heat.sessionNumber = fieldOf(sessions, "SessionNumber").asInteger();
+        heat.sessionName = fieldOf(sessions, "SessionName").asString();
+        heat.eventNr = QString::number(fieldOf(events, "EventNr").asInteger());
+        heat.swimStyleName = fieldOf(events, "SwimStyleName").asString();
+        heat.eventStart = timeOfDay(fieldOf(events, "DayTime"));
+        heat.heatNumber = fieldOf(heats, "HeatNumber").asInteger();
+        heat.heatName = fieldOf(heats, "Name").asString();
+        heat.heatFinal = fieldOf(heats, "Final").asString();
+        heat.heatStart = timeOfDay(fieldOf(heats, "DayTime"));
+        heat.distance = static_cast<int>(fieldOf(events, "Distance").asFloat());
+        heat.touches = form_.Runs.Touches;
+        services.HeatToDisplay(heat);
+    }
+
+    THeatLoadQueries queries(sql_);
+    for (int lane = first; lane <= last; ++lane) {
+        TLane* panel = Panel(lane);
+        if (!panel)
+            continue;
+        const TLaneRow row = queries.LaneRow(heatId, lane);
+        panel->SetLaneID(row.id);
+        if (row.enabled) {
+            if (!panel->GetLaneEnabled()) {
+                panel->SetLaneEnabled(true);
+                if (form_.ComState == 8)
+                    services.Send(LaneModeCommand(lane, true));
+            }
+        } else {
+            if (panel->GetLaneEnabled()) {
+                panel->SetLaneEnabled(false);
+                if (form_.ComState == 8)
+                    services.Send(LaneModeCommand(lane, false));
+            }
+            panel->SetCompetitorName(QString());
+            panel->SetClubNation(QString());
+        }
+        ShowLaneCompetitor(lane);
+    }
+    TNeighbourServices::Run(services.UpdateVEXL);
+
+    const bool finished = fieldOf(heats, "Finished").asBoolean();
+    form_.Runs.Finished = finished;
+    const int timeCount = queries.ValidTimeCount(heatId);
+    form_.Runs.StartAtTurnEnd = false;
+
+    if (timeCount == 0) {
+        form_.FalseStartB->setEnabled(false);
+        form_.EndHeatB->setEnabled(false);
+        TNeighbourServices::Run(services.EnableNavigation);
+        SetRaceState(ReadyForStart, ReadyForStartCommand, operational);
+        form_.ResetRun();
+        form_.ClearFirstBlockTimes();
+    } else {
+        const int start = queries.StartTime(heatId);
+        if (start < 0) {
+            const QString text = form_.Messages.at(ValidTimesWithoutStartText);
+            form_.ShowMessageNB(text);
+            form_.Runs.StartTime = -1;
+            form_.FalseStartB->setEnabled(true);
+            form_.EndHeatB->setEnabled(false);
+            form_.DebugLog("Attention: There are valid times for this heat, but no valid start time!");
+            TNeighbourServices::Run(services.EnableNavigation);
+            SetRaceState(ReadyForStart, ReadyForStartCommand, operational);
+        } else {
+            form_.Runs.StartTime = start;
+            form_.DebugLog("valid start time found:" + QString::number(start));
+            form_.FalseStartB->setEnabled(true);
+            if (finished) {
+                form_.EndHeatB->setEnabled(false);
+                TNeighbourServices::Run(services.EnableNavigation);
+                SetRaceState(RaceStopped, StopRaceCommand, operational);
+            } else {
+                form_.EndHeatB->setEnabled(true);
+                TNeighbourServices::Run(services.DisableNavigation);
+                SetRaceState(RunningHeat, QByteArray(), operational);
+            }
+        }
+        for (int lane = first; lane <= last; ++lane)
+            RestoreLaneTimes(lane);
+        TNeighbourServices::Run(services.UpdateLaneRanks);
+    }
+
+    // The refresh of the panels must not change what the heat says about its end
+    TNeighbourServices::Run(services.UpdateAllLanes);
+    if (form_.Runs.Finished != finished) {
+        form_.Runs.Finished = finished;
+        form_.EndHeatB->setEnabled(!finished);
+    }
+
+    if ((operational || services.HandTimerRunning()) && !form_.ReloadLanes && !finished)
+        TNeighbourServices::Run(services.SendHeatToDevices);
+}
+
+void TNavigationControl::KeepConsoleInLine()
+{
+    TNeighbourServices& services = form_.Services;
+    const bool operational = services.Operational();
+    if (!form_.Runs.Finished || form_.ControllerState == RaceStopped || form_.ReloadLanes) {
+        // Back to ready only for a heat that has not started
+        const bool notStarted = form_.Runs.StartTime == -1 && form_.ControllerState != ReadyForStart && !form_.ReloadLanes;
+        if (operational) {
+            if (notStarted) {
+                form_.DebugLog("LanesDataSourceDataChange: Change State to SSTR");
+                services.Send(ReadyForStartCommand);
+            }
+        } else if (Simulated() && notStarted) {
+            form_.ControllerState = ReadyForStart;
+        }
+    } else if (operational) {
+        form_.DebugLog("LanesDataSourceDataChange: Change State to SSTS");
+        services.Send(StopRaceCommand);
+    } else {
+        form_.DebugLog("LanesDataSourceDataChange: Could not Change State to SSTS: Init not finished or hardware not available");
+        if (Simulated())
+            form_.ControllerState = RaceStopped;
+    }
+}
+
+void TNavigationControl::ShowLaneCompetitor(int laneNr)
+{
+    TLane* panel = Panel(laneNr);
+    if (!panel)
+        return;
+    THeatLoadQueries queries(sql_);
+    const int heatId = form_.Runs.HeatID;
+    const bool display = form_.UseSkorvid && form_.Services.CompetitorToDisplay;
+    const TDisplayCompetitor empty { QStringList(11, QString()), 0 };
+    const int relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
+    if (relayCount < 2) {
+        const TLaneEntry entry = queries.Competitor(heatId, laneNr);
+        panel->SetCompetitorName(entry.name);
+        panel->SetClubNation(entry.club);
+        const TLaneRow row = queries.LaneRowById(panel->GetLaneID());
+        const int status = LaneStatusFromText(row.status);
+        if (display) {
+            if (panel->GetLaneEnabled() || status != 0) {
+                const QString firstPart = entry.name.section(' ', 0, 0);
+                form_.Services.CompetitorToDisplay(laneNr,
+                    { { firstPart, entry.lastName, entry.license, entry.gender, entry.nation, QString(), QString(),
+                          entry.clubName, QString(), QString(), QString() },
+                        PackedDate(entry.birthday) });
+            } else {
+                form_.Services.CompetitorToDisplay(laneNr, empty);
+            }
+        }
+        panel->SetStatus(status);
+        panel->StatusChanged(&form_);
+        return;
+    }
+    const TLaneEntry team = queries.RelayTeam(heatId, laneNr);
+    if (!team.found) {
+        panel->SetCompetitorName(QString());
+        panel->SetClubNation(QString());
+        if (display)
+            form_.Services.CompetitorToDisplay(laneNr, empty);
+        return;
+    }
+    panel->SetCompetitorName(team.name);
+    panel->SetClubNation(team.club);
+    if (display) {
+        if (panel->GetLaneEnabled() || panel->GetStatus() != 0)
+            form_.Services.CompetitorToDisplay(laneNr,
+                { { team.name, QString(), QString(), QString(), team.nation, team.name, QString(), QString(), team.name,
+                      QString(), QString() },
+                    0 });
+        else
+            form_.Services.CompetitorToDisplay(laneNr, empty);
+    }
+}
+
+void TNavigationControl::RestoreLaneTimes(int laneNr)
+{
+    TLane* panel = Panel(laneNr);
+    TRunLane* lane = form_.Runs.Lane(laneNr);
+    if (!panel || !lane)
+        return;
+    panel->ClearLane();
+    TRestoreOptions options;
+    options.startTime = form_.Runs.StartTime;
+    options.window = settings_.TimingWindowStartBlocks;
+    options.precisionStartblock = settings_.PrecisionStartblock;
+    QString stroke;
+    int relayCount = 1;
+    CurrentEventStroke(stroke, relayCount);
+    options.inWaterStart = IsInWaterStart(stroke, relayCount);
+    const TRestoredLane restored = ::RestoreLaneTimes(sql_, panel->GetLaneID(), *lane, options);
+    if (restored.hasReaction) {
+        if (restored.reactionOnMainSide)
+            panel->SetStartDiffMain(restored.reaction);
+        else
+            panel->SetStartDiffTurn(restored.reaction);
+        if (form_.Services.Operational()) {
+            const QByteArray number = QByteArray::number(laneNr % 100).rightJustified(2, '0');
+            form_.Services.Send("DTVM" + number + "000  " + KeTools::FormatTimeLocal(restored.reaction, 4, 13) + "\r");
+        }
+    }
+    if (!panel->GetStartDiffMainHighlight())
+        panel->SetStartDiffMainHighlight(panel->GetStartDiffMain() < 0);
+    if (!panel->GetStartDiffTurnHighlight())
+        panel->SetStartDiffTurnHighlight(panel->GetStartDiffTurn() < 0);
+    if (restored.status && panel->GetLaneID() != 0 && static_cast<int>(panel->GetStatus()) != *restored.status)
+        panel->SetStatus(*restored.status);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "database/Navigator.h"
+#include "database/SqlRunner.h"
+
+#include <QString>
+
+#include <functional>
+
+class CompetitionDatabase;
+class TForm1;
+class TLane;
+struct TSettings;
+class QObject;
+
+// The main window's side of the navigation and of the loaded heat: it drives
+// the four combo boxes, their buttons and popup menus, answers the change
+// notifications of the main window's tables, creates new levels, repairs the
+// heat's lane rows, computes the touches and loads the heat onto the lane
+// panels. TForm1's handlers of the same names forward here.
+class TNavigationControl : private TNavigationHost {
+public:
+    using LanePanels = std::function<TLane*(int laneNumber)>;
+
+    TNavigationControl(TForm1& form, CompetitionDatabase& database, TSettings& settings, LanePanels panels);
+    ~TNavigationControl() override;
+
+    TNavigator& Navigator() { return navigator_; }
+    TSqlRunner& Sql() { return sql_; }
+
+    // Attaches (or detaches) the change handlers of the meet, session, event,
+    // heat, lanes and records data sources.
+    void AttachHandlers(bool attach);
+
+    void DataChange(TNavLevel level);
+    void ComboChange(TNavLevel level);
+    void Previous(TNavLevel level);
+    void Next(TNavLevel level);
+
+    void LanesDataSourceDataChange(const QString& senderClass);
+    void ShowLaneCompetitor(int laneNr);
+    void RestoreLaneTimes(int laneNr);
+    void CheckLanesInDatabase();
+    void CalculateTouches();
+
+    void AddLevel(TNavLevel level, QObject* sender);
+    void InsertNewMeet();
+    void InsertNewSession();
+    void InsertNewEvent();
+    void InsertNewHeat();
+
+    // The stroke and relay count of the current event; false without one.
+    bool CurrentEventStroke(QString& stroke, int& relayCount) const;
+    bool DatabaseOpen() const;
+
+    // The first and the last lane number of the pool.
+    int FirstLane() const;
+    int LastLane() const;
+
+private:
+    // TNavigationHost
+    void FillList(TNavLevel level, const QStringList& items) override;
+    void SelectPosition(TNavLevel level, int position) override;
+    int SelectedPosition(TNavLevel level) const override;
+    int ItemCount(TNavLevel level) const override;
+    void SetMoveItems(TNavLevel level, bool nextEnabled, bool priorEnabled) override;
+    void Log(const QString& line) override;
+    void StoreLastId(TNavLevel level, int id) override;
+    bool HeatRunning() const override;
+    void EndHeat() override;
+    bool HeatEnded() const override;
+    void FocusRaceButton() override;
+    void SessionBecameCurrent(int sessionId) override;
+    void EventBecameCurrentBeforeStore() override;
+    void EventBecameCurrent() override;
+    void EventListed() override;
+    void HeatBecameCurrent() override;
+    void HeatCountChanged(int count) override;
+
+    class Runner : public TSqlRunner {
+    public:
+        explicit Runner(CompetitionDatabase& database) : database_(database) {}
+        TSqlRows Query(const QString& statement, const QVariantList& values) override;
+        bool Command(const QString& statement, const QVariantList& values, qint64* insertedId) override;
+        bool IsOpen() const override;
+
+    private:
+        CompetitionDatabase& database_;
+    };
+
+    void MirrorCurrentIds();
+    void LoadHeat(const QString& senderClass, int lanesHeatId);
+    void KeepConsoleInLine();
+    void SetRaceState(int state, const QByteArray& command, bool operational);
+    bool Simulated() const;
+    void AskSplashForNamesOfHeat();
+    TLane* Panel(int laneNr) const;
+
+    TForm1& form_;
+    CompetitionDatabase& database_;
+    TSettings& settings_;
+    LanePanels panels_;
+    Runner sql_;
+    TNavigator navigator_;
+};

@@ -1,0 +1,273 @@
+// The main window's navigation handlers and the heat load; the work is done
+// by TNavigationControl.
+#include "database/CompetitionDatabase.h"
+#include "database/NavigationControl.h"
+#include "foundations/Constants.h"
+#include "shell/Unit1.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolButton>
+
+void TForm1::ConnectNavigation(CompetitionDatabase& database, TSettings& settings,
+                               std::function<TLane*(int laneNumber)> lanePanels)
+{
+    Navigation.reset();
+    Navigation = std::make_unique<TNavigationControl>(*this, database, settings, std::move(lanePanels));
+    database.onResetNavigation = [this] {
+        if (!Navigation)
+            return;
+        Navigation->Navigator().ResetCurrentIds();
+        CurrentMeetID = CurrentSessionID = CurrentEventID = CurrentHeatID = -1;
+        LoadedLanesHeatID = -1;
+        ReloadLanes = false;
+    };
+
+    // The controls are wired once; they do nothing while there is no navigation
+    if (property("navigationWired").toBool())
+        return;
+    setProperty("navigationWired", true);
+    const auto onPick = [this](QComboBox* box, void (TForm1::*handler)(QObject*)) {
+        connect(box, &QComboBox::activated, this, [this, box, handler] { (this->*handler)(box); });
+    };
+    onPick(MeetComboBox, &TForm1::MeetComboBoxChange);
+    onPick(SessionComboBox, &TForm1::SessionComboBoxChange);
+    onPick(EventComboBox, &TForm1::EventComboBoxChange);
+    onPick(HeatComboBox, &TForm1::HeatComboBoxChange);
+    const auto onClick = [this](QToolButton* button, void (TForm1::*handler)(QObject*)) {
+        connect(button, &QToolButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
+    };
+    onClick(PMeetButton, &TForm1::PMeetButtonClick);
+    onClick(NMeetButton, &TForm1::NMeetButtonClick);
+    onClick(PSessionButton, &TForm1::PSessionButtonClick);
+    onClick(NSessionButton, &TForm1::NSessionButtonClick);
+    onClick(PEventButton, &TForm1::PEventButtonClick);
+    onClick(NEventButton, &TForm1::NEventButtonClick);
+    onClick(PHeatButton, &TForm1::PHeatButtonClick);
+    onClick(NHeatButton, &TForm1::NHeatButtonClick);
+    const auto onItem = [this](QAction* item, void (TForm1::*handler)(QObject*)) {
+        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+    };
+    onItem(AddMeetingPopup, &TForm1::AddMeetingPopupClick);
+    onItem(AddSessionPopup, &TForm1::AddSessionPopupClick);
+    onItem(AddEventPopup, &TForm1::AddEventPopupClick);
+    onItem(AddHeatPopup, &TForm1::AddHeatPopupClick);
+    // The popups' next and prior items move like the buttons
+    onItem(NextMeeting, &TForm1::NMeetButtonClick);
+    onItem(PriorMeeting, &TForm1::PMeetButtonClick);
+    onItem(SessionNext, &TForm1::NSessionButtonClick);
+    onItem(SessionPrior, &TForm1::PSessionButtonClick);
+    onItem(EventNext, &TForm1::NEventButtonClick);
+    onItem(EventPrior, &TForm1::PEventButtonClick);
+    onItem(HeatNext, &TForm1::NHeatButtonClick);
+    onItem(HeatPrior, &TForm1::PHeatButtonClick);
+}
+
+void TForm1::AttachNavigationHandlers(bool attach)
+{
+    if (Navigation)
+        Navigation->AttachHandlers(attach);
+}
+
+void TForm1::GoToLastPosition()
+{
+    if (!Navigation || !Tools)
+        return;
+    std::array<int, NavLevelCount> ids {};
+    const QString* names[] = { &kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID };
+    for (int level = 0; level < NavLevelCount; ++level) {
+        try {
+            ids[level] = Tools->ReadInteger(kSettingsKey, *names[level], -1);
+        } catch (const std::exception& e) {
+            ids[level] = -1;
+            DebugLog(QString::fromUtf8(e.what()));
+        }
+    }
+    Navigation->Navigator().ReturnTo(ids);
+    CurrentMeetID = Navigation->Navigator().CurrentId(TNavLevel::Meet);
+    CurrentSessionID = Navigation->Navigator().CurrentId(TNavLevel::Session);
+    CurrentEventID = Navigation->Navigator().CurrentId(TNavLevel::Event);
+    CurrentHeatID = Navigation->Navigator().CurrentId(TNavLevel::Heat);
+    LoadedLanesHeatID = -1;
+    LanesDataSourceDataChange(this, QString());
+}
+
+void TForm1::MeetDataSourceDataChange(QObject*, const QString&)
+{
+    if (Navigation)
+        Navigation->DataChange(TNavLevel::Meet);
+}
+
+void TForm1::SessionDataSourceDataChange(QObject*, const QString&)
+{
+    if (Navigation)
+        Navigation->DataChange(TNavLevel::Session);
+}
+
+void TForm1::EventDataSourceDataChange(QObject*, const QString&)
+{
+    if (Navigation)
+        Navigation->DataChange(TNavLevel::Event);
+}
+
+void TForm1::HeatDataSourceDataChange(QObject*, const QString&)
+{
+    if (Navigation)
+        Navigation->DataChange(TNavLevel::Heat);
+}
+
+void TForm1::LanesDataSourceDataChange(QObject* Sender, const QString&)
+{
+    if (Navigation)
+        Navigation->LanesDataSourceDataChange(Sender == this ? QStringLiteral("TForm1") : QStringLiteral("TDataSource"));
+}
+
+void TForm1::MeetComboBoxChange(QObject*)
+{
+    if (Navigation)
+        Navigation->ComboChange(TNavLevel::Meet);
+}
+
+void TForm1::SessionComboBoxChange(QObject*)
+{
+    if (Navigation)
+        Navigation->ComboChange(TNavLevel::Session);
+}
+
+void TForm1::EventComboBoxChange(QObject*)
+{
+    if (Navigation)
+        Navigation->ComboChange(TNavLevel::Event);
+}
+
+void TForm1::HeatComboBoxChange(QObject*)
+{
+    if (Navigation)
+        Navigation->ComboChange(TNavLevel::Heat);
+}
+
+void TForm1::PMeetButtonClick(QObject*)
+{
+    if (Navigation)
+        Navigation->Previous(TNavLevel::Meet);
+}
+
+void TForm1::NMeetButtonClick(QObject*)
+{
+    if (Navigation)
+        Navigation->Next(TNavLevel::Meet);
+}
+
+void TForm1::PSessionButtonClick(QObject*)
+{
+    if (Navigation)
+        Navigation->Previous(TNavLevel::Session);
+}
+
+void TForm1::NSessionButtonClick(QObject*)
+{
+    if (Navigation)
+        Navigation->Next(TNavLevel::Session);
+}
+
+void TForm1::PEventButtonClick(QObject*)
+{
+    if (Navigation)
+        Navigation->Previous(TNavLevel::Event);
+}
+
+void TForm1::NEventButtonClick(QObject*)
+{
+    if (Navigation)
+        Navigation->Next(TNavLevel::Event);
+}
+
+void TForm1::PHeatButtonClick(QObject*)
+{
+    if (Navigation)
+        Navigation->Previous(TNavLevel::Heat);
+}
+
+void TForm1::NHeatButtonClick(QObject*)
+{
+    if (Navigation)
+        Navigation->Next(TNavLevel::Heat);
+}
+
+void TForm1::AddMeetingPopupClick(QObject* Sender)
+{
+    if (Navigation)
+        Navigation->AddLevel(TNavLevel::Meet, Sender);
+}
+
+void TForm1::AddSessionPopupClick(QObject* Sender)
+{
+    if (Navigation)
+        Navigation->AddLevel(TNavLevel::Session, Sender);
+}
+
+void TForm1::AddEventPopupClick(QObject* Sender)
+{
+    if (Navigation)
+        Navigation->AddLevel(TNavLevel::Event, Sender);
+}
+
+void TForm1::AddHeatPopupClick(QObject* Sender)
+{
+    if (Navigation)
+        Navigation->AddLevel(TNavLevel::Heat, Sender);
+}
+
+void TForm1::InsertNewMeet()
+{
+    if (Navigation)
+        Navigation->InsertNewMeet();
+}
+
+void TForm1::InsertNewSession()
+{
+    if (Navigation)
+        Navigation->InsertNewSession();
+}
+
+void TForm1::InsertNewEvent()
+{
+    if (Navigation)
+        Navigation->InsertNewEvent();
+}
+
+void TForm1::InsertNewHeat()
+{
+    if (Navigation)
+        Navigation->InsertNewHeat();
+}
+
+void TForm1::CheckLanesInDatabase()
+{
+    if (Navigation)
+        Navigation->CheckLanesInDatabase();
+}
+
+void TForm1::CalculateTouches()
+{
+    if (Navigation)
+        Navigation->CalculateTouches();
+}
+
+void TForm1::ShowLaneCompetitor(int LaneNr)
+{
+    if (Navigation)
+        Navigation->ShowLaneCompetitor(LaneNr);
+}
+
+void TForm1::RestoreLaneTimes(int LaneNr)
+{
+    if (Navigation)
+        Navigation->RestoreLaneTimes(LaneNr);
+}
+
+void TForm1::ShowMessageNB(const QString& Text)
+{
+    if (Services.ShowCurrentMessage)
+        Services.ShowCurrentMessage(Text);
+}

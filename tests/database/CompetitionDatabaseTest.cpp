@@ -1,0 +1,372 @@
+#include "database/CompetitionDatabase.h"
+
+#include "foundations/RegTools.h"
+#include "platform/FileDialogService.h"
+#include "shell/MainTexts.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+const QString filesKey = "Software\\Orsk-Timing\\Tarvelon\\Files";
+
+// Answers file dialogs from a script and records what they were started with.
+class ScriptedFileDialogs final : public platform::FileDialogService {
+public:
+    ScriptedFileDialogs() { platform::setFileDialogService(this); }
+    ~ScriptedFileDialogs() override { platform::setFileDialogService(nullptr); }
+
+    std::deque<QString> answers;
+    QStringList started; // "open <folder>" / "save <folder>"
+
+    QString getOpenFileName(const QString&, const QString& folder, const QString&) override
+    {
+        return next("open " + folder);
+    }
+    QString getSaveFileName(const QString&, const QString& folder, const QString&) override
+    {
+        return next("save " + folder);
+    }
+    QString getExistingDirectory(const QString&, const QString&) override { return {}; }
+
+private:
+    QString next(const QString& call)
+    {
+        started << call;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << call.toStdString();
+            return {};
+        }
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+QByteArray fingerprint(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class CompetitionDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TRegTools::SetStoreFileName(dir_.filePath("Tarvelon.reg"));
+        database_.ProgramCaption = "Orsk Tarvelon V1";
+        database_.CommonDocumentsDir = dir_.path();
+        database_.onCaption = [this](const QString& caption) { caption_ = caption; };
+        database_.onErrorText = [this](const QString& text) { errorText_ = text; };
+        database_.onTerminate = [this] { terminated_ = true; };
+    }
+    void TearDown() override
+    {
+        database_.CloseDatabase();
+        TRegTools::SetStoreFileName(QString());
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString usedDatabase() { return settings_.ReadString(filesKey, "Used Database", ""); }
+
+    // A competition database made by hand from the template.
+    QString competitionFile(const QString& name)
+    {
+        const QString file = path(name);
+        QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath("Empty.tdb"), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        return file;
+    }
+    void runOn(const QString& file, const QStringList& statements)
+    {
+        {
+            auto db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            for (const QString& sql : statements) {
+                QSqlQuery query(db);
+                ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("fixture");
+    }
+
+    QTemporaryDir dir_;
+    TRegTools settings_;
+    TMainTexts texts_;
+    QStringList log_;
+    testsupport::ScriptedMessageBox boxes_;
+    ScriptedFileDialogs dialogs_;
+    CompetitionDatabase database_{settings_, texts_, [this](const QString& line) { log_ << line; }};
+    QString caption_;
+    QString errorText_;
+    bool terminated_ = false;
+};
+
+TEST_F(CompetitionDatabaseTest, NewDatabaseIsMadeFromTheTemplateAndOpened)
+{
+    dialogs_.answers = {path("Spring")};
+    database_.NewFileClick(CompetitionDatabase::Caller::Menu);
+
+    const QString file = path("Spring.tdb");
+    ASSERT_TRUE(database_.isOpen());
+    EXPECT_EQ(database_.fileName(), file);
+    EXPECT_EQ(caption_, "Orsk Tarvelon V1 - Spring.tdb");
+    EXPECT_EQ(usedDatabase(), file);
+    EXPECT_TRUE(log_.contains("New File created: " + file));
+    EXPECT_TRUE(log_.contains("Database loaded: " + file));
+    EXPECT_TRUE(database_.MeetADOTable.isActive());
+    EXPECT_TRUE(database_.TimesADOTable.isActive());
+
+    const auto mode = database_.SendSQLQry("PRAGMA journal_mode");
+    EXPECT_EQ(mode.value(0, 0).asString(), "wal");
+    const auto sync = database_.SendSQLQry("PRAGMA synchronous");
+    EXPECT_EQ(sync.value(0, 0).asInteger(), 2); // FULL
+
+    database_.CloseDatabase();
+    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite3.isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    QProcess process;
+    process.start(sqlite3, {file, "SELECT COUNT(*) FROM Nation; SELECT COUNT(*) FROM Records; "
+                                  "SELECT Name FROM CurrencyCodes WHERE Abb='CHF';"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"210", "0", "Swiss Franc"}));
+}
+
+TEST_F(CompetitionDatabaseTest, FilesThatAreNoCompetitionDatabaseAreRefusedAndLeftUntouched)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"text.tdb",
+         [](const QString& file) {
+             QFile text(file);
+             ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+             text.write("Lane 1: Mia 1:02.34\n");
+         },
+         "file is not a database"},
+        {"other.tdb", [this](const QString& file) { runOn(file, {"CREATE TABLE Notes (ID INTEGER, Text TEXT)"}); },
+         "MAYBE YOU TRIED TO OPEN A NON-Tarvelon DATABASE"},
+        {"empty.tdb",
+         [](const QString& file) {
+             QFile empty(file);
+             ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+         },
+         "no such table: Meet"},
+        {"spring.MDB",
+         [](const QString& file) {
+             QFile access(file);
+             ASSERT_TRUE(access.open(QIODevice::WriteOnly));
+             access.write(QByteArray(4, '\0') + "Standard Jet DB");
+         },
+         "Microsoft Access databases cannot be opened on this platform"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        c.make(file);
+        const QByteArray before = fingerprint(file);
+        settings_.WriteString(filesKey, "Used Database", path("previous.tdb"));
+        const auto boxesBefore = boxes_.shown().size();
+        boxes_.expect(platform::IDOK);
+
+        EXPECT_FALSE(database_.LoadDatabase(file));
+
+        EXPECT_FALSE(database_.isOpen());
+        ASSERT_EQ(boxes_.shown().size(), boxesBefore + 1);
+        EXPECT_TRUE(boxes_.shown().back().text.contains(c.message)) << boxes_.shown().back().text.toStdString();
+        EXPECT_EQ(errorText_, boxes_.shown().back().text);
+        EXPECT_EQ(usedDatabase(), "");
+        EXPECT_EQ(fingerprint(file), before);
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+        EXPECT_TRUE(caption_.isEmpty());
+    }
+    // A file that does not exist is simply not opened.
+    EXPECT_FALSE(database_.LoadDatabase(path("missing.tdb")));
+}
+
+TEST_F(CompetitionDatabaseTest, OpeningRepairsWhatOlderDatabasesLack)
+{
+    const QString file = competitionFile("old.tdb");
+    runOn(file, {"DROP TABLE Records", "CREATE TABLE RecordsBackup (ID INTEGER)",
+                 "INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 1, ''), (1, 2, 'DSQ'), (1, 3, NULL)"});
+    ASSERT_TRUE(database_.LoadDatabase(file));
+
+    const auto statuses = database_.SendSQLQry("SELECT Status FROM Lanes ORDER BY LaneNr");
+    ASSERT_EQ(statuses.rowCount(), 3);
+    EXPECT_TRUE(statuses.value(0, 0).isNull());
+    EXPECT_EQ(statuses.value(1, 0).asString(), "DSQ");
+    EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Records").value(0, 0).asInteger(), 0);
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(CompetitionDatabaseTest, ATableThatFailsAfterTheFileWasAcceptedIsReportedAndStopsTheOpen)
+{
+    const QString file = competitionFile("broken.tdb");
+    runOn(file, {"DROP TABLE Heat", "CREATE TABLE Heat (HeatNumber INTEGER)"});
+    settings_.WriteString(filesKey, "Used Database", path("previous.tdb"));
+    boxes_.expect(platform::IDOK);
+
+    EXPECT_TRUE(database_.LoadDatabase(file));
+
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const QString text = boxes_.shown()[0].text;
+    EXPECT_TRUE(text.startsWith("EDatabaseError: CompetitionDatabaseCould not open Heat Table CompetitionDatabase.cpp Line: "))
+        << text.toStdString();
+    EXPECT_TRUE(log_.contains("Could not open Heat Table: no such column: ID")) << log_.join("\n").toStdString();
+    EXPECT_EQ(usedDatabase(), "");
+    EXPECT_TRUE(caption_.isEmpty());
+    EXPECT_TRUE(database_.EventADOTable.isActive());
+    EXPECT_FALSE(database_.HeatADOTable.isActive());
+    EXPECT_FALSE(database_.LanesADOTable.isActive());
+}
+
+TEST_F(CompetitionDatabaseTest, SharedQueryAndCommandBindValuesAndReportFailuresOnce)
+{
+    ASSERT_TRUE(database_.LoadDatabase(competitionFile("meet.tdb")));
+    qint64 id = 0;
+    ASSERT_TRUE(database_.SendSQLCmd("INSERT INTO Meet (Name, EntryDate) VALUES (?, ?)",
+                                     {"Coupe d'Hiver", QDate(2024, 5, 3)}, &id));
+    EXPECT_EQ(id, 1);
+
+    const auto rows = database_.SendSQLQry("SELECT Name, EntryDate, Nation FROM Meet WHERE ID = ?", {id});
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.value(0, "Name").asString(), "Coupe d'Hiver");
+    EXPECT_EQ(rows.value(0, "EntryDate").asDate(), QDate(2024, 5, 3));
+    EXPECT_TRUE(rows.value(0, "Nation").isNull());
+    EXPECT_EQ(database_.SQLADOQuery1.recordCount(), 1); // also left in the shared query
+    EXPECT_EQ(database_.SQLADOQuery1.field(0).asString(), "Coupe d'Hiver");
+
+    const auto none = database_.SendSQLQry("SELECT Name FROM Meet WHERE ID = ?", {99});
+    EXPECT_EQ(none.rowCount(), 0);
+    EXPECT_TRUE(database_.SQLADOQuery1.isActive());
+    EXPECT_TRUE(database_.SQLADOQuery1.field(0).isNull());
+    EXPECT_EQ(database_.SQLADOQuery1.field(0).asInteger(), 0);
+
+    boxes_.expect(platform::IDOK);
+    const auto failed = database_.SendSQLQry("SELECT Nme FROM Meet");
+    EXPECT_TRUE(failed.isEmpty());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(boxes_.shown()[0].text.startsWith("SendSQLQry: Exception occured: no such column: Nme"))
+        << boxes_.shown()[0].text.toStdString();
+    EXPECT_FALSE(database_.SQLADOQuery1.isActive());
+    EXPECT_THROW(database_.SQLADOQuery1.field(0), EDatabaseError);
+    EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Meet").value(0, 0).asInteger(), 1);
+
+    boxes_.expect(platform::IDOK);
+    const QString bad = "UPDATE Met SET Name = ?";
+    EXPECT_FALSE(database_.SendSQLCmd(bad, {"x"}));
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_TRUE(boxes_.shown()[1].text.startsWith("SendSQLCmd: Exception occured: no such table: Met"));
+    EXPECT_TRUE(boxes_.shown()[1].text.endsWith(" Command:" + bad));
+    EXPECT_EQ(errorText_, boxes_.shown()[1].text);
+    EXPECT_TRUE(log_.contains(boxes_.shown()[1].text));
+}
+
+TEST_F(CompetitionDatabaseTest, OverwritingAskedAndDeclinedLeavesTheFile)
+{
+    const QString file = competitionFile("busy.tdb");
+    runOn(file, {"INSERT INTO Meet (Name) VALUES ('Kept')"});
+    const QByteArray before = fingerprint(file);
+
+    dialogs_.answers = {file, ""};
+    boxes_.expect(platform::IDNO);
+    database_.NewFileClick(CompetitionDatabase::Caller::Menu);
+
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "Overwrite file?");
+    EXPECT_EQ(boxes_.shown()[0].caption, "File exists");
+    EXPECT_EQ(boxes_.shown()[0].flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    EXPECT_EQ(fingerprint(file), before);
+    EXPECT_FALSE(database_.isOpen());
+    EXPECT_FALSE(terminated_);
+}
+
+TEST_F(CompetitionDatabaseTest, OverwritingReplacesTheOldDatabaseWhole)
+{
+    const QString file = competitionFile("busy.tdb");
+    runOn(file, {"INSERT INTO Meet (Name) VALUES ('Old')"});
+    QFile stale(file + "-wal");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("stale journal of the replaced database");
+    stale.close();
+
+    dialogs_.answers = {file};
+    boxes_.expect(platform::IDYES);
+    database_.NewFileClick(CompetitionDatabase::Caller::Menu);
+
+    ASSERT_TRUE(database_.isOpen());
+    EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Meet").value(0, 0).asInteger(), 0);
+}
+
+TEST_F(CompetitionDatabaseTest, FailedTemplateCopyIsReportedAndTheOldFileNotOpened)
+{
+    const QString file = competitionFile("busy.tdb");
+    database_.ProgramDir = path("no-program-folder");
+
+    dialogs_.answers = {file, ""};
+    boxes_.expect(platform::IDYES);
+    boxes_.expect(platform::IDOK);
+    database_.NewFileClick(CompetitionDatabase::Caller::Menu);
+
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_TRUE(boxes_.shown()[1].text.startsWith("The template database could not be read: "));
+    EXPECT_FALSE(database_.isOpen());
+    EXPECT_FALSE(log_.contains("New File created: " + file));
+    EXPECT_EQ(dialogs_.started.size(), 2); // the dialog came back
+}
+
+TEST_F(CompetitionDatabaseTest, StartUpWithoutDatabaseLeadsThroughNewThenOpenThenEnds)
+{
+    dialogs_.answers = {"", ""};
+    database_.NewFileClick(CompetitionDatabase::Caller::StartUp);
+    EXPECT_EQ(dialogs_.started, (QStringList{"save " + dir_.path(), "open " + dir_.path()}));
+    EXPECT_TRUE(terminated_);
+
+    // From the menu, cancelling does nothing.
+    terminated_ = false;
+    dialogs_.answers = {""};
+    database_.Open1Click(CompetitionDatabase::Caller::Menu);
+    EXPECT_FALSE(terminated_);
+}
+
+TEST_F(CompetitionDatabaseTest, OpenDialogStartsAtTheDatabaseUsedLastAndComesBackAfterAFailure)
+{
+    const QString good = competitionFile("good.tdb");
+    settings_.WriteString(filesKey, "Used Database", good);
+    QFile text(path("notes.tdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no database");
+    text.close();
+
+    dialogs_.answers = {path("notes.tdb"), good};
+    boxes_.expect(platform::IDOK);
+    database_.Open1Click(CompetitionDatabase::Caller::Menu);
+
+    EXPECT_EQ(dialogs_.started, (QStringList{"open " + good, "open " + dir_.path()}));
+    EXPECT_EQ(database_.fileName(), good);
+    EXPECT_EQ(usedDatabase(), good);
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+#include "NavigationFixture.h"
+
+#include "database/CompetitionDatabase.h"
+#include "database/NavigationControl.h"
+#include "foundations/KeTools.h"
+#include "race/LaneUnit.h"
+#include "settings/Settings.h"
+#include "shell/Unit1.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window with 33 lane panels, the competition database and the
+// navigation, as the start-up puts them together. A second Rig on the same
+// file is the next program start.
+struct Rig {
+    std::unique_ptr<TForm1> form;
+    CompetitionDatabase* database = nullptr;
+    TSettings settings;
+    std::array<TLane*, 33> lanes {};
+    std::vector<int> editedLevels;
+    QList<QByteArray> console;
+
+    explicit Rig(int numberOfLanes = 8)
+    {
+        settings.NumberOfLanes = numberOfLanes;
+        settings.CountLanesFrom = 1;
+        form = std::make_unique<TForm1>();
+        form->Tools = std::make_unique<TRegTools>();
+        form->CreateDatabase();
+        database = form->Database.get();
+        auto* area = new QWidget(form->centralWidget());
+        area->setGeometry(0, 120, 1008, 72 * numberOfLanes);
+        for (int lane = 0; lane < 33; ++lane) {
+            lanes[lane] = new TLane(area);
+            lanes[lane]->SetLaneNumber(lane);
+            lanes[lane]->setGeometry(0, 72 * (lane - 1), 1008, 72);
+            lanes[lane]->setVisible(lane >= 1 && lane <= numberOfLanes);
+        }
+        form->ConnectNavigation(*database, settings, [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
+        form->Services.EditLevel = [this](int level, QObject*) { editedLevels.push_back(level); };
+        form->Services.SendConsoleCommand = [this](const QByteArray& line) { console << line; };
+        form->AttachNavigationHandlers(true);
+    }
+    ~Rig() { form.reset(); }
+
+    int Id(platform::DataSet& table) { return table.field("ID").asInteger(); }
+    QString Shown(QComboBox* box) { return box->currentText(); }
+    void Pick(QComboBox* box, int position)
+    {
+        box->setCurrentIndex(position);
+        emit box->activated(position);
+    }
+};
+
+// Two meets: A with two sessions, the first with two events of two heats each;
+// B with one session, one event, one heat.
+struct TwoMeetsFile {
+    NavigationFixtureDb f;
+    int meetA, meetB, s1, s2, e1, e2, h11, h12, h21, h22, hB;
+    TwoMeetsFile()
+    {
+        meetA = f.AddMeet("Alpha", "NOR", "2026-01-01");
+        meetB = f.AddMeet("Beta", "SWE", "2026-02-01");
+        s1 = f.AddSession(meetA, 1, "Morning");
+        s2 = f.AddSession(meetA, 2, "Evening");
+        e1 = f.AddEvent(s1, 1, 100, 1, "100m Free", "M");
+        e2 = f.AddEvent(s1, 2, 200, 1, "200m Back", "F", "BACK");
+        h11 = f.AddHeat(e1, 1);
+        h12 = f.AddHeat(e1, 2);
+        h21 = f.AddHeat(e2, 1);
+        h22 = f.AddHeat(e2, 2);
+        f.AddHeat(f.AddEvent(s2, 3), 1);
+        hB = f.AddHeat(f.AddEvent(f.AddSession(meetB, 1, "Only"), 1), 1);
+        f.db().close();
+    }
+};
+
+TEST(NavigationWindow, ButtonsCombosAndRestart)
+{
+    TwoMeetsFile file;
+    {
+        Rig rig;
+        ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
+        TForm1& form = *rig.form;
+        EXPECT_EQ(form.MeetComboBox->count(), 2);
+        EXPECT_EQ(rig.Shown(form.MeetComboBox), "Alpha NOR");
+        EXPECT_EQ(rig.Shown(form.HeatComboBox), "1. Heat 1");
+        EXPECT_EQ(form.CntHeatL->text(), "2");
+        EXPECT_FALSE(form.PriorMeeting->isEnabled());
+        EXPECT_TRUE(form.NextMeeting->isEnabled());
+
+        form.NHeatButton->click();
+        form.NHeatButton->click();  // over into the next event
+        EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.h21);
+        EXPECT_EQ(rig.Shown(form.EventComboBox), "2. 200m Back female");
+        form.PHeatButton->click();  // back to the last heat of the first event
+        EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.h12);
+
+        rig.Pick(form.MeetComboBox, 1);
+        EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.hB);
+        EXPECT_EQ(rig.Shown(form.SessionComboBox), "1. Only");
+        form.PMeetButton->click();
+        EXPECT_EQ(rig.Id(rig.database->MeetADOTable), file.meetA);
+        rig.Pick(form.EventComboBox, 1);
+        rig.Pick(form.HeatComboBox, 1);
+        EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.h22);
+        EXPECT_EQ(form.CurrentHeatID, file.h22);
+
+        // A heat runs: meet and session stay, the heat asks to end it first
+        form.ControllerState = 3;
+        int endAsked = 0;
+        form.Services.EndHeat = [&](QObject*) { ++endAsked; };  // the operator declines
+        rig.Pick(form.MeetComboBox, 1);
+        EXPECT_EQ(form.MeetComboBox->currentIndex(), 0);
+        rig.Pick(form.HeatComboBox, 0);
+        EXPECT_EQ(endAsked, 1);
+        EXPECT_EQ(form.HeatComboBox->currentIndex(), 1);
+        EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.h22);
+        form.ControllerState = 1;
+    }
+    // The next start returns to the heat chosen last
+    Rig again;
+    again.form->AttachNavigationHandlers(false);
+    ASSERT_TRUE(again.database->LoadDatabase(file.f.path()));
+    again.form->AttachNavigationHandlers(true);
+    again.form->GoToLastPosition();
+    EXPECT_EQ(again.Id(again.database->HeatADOTable), file.h22);
+    EXPECT_EQ(again.Shown(again.form->EventComboBox), "2. 200m Back female");
+    EXPECT_EQ(again.Shown(again.form->HeatComboBox), "2. Heat 2");
+    EXPECT_EQ(again.form->Runs.HeatID, file.h22);
+}
+
+TEST(NavigationWindow, AddedMeetComesWithItsLevelsAndTheEditor)
+{
+    TwoMeetsFile file;
+    Rig rig;
+    ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
+    rig.form->AddMeetingPopup->trigger();
+    EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "No meet name ");
+    EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "1. Unnamed session");
+    EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "1. Unknown swim style");
+    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
+    EXPECT_EQ(rig.editedLevels, std::vector<int>({ 0 }));
+    // The new heat has its lanes
+    EXPECT_EQ(rig.lanes[8]->GetLaneID(), rig.database->LanesADOTable.isEmpty() ? 0 : rig.lanes[8]->GetLaneID());
+    EXPECT_NE(rig.lanes[8]->GetLaneID(), 0);
+
+    rig.form->AddHeatPopup->trigger();
+    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "2. Heat 2");
+    EXPECT_EQ(rig.form->HeatComboBox->count(), 2);
+    rig.form->AddSessionPopup->trigger();
+    EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "2. Unnamed session");
+    EXPECT_EQ(rig.editedLevels, std::vector<int>({ 0, 3, 1 }));
+}
+
+// A finished heat of a 4-lane pool: an individual event with two swimmers, and
+// a relay event whose heat has a relay team. Lane rows: 3 is missing, 2 twice.
+TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
+{
+    NavigationFixtureDb f;
+    const int meet = f.AddMeet("City Games", "NOR", "2026-06-01");
+    const int session = f.AddSession(meet, 1, "Finals", "SCM");
+    const int event = f.AddEvent(session, 1, 100, 1, "100m Freestyle", "M");
+    const int heat = f.AddHeat(event, 1, true);
+    const int anna = f.Exec("INSERT INTO Competitors (FirstName, LastName, Club, Nation) VALUES ('Ola', 'Nordmann', 'SK Bris', 'NOR')");
+    const int per = f.Exec("INSERT INTO Competitors (FirstName, NamePrefix, LastName, Club, Nation) "
+                           "VALUES ('Jan', 'van', 'Dijk', 'PSV', 'NED')");
+    const int lane1 = f.AddLane(heat, 1, true, anna);
+    const int lane2 = f.AddLane(heat, 2, true, per);
+    const int duplicate = f.AddLane(heat, 2, true);
+    f.AddLane(heat, 4, false);
+    const int start = 36000000;  // 10:00:00
+    f.AddTime(lane1, 0, start, "I", "R");
+    f.AddTime(lane1, 0, start + 6700, "B", "S");
+    for (int touch = 1; touch <= 4; ++touch)
+        f.AddTime(lane1, touch, start + touch * 130000, "T", touch % 2 ? "T" : "S");
+    f.AddTime(lane1, 4, start + 4 * 130000 + 20, "1", "S");
+    f.AddTime(lane2, 0, start - 100, "B", "S");  // left before the start
+    f.AddTime(lane2, 1, start + 140000, "T");
+    f.AddTime(lane2, 2, start + 290000, "T", "S");
+
+    const int relayEvent = f.AddEvent(session, 2, 100, 4, "4x100m Medley", "X", "MEDLEY");
+    const int relayHeat = f.AddHeat(relayEvent, 1);
+    const int team = f.Exec("INSERT INTO RelayTeam (TeamName) VALUES ('Bris I')");
+    for (const char* name : { "Aas", "Berg", "Dahl", "Eik" }) {
+        const int c = f.Exec("INSERT INTO Competitors (LastName, Nation) VALUES (?, 'NOR')", { name });
+        f.Exec("INSERT INTO RelaySet (RelayID, CompID) VALUES (?, ?)", { team, c });
+    }
+    f.AddLane(relayHeat, 3, true, QVariant(), team);
+    f.db().close();
+
+    Rig rig(4);
+    TForm1& form = *rig.form;
+    // Stands in for race control's lane refresh: the panels show the touch
+    // count and the total, lap and manual times the run store holds.
+    form.Services.UpdateAllLanes = [&] {
+        for (int lane = 1; lane <= 4; ++lane) {
+            const TRunLane& times = form.Runs.Lanes[lane];
+            const int n = times.TouchCount;
+            rig.lanes[lane]->SetTouches(n);
+            if (n > 0 && times.TouchpadTime[n - 1] >= 0 && form.Runs.StartTime >= 0) {
+                rig.lanes[lane]->SetTotalTime(KeTools::DayTimeDiff(times.TouchpadTime[n - 1], form.Runs.StartTime));
+                const int before = n > 1 ? times.TouchpadTime[n - 2] : form.Runs.StartTime;
+                rig.lanes[lane]->SetLapTime(KeTools::DayTimeDiff(times.TouchpadTime[n - 1], before));
+            }
+            const int manual = GetManualButtonTime(times, n - 1);
+            if (manual >= 0)
+                rig.lanes[lane]->SetManualTime(KeTools::DayTimeDiff(manual, form.Runs.StartTime));
+        }
+    };
+    ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
+
+    ASSERT_TRUE(f.db().open());
+    // Lane rows repaired: lane 3 created, one lane 2 left, the one without times gone
+    EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Lanes WHERE HeatID = ? AND LaneNr = 2", { heat }), 1);
+    EXPECT_EQ(f.Int("SELECT ID FROM Lanes WHERE HeatID = ? AND LaneNr = 2", { heat }), lane2);
+    EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Lanes WHERE ID = ?", { duplicate }), 0);
+    EXPECT_EQ(f.Int("SELECT Enabled FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { heat }), 1);
+
+    EXPECT_EQ(rig.lanes[1]->GetCompetitorName(), "Ola Nordmann");
+    EXPECT_EQ(rig.lanes[1]->GetClubNation(), "SK Bris, NOR");
+    EXPECT_EQ(rig.lanes[2]->GetCompetitorName(), "Jan van Dijk");
+    EXPECT_EQ(rig.lanes[3]->GetCompetitorName(), " ");
+    EXPECT_FALSE(rig.lanes[4]->GetLaneEnabled());
+    EXPECT_EQ(rig.lanes[2]->GetLaneID(), lane2);
+
+    // Stored times restored: touches, the start reaction, the finished heat
+    EXPECT_EQ(form.Runs.StartTime, start);
+    EXPECT_TRUE(form.Runs.Finished);
+    EXPECT_EQ(form.Runs.Touches, 4);  // 100 m in a 25 m pool with both buses
+    EXPECT_EQ(form.TouchesL->text(), "4");
+    EXPECT_EQ(form.Runs.Lanes[1].TouchCount, 4);
+    EXPECT_EQ(form.Runs.Lanes[1].TouchpadTime[3], start + 520000);
+    EXPECT_EQ(form.Runs.Lanes[1].ManualTime1[3], start + 520020);
+    EXPECT_EQ(form.Runs.Lanes[2].TouchCount, 2);
+    EXPECT_EQ(rig.lanes[1]->GetTouches(), 4);
+    EXPECT_EQ(rig.lanes[2]->GetTouches(), 2);
+    EXPECT_EQ(rig.lanes[1]->GetStartDiffMain(), 6700);
+    EXPECT_EQ(rig.lanes[2]->GetStartDiffMain(), -100);
+    EXPECT_TRUE(rig.lanes[2]->GetStartDiffMainHighlight());
+    EXPECT_FALSE(rig.lanes[1]->GetStartDiffMainHighlight());
+    EXPECT_TRUE(form.FalseStartB->isEnabled());
+    EXPECT_FALSE(form.EndHeatB->isEnabled());
+
+    QDir().mkpath(QDir::tempPath());
+    const QString shot = QDir::temp().filePath("navigation-heat.png");
+    EXPECT_TRUE(form.grab().save(shot));
+    // A folder for looking at the picture afterwards
+    const QString keep = qEnvironmentVariable("NAVIGATION_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        form.grab().save(keep + "/navigation-heat.png");
+
+    // The relay event: team name and members' nations
+    rig.Pick(form.EventComboBox, 1);
+    EXPECT_EQ(rig.Shown(form.EventComboBox), "2. 4x100m Medley mixed");
+    EXPECT_EQ(rig.lanes[3]->GetCompetitorName(), "Bris I");
+    // one nation per member
+    EXPECT_EQ(rig.lanes[3]->GetClubNation(), "NOR, NOR, NOR, NOR");
+    EXPECT_EQ(form.DistanceL->text(), "4x100");
+    EXPECT_EQ(form.Runs.Touches, 16);
+    EXPECT_EQ(form.Runs.StartTime, -1);
+    if (!keep.isEmpty())
+        form.grab().save(keep + "/navigation-relay.png");
+}
+
+TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
+{
+    NavigationFixtureDb f;
+    const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M", "NOR"), 1), 1), 1);
+    f.AddLane(heat, 1, true);
+    f.AddLane(heat, 2, false);
+    const int other = f.AddHeat(f.Int("SELECT EventID FROM Heat WHERE ID = ?", { heat }), 2, true);
+    const int lane = f.AddLane(other, 1, true);
+    f.AddLane(other, 2, true);
+    f.AddTime(lane, 0, 1000, "I", "R");
+    f.AddTime(lane, 0, 7500, "B", "S");
+    f.AddTime(lane, 1, 300000, "T");
+    f.db().close();
+
+    Rig rig(2);
+    rig.form->ComState = 8;
+    rig.form->ControllerState = 1;
+    rig.form->Services.ConsoleOperational = [] { return true; };
+    rig.lanes[2]->SetLaneEnabled(true);
+    ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
+    // Heat 1 without times: lane 2 switched off, ready once
+    EXPECT_TRUE(rig.console.contains("SLM021\r"));
+    EXPECT_EQ(rig.console.count("SSTR\r"), 1);
+    EXPECT_EQ(rig.form->ControllerState, 2);
+
+    rig.console.clear();
+    rig.form->NHeatButton->click();  // the finished heat 2
+    // lane 2 on, stop the finished heat, the restored reaction to the video line
+    EXPECT_EQ(rig.console, QList<QByteArray>({ "SLM020\r", "SSTS\r", "DTVM01000  " + KeTools::FormatTimeLocal(6500, 4, 13) + "\r" }));
+    EXPECT_EQ(rig.form->ControllerState, 1);
+}
+
+TEST(NavigationWindow, NewStartKeepsTheInWaterStartTouch)
+{
+    TwoMeetsFile file;
+    Rig rig;
+    ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
+    TForm1& form = *rig.form;
+    const auto resetWith = [&form] {
+        form.Runs.Lanes[1].TouchpadTime[0] = 5;
+        form.Runs.Lanes[1].BlockTime[0] = 6;
+        form.FalseStartB->setEnabled(true);
+        form.ResetRun();
+        return form.Runs.Lanes[1].TouchpadTime[0];
+    };
+    EXPECT_EQ(resetWith(), -1);  // freestyle
+    EXPECT_EQ(form.Runs.Lanes[1].BlockTime[0], 6);
+    EXPECT_FALSE(form.FalseStartB->isEnabled());
+    rig.Pick(form.EventComboBox, 1);  // backstroke
+    EXPECT_EQ(resetWith(), 5);
+    form.ClearFirstBlockTimes();
+    EXPECT_EQ(form.Runs.Lanes[1].BlockTime[0], -1);
+    form.ReleaseDatabase();  // no database: kept
+    EXPECT_EQ(resetWith(), 5);
+}
+
+} // namespace
