@@ -1,5 +1,7 @@
 #include "foundations/KeLog.h"
 #include "language/LanguageFile.h"
+#include "platform/IniFile.h"
+#include "shell/GlobalSettingsFile.h"
 #include "platform/StatusBar.h"
 #include "platform/AppException.h"
 #include "shell/Application.h"
@@ -185,6 +187,15 @@ namespace {
 // window as a change of language does.
 class StartWithLanguage : public ProgramStart {
 protected:
+    // The global settings file names the language for every later start in
+    // this process: each test begins and ends without one.
+    void TearDown() override
+    {
+        if (Form1)
+            QFile::remove(globalSettingsFileName(Form1->CommonDocumentsDir));
+        ProgramStart::TearDown();
+    }
+
     QString write(const QString& name, int lineCount)
     {
         QStringList lines;
@@ -194,10 +205,13 @@ protected:
         language::WriteLanguageFile(path, lines);
         return path;
     }
+    // Names the file in the global settings file and runs the start-up again.
     void restart(const QString& languageFile)
     {
-        Form1->LanguageFileName = languageFile;
+        TIniFile ini(globalSettingsFileName(Form1->CommonDocumentsDir));
+        ini.WriteString(QStringLiteral("Files"), QStringLiteral("LanguageFileName"), languageFile);
         Form1->FormCreate(Form1->LoadLanguage1);
+        ASSERT_EQ(Form1->LanguageFileName, languageFile);
     }
 
     QTemporaryDir folder;
