@@ -72,7 +72,9 @@ public:
     }
     QString getSaveFileName(const QString& caption, const QString& folder, const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+        // Callers that replace a file ask their own question first.
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
     QString getExistingDirectory(const QString& caption, const QString& folder) override
     {

@@ -10,6 +10,9 @@ void TForm1::FormClose(QObject* Sender)
 {
     Q_UNUSED(Sender);
     Closing = true;
+    ReleaseLanePanels();
+    for (auto& record : CurrentRecords)
+        record.reset();
     ReleaseDatabase();
     LayoutDelayTimer.reset();
     EuroconsultUDPClient.reset();

@@ -6,6 +6,7 @@
 void TForm1::FormShow(QObject* Sender)
 {
     Q_UNUSED(Sender);
+    RestoreWindowPlacement();
     if (DebugForm) {
         DebugForm->SetUpAtStart();
         DebugForm->OnSendCommand = [this](QObject* sender, const QByteArray& text) { SendConsoleText(sender, text); };

@@ -1,38 +1,240 @@
 #include "shell/Unit1.h"
 
+#include "foundations/Constants.h"
 #include "foundations/KeTools.h"
+#include "platform/FileDialogs.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxService.h"
+#include "platform/StatusBar.h"
+#include "settings/SettingValues.h"
+#include "settings/SettingsLoader.h"
 #include "shell/Application.h"
+#include "shell/GlobalSettingsFile.h"
+#include "shell/InstanceCheck.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 
-// The first start-up stage: texts, settings store, log and language, caption.
+namespace {
+
+void showPlainMessage(const QString& text)
+{
+    platform::messageBoxService().show(text, QGuiApplication::applicationDisplayName(), platform::MB_OK);
+}
+
+// The text of an exception caught by a start-up guard: the full text where the
+// throw site is known, else the guard's prefix followed by the message.
+QString guardText(const std::exception& error, const QString& prefix)
+{
+    if (const auto* own = dynamic_cast<const AppException*>(&error))
+        return own->standardText();
+    return prefix + QString::fromLocal8Bit(error.what());
+}
+
+settings::SettingsEnvironment environmentOf(const QMainWindow& window, const QString& documentsDir)
+{
+    settings::SettingsEnvironment environment;
+    environment.documentsDir = documentsDir;
+    environment.broadcastAddress = [] { return QString::fromLatin1(KeTools::GetBroadcastAddress()); };
+    environment.mainWindowState = window.isMaximized() ? 2 : window.isMinimized() ? 1 : 0;
+    environment.mainWindow = window.frameGeometry();
+    return environment;
+}
+
+} // namespace
+
+// The first start-up stage: texts, settings, the global settings file, the
+// language, the refusal of a second copy, the caption, the lane panels and the
+// idle state of the race. It opens no port and no database (that is the second
+// stage); every object it creates is created anew when it runs again after a
+// change of language.
 void TForm1::FormCreate(QObject* Sender)
 {
-    Q_UNUSED(Sender);
     TApplication::setOnException([this](QObject* sender, const std::exception* error) {
         if (error)
             CatchAppException(sender, *error);
         else
             CatchUnknownException(sender);
     });
-    Closing = false;
-    Messages.reset();
-    Tools = std::make_unique<TRegTools>();
-    if (DebugLogFile.GetFileName().isEmpty())
-        DebugLogFile.Open(KeLog::DefaultFileName());
+    try {
+        if (Sender == this)
+            KeTools::ScaleForm(this);
+        Closing = false;
+        Messages.reset();
+        Tools = std::make_unique<TRegTools>();
+        if (DebugLogFile.GetFileName().isEmpty())
+            DebugLogFile.Open(KeLog::DefaultFileName());
+        CommonDocumentsDir = Tools->GetCommonDocumentsDir();
+        HandshakeQuestionOpen = false;
+        ShowResultOnLumarPending = false;
 
-    CurrentMeetID = -1;
-    CurrentSessionID = -1;
-    CurrentEventID = -1;
-    CurrentHeatID = -1;
-    LoadedLanesHeatID = -1;
-    ReloadLanes = false;
-    ToSplashFile = std::make_unique<QStringList>();
-    FromSplashFile = std::make_unique<QStringList>();
-    DeleteWrongTimesAtStart = true;
-    SkorvidLayout = -1;
-    CreateDatabase();
+        // Settings, with the values the window applies at once.
+        const settings::SettingsEnvironment environment = environmentOf(*this, CommonDocumentsDir);
+        Settings = settings::loadSettings(*Tools, environment);
+        settings::SettingValues values(*Tools, environment, Settings);
+        for (QWidget* control : std::initializer_list<QWidget*>{TeamPointsHomeL, TeamPointsGuestL, TeamPointsHomeE,
+                                                                 TeamPointsHomeUD, TeamPointsGuestE, TeamPointsGuestUD})
+            if (control)
+                control->setVisible(Settings.ShowTeamPoints);
+        AskSplashForNames->setEnabled(Settings.SplashExchangeEnabled);
+        HyTekAutoImportTimer->setSingleShot(false);
+        if (Settings.HyTekAutoImport) {
+            HyTekAutoImportTimer->start();
+            OpenGenericScoreboardStartlistDlg->FileName = Settings.HyTekScoreboardFile;
+        } else {
+            HyTekAutoImportTimer->stop();
+        }
+        ScoreboardFileTime = 0.0;
+        switch (values.readInteger(kControlWindowState)) {
+        case 1:
+            setWindowState(Qt::WindowMinimized);
+            break;
+        case 2:
+            setWindowState(Qt::WindowMaximized);
+            break;
+        default:
+            setWindowState(Qt::WindowNoState);
+            break;
+        }
 
-    setWindowTitle(KeTools::AppendVersion(windowTitle()));
-    ProgramCaption = windowTitle();
+        // Timers.
+        LayoutDelayTimer = std::make_unique<QTimer>();
+        LayoutDelayTimer->setObjectName(QStringLiteral("LayoutDelayTimer"));
+        LayoutDelayTimer->setInterval(std::max(0, Settings.TimeToWaitForLaneLayout));
+        EndHeatBClickDelayTimer->stop();
+        EndHeatBClickDelayTimer->setInterval(std::max(0, Settings.MaxDiffTouchpadManual / 10));
+        PendingDTPAnswers = 0;
+
+        // The [Files] section of the global settings file.
+        const TIniFile ini(globalSettingsFileName(CommonDocumentsDir));
+        const GlobalFiles files = readGlobalFiles(ini, KeTools::GetExeDir(), CommonDocumentsDir);
+        LanguageFileName = files.LanguageFileName;
+        HelpFileName = files.HelpFileName;
+        ZipDLLDirectory = files.ZipDLLDirectory;
+        SkorvidFileName = files.SkorvidFileName;
+        PrintTeamEventResultReportFileName = files.PrintTeamEventResultReportFileName;
+        PrintEventResultReportFileName = files.PrintEventResultReportFileName;
+        PrintHeatResultReportFileName = files.PrintHeatResultReportFileName;
+        TApplication::HelpFile = HelpFileName;
+        DebugLog(QStringLiteral("Global settings file: ") + ini.FileName());
+        DebugLog(QStringLiteral("Language file: ") + LanguageFileName);
+        DebugLog(QStringLiteral("Help file: ") + HelpFileName);
+        DebugLog(QStringLiteral("Zip library folder: ") + ZipDLLDirectory);
+        DebugLog(QStringLiteral("Skorvid file: ") + SkorvidFileName);
+
+        // Running time and the values kept elsewhere.
+        RunTimeTimer->setInterval(std::max(1, values.readInteger(kRuntimeInterval)));
+        values.readInteger(kHintShortPause);
+        values.readInteger(kHintPause);
+        values.readInteger(kHintHidePause);
+        WinGrodanLastFile = values.readText(kWinGrodanLastExchangeFile);
+        if (values.readInteger(kAvoidLumarDaytimeOnRaceStopped) != 0)
+            AvoidLumarDayTimeOnRaceStoped->start();
+        else
+            AvoidLumarDayTimeOnRaceStoped->stop();
+
+        for (auto& record : CurrentRecords)
+            record = std::make_unique<TRecord>();
+
+        // A second copy of the program stops here, before it creates anything
+        // that could reach a port, a board or the database.
+        if (shell::anotherInstanceRunning()) {
+            DebugLog(Messages[197]);
+            showPlainMessage(Messages[197]);
+            TApplication::Terminate();
+            return;
+        }
+
+        GermanPrinterText = LanguageFileName.toUpper().contains(QStringLiteral("DEUTSCH"));
+        PrintTeamEventResultReportFileName =
+            defaultReportTemplate(PrintTeamEventResultReportFileName, Messages[167], CommonDocumentsDir);
+        PrintEventResultReportFileName =
+            defaultReportTemplate(PrintEventResultReportFileName, Messages[166], CommonDocumentsDir);
+        PrintHeatResultReportFileName =
+            defaultReportTemplate(PrintHeatResultReportFileName, Messages[188], CommonDocumentsDir);
+        DebugLog(QStringLiteral("Report templates: ") + PrintTeamEventResultReportFileName + QStringLiteral(", ")
+                 + PrintEventResultReportFileName + QStringLiteral(", ") + PrintHeatResultReportFileName);
+
+        setWindowTitle(KeTools::AppendVersion(windowTitle()));
+        ProgramCaption = windowTitle();
+
+        const int labelFont = 864 / std::max(1, logicalDpiY());
+        for (QLabel* label : {NumTouchesL, AmountDistanceL, DistanceL, TouchesL, HeatL, OfLabel, CntHeatL}) {
+            QFont font = label->font();
+            font.setPointSize(std::max(1, labelFont));
+            label->setFont(font);
+        }
+
+        CreateLanePanels();
+        FormResize(this);
+
+        // The database components, wired but closed, and the navigation on them.
+        CreateDatabase();
+        ConnectNavigation(*Database, Settings, [this](int lane) {
+            return lane >= 0 && lane < static_cast<int>(LanePanels.size()) ? LanePanels[static_cast<size_t>(lane)]
+                                                                             : nullptr;
+        });
+
+        // Idle race state.
+        CheckTaktorConnected->stop();
+        SearchForHardwareTimeoutTimer->stop();
+        LifeTickTimeout->stop();
+        FalseStartB->setEnabled(false);
+        EndHeatB->setEnabled(false);
+        ComState = 0;
+        ControllerState = 0;
+        LastConsoleCommand.clear();
+        FSBBeepCount = 0;
+        DeviceType = 0;
+        FirmwareFileName.clear();
+        ConsoleVersion.clear();
+        ConsoleDayTime = KeTools::GetDayTime();
+        ConsoleTimeOffset = 0;
+        StatusBar1->setFocusPolicy(Qt::NoFocus);
+        CurrentMeetID = -1;
+        CurrentSessionID = -1;
+        CurrentEventID = -1;
+        CurrentHeatID = -1;
+        LoadedLanesHeatID = -1;
+        ReloadLanes = false;
+        ToSplashFile = std::make_unique<QStringList>();
+        FromSplashFile = std::make_unique<QStringList>();
+        SplashVersionLine = KeTools::AppendVersion(QStringLiteral("VERSION;ORSK Tarvelon"));
+        FromSplashFileTime = 0.0;
+
+        // The Splash exchange files; a failure here leaves the rest of the start-up running.
+        try {
+            if (!Settings.SplashExchangeDirectory.isEmpty() && Settings.SplashExchangeEnabled) {
+                const QString directory = resolveSettingsPath(Settings.SplashExchangeDirectory, CommonDocumentsDir);
+                if (!QDir(directory).exists())
+                    QDir().mkdir(directory);
+                values.readText(kSplashExchangeShareName);
+                ToSplashFileName = directory + QStringLiteral("/splash_receive.txt");
+                FromSplashFileName = directory + QStringLiteral("/splash_send.txt");
+            } else {
+                ToSplashFile->clear();
+                ToSplashFileName.clear();
+                FromSplashFileName.clear();
+            }
+        } catch (const std::exception& error) {
+            ErrorText = guardText(error, QStringLiteral("Exception occured on Splash settings: "));
+            DebugLog(ErrorText);
+            showPlainMessage(ErrorText);
+        }
+
+        DeleteWrongTimesAtStart = true;
+        LifeTickTime = 0;
+        UseSkorvid = false;
+        SkorvidLayout = -1;
+    } catch (const std::exception& error) {
+        ErrorText = guardText(error, QStringLiteral("Exception occured: TForm1::FormCreate"));
+        DebugLog(ErrorText);
+        showPlainMessage(ErrorText);
+    }
 }

@@ -4,6 +4,9 @@
 #include "database/NeighbourServices.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
+#include "race/LaneStatus.h"
+#include "results/Record.h"
+#include "settings/Settings.h"
 #include "race/Runs.h"
 #include "shell/MainTexts.h"
 
@@ -28,8 +31,8 @@ class QLineEdit;
 class QTimer;
 class QToolButton;
 class QUdpSocket;
-class CompetitionDatabase;
 class TLane;
+class CompetitionDatabase;
 class TNavigationControl;
 struct TSettings;
 
@@ -106,6 +109,41 @@ public:
     // nothing until the console link is built.
     void SendConsoleText(QObject* Sender, const QByteArray& text);
 
+    // --- lane panels and layout ---------------------------------------------
+    // Creates the 33 lane panels with their settings, texts and events; the
+    // panels of the lanes in use are shown.
+    void CreateLanePanels();
+    // Frees the lane panels and clears their slots.
+    void ReleaseLanePanels();
+    // Copies the lane panels' hints and menu captions from the text table.
+    void ApplyLaneTexts(TLane* lane);
+    // Stacks the lane panels below the top area and sizes the status bar.
+    void FormResize(QObject* Sender);
+    // Puts the window where it was at the last close, kept on the desktop.
+    void RestoreWindowPlacement();
+    void HelpClick(QObject* Sender);
+
+    // The events of the lane panels.
+    void OnBeforeTouchesChanged(QObject* Sender, int LaneNr, short NewValue, bool& Allow);
+    void OnLaneEnabledChanged(QObject* Sender, int LaneNr, bool Enabled);
+    void OnTimeSimulatorEvent(QObject* Sender, int LaneNr, int Channel, char Source, int TouchNr, int Valid,
+                              qint32 DayTime);
+    void OnEditCompetitorEvent(QObject* Sender, int LaneNr);
+    void OnClearCompetitorEvent(QObject* Sender, int LaneNr);
+    void OnEraseBlockTimeEvent(QObject* Sender, int LaneNr);
+    void OnReplaceWithManualEvent(QObject* Sender, int LaneNr);
+    void OnTouchesWarningEvent(QObject* Sender, int LaneNr);
+    void OnDiffTimeWarningEvent(QObject* Sender, int LaneNr);
+    void OnRestoreLastTimeEvent(QObject* Sender, int LaneNr);
+    void OnTimeIsOkEvent(QObject* Sender, int LaneNr);
+    void OnEditTimesEvent(QObject* Sender, int LaneNr);
+    void OnLaneStatusChanged(QObject* Sender, int LaneNr, LaneStatus Status);
+    void OnLapOverTimeEvent(QObject* Sender, int LaneNr);
+    void OnNewRecordEvent(QObject* Sender, int LaneNr, int RecordIndex);
+    // The start-difference timers of the lane panels; the timer's "Tag"
+    // property holds the lane number.
+    void OnStartDiffTimeMainTimer(QObject* Sender);
+    void OnStartDiffTimeTurnTimer(QObject* Sender);
     // --- navigation and the loaded heat (database/) ----------------------------
     // Takes the navigation up on a database, the settings and the lane panels
     // (by lane number, null where there is none); run once they exist. The
@@ -340,6 +378,12 @@ public:
     // The program log (every DebugLog line) and the video interface's log.
     KeLog DebugLogFile;
     KeLog VideoLogFile;
+    // The settings record, filled by the start-up.
+    TSettings Settings;
+    // Panel i shows lane i; null until the start-up creates them.
+    std::array<TLane*, 33> LanePanels{};
+    // The current records of the event for the three record lists.
+    std::array<std::unique_ptr<TRecord>, 3> CurrentRecords;
     QString LanguageFileName;
     TMainTexts Messages;
     // The competition database: connection, main tables and data sources,
@@ -356,6 +400,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createRaceControls(QWidget* top);

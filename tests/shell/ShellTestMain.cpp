@@ -1,4 +1,5 @@
 #include "shell/Application.h"
+#include "shell/InstanceCheck.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testsupport::isolateUserFolders();
+    // Many copies of a test program run at once: none of them counts as a
+    // second instance unless a test says so.
+    shell::setInstanceCheck([] { return false; });
     TApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
