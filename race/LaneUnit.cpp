@@ -1232,7 +1232,7 @@ bool TLane::eventFilter(QObject* watched, QEvent* event)
     }
     if (press) {
         FormMouseDown(watched, button, at.x(), at.y());
-        return button == Qt::LeftButton;
+        return true;
     }
     if (watched == LaneImageEnabled || watched == LaneImageDisabled) {
         FormMouseUp(watched, button, at.x(), at.y());

@@ -66,6 +66,8 @@ void TForm1::FormCreate(QObject* Sender)
         if (Sender == this)
             KeTools::ScaleForm(this);
         Closing = false;
+        ResetRun();
+        ClearFirstBlockTimes();
         Messages.reset();
         Tools = std::make_unique<TRegTools>();
         if (DebugLogFile.GetFileName().isEmpty())
