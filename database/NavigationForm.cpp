@@ -3,6 +3,7 @@
 #include "database/CompetitionDatabase.h"
 #include "database/NavigationControl.h"
 #include "foundations/Constants.h"
+#include "race/LaneUnit.h"
 #include "shell/Unit1.h"
 
 #include <QAction>
@@ -13,7 +14,14 @@ void TForm1::ConnectNavigation(CompetitionDatabase& database, TSettings& setting
                                std::function<TLane*(int laneNumber)> lanePanels)
 {
     Navigation.reset();
+    // Race control's touches-changed handling learns each enabled lane's count
+    Services.BeforeTouchesChanged = [this, lanePanels](int lane, int touches) {
+        bool allow = true;
+        QObject* panel = lanePanels ? lanePanels(lane) : nullptr;
+        OnBeforeTouchesChanged(panel, lane, static_cast<short>(touches), allow);
+    };
     Navigation = std::make_unique<TNavigationControl>(*this, database, settings, std::move(lanePanels));
+    Navigation->AttachHandlers(true);
     database.onResetNavigation = [this] {
         if (!Navigation)
             return;

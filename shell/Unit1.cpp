@@ -372,6 +372,7 @@ void TForm1::createMainMenu()
     QMenu* help = submenu(MainMenu1, "Help1", QStringLiteral("&Help"), QStringLiteral("help"), Help1);
     Help = item(help, "Help", QStringLiteral("&Help"), QStringLiteral("Load help with shortcut F1"));
     Help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(Help, &QAction::triggered, this, [this] { HelpClick(Help); });
     Debug1 = item(help, "Debug1", QStringLiteral("&Debug"), QStringLiteral("open the debug dialog"));
     Debug1->setCheckable(true);
     CheckForUpdatesM = item(help, "CheckForUpdatesM", QStringLiteral("Check for &updates"),

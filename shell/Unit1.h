@@ -150,7 +150,8 @@ public:
     // --- navigation and the loaded heat (database/) ----------------------------
     // Takes the navigation up on a database, the settings and the lane panels
     // (by lane number, null where there is none); run once they exist. The
-    // change handlers stay detached until AttachNavigationHandlers(true).
+    // change handlers are attached; the start-up detaches them
+    // (AttachNavigationHandlers) while it opens the database.
     void ConnectNavigation(CompetitionDatabase& database, TSettings& settings,
                            std::function<TLane*(int laneNumber)> lanePanels);
     void AttachNavigationHandlers(bool attach);

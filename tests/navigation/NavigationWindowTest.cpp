@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -24,6 +26,7 @@ namespace {
 // navigation, as the start-up puts them together. A second Rig on the same
 // file is the next program start.
 struct Rig {
+    testsupport::ScriptedMessageBox boxes;  // an unexpected message box fails the test
     std::unique_ptr<TForm1> form;
     CompetitionDatabase* database = nullptr;
     TSettings settings;
@@ -139,6 +142,29 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
     EXPECT_EQ(again.Shown(again.form->EventComboBox), "2. 200m Back female");
     EXPECT_EQ(again.Shown(again.form->HeatComboBox), "2. Heat 2");
     EXPECT_EQ(again.form->Runs.HeatID, file.h22);
+}
+
+TEST(NavigationWindow, NewDatabaseGetsADefaultMeetDownToTheLanes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.tdb");
+    ASSERT_TRUE(QFile::copy(NavigationFixtureDb::TemplatePath(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Rig rig;
+    ASSERT_TRUE(rig.database->LoadDatabase(path));
+    EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "No meet name ");
+    EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "1. Unnamed session");
+    EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "1. Unknown swim style");
+    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
+    for (int lane = 1; lane <= 8; ++lane) {
+        EXPECT_NE(rig.lanes[lane]->GetLaneID(), 0) << lane;
+        EXPECT_TRUE(rig.lanes[lane]->GetLaneEnabled()) << lane;
+    }
+    EXPECT_EQ(rig.lanes[9]->GetLaneID(), 0);
+    // A session without times and no simulator: touch pads at the turn end only
+    EXPECT_FALSE(rig.lanes[0]->GetMainBusEnabled());
+    EXPECT_EQ(rig.form->TouchesL->text(), "1");
+    EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
 }
 
 TEST(NavigationWindow, AddedMeetComesWithItsLevelsAndTheEditor)
