@@ -3,6 +3,7 @@
 #include "platform/AppException.h"
 #include "platform/CodePages.h"
 #include "platform/FileDialogs.h"
+#include "shell/Unit1.h"
 
 #include <QAction>
 #include <QFile>
@@ -160,14 +161,14 @@ void TDebugForm::ChatEKeyDown()
 
 void TDebugForm::SQLQryEditKeyDown()
 {
-    if (OnSQLQuery)
-        OnSQLQuery(SQLQryEdit->text());
+    if (Form1)
+        Form1->SendSQLQry(SQLQryEdit->text());
 }
 
 void TDebugForm::SQLCmdEditKeyDown()
 {
-    if (OnSQLCommand)
-        OnSQLCommand(SQLCmdEdit->text());
+    if (Form1)
+        Form1->SendSQLCmd(SQLCmdEdit->text());
 }
 
 void TDebugForm::SaveLogfile1Click(QObject* Sender)

@@ -35,6 +35,8 @@ public:
     void AddLogLine(const QString& line);
 
     void ChatEKeyDown();
+    // Run the typed statement unchanged through the main window's shared
+    // query or command.
     void SQLQryEditKeyDown();
     void SQLCmdEditKeyDown();
     // Asks for a file and writes every memo line to it; a file that cannot be
@@ -46,9 +48,6 @@ public:
     // Where a typed console line goes (sender, 8-bit line); empty until the
     // main window sets it.
     std::function<void(QObject*, const QByteArray&)> OnSendCommand;
-    // Where the SQL lines go; empty until the database is wired.
-    std::function<void(const QString&)> OnSQLQuery;
-    std::function<void(const QString&)> OnSQLCommand;
 
     QLabel* ChatL = nullptr;
     QLineEdit* ChatE = nullptr;
