@@ -3,13 +3,37 @@
 #include "language/LanguageLoaders.h"
 #include "shell/Unit1.h"
 
+#include <algorithm>
+
 namespace language {
+namespace {
+
+// Places a section's lines at its first line; lines of sections not built yet
+// stay empty.
+void place(QStringList& file, const Section& section, const QStringList& lines)
+{
+    while (file.size() < section.first)
+        file << QString();
+    for (int i = 0; i < lines.size(); ++i) {
+        const int at = section.first + i;
+        if (at < file.size())
+            file[at] = lines[i];
+        else
+            file << lines[i];
+    }
+}
+
+} // namespace
 
 QStringList ReferenceLanguageLines()
 {
-    // A main window that has not run its start-up holds its built-in texts.
-    TForm1 form;
-    return SectionTexts(&form, form.Messages.entries(), Form1Section());
+    QStringList file;
+    {
+        // A main window that has not run its start-up holds its built-in texts.
+        TForm1 form;
+        place(file, Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
+    }
+    return file;
 }
 
 } // namespace language

@@ -1,3 +1,4 @@
+#include "language/FormLanguage.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageLoaders.h"
 #include "language/ReferenceLanguage.h"
@@ -5,6 +6,7 @@
 #include "platform/RadioGroup.h"
 #include "platform/StatusBar.h"
 #include "shell/Unit1.h"
+#include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -254,6 +256,41 @@ TEST_F(AllKinds, AMissingControlStopsTheLoadAndKeepsWhatWasSet)
     EXPECT_EQ(messages[1], QStringLiteral("6"));
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label"))->text(), QStringLiteral("9"));
     EXPECT_TRUE(form.findChild<QCheckBox*>(QStringLiteral("Check"))->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The contract of every other window's creation handler around its loader.
+class FormLanguage : public AllKinds {
+protected:
+    testsupport::ScriptedMessageBox boxes;
+    QTemporaryDir folder;
+    QString messages[2];
+};
+
+TEST_F(FormLanguage, ShortOrBrokenFilesAreReportedMissingOnesAreNot)
+{
+    EXPECT_EQ(language::LoadFormLanguage(&form, messages, QString(), section), 0);
+    EXPECT_EQ(language::LoadFormLanguage(&form, messages, folder.filePath(QStringLiteral("none.lng")), section), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+
+    boxes.expect(platform::IDOK);
+    const QString shortFile = writeLines(folder, QStringLiteral("short.lng"), numberedLines(54));
+    EXPECT_EQ(language::LoadFormLanguage(&form, messages, shortFile, section), -1);
+    EXPECT_TRUE(messages[0].isEmpty());
+
+    boxes.expect(platform::IDOK);
+    language::Section broken = section;
+    broken.rows.front().name = QStringLiteral("Nowhere");
+    const QString fullFile = writeLines(folder, QStringLiteral("full.lng"), numberedLines(55));
+    EXPECT_EQ(language::LoadFormLanguage(&form, messages, fullFile, broken), -1);
+
+    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Wrong Language File, not completely loaded"),
+                                          QStringLiteral("Error Loading Language File")}));
+    EXPECT_EQ(language::LoadFormLanguage(&form, messages, fullFile, section), 55);
+    EXPECT_EQ(messages[0], QStringLiteral("5"));
 }
 
 } // namespace
