@@ -5,6 +5,7 @@
 #include "shell/DebugUnit.h"
 
 #include <QAction>
+#include <QHash>
 #include <QTime>
 
 namespace {
@@ -16,13 +17,23 @@ QString unitNameOf(const QObject* sender)
     if (!sender)
         return {};
     const QString className = QString::fromLatin1(sender->metaObject()->className());
-    if (className == QLatin1String("TForm1"))
-        return QStringLiteral("Unit1");
+    static const QHash<QString, QString> irregular{
+        {QStringLiteral("TForm1"), QStringLiteral("Unit1")},
+        {QStringLiteral("TCommdialog"), QStringLiteral("CommDialogUnit")},
+        {QStringLiteral("TExportLenForm"), QStringLiteral("ExportLenexUnit")},
+        {QStringLiteral("TImportLenForm"), QStringLiteral("ImportLenexUnit")},
+    };
+    if (const auto found = irregular.constFind(className); found != irregular.constEnd())
+        return found.value();
     if (className.startsWith(QLatin1Char('Q')))
         return QStringLiteral("Qt");
-    if (className.startsWith(QLatin1Char('T')))
-        return className.mid(1) + QStringLiteral("Unit");
-    return className;
+    if (!className.startsWith(QLatin1Char('T')))
+        return className;
+    // TEditHeat: EditHeatUnit, TSettingsForm: SettingsUnit, TLane: LaneUnit.
+    QString unit = className.mid(1);
+    if (unit.endsWith(QLatin1String("Form")) && unit.size() > 4)
+        unit.chop(4);
+    return unit + QStringLiteral("Unit");
 }
 
 } // namespace

@@ -1,3 +1,7 @@
+#include "database/EditHeatUnit.h"
+#include "lenex/ImportLenexUnit.h"
+#include "settings/SettingsUnit.h"
+#include "timing/CommDialogUnit.h"
 #include "foundations/KeLog.h"
 #include "language/LanguageFile.h"
 #include "platform/IniFile.h"
@@ -103,6 +107,24 @@ TEST_F(ProgramStart, ForeignExceptionNamesTheSender)
     QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(Form1->ErrorText, QStringLiteral("Exception occured: CatchAppException Qt QTimer bad thing"));
+}
+
+TEST_F(ProgramStart, ForeignExceptionNamesTheUnitOfTheSendersClass)
+{
+    const std::pair<QObject*, const char*> cases[] = {
+        {Form1, "Unit1 TForm1"},
+        {DebugForm, "DebugUnit TDebugForm"},
+        {SettingsForm, "SettingsUnit TSettingsForm"},
+        {Commdialog, "CommDialogUnit TCommdialog"},
+        {ImportLenForm, "ImportLenexUnit TImportLenForm"},
+        {EditHeat, "EditHeatUnit TEditHeat"},
+        {nullptr, " "},
+    };
+    for (const auto& [sender, names] : cases) {
+        Form1->CatchAppException(sender, std::runtime_error("x"));
+        EXPECT_EQ(Form1->ErrorText, QStringLiteral("Exception occured: CatchAppException ") + QString::fromLatin1(names)
+                                        + QStringLiteral(" x"));
+    }
 }
 
 TEST_F(ProgramStart, DebugItemFollowsTheDebugWindow)
