@@ -2,7 +2,9 @@
 #include "foundations/RegTools.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
+#include "platform/IniFile.h"
 #include "shell/Application.h"
+#include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
 #include "shell/ProgramEntry.h"
 #include "shell/Unit1.h"
@@ -149,6 +151,26 @@ TEST_F(MainWindowLanes, PanelsCarrySettingsTextsTimersAndEvents)
     Form1->FormCreate(nullptr);
     EXPECT_EQ(Form1->centralWidget()->findChildren<TLane*>().size(), 33);
     EXPECT_EQ(shownLanes().size(), 8);
+}
+
+TEST_F(MainWindowLanes, PanelTextsComeFromTheLanguageFileNamedInTheGlobalSettings)
+{
+    // Every line of the language file holds its own number.
+    const QString languageFile = folder.filePath(QStringLiteral("Numbers.lng"));
+    QFile file(languageFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int line = 0; line < 1900; ++line)
+        file.write(QByteArray::number(line) + "\r\n");
+    file.close();
+    const QString documents = TRegTools().GetCommonDocumentsDir();
+    TIniFile(globalSettingsFileName(documents)).WriteString("Files", "LanguageFileName", languageFile);
+    start(8, 1);
+    TIniFile(globalSettingsFileName(documents)).EraseSection("Files");
+    ASSERT_NE(Form1->LanePanels[2], nullptr);
+    EXPECT_EQ(Form1->LanguageFileName, languageFile);
+    EXPECT_EQ(Form1->LanePanels[2]->NameL->toolTip(), QStringLiteral("134"));
+    EXPECT_EQ(Form1->LanePanels[2]->Touchmm->text(), QStringLiteral("162"));
+    EXPECT_TRUE(boxes().shown().empty());
 }
 
 TEST_F(MainWindowLanes, ASecondInstanceRefusesToRunAndCreatesNothing)
