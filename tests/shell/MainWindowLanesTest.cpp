@@ -98,11 +98,11 @@ TEST_F(MainWindowLanes, EightLanesFromOneStackBelowTheTopArea)
     EXPECT_EQ(Form1->StatusBar1->panelWidth(0), clientWidth / 4 - 30);
     EXPECT_EQ(Form1->StatusBar1->panelWidth(4), 30);
 
-    // A picture of the window for the eye (in the test's working folder).
+    // A picture of the window for the eye, beside the test program in the build folder.
     Form1->LanePanels[3]->SetLaneEnabled(true);
     Form1->LanePanels[3]->SetCompetitorName(QStringLiteral("Example Swimmer"));
     Form1->LanePanels[3]->SetClubNation(QStringLiteral("Swim Club  GER"));
-    Form1->grab().save(QDir::current().filePath(QStringLiteral("main-window-8-lanes.png")));
+    Form1->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("main-window-8-lanes.png")));
     EXPECT_TRUE(boxes().shown().empty());
 }
 
