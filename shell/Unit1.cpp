@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUdpSocket>
+#include <QVBoxLayout>
+
+#include <tuple>
 
 TForm1* Form1 = nullptr;
 
@@ -127,6 +130,25 @@ QSpinBox* upDown(QWidget* parent, const char* name, QLineEdit* buddy, QRect geom
     return spin;
 }
 
+// Keeps the top area as wide as the client area.
+class TopAreaFollower : public QObject {
+public:
+    TopAreaFollower(QWidget* top, QObject* parent)
+        : QObject(parent),
+          top_(top)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            top_->setGeometry(0, 0, static_cast<QWidget*>(watched)->width(), top_->height());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* top_;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -154,6 +176,7 @@ TForm1::TForm1(QWidget* parent)
 
     createNavigation(top);
     createRaceControls(top);
+    layOutTopArea(client, top);
     createMainMenu();
     createTimers();
     createFileDialogs();
@@ -166,6 +189,51 @@ TForm1::~TForm1()
     TApplication::setOnException(nullptr);
     if (Form1 == this)
         Form1 = nullptr;
+}
+
+void TForm1::layOutTopArea(QWidget* client, QWidget* top)
+{
+    auto* rows = new QVBoxLayout(top);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto* navigation = new QHBoxLayout;
+    navigation->setSpacing(2);
+    const std::tuple<QToolButton*, QComboBox*, QToolButton*, int> levels[] = {
+        {PMeetButton, MeetComboBox, NMeetButton, 3},
+        {PSessionButton, SessionComboBox, NSessionButton, 3},
+        {PEventButton, EventComboBox, NEventButton, 4},
+        {PHeatButton, HeatComboBox, NHeatButton, 2},
+    };
+    for (const auto& [previous, combo, next, stretch] : levels) {
+        navigation->addWidget(previous);
+        navigation->addWidget(combo, stretch);
+        navigation->addWidget(next);
+        navigation->addSpacing(6);
+    }
+    rows->addLayout(navigation);
+
+    RunTimeL->setMinimumWidth(110);
+    for (QLineEdit* edit : {TeamPointsHomeE, TeamPointsGuestE})
+        edit->setFixedWidth(40);
+    for (QSpinBox* spin : {TeamPointsHomeUD, TeamPointsGuestUD})
+        spin->setFixedWidth(18);
+    auto* race = new QHBoxLayout;
+    race->setSpacing(6);
+    for (QWidget* widget : std::initializer_list<QWidget*>{RunTimeL, HeatL, OfLabel, CntHeatL, NumTouchesL, TouchesL,
+                                                           AmountDistanceL, DistanceL})
+        race->addWidget(widget);
+    race->addWidget(RecordL, 1);
+    for (QWidget* widget : std::initializer_list<QWidget*>{TeamPointsHomeL, TeamPointsHomeE, TeamPointsHomeUD,
+                                                           TeamPointsGuestL, TeamPointsGuestE, TeamPointsGuestUD,
+                                                           FalseStartB, EndHeatB, ManualStartB})
+        race->addWidget(widget);
+    rows->addLayout(race);
+
+    // The top area spans the client area's width; the lane panels below it are
+    // placed by the window's own layout.
+    top->setFixedHeight(kTopAreaHeight);
+    auto* follower = new TopAreaFollower(top, client);
+    client->installEventFilter(follower);
 }
 
 void TForm1::createNavigation(QWidget* top)
@@ -243,17 +311,17 @@ void TForm1::createRaceControls(QWidget* top)
     big.setPointSize(14);
     big.setBold(true);
     RunTimeL->setFont(big);
-    HeatL = label(top, "HeatL", QStringLiteral("Heat:"), QStringLiteral("current heat"), {120, 34, 36, 20});
-    CntHeatL = label(top, "CntHeatL", QStringLiteral("0"), QStringLiteral("number of the current heat"),
-                     {158, 34, 24, 20});
-    OfLabel = label(top, "OfLabel", QStringLiteral("of"), QStringLiteral("heats of the event"), {184, 34, 16, 20});
-    NumTouchesL = label(top, "NumTouchesL", QStringLiteral("0"), QStringLiteral("number of touches of the heat"),
-                        {202, 34, 24, 20});
-    TouchesL = label(top, "TouchesL", QStringLiteral("Touches"), QStringLiteral("touches per lane"), {228, 34, 52, 20});
+    HeatL = label(top, "HeatL", QStringLiteral("Heat"), QStringLiteral("current heat"), {120, 34, 36, 20});
+    OfLabel = label(top, "OfLabel", QStringLiteral("of"), QStringLiteral("heats of the event"), {158, 34, 16, 20});
+    CntHeatL = label(top, "CntHeatL", QStringLiteral("0"), QStringLiteral("number of heats of the event"),
+                     {176, 34, 24, 20});
+    NumTouchesL = label(top, "NumTouchesL", QStringLiteral("Touches:"), QStringLiteral("touches per lane"),
+                        {202, 34, 52, 20});
+    TouchesL = label(top, "TouchesL", QStringLiteral("0"), QStringLiteral("touches per lane"), {256, 34, 40, 20});
     AmountDistanceL = label(top, "AmountDistanceL", QStringLiteral("0"), QStringLiteral("distance of the event"),
-                            {284, 34, 40, 20});
+                            {300, 34, 40, 20});
     DistanceL = label(top, "DistanceL", QStringLiteral("m"), QStringLiteral("distance of the event"),
-                      {326, 34, 20, 20});
+                      {342, 34, 20, 20});
     RecordL = label(top, "RecordL", QString(), QStringLiteral("records of the current event"), {350, 34, 220, 20});
 
     FalseStartB = named(new QPushButton(QStringLiteral("False start"), top), "FalseStartB",

@@ -408,6 +408,7 @@ protected:
 
 private:
     void createRaceControls(QWidget* top);
+    void layOutTopArea(QWidget* client, QWidget* top);
     void createNavigation(QWidget* top);
     void createMainMenu();
     void createTimers();
