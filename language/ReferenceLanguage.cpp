@@ -25,6 +25,8 @@ void place(QStringList& file, const Section& section, const QStringList& lines)
 
 } // namespace
 
+// Every form with a section adds its block here, built from a form that has
+// not run its creation handler, in the order of the file.
 QStringList ReferenceLanguageLines()
 {
     QStringList file;
