@@ -266,7 +266,7 @@ void TForm1::createNavigation(QWidget* top)
     PriorMeeting =
         item(MeetPopup, "PriorMeeting", QStringLiteral("&Prior meet"), QStringLiteral("go to the previous meet"));
     AddMeetingPopup =
-        item(MeetPopup, "AddMeetingPopup", QStringLiteral("&Add meet"), QStringLiteral("add a new meet"));
+        item(MeetPopup, "AddMeetingPopup", QStringLiteral("&Add meeting"), QStringLiteral("add an empty meeting"));
     SessionPopup = popup("SessionPopup");
     SessionEdit =
         item(SessionPopup, "SessionEdit", QStringLiteral("&Edit session"), QStringLiteral("edit the current session"));
@@ -275,7 +275,7 @@ void TForm1::createNavigation(QWidget* top)
     SessionPrior = item(SessionPopup, "SessionPrior", QStringLiteral("&Prior session"),
                         QStringLiteral("go to the previous session"));
     AddSessionPopup =
-        item(SessionPopup, "AddSessionPopup", QStringLiteral("&Add session"), QStringLiteral("add a new session"));
+        item(SessionPopup, "AddSessionPopup", QStringLiteral("&Add session"), QStringLiteral("add a new session to this meeting"));
     EventPopupPopup = popup("EventPopupPopup");
     EventEdit =
         item(EventPopupPopup, "EventEdit", QStringLiteral("&Edit event"), QStringLiteral("edit the current event"));
@@ -284,14 +284,14 @@ void TForm1::createNavigation(QWidget* top)
     EventPrior =
         item(EventPopupPopup, "EventPrior", QStringLiteral("&Prior event"), QStringLiteral("go to the previous event"));
     AddEventPopup =
-        item(EventPopupPopup, "AddEventPopup", QStringLiteral("&Add event"), QStringLiteral("add a new event"));
+        item(EventPopupPopup, "AddEventPopup", QStringLiteral("&Add event"), QStringLiteral("Add a new event to this session"));
     EditAgeGroup1 = item(EventPopupPopup, "EditAgeGroup1", QStringLiteral("Edit a&ge groups"),
                          QStringLiteral("edit the age groups of the current event"));
     HeatPopup = popup("HeatPopup");
     HeatEdit = item(HeatPopup, "HeatEdit", QStringLiteral("&Edit heat"), QStringLiteral("edit the heats of the event"));
     HeatNext = item(HeatPopup, "HeatNext", QStringLiteral("&Next heat"), QStringLiteral("go to the next heat"));
     HeatPrior = item(HeatPopup, "HeatPrior", QStringLiteral("&Prior heat"), QStringLiteral("go to the previous heat"));
-    AddHeatPopup = item(HeatPopup, "AddHeatPopup", QStringLiteral("&Add heats"), QStringLiteral("add new heats"));
+    AddHeatPopup = item(HeatPopup, "AddHeatPopup", QStringLiteral("&Add heat"), QStringLiteral("add a new heat to this event"));
 
     const auto attach = [](QComboBox* box, QMenu* menu) {
         QObject::connect(box, &QWidget::customContextMenuRequested, menu,
