@@ -317,12 +317,12 @@ void TForm1::createRaceControls(QWidget* top)
                      {176, 34, 24, 20});
     NumTouchesL = label(top, "NumTouchesL", QStringLiteral("Touches:"), QStringLiteral("touches per lane"),
                         {202, 34, 52, 20});
-    TouchesL = label(top, "TouchesL", QStringLiteral("0"), QStringLiteral("touches per lane"), {256, 34, 40, 20});
-    AmountDistanceL = label(top, "AmountDistanceL", QStringLiteral("0"), QStringLiteral("distance of the event"),
-                            {300, 34, 40, 20});
-    DistanceL = label(top, "DistanceL", QStringLiteral("m"), QStringLiteral("distance of the event"),
-                      {342, 34, 20, 20});
-    RecordL = label(top, "RecordL", QString(), QStringLiteral("records of the current event"), {350, 34, 220, 20});
+    TouchesL = label(top, "TouchesL", QStringLiteral("0"), QStringLiteral("touches per lane"), {256, 34, 56, 20});
+    AmountDistanceL = label(top, "AmountDistanceL", QStringLiteral("Distance:"), QStringLiteral("distance of the event"),
+                            {316, 34, 60, 20});
+    DistanceL = label(top, "DistanceL", QStringLiteral("0"), QStringLiteral("distance of the event"),
+                      {378, 34, 70, 20});
+    RecordL = label(top, "RecordL", QString(), QStringLiteral("records of the current event"), {452, 34, 300, 20});
 
     FalseStartB = named(new QPushButton(QStringLiteral("False start"), top), "FalseStartB",
                         QStringLiteral("delete start time"));
