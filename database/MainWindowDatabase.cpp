@@ -21,12 +21,17 @@ CompetitionDatabase::Caller callerOf(TForm1* window, QObject* sender)
 }
 
 // Runs one of the window's file dialogs, starting at the folder with the file
-// name preset; empty when cancelled.
-QString runDialog(platform::TFileDialogBase* dialog, const QString& folder, const QString& fileName)
+// name preset; empty when cancelled. Without a file name, a dialog that may
+// keep its caller's preset starts at the name the caller put into it (the
+// start-up presets the database it could not find).
+QString runDialog(platform::TFileDialogBase* dialog, const QString& folder, const QString& fileName,
+                  bool keepCallersName = false)
 {
     if (!dialog)
         return {};
-    if (fileName.isEmpty()) {
+    if (fileName.isEmpty() && keepCallersName && !dialog->FileName.isEmpty()) {
+        dialog->InitialDir.clear();
+    } else if (fileName.isEmpty()) {
         dialog->InitialDir = folder;
         dialog->FileName.clear();
     } else {
@@ -60,7 +65,7 @@ void TForm1::CreateDatabase()
         return runDialog(OpenDatabaseDialog, folder, fileName);
     };
     database.chooseNewFile = [this](const QString& folder, const QString& fileName) {
-        return runDialog(SaveDatabaseDialog, folder, fileName);
+        return runDialog(SaveDatabaseDialog, folder, fileName, true);
     };
     for (platform::DataSet* table :
          {&database.MeetADOTable, &database.SessionADOTable, &database.EventADOTable, &database.HeatADOTable,

@@ -91,6 +91,14 @@ void TForm1::GoToLastPosition()
             DebugLog(QString::fromUtf8(e.what()));
         }
     }
+    GoToLastPosition(ids);
+}
+
+void TForm1::GoToLastPosition(const std::array<int, 4>& ids)
+{
+    static_assert(NavLevelCount == 4);
+    if (!Navigation)
+        return;
     Navigation->Navigator().ReturnTo(ids);
     CurrentMeetID = Navigation->Navigator().CurrentId(TNavLevel::Meet);
     CurrentSessionID = Navigation->Navigator().CurrentId(TNavLevel::Session);

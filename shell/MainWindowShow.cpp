@@ -1,14 +1,153 @@
 #include "shell/Unit1.h"
 
+#include "database/Navigator.h"
+#include "foundations/Constants.h"
+#include "platform/FileDialogs.h"
+#include "platform/LocaleService.h"
+#include "platform/MessageBoxService.h"
+#include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
+#include "skorvid/Skorvid.h"
 
-// The second start-up stage.
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// The locale's name as the operator knows it: language and country.
+QString localeDisplayName(const QLocale& locale)
+{
+    return QLocale::languageToString(locale.language()) + QStringLiteral(" (")
+        + QLocale::territoryToString(locale.territory()) + QLatin1Char(')');
+}
+
+// The character between day, month and year in the locale's short date.
+QChar dateSeparator(const QLocale& locale)
+{
+    for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter() && c != QLatin1Char('\''))
+            return c;
+    return QLatin1Char('/');
+}
+
+} // namespace
+
+// The second start-up stage, run when the window is shown for the first time
+// (and again after a change of language): it writes the environment to the
+// log, opens the database used last at the meet, session, event and heat that
+// were selected last, and starts the timers. No step stops the program.
 void TForm1::FormShow(QObject* Sender)
 {
-    Q_UNUSED(Sender);
-    RestoreWindowPlacement();
-    if (DebugForm) {
+    DebugLog(QStringLiteral("FormShow:"));
+    if (DebugForm)
         DebugForm->SetUpAtStart();
+
+    // The display library.
+    if (Tools) {
+        if (Tools->ReadInteger(kSettingsKey, kUseSkorvid, 1) != 0) {
+            const auto getVersion = UseSkorvid && SkorvidLibrary
+                ? reinterpret_cast<GetSkorvidVersionFunction>(SkorvidLibrary->resolve("GetSkorvidVersion"))
+                : nullptr;
+            if (getVersion) {
+                char16_t buffer[SkorvidVersionBufferUnits] = {};
+                getVersion(buffer);
+                DebugLog(QStringLiteral("Skorvid loaded:") + QString::fromUtf16(buffer));
+            } else {
+                DebugLog(QStringLiteral("Could not load Skorvid:") + SkorvidFileName + QStringLiteral("Reason:")
+                         + SkorvidLoadError);
+            }
+        } else {
+            UseSkorvid = false;
+            DebugLog(QStringLiteral("Skorvid disabled"));
+        }
+    }
+
+    RestoreWindowPlacement();
+
+    for (TLane* lane : LanePanels)
+        if (lane)
+            lane->SetSimulatorEnabled(Settings.EnableSimulator);
+    if (ManualStartB)
+        ManualStartB->setVisible(Settings.EnableStartButton);
+
+    // The environment, for the log file a user sends in.
+    const QLocale locale;
+    const platform::LocaleSeparators separators = platform::localeSeparators();
+    DebugLog(QStringLiteral("Program: ") + windowTitle());
+    DebugLog(QStringLiteral("System Locale: ") + localeDisplayName(locale));
+    DebugLog(QStringLiteral("TimeSeparator: ") + separators.timeSeparator);
+    DebugLog(QStringLiteral("DecimalSeparator: ") + separators.decimalSeparator);
+    DebugLog(QStringLiteral("DateSeparator: ") + dateSeparator(locale));
+    DebugLog(QStringLiteral("LanguageFile: ") + LanguageFileName);
+    DebugLog(QStringLiteral("HelpFileName: ") + HelpFileName);
+    DebugLog(QStringLiteral("ZipDLLDirectory: ") + ZipDLLDirectory);
+    DebugLog(QStringLiteral("SkorvidFileName: ") + SkorvidFileName);
+    DebugLog(QStringLiteral("PrintTeamEventResultReportFileName: ") + PrintTeamEventResultReportFileName);
+    DebugLog(QStringLiteral("PrintEventResultReportFileName: ") + PrintEventResultReportFileName);
+    DebugLog(QStringLiteral("PrintHeatResultReportFileName: ") + PrintHeatResultReportFileName);
+
+    if (DebugForm)
         DebugForm->OnSendCommand = [this](QObject* sender, const QByteArray& text) { SendConsoleText(sender, text); };
+
+    OpenLastDatabase(Sender);
+
+    if (SplashLiveTick) {
+        if (Settings.SplashExchangeEnabled)
+            SplashLiveTick->start();
+        else
+            SplashLiveTick->stop();
+    }
+    if (TimeTimer)
+        TimeTimer->start();
+    if (RunTimeTimer)
+        RunTimeTimer->start();
+}
+
+// Opens the database used last and returns to the rows selected last; without
+// a usable file the operator is asked for a new one or an existing one. The
+// navigation handlers stay detached while the file opens, so that they do not
+// run table by table; they are attached again on every way out.
+void TForm1::OpenLastDatabase(QObject* Sender)
+{
+    QString path;
+    std::array<int, NavLevelCount> lastIds{-1, -1, -1, -1};
+    if (Tools) {
+        path = Tools->ReadString(kFilesKey, kUsedDatabase, QString());
+        const QString* names[NavLevelCount] = {&kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID};
+        for (int level = 0; level < NavLevelCount; ++level)
+            lastIds[level] = Tools->ReadInteger(kSettingsKey, *names[level], -1);
+    }
+
+    AttachNavigationHandlers(false);
+    DebugLog(QStringLiteral("Try to open Database:") + path);
+    try {
+        if (!QFileInfo(path).isFile()) {
+            AttachNavigationHandlers(true);
+            if (SaveDatabaseDialog)
+                SaveDatabaseDialog->FileName = path;
+            NewFileClick(Sender);
+        } else if (!LoadDatabase(path)) {
+            AttachNavigationHandlers(true);
+            Open1Click(Sender);
+        } else {
+            AttachNavigationHandlers(true);
+            GoToLastPosition(lastIds);
+        }
+    } catch (const std::exception& error) {
+        AttachNavigationHandlers(true);
+        if (const auto* own = dynamic_cast<const AppException*>(&error))
+            ErrorText = own->standardText();
+        else
+            ErrorText = QStringLiteral("Exception occured: Could not open Competition Database:")
+                + QString::fromLocal8Bit(error.what());
+        DebugLog(ErrorText);
+        platform::messageBoxService().show(ErrorText, QGuiApplication::applicationDisplayName(), platform::MB_OK);
+    } catch (...) {
+        AttachNavigationHandlers(true);
+        DebugLog(QStringLiteral("Error while opening Database"));
     }
 }

@@ -72,6 +72,9 @@ public:
     void LoadLanguageFile();
     // Second start-up stage, run when the window is first shown.
     void FormShow(QObject* Sender);
+    // Its database part: opens the database used last at the rows selected
+    // last, or asks the operator for a new or an existing file.
+    void OpenLastDatabase(QObject* Sender);
     // Releases the objects of the start-up when the window closes.
     void FormClose(QObject* Sender);
     // Releases what FormClose left (the settings store).
@@ -158,6 +161,8 @@ public:
     // Returns to "Last Meet ID", "Last Session ID", "Last Event ID" and "Last
     // Heat ID" of the settings and loads that heat.
     void GoToLastPosition();
+    // The same with the ids (meet, session, event, heat) already read.
+    void GoToLastPosition(const std::array<int, 4>& ids);
     void MeetDataSourceDataChange(QObject* Sender, const QString& Field);
     void SessionDataSourceDataChange(QObject* Sender, const QString& Field);
     void EventDataSourceDataChange(QObject* Sender, const QString& Field);

@@ -1,0 +1,233 @@
+#include "foundations/Constants.h"
+#include "foundations/RegTools.h"
+#include "shell/DebugUnit.h"
+#include "shell/Unit1.h"
+#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+// Readable failures for texts and lists of log lines.
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const QStringList& lines, std::ostream* os)
+{
+    *os << '[' << lines.join(QStringLiteral("; ")).toStdString() << ']';
+}
+
+namespace {
+
+using testsupport::ScriptedFileDialogs;
+
+// A program start on a settings store of its own: the window is created, runs
+// its first stage and is shown, which runs the second. The debug window
+// collects the log.
+class MainWindowShow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TRegTools::SetStoreFileName(folder.filePath("Tarvelon.reg"));
+        debugWindow = std::make_unique<TDebugForm>();
+        DebugForm = debugWindow.get();
+    }
+    void TearDown() override
+    {
+        stop();
+        DebugForm = nullptr;
+        debugWindow.reset();
+        TRegTools::SetStoreFileName(QString());
+    }
+
+    TForm1& start()
+    {
+        stop();
+        debugWindow->DebugMemo->clear();
+        form = std::make_unique<TForm1>();
+        form->FormCreate(form.get());
+        form->show();
+        return *form;
+    }
+    void stop()
+    {
+        if (!form)
+            return;
+        form->FormClose(form.get());
+        form->FormDestroy(form.get());
+        form.reset();
+    }
+
+    void store(const QString& name, const QString& value) { TRegTools().WriteString(kFilesKey, name, value); }
+    void store(const QString& name, int value) { TRegTools().WriteInteger(kSettingsKey, name, value); }
+    QString usedDatabase() { return TRegTools().ReadString(kFilesKey, kUsedDatabase, QString()); }
+
+    // The logged lines without their time of day.
+    QStringList log() const
+    {
+        QStringList lines;
+        for (const QString& line : debugWindow->DebugMemo->toPlainText().split(QLatin1Char('\n')))
+            lines << line.section(QLatin1Char('\t'), 1);
+        return lines;
+    }
+    QStringList logStartingWith(const QString& prefix) const
+    {
+        QStringList lines;
+        for (const QString& line : log())
+            if (line.startsWith(prefix))
+                lines << line;
+        return lines;
+    }
+
+    bool navigationAttached() const
+    {
+        const CompetitionDatabase& database = *form->Database;
+        return database.MeetDataSource.onDataChange && database.SessionDataSource.onDataChange
+            && database.EventDataSource.onDataChange && database.HeatDataSource.onDataChange
+            && database.LanesDataSource.onDataChange;
+    }
+
+    QTemporaryDir folder;
+    testsupport::ScriptedMessageBox boxes;
+    ScriptedFileDialogs dialogs;
+    std::unique_ptr<TDebugForm> debugWindow;
+    std::unique_ptr<TForm1> form;
+};
+
+// Two meets; the second has one session with two events, the second event
+// three heats, each with two lanes.
+struct MeetsFile {
+    NavigationFixtureDb f;
+    int alpha, beta, alphaSession, betaSession, alphaEvent, betaEvent1, betaEvent2, alphaHeat;
+    std::array<int, 3> betaHeats{};
+    MeetsFile()
+    {
+        alpha = f.AddMeet("Alpha", "NOR", "2026-01-01");
+        beta = f.AddMeet("Beta", "SWE", "2026-02-01");
+        alphaSession = f.AddSession(alpha, 1, "Morning");
+        betaSession = f.AddSession(beta, 1, "Evening");
+        alphaEvent = f.AddEvent(alphaSession, 1, 100, 1, "100m Free");
+        betaEvent1 = f.AddEvent(betaSession, 1, 50, 1, "50m Back", "F", "BACK");
+        betaEvent2 = f.AddEvent(betaSession, 2, 200, 1, "200m Free", "M");
+        alphaHeat = f.AddHeat(alphaEvent, 1);
+        f.AddHeat(betaEvent1, 1);
+        for (int i = 0; i < 3; ++i)
+            betaHeats[static_cast<size_t>(i)] = f.AddHeat(betaEvent2, i + 1);
+        for (int heat : {alphaHeat, betaHeats[0], betaHeats[1], betaHeats[2]})
+            for (int lane = 1; lane <= 2; ++lane)
+                f.AddLane(heat, lane);
+    }
+};
+
+void pick(QComboBox* box, int position)
+{
+    ASSERT_LT(position, box->count());
+    box->setCurrentIndex(position);
+    emit box->activated(position);
+}
+
+TEST_F(MainWindowShow, WithoutAStoredDatabaseTheNewDatabaseDialogOpensWithoutAName)
+{
+    dialogs.expect(folder.filePath("First"));
+    TForm1& window = start();
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedFileDialogs::Kind::Save);
+    EXPECT_TRUE(QFileInfo(dialogs.shown()[0].start).isDir()) << dialogs.shown()[0].start.toStdString();
+    EXPECT_EQ(logStartingWith("Try to open Database:"), QStringList{"Try to open Database:"});
+    EXPECT_EQ(window.Database->fileName(), QFileInfo(folder.filePath("First.tdb")).absoluteFilePath());
+    EXPECT_EQ(usedDatabase(), window.Database->fileName());
+    EXPECT_TRUE(navigationAttached());
+}
+
+TEST_F(MainWindowShow, ADeletedDatabaseIsOfferedAgainInTheNewDatabaseDialog)
+{
+    const QString gone = folder.filePath("Gone/Old.tdb");
+    store(kUsedDatabase, gone);
+    dialogs.expect(folder.filePath("Fresh.tdb"));
+    TForm1& window = start();
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedFileDialogs::Kind::Save);
+    EXPECT_EQ(dialogs.shown()[0].start, gone);
+    EXPECT_EQ(logStartingWith("Try to open Database:"), QStringList{"Try to open Database:" + gone});
+    EXPECT_TRUE(window.Database->isOpen());
+    EXPECT_TRUE(navigationAttached());
+}
+
+TEST_F(MainWindowShow, AFileThatIsNoDatabaseIsReportedAndTheOpenDialogShown)
+{
+    const QString broken = folder.filePath("broken.tdb");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no database");
+    file.close();
+    store(kUsedDatabase, broken);
+    boxes.expect(platform::IDOK);
+    dialogs.expect(QString()); // cancelled: the program goes on without a database
+    TForm1& window = start();
+
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedFileDialogs::Kind::Open);
+    EXPECT_FALSE(window.Database->isOpen());
+    EXPECT_TRUE(navigationAttached());
+    EXPECT_TRUE(window.TimeTimer->isActive());
+    EXPECT_TRUE(window.RunTimeTimer->isActive());
+}
+
+TEST_F(MainWindowShow, TheNextStartReturnsToTheHeatSelectedLast)
+{
+    MeetsFile file;
+    store(kUsedDatabase, file.f.path());
+    {
+        TForm1& window = start();
+        EXPECT_EQ(window.CurrentMeetID, file.alpha); // first start: the first rows
+        EXPECT_EQ(window.LoadedLanesHeatID, file.alphaHeat);
+        pick(window.MeetComboBox, 1);
+        pick(window.EventComboBox, 1);
+        pick(window.HeatComboBox, 1);
+        ASSERT_EQ(window.CurrentHeatID, file.betaHeats[1]);
+    }
+    stop();
+
+    TForm1& window = start();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(logStartingWith("Error: Could not locate").isEmpty()) << log().join('\n').toStdString();
+    EXPECT_EQ(window.CurrentMeetID, file.beta);
+    EXPECT_EQ(window.CurrentSessionID, file.betaSession);
+    EXPECT_EQ(window.CurrentEventID, file.betaEvent2);
+    EXPECT_EQ(window.CurrentHeatID, file.betaHeats[1]);
+    EXPECT_EQ(window.LoadedLanesHeatID, file.betaHeats[1]);
+    EXPECT_EQ(window.MeetComboBox->currentIndex(), 1);
+    EXPECT_EQ(window.EventComboBox->currentIndex(), 1);
+    EXPECT_EQ(window.HeatComboBox->currentIndex(), 1);
+    EXPECT_TRUE(navigationAttached());
+}
+
+TEST_F(MainWindowShow, AMeetThatNoLongerExistsIsLoggedOnceAndTheFirstRowsAreUsed)
+{
+    MeetsFile file;
+    store(kUsedDatabase, file.f.path());
+    store(kLastMeetID, 999);
+    store(kLastSessionID, file.betaSession);
+    store(kLastEventID, file.betaEvent2);
+    store(kLastHeatID, file.betaHeats[2]);
+    TForm1& window = start();
+
+    EXPECT_EQ(logStartingWith("Error: Could not locate Meet: "), QStringList{"Error: Could not locate Meet: 999"});
+    // The details are searched among the rows of the first meet, where they are not.
+    EXPECT_EQ(logStartingWith("Error: Could not locate Session: ").size(), 1);
+    EXPECT_EQ(window.CurrentMeetID, file.alpha);
+    EXPECT_EQ(window.LoadedLanesHeatID, file.alphaHeat);
+}
+
+} // namespace
