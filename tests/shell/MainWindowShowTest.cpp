@@ -1,5 +1,7 @@
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
+#include "platform/LocaleService.h"
+#include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
 #include "tests/navigation/NavigationFixture.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -43,6 +46,7 @@ protected:
     void TearDown() override
     {
         stop();
+        platform::resetLocaleSeparators();
         DebugForm = nullptr;
         debugWindow.reset();
         TRegTools::SetStoreFileName(QString());
@@ -228,6 +232,102 @@ TEST_F(MainWindowShow, AMeetThatNoLongerExistsIsLoggedOnceAndTheFirstRowsAreUsed
     EXPECT_EQ(logStartingWith("Error: Could not locate Session: ").size(), 1);
     EXPECT_EQ(window.CurrentMeetID, file.alpha);
     EXPECT_EQ(window.LoadedLanesHeatID, file.alphaHeat);
+}
+
+TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
+{
+    struct Case {
+        int useSkorvid;
+        int simulator;
+        int startButton;
+        QString libraryLine;
+    };
+    const Case cases[] = {
+        {0, 1, 1, "Skorvid disabled"},
+        {1, 0, 0, "Could not load Skorvid:" + folder.filePath("libSkorvid.so") + "Reason:not found"},
+    };
+    platform::setLocaleSeparators({QLatin1Char('.'), QLatin1Char(',')});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.libraryLine.toStdString());
+        store(kUseSkorvid, c.useSkorvid);
+        store(kEnableSimulator, c.simulator);
+        store(kEnableStartButton, c.startButton);
+        store(kUsedDatabase, QString());
+        dialogs.expect(folder.filePath(QString("Meet%1.tdb").arg(c.useSkorvid)));
+        // The library is bound by the first stage; here it only reports on it.
+        form = std::make_unique<TForm1>();
+        form->FormCreate(form.get());
+        form->SkorvidFileName = folder.filePath("libSkorvid.so");
+        form->SkorvidLoadError = "not found";
+        debugWindow->DebugMemo->clear();
+        form->show();
+
+        EXPECT_EQ(logStartingWith("Skorvid disabled") + logStartingWith("Could not load Skorvid:"),
+                  QStringList{c.libraryLine});
+        EXPECT_FALSE(form->UseSkorvid);
+        for (TLane* lane : form->LanePanels)
+            ASSERT_TRUE(lane && lane->GetSimulatorEnabled() == (c.simulator != 0));
+        EXPECT_EQ(!form->ManualStartB->isHidden(), c.startButton != 0);
+        EXPECT_EQ(logStartingWith("TimeSeparator: "), QStringList{"TimeSeparator: ."});
+        EXPECT_EQ(logStartingWith("DecimalSeparator: "), QStringList{"DecimalSeparator: ,"});
+        EXPECT_EQ(logStartingWith("Program: "), QStringList{"Program: " + form->ProgramCaption});
+        stop();
+    }
+}
+
+// A message box that fails the first time it is shown (the report of the
+// failed open, from inside the open) and records the rest.
+class FailingOnceMessageBox final : public platform::MessageBoxService {
+public:
+    explicit FailingOnceMessageBox(std::function<void()> fail) : fail_(std::move(fail))
+    {
+        platform::setMessageBoxService(this);
+    }
+    ~FailingOnceMessageBox() override { platform::setMessageBoxService(nullptr); }
+    int show(const QString& text, const QString&, unsigned) override
+    {
+        if (fail_) {
+            const auto fail = std::move(fail_);
+            fail_ = nullptr;
+            fail();
+        }
+        shown << text;
+        return platform::IDOK;
+    }
+    QStringList shown;
+
+private:
+    std::function<void()> fail_;
+};
+
+TEST_F(MainWindowShow, AFailureEscapingTheOpenIsReportedAndTheStartGoesOn)
+{
+    const QString broken = folder.filePath("broken.tdb");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no database");
+    file.close();
+    {
+        store(kUsedDatabase, broken);
+        FailingOnceMessageBox failing([] { throw std::runtime_error("no boxes here"); });
+        TForm1& window = start();
+        const QString text = "Exception occured: Could not open Competition Database:no boxes here";
+        EXPECT_EQ(window.ErrorText, text);
+        EXPECT_EQ(failing.shown, QStringList{text});
+        EXPECT_TRUE(log().contains(text));
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_TRUE(navigationAttached());
+        EXPECT_TRUE(window.TimeTimer->isActive());
+    }
+    {
+        store(kUsedDatabase, broken);
+        FailingOnceMessageBox failing([] { throw 42; });
+        start();
+        EXPECT_TRUE(failing.shown.isEmpty());
+        EXPECT_TRUE(log().contains("Error while opening Database"));
+        EXPECT_TRUE(navigationAttached());
+    }
+    platform::setMessageBoxService(&boxes);
 }
 
 } // namespace
