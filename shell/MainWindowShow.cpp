@@ -34,6 +34,28 @@ QChar dateSeparator(const QLocale& locale)
     return QLatin1Char('/');
 }
 
+// A settings value; a value the store cannot give (of another type, or a
+// default that cannot be written back) is logged and its default used.
+int readInteger(TForm1& form, const QString& key, const QString& name, int defaultValue)
+{
+    try {
+        return form.Tools ? form.Tools->ReadInteger(key, name, defaultValue) : defaultValue;
+    } catch (const std::exception& error) {
+        form.DebugLog(QString::fromUtf8(error.what()));
+        return defaultValue;
+    }
+}
+
+QString readText(TForm1& form, const QString& key, const QString& name)
+{
+    try {
+        return form.Tools ? form.Tools->ReadString(key, name, QString()) : QString();
+    } catch (const std::exception& error) {
+        form.DebugLog(QString::fromUtf8(error.what()));
+        return {};
+    }
+}
+
 } // namespace
 
 // The second start-up stage, run when the window is shown for the first time
@@ -47,26 +69,28 @@ void TForm1::FormShow(QObject* Sender)
         DebugForm->SetUpAtStart();
 
     // The display library.
-    if (Tools) {
-        if (Tools->ReadInteger(kSettingsKey, kUseSkorvid, 1) != 0) {
-            const auto getVersion = UseSkorvid && SkorvidLibrary
-                ? reinterpret_cast<GetSkorvidVersionFunction>(SkorvidLibrary->resolve("GetSkorvidVersion"))
-                : nullptr;
-            if (getVersion) {
-                char16_t buffer[SkorvidVersionBufferUnits] = {};
-                getVersion(buffer);
-                DebugLog(QStringLiteral("Skorvid loaded:") + QString::fromUtf16(buffer));
-            } else {
-                DebugLog(QStringLiteral("Could not load Skorvid:") + SkorvidFileName + QStringLiteral("Reason:")
-                         + SkorvidLoadError);
-            }
+    if (readInteger(*this, kSettingsKey, kUseSkorvid, 1) != 0) {
+        const auto getVersion = UseSkorvid && SkorvidLibrary
+            ? reinterpret_cast<GetSkorvidVersionFunction>(SkorvidLibrary->resolve("GetSkorvidVersion"))
+            : nullptr;
+        if (getVersion) {
+            char16_t buffer[SkorvidVersionBufferUnits] = {};
+            getVersion(buffer);
+            DebugLog(QStringLiteral("Skorvid loaded:") + QString::fromUtf16(buffer));
         } else {
-            UseSkorvid = false;
-            DebugLog(QStringLiteral("Skorvid disabled"));
+            DebugLog(QStringLiteral("Could not load Skorvid:") + SkorvidFileName + QStringLiteral("Reason:")
+                     + SkorvidLoadError);
         }
+    } else {
+        UseSkorvid = false;
+        DebugLog(QStringLiteral("Skorvid disabled"));
     }
 
-    RestoreWindowPlacement();
+    try {
+        RestoreWindowPlacement();
+    } catch (const std::exception& error) {
+        DebugLog(QString::fromUtf8(error.what()));
+    }
 
     for (TLane* lane : LanePanels)
         if (lane)
@@ -113,14 +137,11 @@ void TForm1::FormShow(QObject* Sender)
 // run table by table; they are attached again on every way out.
 void TForm1::OpenLastDatabase(QObject* Sender)
 {
-    QString path;
-    std::array<int, NavLevelCount> lastIds{-1, -1, -1, -1};
-    if (Tools) {
-        path = Tools->ReadString(kFilesKey, kUsedDatabase, QString());
-        const QString* names[NavLevelCount] = {&kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID};
-        for (int level = 0; level < NavLevelCount; ++level)
-            lastIds[level] = Tools->ReadInteger(kSettingsKey, *names[level], -1);
-    }
+    const QString path = readText(*this, kFilesKey, kUsedDatabase);
+    std::array<int, NavLevelCount> lastIds{};
+    const QString* names[NavLevelCount] = {&kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID};
+    for (int level = 0; level < NavLevelCount; ++level)
+        lastIds[level] = readInteger(*this, kSettingsKey, *names[level], -1);
 
     AttachNavigationHandlers(false);
     DebugLog(QStringLiteral("Try to open Database:") + path);

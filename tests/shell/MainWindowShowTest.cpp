@@ -152,6 +152,18 @@ TEST_F(MainWindowShow, WithoutAStoredDatabaseTheNewDatabaseDialogOpensWithoutANa
     EXPECT_TRUE(navigationAttached());
 }
 
+TEST_F(MainWindowShow, AStoredDatabaseValueOfTheWrongTypeCountsAsNone)
+{
+    TRegTools().WriteInteger(kFilesKey, kUsedDatabase, 5);
+    dialogs.expect(folder.filePath("Second"));
+    TForm1& window = start();
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedFileDialogs::Kind::Save);
+    EXPECT_TRUE(window.Database->isOpen());
+    EXPECT_TRUE(window.TimeTimer->isActive());
+}
+
 TEST_F(MainWindowShow, ADeletedDatabaseIsOfferedAgainInTheNewDatabaseDialog)
 {
     const QString gone = folder.filePath("Gone/Old.tdb");
