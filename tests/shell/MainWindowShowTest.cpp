@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -250,13 +251,15 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
 {
     struct Case {
         int useSkorvid;
+        bool libraryBound;
         int simulator;
         int startButton;
         QString libraryLine;
     };
     const Case cases[] = {
-        {0, 1, 1, "Skorvid disabled"},
-        {1, 0, 0, "Could not load Skorvid:" + folder.filePath("libSkorvid.so") + "Reason:not found"},
+        {0, true, 1, 1, "Skorvid disabled"},
+        {1, false, 0, 0, "Could not load Skorvid:" + folder.filePath("libSkorvid.so") + "Reason:not found"},
+        {1, true, 0, 1, "Skorvid loaded:1, 0, 0, 6"},
     };
     platform::setLocaleSeparators({QLatin1Char('.'), QLatin1Char(',')});
     for (const Case& c : cases) {
@@ -265,18 +268,24 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         store(kEnableSimulator, c.simulator);
         store(kEnableStartButton, c.startButton);
         store(kUsedDatabase, QString());
-        dialogs.expect(folder.filePath(QString("Meet%1.tdb").arg(c.useSkorvid)));
+        dialogs.expect(folder.filePath(QString("Meet%1.tdb").arg(&c - cases)));
         // The library is bound by the first stage; here it only reports on it.
         form = std::make_unique<TForm1>();
         form->FormCreate(form.get());
         form->SkorvidFileName = folder.filePath("libSkorvid.so");
         form->SkorvidLoadError = "not found";
+        if (c.libraryBound) {
+            form->SkorvidLibrary = std::make_unique<QLibrary>(QStringLiteral(SKORVID_LIBRARY_PATH));
+            ASSERT_TRUE(form->SkorvidLibrary->load()) << form->SkorvidLibrary->errorString().toStdString();
+            form->UseSkorvid = true;
+        }
         debugWindow->DebugMemo->clear();
         form->show();
 
-        EXPECT_EQ(logStartingWith("Skorvid disabled") + logStartingWith("Could not load Skorvid:"),
+        EXPECT_EQ(logStartingWith("Skorvid disabled") + logStartingWith("Could not load Skorvid:")
+                      + logStartingWith("Skorvid loaded:"),
                   QStringList{c.libraryLine});
-        EXPECT_FALSE(form->UseSkorvid);
+        EXPECT_EQ(form->UseSkorvid, c.useSkorvid != 0 && c.libraryBound);
         for (TLane* lane : form->LanePanels)
             ASSERT_TRUE(lane && lane->GetSimulatorEnabled() == (c.simulator != 0));
         EXPECT_EQ(!form->ManualStartB->isHidden(), c.startButton != 0);
