@@ -83,23 +83,6 @@ const QString EditFailedText[] = {
 
 } // namespace
 
-// --- the shared query and command --------------------------------------------
-
-TSqlRows TNavigationControl::Runner::Query(const QString& statement, const QVariantList& values)
-{
-    return database_.SendSQLQry(statement, values);
-}
-
-bool TNavigationControl::Runner::Command(const QString& statement, const QVariantList& values, qint64* insertedId)
-{
-    return database_.SendSQLCmd(statement, values, insertedId);
-}
-
-bool TNavigationControl::Runner::IsOpen() const
-{
-    return database_.isOpen();
-}
-
 // --- set-up ----------------------------------------------------------------------
 
 TNavigationControl::TNavigationControl(TForm1& form, CompetitionDatabase& database, TSettings& settings, LanePanels panels)
@@ -204,6 +187,12 @@ void TNavigationControl::Previous(TNavLevel level)
 void TNavigationControl::Next(TNavLevel level)
 {
     navigator_.Next(level);
+    MirrorCurrentIds();
+}
+
+void TNavigationControl::ReturnTo(const std::array<int, NavLevelCount>& ids)
+{
+    navigator_.ReturnTo(ids);
     MirrorCurrentIds();
 }
 

@@ -36,6 +36,8 @@ public:
     void ComboChange(TNavLevel level);
     void Previous(TNavLevel level);
     void Next(TNavLevel level);
+    // Returns to the rows of the ids (meet, session, event, heat), as far as they still exist.
+    void ReturnTo(const std::array<int, NavLevelCount>& ids);
 
     void LanesDataSourceDataChange(const QString& senderClass);
     void ShowLaneCompetitor(int laneNr);
@@ -77,17 +79,6 @@ private:
     void HeatBecameCurrent() override;
     void HeatCountChanged(int count) override;
 
-    class Runner : public TSqlRunner {
-    public:
-        explicit Runner(CompetitionDatabase& database) : database_(database) {}
-        TSqlRows Query(const QString& statement, const QVariantList& values) override;
-        bool Command(const QString& statement, const QVariantList& values, qint64* insertedId) override;
-        bool IsOpen() const override;
-
-    private:
-        CompetitionDatabase& database_;
-    };
-
     void MirrorCurrentIds();
     void LoadHeat(const QString& senderClass, int lanesHeatId);
     void KeepConsoleInLine();
@@ -100,6 +91,7 @@ private:
     CompetitionDatabase& database_;
     TSettings& settings_;
     LanePanels panels_;
-    Runner sql_;
+    // The database's shared query and command
+    TSqlRunner& sql_;
     TNavigator navigator_;
 };
