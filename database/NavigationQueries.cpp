@@ -3,15 +3,11 @@
 #include <algorithm>
 
 namespace {
-// Text table entries of the default rows and the gender words
-constexpr int NoMeetNameText = 81;
+// Text table entries of the gender words
 constexpr int FemaleText = 113;
 constexpr int MaleText = 114;
 constexpr int MixedText = 115;
 constexpr int AllText = 116;
-constexpr int UnknownSwimStyleText = 117;
-constexpr int UnnamedSessionText = 164;
-constexpr int HeatText = 190;
 }
 
 int TNavigationList::Find(int id) const
@@ -143,7 +139,7 @@ int TNavigationQueries::HeatCount(int eventId)
 int TNavigationQueries::InsertDefaultMeet()
 {
     qint64 id = 0;
-    if (!sql_.Command("INSERT INTO Meet (Name) VALUES (?)", { texts_.at(NoMeetNameText) }, &id))
+    if (!sql_.Command("INSERT INTO Meet (Name) VALUES (?)", { texts_.at(DefaultRowText::MeetName) }, &id))
         return 0;
     return static_cast<int>(id);
 }
@@ -153,7 +149,7 @@ int TNavigationQueries::InsertDefaultSession(int meetId)
     qint64 id = 0;
     if (meetId <= 0
         || !sql_.Command("INSERT INTO Sessions (MeetID, SessionNumber, SessionName) VALUES (?, 1, ?)",
-            { meetId, texts_.at(UnnamedSessionText) }, &id))
+            { meetId, texts_.at(DefaultRowText::SessionName) }, &id))
         return 0;
     return static_cast<int>(id);
 }
@@ -163,7 +159,7 @@ int TNavigationQueries::InsertDefaultEvent(int sessionId)
     qint64 id = 0;
     if (sessionId <= 0
         || !sql_.Command("INSERT INTO Event (SessionID, EventNr, [Order], Distance, SwimStyleName) VALUES (?, 1, 1, 100, ?)",
-            { sessionId, texts_.at(UnknownSwimStyleText) }, &id))
+            { sessionId, texts_.at(DefaultRowText::SwimStyleName) }, &id))
         return 0;
     return static_cast<int>(id);
 }
@@ -173,7 +169,7 @@ int TNavigationQueries::InsertDefaultHeat(int eventId)
     qint64 id = 0;
     if (eventId <= 0
         || !sql_.Command("INSERT INTO Heat (EventID, HeatNumber, [Order], Name) VALUES (?, 1, 1, ?)",
-            { eventId, texts_.at(HeatText) + " 1" }, &id))
+            { eventId, texts_.at(DefaultRowText::Heat) + " 1" }, &id))
         return 0;
     return static_cast<int>(id);
 }
