@@ -8,6 +8,79 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+namespace {
+
+// The runner on the fixture's own connection; failures go to the report sink
+// with the texts of the database's shared query and command.
+class TConnectionSqlRunner : public TSqlRunner {
+public:
+    using ReportSink = std::function<void(const QString&)>;
+
+    TConnectionSqlRunner(QSqlDatabase database, ReportSink report);
+
+    TSqlRows Query(const QString& statement, const QVariantList& values = {}) override;
+    bool Command(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr) override;
+    bool IsOpen() const override;
+
+private:
+    QSqlDatabase database_;
+    ReportSink report_;
+};
+
+TConnectionSqlRunner::TConnectionSqlRunner(QSqlDatabase database, ReportSink report)
+    : database_(std::move(database))
+    , report_(std::move(report))
+{
+}
+
+bool TConnectionSqlRunner::IsOpen() const
+{
+    return database_.isValid() && database_.isOpen();
+}
+
+TSqlRows TConnectionSqlRunner::Query(const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        if (report_)
+            report_("SendSQLQry: Exception occured: " + query.lastError().text());
+        return TSqlRows();
+    }
+    return TSqlRows::read(query);
+}
+
+bool TConnectionSqlRunner::Command(const QString& statement, const QVariantList& values, qint64* insertedId)
+{
+    QSqlQuery query(database_);
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        if (report_)
+            report_("SendSQLCmd: Exception occured: " + query.lastError().text() + " Command:" + statement);
+        return false;
+    }
+    if (insertedId) {
+        const QVariant id = query.lastInsertId();
+        *insertedId = id.isValid() ? id.toLongLong() : 0;
+    }
+    return true;
+}
+
+} // namespace
+
 QString NavigationFixtureDb::TemplatePath()
 {
     return QCoreApplication::applicationDirPath() + "/Empty.tdb";
