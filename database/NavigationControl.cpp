@@ -597,7 +597,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
             panel->SetCompetitorName(QString());
             panel->SetClubNation(QString());
         }
-        ShowLaneCompetitor(lane);
+        ShowLaneCompetitor(lane, &row);
     }
     TNeighbourServices::Run(services.UpdateVEXL);
 
@@ -681,6 +681,11 @@ void TNavigationControl::KeepConsoleInLine()
 
 void TNavigationControl::ShowLaneCompetitor(int laneNr)
 {
+    ShowLaneCompetitor(laneNr, nullptr);
+}
+
+void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
+{
     TLane* panel = Panel(laneNr);
     if (!panel)
         return;
@@ -693,7 +698,7 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr)
         const TLaneEntry entry = queries.Competitor(heatId, laneNr);
         panel->SetCompetitorName(entry.name);
         panel->SetClubNation(entry.club);
-        const TLaneRow row = queries.LaneRowById(panel->GetLaneID());
+        const TLaneRow row = laneRow ? *laneRow : queries.LaneRowById(panel->GetLaneID());
         const int status = LaneStatusFromText(row.status);
         if (display) {
             if (panel->GetLaneEnabled() || status != 0) {

@@ -10,6 +10,7 @@
 class CompetitionDatabase;
 class TForm1;
 class TLane;
+struct TLaneRow;
 struct TSettings;
 class QObject;
 
@@ -81,6 +82,8 @@ private:
 
     void MirrorCurrentIds();
     void LoadHeat(const QString& senderClass, int lanesHeatId);
+    // With the panel's lane row already read (the heat load), that row's status is used.
+    void ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow);
     void KeepConsoleInLine();
     void SetRaceState(int state, const QByteArray& command, bool operational);
     bool Simulated() const;

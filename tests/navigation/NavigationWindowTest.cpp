@@ -205,7 +205,7 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     const int lane1 = f.AddLane(heat, 1, true, anna);
     const int lane2 = f.AddLane(heat, 2, true, per);
     const int duplicate = f.AddLane(heat, 2, true);
-    f.AddLane(heat, 4, false);
+    f.AddLane(heat, 4, false, QVariant(), QVariant(), "DNS");
     const int start = 36000000;  // 10:00:00
     f.AddTime(lane1, 0, start, "I", "R");
     f.AddTime(lane1, 0, start + 6700, "B", "S");
@@ -259,6 +259,8 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     EXPECT_EQ(rig.lanes[2]->GetCompetitorName(), "Jan van Dijk");
     EXPECT_EQ(rig.lanes[3]->GetCompetitorName(), " ");
     EXPECT_FALSE(rig.lanes[4]->GetLaneEnabled());
+    EXPECT_EQ(static_cast<int>(rig.lanes[4]->GetStatus()), 3);  // DNS
+    EXPECT_EQ(static_cast<int>(rig.lanes[1]->GetStatus()), 0);
     EXPECT_EQ(rig.lanes[2]->GetLaneID(), lane2);
 
     // Stored times restored: touches, the start reaction, the finished heat
