@@ -1,14 +1,8 @@
 #include "database/NavigationQueries.h"
 
-#include <algorithm>
+#include "database/CodeVocabularies.h"
 
-namespace {
-// Text table entries of the gender words
-constexpr int FemaleText = 113;
-constexpr int MaleText = 114;
-constexpr int MixedText = 115;
-constexpr int AllText = 116;
-}
+#include <algorithm>
 
 int TNavigationList::Find(int id) const
 {
@@ -18,35 +12,19 @@ int TNavigationList::Find(int id) const
 
 QStringList DefaultEditorGenderEntries()
 {
-    return { "all", "male", "female", "mixed" };
+    return EventGenderCode.texts();
 }
 
 QString EventItemText(const QString& eventNr, const QString& swimStyleName, const QString& gender,
     const TMainTexts& texts, const QStringList& editorGenderEntries)
 {
     const QString item = eventNr + ". " + swimStyleName;
-    int textIndex = -1;
-    int entry = -1;
-    switch (gender.isEmpty() ? char16_t(0) : gender.at(0).unicode()) {
-    case 'A':
-        textIndex = AllText;
-        entry = 0;
-        break;
-    case 'M':
-        textIndex = MaleText;
-        entry = 1;
-        break;
-    case 'F':
-        textIndex = FemaleText;
-        entry = 2;
-        break;
-    case 'X':
-        textIndex = MixedText;
-        entry = 3;
-        break;
-    default:
+    // The first letter is the code
+    const QString code = gender.left(1);
+    const int textIndex = GenderTextIndex(code);
+    if (textIndex < 0)
         return item;
-    }
+    const int entry = EventGenderCode.entryOf(code);
     const QString& word = texts.at(textIndex);
     const QString editorWord = entry < editorGenderEntries.size() ? editorGenderEntries.at(entry) : QString();
     if ((!word.isEmpty() && item.contains(word)) || (!editorWord.isEmpty() && item.contains(editorWord)))
