@@ -165,3 +165,21 @@ int NavigationFixtureDb::AddTime(int laneId, int relayNr, int dayTime, const QSt
     return Exec("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, ?, ?, ?, ?, ?, ?)",
         { laneId, relayNr, dayTime, channel, side, invers, status });
 }
+
+TwoMeetsData::TwoMeetsData(NavigationFixtureDb& f)
+{
+    meetA = f.AddMeet("Alpha", "NOR", "2026-01-01");
+    meetB = f.AddMeet("Beta", "SWE", "2026-02-01");
+    s1 = f.AddSession(meetA, 1, "Morning");
+    s2 = f.AddSession(meetA, 2, "Evening");
+    e1 = f.AddEvent(s1, 1, 100, 1, "100m Free", "M");
+    e2 = f.AddEvent(s1, 2, 200, 1, "200m Back", "F", "BACK");
+    h11 = f.AddHeat(e1, 1);
+    h12 = f.AddHeat(e1, 2);
+    h21 = f.AddHeat(e2, 1);
+    h22 = f.AddHeat(e2, 2);
+    f.AddHeat(f.AddEvent(s2, 3), 1);
+    sB = f.AddSession(meetB, 1, "Only");
+    eB = f.AddEvent(sB, 1);
+    hB = f.AddHeat(eB, 1);
+}
