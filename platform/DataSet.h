@@ -149,7 +149,8 @@ private:
     void checkActive() const;
     void checkWritable() const;
     void load();
-    QSqlQuery prepared(const QString& statement, const QVariantList& values) const;
+    // Prepares, binds and runs a statement; a refusal raises EDatabaseError.
+    QSqlQuery executed(const QString& statement, const QVariantList& values) const;
     RowSet::Row readRow(qint64 id) const;
     int rowOf(qint64 id) const;
     bool rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const;
