@@ -100,7 +100,7 @@ void DataSet::load()
             statement += QStringLiteral(" WHERE 0");
         }
     }
-    statement += QStringLiteral(" ORDER BY ") + (orderBy_.isEmpty() ? QStringLiteral("ID") : orderBy_);
+    statement += QStringLiteral(" ORDER BY ID");
 
     QSqlQuery query = executed(statement, values);
     RowSet rows = RowSet::read(query);

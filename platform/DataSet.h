@@ -54,10 +54,9 @@ public:
     QSqlDatabase connection() const { return QSqlDatabase::database(connectionName_, false); }
 
     // Table mode: every row of the table (or of the master's current key), in
-    // ID order unless setOrderBy names other columns.
+    // ID order.
     void setTableName(const QString& table);
     const QString& tableName() const { return tableName_; }
-    void setOrderBy(const QString& columns) { orderBy_ = columns; }
 
     // Query mode: the rows of a SELECT with its bound values, read only.
     void setSql(const QString& statement, const QVariantList& values = {});
@@ -167,7 +166,6 @@ private:
 
     QString connectionName_;
     QString tableName_;
-    QString orderBy_;
     QString sql_;
     QVariantList sqlValues_;
 
