@@ -1,13 +1,8 @@
 #include "database/LevelCreation.h"
 
-#include <algorithm>
+#include "database/NavigationQueries.h"
 
-namespace {
-constexpr int NoMeetNameText = 81;
-constexpr int UnknownSwimStyleText = 117;
-constexpr int UnnamedSessionText = 164;
-constexpr int HeatText = 190;
-}
+#include <algorithm>
 
 TLevelCreation::TLevelCreation(TSqlRunner& sql, const TMainTexts& texts)
     : sql_(sql)
@@ -23,38 +18,23 @@ int TLevelCreation::Highest(const QString& statement, int parentId)
     return RowInt(rows, 0, 0);
 }
 
-int TLevelCreation::InsertEventOne(int sessionId)
+void TLevelCreation::AddFirstEventAndHeat(TCreatedRows& made)
 {
-    qint64 id = 0;
-    if (!sql_.Command("INSERT INTO Event (SessionID, EventNr, [Order], Distance, SwimStyleName) VALUES (?, 1, 1, 100, ?)",
-            { sessionId, texts_.at(UnknownSwimStyleText) }, &id))
-        return 0;
-    return static_cast<int>(id);
-}
-
-int TLevelCreation::InsertHeatOne(int eventId)
-{
-    qint64 id = 0;
-    if (!sql_.Command("INSERT INTO Heat (EventID, HeatNumber, [Order], Name) VALUES (?, 1, 1, ?)",
-            { eventId, texts_.at(HeatText) + " 1" }, &id))
-        return 0;
-    return static_cast<int>(id);
+    TNavigationQueries defaults(sql_, texts_);
+    if (made.sessionId)
+        made.eventId = defaults.InsertDefaultEvent(made.sessionId);
+    if (made.eventId)
+        made.heatId = defaults.InsertDefaultHeat(made.eventId);
 }
 
 TCreatedRows TLevelCreation::InsertNewMeet()
 {
     TCreatedRows made;
-    qint64 id = 0;
-    if (!sql_.Command("INSERT INTO Meet (Name) VALUES (?)", { texts_.at(NoMeetNameText) }, &id))
-        return made;
-    made.meetId = static_cast<int>(id);
-    if (!sql_.Command("INSERT INTO Sessions (MeetID, SessionNumber, SessionName) VALUES (?, 1, ?)",
-            { made.meetId, texts_.at(UnnamedSessionText) }, &id))
-        return made;
-    made.sessionId = static_cast<int>(id);
-    made.eventId = InsertEventOne(made.sessionId);
-    if (made.eventId)
-        made.heatId = InsertHeatOne(made.eventId);
+    TNavigationQueries defaults(sql_, texts_);
+    made.meetId = defaults.InsertDefaultMeet();
+    if (made.meetId)
+        made.sessionId = defaults.InsertDefaultSession(made.meetId);
+    AddFirstEventAndHeat(made);
     return made;
 }
 
@@ -80,13 +60,11 @@ TCreatedRows TLevelCreation::InsertNewSession(int meetId, const QString& course)
         number = highest + 1;
     qint64 id = 0;
     if (!sql_.Command("INSERT INTO Sessions (MeetID, SessionNumber, SessionName, Course) VALUES (?, ?, ?, ?)",
-            { meetId, number, texts_.at(UnnamedSessionText), course }, &id))
+            { meetId, number, texts_.at(DefaultRowText::SessionName), course }, &id))
         return made;
     made.meetId = meetId;
     made.sessionId = static_cast<int>(id);
-    made.eventId = InsertEventOne(made.sessionId);
-    if (made.eventId)
-        made.heatId = InsertHeatOne(made.eventId);
+    AddFirstEventAndHeat(made);
     return made;
 }
 
@@ -101,7 +79,7 @@ int TLevelCreation::InsertNewEvent(int sessionId)
     qint64 id = 0;
     if (!sql_.Command("INSERT INTO Event (SessionID, EventNr, [Order], Distance, RelayCount, SwimStyleName) "
                       "VALUES (?, ?, ?, 100, 1, ?)",
-            { sessionId, number, number, texts_.at(UnknownSwimStyleText) }, &id))
+            { sessionId, number, number, texts_.at(DefaultRowText::SwimStyleName) }, &id))
         return 0;
     return static_cast<int>(id);
 }
@@ -116,7 +94,7 @@ int TLevelCreation::InsertNewHeat(int eventId)
     const int number = highest + 1;
     qint64 id = 0;
     if (!sql_.Command("INSERT INTO Heat (EventID, HeatNumber, [Order], Name) VALUES (?, ?, ?, ?)",
-            { eventId, number, number, texts_.at(HeatText) + " " + QString::number(number) }, &id))
+            { eventId, number, number, texts_.at(DefaultRowText::Heat) + " " + QString::number(number) }, &id))
         return 0;
     return static_cast<int>(id);
 }

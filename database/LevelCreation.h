@@ -32,8 +32,8 @@ public:
     int InsertNewHeat(int eventId);
 
 private:
-    int InsertEventOne(int sessionId);
-    int InsertHeatOne(int eventId);
+    // Event 1 under made.sessionId and heat 1 under it, the navigation's default rows.
+    void AddFirstEventAndHeat(TCreatedRows& made);
     // MAX of a column; -1 when the query failed, 0 when there is no row.
     int Highest(const QString& statement, int parentId);
 

@@ -50,14 +50,7 @@ void TForm1::CreateDatabase()
     CompetitionDatabase& database = *Database;
     database.onErrorText = [this](const QString& text) { ErrorText = text; };
     database.onCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    database.onResetNavigation = [this] {
-        CurrentMeetID = -1;
-        CurrentSessionID = -1;
-        CurrentEventID = -1;
-        CurrentHeatID = -1;
-        LoadedLanesHeatID = -1;
-        ReloadLanes = false;
-    };
+    database.onResetNavigation = [this] { ForgetCurrentIds(); };
     // The start-up may end the program before the message loop runs, so the
     // quit waits for the loop.
     database.onTerminate = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };

@@ -83,23 +83,6 @@ const QString EditFailedText[] = {
 
 } // namespace
 
-// --- the shared query and command --------------------------------------------
-
-TSqlRows TNavigationControl::Runner::Query(const QString& statement, const QVariantList& values)
-{
-    return database_.SendSQLQry(statement, values);
-}
-
-bool TNavigationControl::Runner::Command(const QString& statement, const QVariantList& values, qint64* insertedId)
-{
-    return database_.SendSQLCmd(statement, values, insertedId);
-}
-
-bool TNavigationControl::Runner::IsOpen() const
-{
-    return database_.isOpen();
-}
-
 // --- set-up ----------------------------------------------------------------------
 
 TNavigationControl::TNavigationControl(TForm1& form, CompetitionDatabase& database, TSettings& settings, LanePanels panels)
@@ -204,6 +187,12 @@ void TNavigationControl::Previous(TNavLevel level)
 void TNavigationControl::Next(TNavLevel level)
 {
     navigator_.Next(level);
+    MirrorCurrentIds();
+}
+
+void TNavigationControl::ReturnTo(const std::array<int, NavLevelCount>& ids)
+{
+    navigator_.ReturnTo(ids);
     MirrorCurrentIds();
 }
 
@@ -608,7 +597,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
             panel->SetCompetitorName(QString());
             panel->SetClubNation(QString());
         }
-        ShowLaneCompetitor(lane);
+        ShowLaneCompetitor(lane, &row);
     }
     TNeighbourServices::Run(services.UpdateVEXL);
 
@@ -692,6 +681,11 @@ void TNavigationControl::KeepConsoleInLine()
 
 void TNavigationControl::ShowLaneCompetitor(int laneNr)
 {
+    ShowLaneCompetitor(laneNr, nullptr);
+}
+
+void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
+{
     TLane* panel = Panel(laneNr);
     if (!panel)
         return;
@@ -704,7 +698,7 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr)
         const TLaneEntry entry = queries.Competitor(heatId, laneNr);
         panel->SetCompetitorName(entry.name);
         panel->SetClubNation(entry.club);
-        const TLaneRow row = queries.LaneRowById(panel->GetLaneID());
+        const TLaneRow row = laneRow ? *laneRow : queries.LaneRowById(panel->GetLaneID());
         const int status = LaneStatusFromText(row.status);
         if (display) {
             if (panel->GetLaneEnabled() || status != 0) {

@@ -10,6 +10,7 @@
 class CompetitionDatabase;
 class TForm1;
 class TLane;
+struct TLaneRow;
 struct TSettings;
 class QObject;
 
@@ -36,6 +37,8 @@ public:
     void ComboChange(TNavLevel level);
     void Previous(TNavLevel level);
     void Next(TNavLevel level);
+    // Returns to the rows of the ids (meet, session, event, heat), as far as they still exist.
+    void ReturnTo(const std::array<int, NavLevelCount>& ids);
 
     void LanesDataSourceDataChange(const QString& senderClass);
     void ShowLaneCompetitor(int laneNr);
@@ -77,19 +80,10 @@ private:
     void HeatBecameCurrent() override;
     void HeatCountChanged(int count) override;
 
-    class Runner : public TSqlRunner {
-    public:
-        explicit Runner(CompetitionDatabase& database) : database_(database) {}
-        TSqlRows Query(const QString& statement, const QVariantList& values) override;
-        bool Command(const QString& statement, const QVariantList& values, qint64* insertedId) override;
-        bool IsOpen() const override;
-
-    private:
-        CompetitionDatabase& database_;
-    };
-
     void MirrorCurrentIds();
     void LoadHeat(const QString& senderClass, int lanesHeatId);
+    // With the panel's lane row already read (the heat load), that row's status is used.
+    void ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow);
     void KeepConsoleInLine();
     void SetRaceState(int state, const QByteArray& command, bool operational);
     bool Simulated() const;
@@ -100,6 +94,7 @@ private:
     CompetitionDatabase& database_;
     TSettings& settings_;
     LanePanels panels_;
-    Runner sql_;
+    // The database's shared query and command
+    TSqlRunner& sql_;
     TNavigator navigator_;
 };

@@ -26,9 +26,7 @@ void TForm1::ConnectNavigation(CompetitionDatabase& database, TSettings& setting
         if (!Navigation)
             return;
         Navigation->Navigator().ResetCurrentIds();
-        CurrentMeetID = CurrentSessionID = CurrentEventID = CurrentHeatID = -1;
-        LoadedLanesHeatID = -1;
-        ReloadLanes = false;
+        ForgetCurrentIds();
     };
 
     // The controls are wired once; they do nothing while there is no navigation
@@ -71,6 +69,13 @@ void TForm1::ConnectNavigation(CompetitionDatabase& database, TSettings& setting
     onItem(HeatPrior, &TForm1::PHeatButtonClick);
 }
 
+void TForm1::ForgetCurrentIds()
+{
+    CurrentMeetID = CurrentSessionID = CurrentEventID = CurrentHeatID = -1;
+    LoadedLanesHeatID = -1;
+    ReloadLanes = false;
+}
+
 void TForm1::AttachNavigationHandlers(bool attach)
 {
     if (Navigation)
@@ -99,11 +104,7 @@ void TForm1::GoToLastPosition(const std::array<int, 4>& ids)
     static_assert(NavLevelCount == 4);
     if (!Navigation)
         return;
-    Navigation->Navigator().ReturnTo(ids);
-    CurrentMeetID = Navigation->Navigator().CurrentId(TNavLevel::Meet);
-    CurrentSessionID = Navigation->Navigator().CurrentId(TNavLevel::Session);
-    CurrentEventID = Navigation->Navigator().CurrentId(TNavLevel::Event);
-    CurrentHeatID = Navigation->Navigator().CurrentId(TNavLevel::Heat);
+    Navigation->ReturnTo(ids);
     LoadedLanesHeatID = -1;
     LanesDataSourceDataChange(this, QString());
 }

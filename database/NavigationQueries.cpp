@@ -1,18 +1,8 @@
 #include "database/NavigationQueries.h"
 
-#include <algorithm>
+#include "database/CodeVocabularies.h"
 
-namespace {
-// Text table entries of the default rows and the gender words
-constexpr int NoMeetNameText = 81;
-constexpr int FemaleText = 113;
-constexpr int MaleText = 114;
-constexpr int MixedText = 115;
-constexpr int AllText = 116;
-constexpr int UnknownSwimStyleText = 117;
-constexpr int UnnamedSessionText = 164;
-constexpr int HeatText = 190;
-}
+#include <algorithm>
 
 int TNavigationList::Find(int id) const
 {
@@ -22,35 +12,19 @@ int TNavigationList::Find(int id) const
 
 QStringList DefaultEditorGenderEntries()
 {
-    return { "all", "male", "female", "mixed" };
+    return EventGenderCode.texts();
 }
 
 QString EventItemText(const QString& eventNr, const QString& swimStyleName, const QString& gender,
     const TMainTexts& texts, const QStringList& editorGenderEntries)
 {
     const QString item = eventNr + ". " + swimStyleName;
-    int textIndex = -1;
-    int entry = -1;
-    switch (gender.isEmpty() ? char16_t(0) : gender.at(0).unicode()) {
-    case 'A':
-        textIndex = AllText;
-        entry = 0;
-        break;
-    case 'M':
-        textIndex = MaleText;
-        entry = 1;
-        break;
-    case 'F':
-        textIndex = FemaleText;
-        entry = 2;
-        break;
-    case 'X':
-        textIndex = MixedText;
-        entry = 3;
-        break;
-    default:
+    // The first letter is the code
+    const QString code = gender.left(1);
+    const int textIndex = GenderTextIndex(code);
+    if (textIndex < 0)
         return item;
-    }
+    const int entry = EventGenderCode.entryOf(code);
     const QString& word = texts.at(textIndex);
     const QString editorWord = entry < editorGenderEntries.size() ? editorGenderEntries.at(entry) : QString();
     if ((!word.isEmpty() && item.contains(word)) || (!editorWord.isEmpty() && item.contains(editorWord)))
@@ -143,7 +117,7 @@ int TNavigationQueries::HeatCount(int eventId)
 int TNavigationQueries::InsertDefaultMeet()
 {
     qint64 id = 0;
-    if (!sql_.Command("INSERT INTO Meet (Name) VALUES (?)", { texts_.at(NoMeetNameText) }, &id))
+    if (!sql_.Command("INSERT INTO Meet (Name) VALUES (?)", { texts_.at(DefaultRowText::MeetName) }, &id))
         return 0;
     return static_cast<int>(id);
 }
@@ -153,7 +127,7 @@ int TNavigationQueries::InsertDefaultSession(int meetId)
     qint64 id = 0;
     if (meetId <= 0
         || !sql_.Command("INSERT INTO Sessions (MeetID, SessionNumber, SessionName) VALUES (?, 1, ?)",
-            { meetId, texts_.at(UnnamedSessionText) }, &id))
+            { meetId, texts_.at(DefaultRowText::SessionName) }, &id))
         return 0;
     return static_cast<int>(id);
 }
@@ -163,7 +137,7 @@ int TNavigationQueries::InsertDefaultEvent(int sessionId)
     qint64 id = 0;
     if (sessionId <= 0
         || !sql_.Command("INSERT INTO Event (SessionID, EventNr, [Order], Distance, SwimStyleName) VALUES (?, 1, 1, 100, ?)",
-            { sessionId, texts_.at(UnknownSwimStyleText) }, &id))
+            { sessionId, texts_.at(DefaultRowText::SwimStyleName) }, &id))
         return 0;
     return static_cast<int>(id);
 }
@@ -173,7 +147,7 @@ int TNavigationQueries::InsertDefaultHeat(int eventId)
     qint64 id = 0;
     if (eventId <= 0
         || !sql_.Command("INSERT INTO Heat (EventID, HeatNumber, [Order], Name) VALUES (?, 1, 1, ?)",
-            { eventId, texts_.at(HeatText) + " 1" }, &id))
+            { eventId, texts_.at(DefaultRowText::Heat) + " 1" }, &id))
         return 0;
     return static_cast<int>(id);
 }

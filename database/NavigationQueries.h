@@ -29,6 +29,14 @@ QStringList DefaultEditorGenderEntries();
 QString EventItemText(const QString& eventNr, const QString& swimStyleName, const QString& gender,
     const TMainTexts& texts, const QStringList& editorGenderEntries);
 
+// Text table entries of the names the new and default rows get.
+namespace DefaultRowText {
+constexpr int MeetName = 81;
+constexpr int SwimStyleName = 117;
+constexpr int SessionName = 164;
+constexpr int Heat = 190;
+}
+
 // The list queries and default rows of the four navigation levels.
 class TNavigationQueries {
 public:

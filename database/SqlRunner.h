@@ -2,11 +2,8 @@
 
 #include "platform/RowSet.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
-
-#include <functional>
 
 // Rows of a query, fully read.
 using TSqlRows = platform::RowSet;
@@ -27,23 +24,6 @@ public:
 
     // Whether the connection is open at all.
     virtual bool IsOpen() const = 0;
-};
-
-// The runner on a connection of its own; failures go to the report sink with
-// the shared query's and command's texts.
-class TConnectionSqlRunner : public TSqlRunner {
-public:
-    using ReportSink = std::function<void(const QString&)>;
-
-    TConnectionSqlRunner(QSqlDatabase database, ReportSink report);
-
-    TSqlRows Query(const QString& statement, const QVariantList& values = {}) override;
-    bool Command(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr) override;
-    bool IsOpen() const override;
-
-private:
-    QSqlDatabase database_;
-    ReportSink report_;
 };
 
 // Field readers for result rows: a missing row or field, and NULL, read as 0

@@ -206,12 +206,7 @@ void TForm1::FormCreate(QObject* Sender)
         ConsoleDayTime = KeTools::GetDayTime();
         ConsoleTimeOffset = 0;
         StatusBar1->setFocusPolicy(Qt::NoFocus);
-        CurrentMeetID = -1;
-        CurrentSessionID = -1;
-        CurrentEventID = -1;
-        CurrentHeatID = -1;
-        LoadedLanesHeatID = -1;
-        ReloadLanes = false;
+        ForgetCurrentIds();
         ToSplashFile = std::make_unique<QStringList>();
         FromSplashFile = std::make_unique<QStringList>();
         SplashVersionLine = KeTools::AppendVersion(QStringLiteral("VERSION;ORSK Tarvelon"));

@@ -158,6 +158,8 @@ public:
     void ConnectNavigation(CompetitionDatabase& database, TSettings& settings,
                            std::function<TLane*(int laneNumber)> lanePanels);
     void AttachNavigationHandlers(bool attach);
+    // No meet, session, event or heat is current and no heat's lanes are loaded.
+    void ForgetCurrentIds();
     // Returns to "Last Meet ID", "Last Session ID", "Last Event ID" and "Last
     // Heat ID" of the settings and loads that heat.
     void GoToLastPosition();

@@ -1,8 +1,8 @@
 #include "database/CompetitionDatabase.h"
 
 #include "foundations/RegTools.h"
-#include "platform/FileDialogService.h"
 #include "shell/MainTexts.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QCoreApplication>
@@ -17,44 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 namespace {
 
 const QString filesKey = "Software\\Orsk-Timing\\Tarvelon\\Files";
-
-// Answers file dialogs from a script and records what they were started with.
-class ScriptedFileDialogs final : public platform::FileDialogService {
-public:
-    ScriptedFileDialogs() { platform::setFileDialogService(this); }
-    ~ScriptedFileDialogs() override { platform::setFileDialogService(nullptr); }
-
-    std::deque<QString> answers;
-    QStringList started; // "open <folder>" / "save <folder>"
-
-    QString getOpenFileName(const QString&, const QString& folder, const QString&) override
-    {
-        return next("open " + folder);
-    }
-    QString getSaveFileName(const QString&, const QString& folder, const QString&) override
-    {
-        return next("save " + folder);
-    }
-    QString getExistingDirectory(const QString&, const QString&) override { return {}; }
-
-private:
-    QString next(const QString& call)
-    {
-        started << call;
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected dialog: " << call.toStdString();
-            return {};
-        }
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
 
 QByteArray fingerprint(const QString& path)
 {
@@ -82,6 +47,19 @@ protected:
     }
 
     QString path(const QString& name) const { return dir_.filePath(name); }
+    void answerDialogs(const QStringList& answers)
+    {
+        for (const QString& answer : answers)
+            dialogs_.expect(answer);
+    }
+    // The dialogs shown so far: "open <folder>" / "save <folder>".
+    QStringList dialogsStarted() const
+    {
+        QStringList started;
+        for (const auto& shown : dialogs_.shown())
+            started << (shown.kind == testsupport::ScriptedFileDialogs::Kind::Save ? "save " : "open ") + shown.start;
+        return started;
+    }
     QString usedDatabase() { return settings_.ReadString(filesKey, "Used Database", ""); }
 
     // A competition database made by hand from the template.
@@ -112,7 +90,7 @@ protected:
     TMainTexts texts_;
     QStringList log_;
     testsupport::ScriptedMessageBox boxes_;
-    ScriptedFileDialogs dialogs_;
+    testsupport::ScriptedFileDialogs dialogs_;
     CompetitionDatabase database_{settings_, texts_, [this](const QString& line) { log_ << line; }};
     QString caption_;
     QString errorText_;
@@ -121,7 +99,7 @@ protected:
 
 TEST_F(CompetitionDatabaseTest, NewDatabaseIsMadeFromTheTemplateAndOpened)
 {
-    dialogs_.answers = {path("Spring")};
+    answerDialogs({path("Spring")});
     database_.NewFileClick(CompetitionDatabase::Caller::Menu);
 
     const QString file = path("Spring.tdb");
@@ -290,7 +268,7 @@ TEST_F(CompetitionDatabaseTest, OverwritingAskedAndDeclinedLeavesTheFile)
     runOn(file, {"INSERT INTO Meet (Name) VALUES ('Kept')"});
     const QByteArray before = fingerprint(file);
 
-    dialogs_.answers = {file, ""};
+    answerDialogs({file, ""});
     boxes_.expect(platform::IDNO);
     database_.NewFileClick(CompetitionDatabase::Caller::Menu);
 
@@ -312,7 +290,7 @@ TEST_F(CompetitionDatabaseTest, OverwritingReplacesTheOldDatabaseWhole)
     stale.write("stale journal of the replaced database");
     stale.close();
 
-    dialogs_.answers = {file};
+    answerDialogs({file});
     boxes_.expect(platform::IDYES);
     database_.NewFileClick(CompetitionDatabase::Caller::Menu);
 
@@ -325,7 +303,7 @@ TEST_F(CompetitionDatabaseTest, FailedTemplateCopyIsReportedAndTheOldFileNotOpen
     const QString file = competitionFile("busy.tdb");
     database_.ProgramDir = path("no-program-folder");
 
-    dialogs_.answers = {file, ""};
+    answerDialogs({file, ""});
     boxes_.expect(platform::IDYES);
     boxes_.expect(platform::IDOK);
     database_.NewFileClick(CompetitionDatabase::Caller::Menu);
@@ -334,19 +312,19 @@ TEST_F(CompetitionDatabaseTest, FailedTemplateCopyIsReportedAndTheOldFileNotOpen
     EXPECT_TRUE(boxes_.shown()[1].text.startsWith("The template database could not be read: "));
     EXPECT_FALSE(database_.isOpen());
     EXPECT_FALSE(log_.contains("New File created: " + file));
-    EXPECT_EQ(dialogs_.started.size(), 2); // the dialog came back
+    EXPECT_EQ(dialogsStarted().size(), 2); // the dialog came back
 }
 
 TEST_F(CompetitionDatabaseTest, StartUpWithoutDatabaseLeadsThroughNewThenOpenThenEnds)
 {
-    dialogs_.answers = {"", ""};
+    answerDialogs({"", ""});
     database_.NewFileClick(CompetitionDatabase::Caller::StartUp);
-    EXPECT_EQ(dialogs_.started, (QStringList{"save " + dir_.path(), "open " + dir_.path()}));
+    EXPECT_EQ(dialogsStarted(), (QStringList{"save " + dir_.path(), "open " + dir_.path()}));
     EXPECT_TRUE(terminated_);
 
     // From the menu, cancelling does nothing.
     terminated_ = false;
-    dialogs_.answers = {""};
+    answerDialogs({""});
     database_.Open1Click(CompetitionDatabase::Caller::Menu);
     EXPECT_FALSE(terminated_);
 }
@@ -360,11 +338,11 @@ TEST_F(CompetitionDatabaseTest, OpenDialogStartsAtTheDatabaseUsedLastAndComesBac
     text.write("no database");
     text.close();
 
-    dialogs_.answers = {path("notes.tdb"), good};
+    answerDialogs({path("notes.tdb"), good});
     boxes_.expect(platform::IDOK);
     database_.Open1Click(CompetitionDatabase::Caller::Menu);
 
-    EXPECT_EQ(dialogs_.started, (QStringList{"open " + good, "open " + dir_.path()}));
+    EXPECT_EQ(dialogsStarted(), (QStringList{"open " + good, "open " + dir_.path()}));
     EXPECT_EQ(database_.fileName(), good);
     EXPECT_EQ(usedDatabase(), good);
 }

@@ -1,6 +1,6 @@
 #include "foundations/RegTools.h"
-#include "platform/FileDialogService.h"
 #include "shell/Unit1.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -9,53 +9,21 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 namespace {
-
-class AnsweringFileDialogs final : public platform::FileDialogService {
-public:
-    AnsweringFileDialogs() { platform::setFileDialogService(this); }
-    ~AnsweringFileDialogs() override { platform::setFileDialogService(nullptr); }
-
-    std::deque<QString> answers;
-    QStringList calls;
-
-    QString getOpenFileName(const QString& caption, const QString&, const QString& filter) override
-    {
-        return answer(caption + " | " + filter);
-    }
-    QString getSaveFileName(const QString& caption, const QString&, const QString& filter) override
-    {
-        return answer(caption + " | " + filter);
-    }
-    QString getExistingDirectory(const QString&, const QString&) override { return {}; }
-
-private:
-    QString answer(const QString& call)
-    {
-        calls << call;
-        if (answers.empty())
-            return {};
-        QString next = answers.front();
-        answers.pop_front();
-        return next;
-    }
-};
 
 TEST(MainWindowDatabase, MenuItemsCreateAndOpenThroughTheWindowsDialogs)
 {
     QTemporaryDir dir;
     TRegTools::SetStoreFileName(dir.filePath("Tarvelon.reg"));
     testsupport::ScriptedMessageBox boxes;
-    AnsweringFileDialogs dialogs;
+    testsupport::ScriptedFileDialogs dialogs;
     {
         TForm1 form;
         form.FormCreate(&form);
         form.CommonDocumentsDir = dir.path();
         ASSERT_TRUE(form.Database);
 
-        dialogs.answers = {dir.filePath("Spring")};
+        dialogs.expect(dir.filePath("Spring"));
         form.NewFile->trigger();
         EXPECT_TRUE(form.windowTitle().endsWith(" - Spring.tdb")) << form.windowTitle().toStdString();
         EXPECT_EQ(form.SendSQLQry("SELECT COUNT(*) FROM Nation").value(0, 0).asInteger(), 210);
@@ -64,13 +32,17 @@ TEST(MainWindowDatabase, MenuItemsCreateAndOpenThroughTheWindowsDialogs)
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("no database");
         text.close();
-        dialogs.answers = {dir.filePath("notes.tdb"), ""};
+        dialogs.expect(dir.filePath("notes.tdb"));
+        dialogs.expect(QString());
         boxes.expect(platform::IDOK);
         form.Open1->trigger();
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(form.ErrorText, boxes.shown()[0].text);
         EXPECT_FALSE(form.Database->isOpen());
-        EXPECT_EQ(dialogs.calls,
+        QStringList calls;
+        for (const auto& shown : dialogs.shown())
+            calls << shown.caption + " | " + shown.filter;
+        EXPECT_EQ(calls,
                   (QStringList{"save new Tarvelon database | Tarvelon database (*.tdb)",
                                "open existing Tarvelon database | Tarvelon database (*.tdb)",
                                "open existing Tarvelon database | Tarvelon database (*.tdb)"}));

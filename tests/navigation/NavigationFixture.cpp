@@ -8,6 +8,79 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+namespace {
+
+// The runner on the fixture's own connection; failures go to the report sink
+// with the texts of the database's shared query and command.
+class TConnectionSqlRunner : public TSqlRunner {
+public:
+    using ReportSink = std::function<void(const QString&)>;
+
+    TConnectionSqlRunner(QSqlDatabase database, ReportSink report);
+
+    TSqlRows Query(const QString& statement, const QVariantList& values = {}) override;
+    bool Command(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr) override;
+    bool IsOpen() const override;
+
+private:
+    QSqlDatabase database_;
+    ReportSink report_;
+};
+
+TConnectionSqlRunner::TConnectionSqlRunner(QSqlDatabase database, ReportSink report)
+    : database_(std::move(database))
+    , report_(std::move(report))
+{
+}
+
+bool TConnectionSqlRunner::IsOpen() const
+{
+    return database_.isValid() && database_.isOpen();
+}
+
+TSqlRows TConnectionSqlRunner::Query(const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        if (report_)
+            report_("SendSQLQry: Exception occured: " + query.lastError().text());
+        return TSqlRows();
+    }
+    return TSqlRows::read(query);
+}
+
+bool TConnectionSqlRunner::Command(const QString& statement, const QVariantList& values, qint64* insertedId)
+{
+    QSqlQuery query(database_);
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        if (report_)
+            report_("SendSQLCmd: Exception occured: " + query.lastError().text() + " Command:" + statement);
+        return false;
+    }
+    if (insertedId) {
+        const QVariant id = query.lastInsertId();
+        *insertedId = id.isValid() ? id.toLongLong() : 0;
+    }
+    return true;
+}
+
+} // namespace
+
 QString NavigationFixtureDb::TemplatePath()
 {
     return QCoreApplication::applicationDirPath() + "/Empty.tdb";
@@ -91,4 +164,22 @@ int NavigationFixtureDb::AddTime(int laneId, int relayNr, int dayTime, const QSt
 {
     return Exec("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, ?, ?, ?, ?, ?, ?)",
         { laneId, relayNr, dayTime, channel, side, invers, status });
+}
+
+TwoMeetsData::TwoMeetsData(NavigationFixtureDb& f)
+{
+    meetA = f.AddMeet("Alpha", "NOR", "2026-01-01");
+    meetB = f.AddMeet("Beta", "SWE", "2026-02-01");
+    s1 = f.AddSession(meetA, 1, "Morning");
+    s2 = f.AddSession(meetA, 2, "Evening");
+    e1 = f.AddEvent(s1, 1, 100, 1, "100m Free", "M");
+    e2 = f.AddEvent(s1, 2, 200, 1, "200m Back", "F", "BACK");
+    h11 = f.AddHeat(e1, 1);
+    h12 = f.AddHeat(e1, 2);
+    h21 = f.AddHeat(e2, 1);
+    h22 = f.AddHeat(e2, 2);
+    f.AddHeat(f.AddEvent(s2, 3), 1);
+    sB = f.AddSession(meetB, 1, "Only");
+    eB = f.AddEvent(sB, 1);
+    hB = f.AddHeat(eB, 1);
 }

@@ -45,3 +45,11 @@ private:
     QStringList reported_;
     std::unique_ptr<TSqlRunner> runner_;
 };
+
+// Two meets: A with two sessions, the first with two events of two heats each
+// (the second event a backstroke) and the second with one event of one heat;
+// B with one session, one event, one heat.
+struct TwoMeetsData {
+    int meetA, meetB, s1, s2, e1, e2, h11, h12, h21, h22, sB, eB, hB;
+    explicit TwoMeetsData(NavigationFixtureDb& f);
+};

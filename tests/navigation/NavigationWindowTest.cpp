@@ -66,25 +66,14 @@ struct Rig {
     }
 };
 
-// Two meets: A with two sessions, the first with two events of two heats each;
-// B with one session, one event, one heat.
-struct TwoMeetsFile {
+// The two meets in a closed file.
+struct TwoMeetsFileDb {
     NavigationFixtureDb f;
-    int meetA, meetB, s1, s2, e1, e2, h11, h12, h21, h22, hB;
+};
+struct TwoMeetsFile : TwoMeetsFileDb, TwoMeetsData {
     TwoMeetsFile()
+        : TwoMeetsData(f)
     {
-        meetA = f.AddMeet("Alpha", "NOR", "2026-01-01");
-        meetB = f.AddMeet("Beta", "SWE", "2026-02-01");
-        s1 = f.AddSession(meetA, 1, "Morning");
-        s2 = f.AddSession(meetA, 2, "Evening");
-        e1 = f.AddEvent(s1, 1, 100, 1, "100m Free", "M");
-        e2 = f.AddEvent(s1, 2, 200, 1, "200m Back", "F", "BACK");
-        h11 = f.AddHeat(e1, 1);
-        h12 = f.AddHeat(e1, 2);
-        h21 = f.AddHeat(e2, 1);
-        h22 = f.AddHeat(e2, 2);
-        f.AddHeat(f.AddEvent(s2, 3), 1);
-        hB = f.AddHeat(f.AddEvent(f.AddSession(meetB, 1, "Only"), 1), 1);
         f.db().close();
     }
 };
@@ -205,7 +194,7 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     const int lane1 = f.AddLane(heat, 1, true, anna);
     const int lane2 = f.AddLane(heat, 2, true, per);
     const int duplicate = f.AddLane(heat, 2, true);
-    f.AddLane(heat, 4, false);
+    f.AddLane(heat, 4, false, QVariant(), QVariant(), "DNS");
     const int start = 36000000;  // 10:00:00
     f.AddTime(lane1, 0, start, "I", "R");
     f.AddTime(lane1, 0, start + 6700, "B", "S");
@@ -259,6 +248,8 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     EXPECT_EQ(rig.lanes[2]->GetCompetitorName(), "Jan van Dijk");
     EXPECT_EQ(rig.lanes[3]->GetCompetitorName(), " ");
     EXPECT_FALSE(rig.lanes[4]->GetLaneEnabled());
+    EXPECT_EQ(static_cast<int>(rig.lanes[4]->GetStatus()), 3);  // DNS
+    EXPECT_EQ(static_cast<int>(rig.lanes[1]->GetStatus()), 0);
     EXPECT_EQ(rig.lanes[2]->GetLaneID(), lane2);
 
     // Stored times restored: touches, the start reaction, the finished heat

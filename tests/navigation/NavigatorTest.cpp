@@ -95,26 +95,11 @@ struct NavigatorRig {
     int Id(DataSet& t) { return t.field("ID").asInteger(); }
 };
 
-// Two meets: A (sessions 1 and 2; session 1 has events 1 and 2 with two heats
-// each) and B (one session, one event, one heat).
-struct TwoMeets : NavigatorRig {
-    int meetA, meetB, s1, s2, e1, e2, h11, h12, h21, h22, sB, eB, hB;
+// The two meets, opened.
+struct TwoMeets : NavigatorRig, TwoMeetsData {
     TwoMeets()
+        : TwoMeetsData(f)
     {
-        meetA = f.AddMeet("Alpha", "NOR", "2026-01-01");
-        meetB = f.AddMeet("Beta", "SWE", "2026-02-01");
-        s1 = f.AddSession(meetA, 1, "Morning");
-        s2 = f.AddSession(meetA, 2, "Evening");
-        e1 = f.AddEvent(s1, 1, 100, 1, "100m Free", "M");
-        e2 = f.AddEvent(s1, 2, 200, 1, "200m Back", "F");
-        h11 = f.AddHeat(e1, 1);
-        h12 = f.AddHeat(e1, 2);
-        h21 = f.AddHeat(e2, 1);
-        h22 = f.AddHeat(e2, 2);
-        f.AddHeat(f.AddEvent(s2, 3), 1);
-        sB = f.AddSession(meetB, 1, "Only");
-        eB = f.AddEvent(sB, 1);
-        hB = f.AddHeat(eB, 1);
         Open();
     }
 };

@@ -1,9 +1,9 @@
 #include "foundations/KeLog.h"
-#include "platform/FileDialogService.h"
 #include "platform/FileDialogs.h"
 #include "shell/DebugUnit.h"
 #include "shell/ProgramEntry.h"
 #include "shell/Unit1.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -18,23 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class SaveAs final : public platform::FileDialogService {
-public:
-    explicit SaveAs(QString answer) : answer_(std::move(answer)) { platform::setFileDialogService(this); }
-    ~SaveAs() override { platform::setFileDialogService(nullptr); }
-    QString getOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString getSaveFileName(const QString&, const QString&, const QString& filter) override
-    {
-        filters << filter;
-        return answer_;
-    }
-    QString getExistingDirectory(const QString&, const QString&) override { return {}; }
-    QStringList filters;
-
-private:
-    QString answer_;
-};
 
 QString readFile(const QString& path)
 {
@@ -94,7 +77,8 @@ TEST_F(DebugWindow, SavedLogHoldsOneLinePerMemoLine)
     stale.write("old content that is longer than the log\n");
     stale.close();
 
-    SaveAs dialog(folder.filePath(QStringLiteral("log")));
+    testsupport::ScriptedFileDialogs dialog;
+    dialog.expect(folder.filePath(QStringLiteral("log")));
     DebugForm->SaveLogfile1->trigger();
     const QStringList lines = readFile(path).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3); // two lines and the end of the last
@@ -105,7 +89,8 @@ TEST_F(DebugWindow, SavedLogHoldsOneLinePerMemoLine)
 
 TEST_F(DebugWindow, AFailedSaveReachesTheApplicationHandler)
 {
-    SaveAs dialog(folder.filePath(QStringLiteral("no/such/folder/log.txt")));
+    testsupport::ScriptedFileDialogs dialog;
+    dialog.expect(folder.filePath(QStringLiteral("no/such/folder/log.txt")));
     QEventLoop loop;
     QTimer::singleShot(0, DebugForm->SaveLogfile1, &QAction::trigger);
     QTimer::singleShot(20, &loop, &QEventLoop::quit);

@@ -1,5 +1,5 @@
-#include "platform/FileDialogService.h"
 #include "platform/FileDialogs.h"
+#include "tests/support/ScriptedFileDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +18,25 @@ TEST(FileDialogFilter, PipeFiltersBecomeQtFilters)
         EXPECT_EQ(platform::qtFilterFromPipeFilter(QString::fromLatin1(pipe)), QString::fromLatin1(qt)) << pipe;
 }
 
-class Answer final : public platform::FileDialogService {
-public:
-    explicit Answer(QString answer) : answer_(std::move(answer)) { platform::setFileDialogService(this); }
-    ~Answer() override { platform::setFileDialogService(nullptr); }
-    QString getOpenFileName(const QString&, const QString&, const QString&) override { return answer_; }
-    QString getSaveFileName(const QString&, const QString&, const QString&) override { return answer_; }
-    QString getExistingDirectory(const QString&, const QString&) override { return {}; }
-
-private:
-    QString answer_;
-};
-
 TEST(FileDialogFilter, SaveAddsTheDefaultExtensionOnlyWhereNoneIsGiven)
 {
     platform::TSaveDialog dialog;
     dialog.DefaultExt = QStringLiteral("tdb");
     {
-        Answer answer(QStringLiteral("/tmp/meet"));
+        testsupport::ScriptedFileDialogs answer;
+        answer.expect(QStringLiteral("/tmp/meet"));
         ASSERT_TRUE(dialog.Execute());
         EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/meet.tdb"));
     }
     {
-        Answer answer(QStringLiteral("/tmp/meet.old"));
+        testsupport::ScriptedFileDialogs answer;
+        answer.expect(QStringLiteral("/tmp/meet.old"));
         ASSERT_TRUE(dialog.Execute());
         EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/meet.old"));
     }
     {
-        Answer cancelled{QString()};
+        testsupport::ScriptedFileDialogs cancelled;
+        cancelled.expect(QString());
         EXPECT_FALSE(dialog.Execute());
         EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/meet.old"));
     }
