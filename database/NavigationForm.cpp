@@ -82,21 +82,28 @@ void TForm1::AttachNavigationHandlers(bool attach)
         Navigation->AttachHandlers(attach);
 }
 
-void TForm1::GoToLastPosition()
+std::array<int, 4> TForm1::LastPositionIds()
 {
-    if (!Navigation || !Tools)
-        return;
     std::array<int, NavLevelCount> ids {};
+    ids.fill(-1);
+    if (!Tools)
+        return ids;
     const QString* names[] = { &kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID };
     for (int level = 0; level < NavLevelCount; ++level) {
         try {
             ids[level] = Tools->ReadInteger(kSettingsKey, *names[level], -1);
         } catch (const std::exception& e) {
-            ids[level] = -1;
             DebugLog(QString::fromUtf8(e.what()));
         }
     }
-    GoToLastPosition(ids);
+    return ids;
+}
+
+void TForm1::GoToLastPosition()
+{
+    if (!Navigation || !Tools)
+        return;
+    GoToLastPosition(LastPositionIds());
 }
 
 void TForm1::GoToLastPosition(const std::array<int, 4>& ids)

@@ -138,10 +138,7 @@ void TForm1::FormShow(QObject* Sender)
 void TForm1::OpenLastDatabase(QObject* Sender)
 {
     const QString path = readText(*this, kFilesKey, kUsedDatabase);
-    std::array<int, NavLevelCount> lastIds{};
-    const QString* names[NavLevelCount] = {&kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID};
-    for (int level = 0; level < NavLevelCount; ++level)
-        lastIds[level] = readInteger(*this, kSettingsKey, *names[level], -1);
+    const std::array<int, NavLevelCount> lastIds = LastPositionIds();
 
     AttachNavigationHandlers(false);
     DebugLog(QStringLiteral("Try to open Database:") + path);

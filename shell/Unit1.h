@@ -165,6 +165,8 @@ public:
     void GoToLastPosition();
     // The same with the ids (meet, session, event, heat) already read.
     void GoToLastPosition(const std::array<int, 4>& ids);
+    // Those four settings; a value that cannot be read is logged and reads as -1.
+    std::array<int, 4> LastPositionIds();
     void MeetDataSourceDataChange(QObject* Sender, const QString& Field);
     void SessionDataSourceDataChange(QObject* Sender, const QString& Field);
     void EventDataSourceDataChange(QObject* Sender, const QString& Field);
