@@ -86,8 +86,12 @@ public:
                 errorBox(text, caption);
         };
 
-        for (int lane = first_; lane < end_; ++lane)
-            RemoveDuplicates(lane);
+        // One query finds the doubled lane numbers, so a heat without any costs no more
+        const auto doubled = sql_.Query("SELECT LaneNr FROM Lanes WHERE HeatID = ? AND LaneNr >= ? AND LaneNr < ? "
+                                        "GROUP BY LaneNr HAVING COUNT(*) > 1 ORDER BY LaneNr",
+            { heatId_, first_, end_ });
+        for (int i = 0; i < doubled.rowCount(); ++i)
+            RemoveDuplicates(RowInt(doubled, i, 0));
 
         const int c = Count("1 = 1");
         if (options_.warnOnTooManyLanes && c > n) {

@@ -327,8 +327,10 @@ TEST(LaneRows, DuplicateKeepsTheRowWithTimesAndItsTimes)
     t.f.AddTime(timed, 2, 600000, "T");
     const int first = t.f.Int("SELECT MIN(ID) FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { t.heat });
     t.f.AddTime(first, 1, 299000, "1");
+    t.f.AddLane(t.heat, 1);  // a second doubled number
 
     t.Repair({ .countLanesFrom = 1, .numberOfLanes = 4 });
+    EXPECT_EQ(t.f.Int("SELECT COUNT(*) FROM Lanes WHERE HeatID = ? AND LaneNr = 1", { t.heat }), 1);
     EXPECT_EQ(t.f.Int("SELECT COUNT(*) FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { t.heat }), 1);
     EXPECT_EQ(t.f.Int("SELECT ID FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { t.heat }), timed);
     // No time is lost: the removed row's time now belongs to the row that stays
