@@ -1,6 +1,7 @@
 #include "database/LaneTimesRestore.h"
 
 #include "database/HeatLoadQueries.h"
+#include "foundations/KeTools.h"
 
 #include <algorithm>
 
@@ -26,15 +27,7 @@ bool Contains(int centre, int w, int time)
 
 int CutDiff(int a, int b, int precision)
 {
-    const int d = SignedDayDiff(a, b);
-    if (precision < 0 || precision > 3)
-        return d;
-    int unit = 1;
-    for (int i = precision; i < 4; ++i)
-        unit *= 10;
-    // Rounded toward minus infinity
-    const int q = d / unit - ((d % unit != 0 && d < 0) ? 1 : 0);
-    return q * unit;
+    return KeTools::CutTimeDiff(SignedDayDiff(a, b), 0, precision);
 }
 
 } // namespace StartWindow
