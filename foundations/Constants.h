@@ -242,7 +242,6 @@ inline const QString kDefaultVexlIP = QStringLiteral("127.0.0.1");
 inline const QString kDefaultEuroconsultIP = QStringLiteral("127.0.0.1");
 inline const QString kDefaultSkorvidIP = QStringLiteral("127.0.0.1");
 inline const QString kDefaultShareName = QStringLiteral("Tarvelon");
-inline const QString kEmptyText = QString();
 // The intermission texts of the lane boards: three short lines, each beginning
 // with a blank, separated by LF.
 inline const QString kDefaultLumarFixedTexts = QStringLiteral(" V:OR.U \n R:ud.uv\n A:SC.S ");

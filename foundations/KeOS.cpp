@@ -51,12 +51,19 @@ QString withoutQuotes(QString text)
     return text.remove(QLatin1Char('"'));
 }
 
+// A program named by a path is that file; a bare name is looked up in PATH.
+bool programExists(const QString& program)
+{
+    return program.contains(QLatin1Char('/')) ? QFileInfo(program).isFile()
+                                              : !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 bool isProgram(const QString& file)
 {
     const QFileInfo info(file);
     if (info.isFile())
         return info.isExecutable();
-    return !file.contains(QLatin1Char('/')) && !QStandardPaths::findExecutable(file).isEmpty();
+    return !file.contains(QLatin1Char('/')) && programExists(file);
 }
 
 // Why a program could not be started, in the words of the system.
@@ -64,9 +71,7 @@ QString startFailureText(const QString& program, const QString& folder)
 {
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         return QStringLiteral("The directory name is invalid: ") + folder;
-    const bool found = program.contains(QLatin1Char('/')) ? QFileInfo(program).isFile()
-                                                          : !QStandardPaths::findExecutable(program).isEmpty();
-    if (!found)
+    if (!programExists(program))
         return QStringLiteral("The system cannot find the file specified: ") + program;
     return QStringLiteral("Access is denied: ") + program;
 }
@@ -231,9 +236,7 @@ int KeOS::ExecuteHidden(const QString& program, const QStringList& arguments)
     constexpr int kStarted = 42;
     constexpr int kFileNotFound = 2;
     constexpr int kAccessDenied = 5;
-    const bool exists = program.contains(QLatin1Char('/')) ? QFileInfo(program).isFile()
-                                                           : !QStandardPaths::findExecutable(program).isEmpty();
-    if (!exists)
+    if (!programExists(program))
         return kFileNotFound;
     QProcess process;
     process.setProgram(program);

@@ -3,32 +3,6 @@
 #include "platform/CodePages.h"
 
 #include <QFile>
-#include <QStringDecoder>
-
-namespace {
-
-QString decode(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringConverter::Utf16LE);
-        return decoder.decode(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringConverter::Utf16BE);
-        return decoder.decode(bytes.mid(2));
-    }
-    // No byte-order mark: UTF-8 when the bytes are valid UTF-8, else the
-    // Windows code page that older files were written in.
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return platform::fromWindows1252(bytes);
-}
-
-} // namespace
 
 QString KeString::LoadFromFile(const QString& fileName)
 {
@@ -41,7 +15,7 @@ QString KeString::LoadFromFile(const QString& fileName)
 
     // Lines end in CR LF, LF or CR; every line of the result ends in CR LF,
     // the last one included.
-    const QString text = decode(bytes);
+    const QString text = platform::decodeTextFile(bytes);
     QString result;
     result.reserve(text.size() + text.size() / 16);
     qsizetype start = 0;

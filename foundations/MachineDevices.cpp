@@ -71,20 +71,23 @@ int SystemMachineDevices::countUsbDevices(quint16 vendorId, quint16 productId) c
     return count;
 }
 
+// /sys/class/tty/<port>/device: the serial port's device; empty when absent.
+QString SystemMachineDevices::portDeviceFolder(const SerialPortDevice& port) const
+{
+    return QFileInfo(sysfsRoot_ + QStringLiteral("/class/tty/") + port.portName + QStringLiteral("/device"))
+        .canonicalFilePath();
+}
+
 QString SystemMachineDevices::serialDriverVersion(const SerialPortDevice& port) const
 {
-    // /sys/class/tty/<port>/device is the serial port's device; its driver
-    // belongs to the module that runs the chip.
-    const QString device = QFileInfo(sysfsRoot_ + QStringLiteral("/class/tty/") + port.portName + QStringLiteral("/device"))
-                               .canonicalFilePath();
-    return driverVersionOf(device);
+    // The driver of the port's device belongs to the module that runs the chip.
+    return driverVersionOf(portDeviceFolder(port));
 }
 
 QString SystemMachineDevices::usbDriverVersion(const SerialPortDevice& port) const
 {
     // The USB interface that carries the port is the parent of the port's device.
-    const QString device = QFileInfo(sysfsRoot_ + QStringLiteral("/class/tty/") + port.portName + QStringLiteral("/device"))
-                               .canonicalFilePath();
+    const QString device = portDeviceFolder(port);
     if (device.isEmpty())
         return {};
     return driverVersionOf(QFileInfo(device).absolutePath());

@@ -40,6 +40,8 @@ public:
     QString usbDriverVersion(const SerialPortDevice& port) const override;
 
 private:
+    QString portDeviceFolder(const SerialPortDevice& port) const;
+
     QString sysfsRoot_;
 };
 

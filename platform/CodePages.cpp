@@ -1,5 +1,7 @@
 #include "platform/CodePages.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace platform {
@@ -86,5 +88,24 @@ QByteArray toCp850(const QString& text) { return encode(text, kCp850High); }
 QString fromCp850(const QByteArray& bytes) { return decode(bytes, kCp850High); }
 
 QByteArray windows1252ToCp850(const QByteArray& bytes) { return toCp850(fromWindows1252(bytes)); }
+
+QString decodeTextFile(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringConverter::Utf16LE);
+        return decoder.decode(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringConverter::Utf16BE);
+        return decoder.decode(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromWindows1252(bytes);
+}
 
 } // namespace platform

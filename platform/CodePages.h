@@ -14,4 +14,9 @@ QByteArray toCp850(const QString& text);
 QString fromCp850(const QByteArray& bytes);
 QByteArray windows1252ToCp850(const QByteArray& bytes);
 
+// The text of a file: UTF-8 or UTF-16 (either order) by its byte-order mark,
+// which is dropped; without one, UTF-8 when the bytes are valid UTF-8, else
+// Windows-1252, the code page older files were written in.
+QString decodeTextFile(const QByteArray& bytes);
+
 } // namespace platform

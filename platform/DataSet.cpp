@@ -62,7 +62,7 @@ QString DataSet::className() const
 
 // --- reading ---------------------------------------------------------------
 
-QSqlQuery DataSet::prepared(const QString& statement, const QVariantList& values) const
+QSqlQuery DataSet::executed(const QString& statement, const QVariantList& values) const
 {
     QSqlQuery query(connection());
     query.setForwardOnly(true);
@@ -70,6 +70,8 @@ QSqlQuery DataSet::prepared(const QString& statement, const QVariantList& values
         throw EDatabaseError(sqlErrorText(query.lastError()));
     for (const QVariant& value : values)
         query.addBindValue(toSqlValue(value));
+    if (!query.exec())
+        throw EDatabaseError(sqlErrorText(query.lastError()));
     return query;
 }
 
@@ -79,9 +81,7 @@ void DataSet::load()
         throw EDatabaseError(QStringLiteral("The database connection is not open"));
 
     if (!sql_.isEmpty()) {
-        QSqlQuery query = prepared(sql_, sqlValues_);
-        if (!query.exec())
-            throw EDatabaseError(sqlErrorText(query.lastError()));
+        QSqlQuery query = executed(sql_, sqlValues_);
         rows_ = RowSet::read(query);
         ++rowsVersion_;
         return;
@@ -100,11 +100,9 @@ void DataSet::load()
             statement += QStringLiteral(" WHERE 0");
         }
     }
-    statement += QStringLiteral(" ORDER BY ") + (orderBy_.isEmpty() ? QStringLiteral("ID") : orderBy_);
+    statement += QStringLiteral(" ORDER BY ID");
 
-    QSqlQuery query = prepared(statement, values);
-    if (!query.exec())
-        throw EDatabaseError(sqlErrorText(query.lastError()));
+    QSqlQuery query = executed(statement, values);
     RowSet rows = RowSet::read(query);
 
     // The declared types tell dates, times and yes/no columns apart.
@@ -122,10 +120,8 @@ void DataSet::load()
 
 RowSet::Row DataSet::readRow(qint64 id) const
 {
-    QSqlQuery query = prepared(QStringLiteral("SELECT * FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
+    QSqlQuery query = executed(QStringLiteral("SELECT * FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
                                {id});
-    if (!query.exec())
-        throw EDatabaseError(sqlErrorText(query.lastError()));
     RowSet row = RowSet::read(query);
     if (row.isEmpty() || row.fieldCount() != rows_.fieldCount())
         return buffer_;
@@ -485,9 +481,7 @@ void DataSet::doPost()
             ? QStringLiteral("INSERT INTO ") + quotedName(tableName_) + QStringLiteral(" DEFAULT VALUES")
             : QStringLiteral("INSERT INTO ") + quotedName(tableName_) + QStringLiteral(" (") + names.join(", ")
                   + QStringLiteral(") VALUES (") + markers.join(", ") + QLatin1Char(')');
-        QSqlQuery query = prepared(statement, values);
-        if (!query.exec())
-            throw EDatabaseError(sqlErrorText(query.lastError()));
+        QSqlQuery query = executed(statement, values);
         const qint64 id = query.lastInsertId().toLongLong();
         rows_.appendRow(readRow(id));
         ++rowsVersion_;
@@ -503,11 +497,9 @@ void DataSet::doPost()
                 values.append(buffer_.at(index));
             }
             values.append(id);
-            QSqlQuery query = prepared(QStringLiteral("UPDATE ") + quotedName(tableName_) + QStringLiteral(" SET ")
+            QSqlQuery query = executed(QStringLiteral("UPDATE ") + quotedName(tableName_) + QStringLiteral(" SET ")
                                            + assignments.join(", ") + QStringLiteral(" WHERE ID = ?"),
                                        values);
-            if (!query.exec())
-                throw EDatabaseError(sqlErrorText(query.lastError()));
             if (query.numRowsAffected() == 0)
                 throw EDatabaseError(QStringLiteral("Row cannot be located for updating. "
                                                     "Some values may have been changed since it was last read."));
@@ -557,10 +549,8 @@ void DataSet::deleteRecord()
 void DataSet::doDelete()
 {
     const qint64 id = rows_.value(current_, QStringLiteral("ID")).asLargeInt();
-    QSqlQuery query = prepared(QStringLiteral("DELETE FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
+    QSqlQuery query = executed(QStringLiteral("DELETE FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
                                {id});
-    if (!query.exec())
-        throw EDatabaseError(sqlErrorText(query.lastError()));
     rows_.removeRow(current_);
     ++rowsVersion_;
     current_ = std::min(current_, rows_.rowCount() - 1);

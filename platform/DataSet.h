@@ -54,10 +54,9 @@ public:
     QSqlDatabase connection() const { return QSqlDatabase::database(connectionName_, false); }
 
     // Table mode: every row of the table (or of the master's current key), in
-    // ID order unless setOrderBy names other columns.
+    // ID order.
     void setTableName(const QString& table);
     const QString& tableName() const { return tableName_; }
-    void setOrderBy(const QString& columns) { orderBy_ = columns; }
 
     // Query mode: the rows of a SELECT with its bound values, read only.
     void setSql(const QString& statement, const QVariantList& values = {});
@@ -149,7 +148,8 @@ private:
     void checkActive() const;
     void checkWritable() const;
     void load();
-    QSqlQuery prepared(const QString& statement, const QVariantList& values) const;
+    // Prepares, binds and runs a statement; a refusal raises EDatabaseError.
+    QSqlQuery executed(const QString& statement, const QVariantList& values) const;
     RowSet::Row readRow(qint64 id) const;
     int rowOf(qint64 id) const;
     bool rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const;
@@ -166,7 +166,6 @@ private:
 
     QString connectionName_;
     QString tableName_;
-    QString orderBy_;
     QString sql_;
     QVariantList sqlValues_;
 

@@ -13,22 +13,17 @@
 namespace platform {
 namespace {
 
-struct ButtonSpec {
-    int id;
-    QMessageBox::StandardButton button;
-};
-
-std::vector<ButtonSpec> buttonsOf(unsigned flags)
+QMessageBox::StandardButton standardButtonOf(int id)
 {
-    switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}};
-    case MB_ABORTRETRYIGNORE:
-        return {{IDABORT, QMessageBox::Abort}, {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}};
-    case MB_YESNOCANCEL:
-        return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}, {IDCANCEL, QMessageBox::Cancel}};
-    case MB_YESNO: return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}};
-    case MB_RETRYCANCEL: return {{IDRETRY, QMessageBox::Retry}, {IDCANCEL, QMessageBox::Cancel}};
-    default: return {{IDOK, QMessageBox::Ok}};
+    switch (id) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
     }
 }
 
@@ -48,19 +43,17 @@ public:
     int show(const QString& text, const QString& caption, unsigned flags) override
     {
         QMessageBox box(iconOf(flags), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
-        const auto specs = buttonsOf(flags);
-        for (const auto& spec : specs)
-            box.addButton(spec.button);
-        const unsigned defaultIndex = (flags & MB_DEFMASK) >> 8;
-        if (defaultIndex < specs.size())
-            box.setDefaultButton(specs[defaultIndex].button);
+        const std::vector<int> ids = buttonsOf(flags);
+        for (const int id : ids)
+            box.addButton(standardButtonOf(id));
+        box.setDefaultButton(standardButtonOf(defaultButtonOf(flags)));
         const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-        for (const auto& spec : specs) {
-            if (spec.button == pressed)
-                return spec.id;
+        for (const int id : ids) {
+            if (standardButtonOf(id) == pressed)
+                return id;
         }
         // Closed with Esc or the window's close button.
-        return specs.size() > 1 ? IDCANCEL : IDOK;
+        return ids.size() > 1 ? IDCANCEL : IDOK;
     }
 };
 

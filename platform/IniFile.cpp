@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -76,20 +75,7 @@ QStringList TIniFile::readLines() const
     QFile file(fileName_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray bytes = file.readAll();
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        text = decoder(bytes.mid(2));
-    } else {
-        // Without a byte-order mark: UTF-8 when it is valid UTF-8, else Windows-1252.
-        QStringDecoder utf8(QStringConverter::Utf8);
-        text = utf8(bytes);
-        if (utf8.hasError())
-            text = platform::fromWindows1252(bytes);
-    }
+    QString text = platform::decodeTextFile(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -30,7 +30,10 @@ LocaleSeparators fromSystem()
 
 LocaleSeparators localeSeparators()
 {
-    return overridden ? *overridden : fromSystem();
+    // The process's locale does not change while it runs: read it once, not
+    // at every time text and log line.
+    static const LocaleSeparators system = fromSystem();
+    return overridden ? *overridden : system;
 }
 
 void setLocaleSeparators(const LocaleSeparators& separators)

@@ -1,7 +1,5 @@
 #include "platform/MessageBoxService.h"
 
-#include <vector>
-
 namespace platform {
 namespace {
 
@@ -15,19 +13,23 @@ MessageBoxService* installed = nullptr;
 
 } // namespace
 
+std::vector<int> buttonsOf(unsigned flags)
+{
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
 int defaultButtonOf(unsigned flags)
 {
-    // The buttons of each box type, left to right. A default-button flag beyond
-    // the last button falls back to the first, as Windows does.
-    std::vector<int> buttons;
-    switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = {IDOK, IDCANCEL}; break;
-    case MB_ABORTRETRYIGNORE: buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
-    case MB_YESNOCANCEL: buttons = {IDYES, IDNO, IDCANCEL}; break;
-    case MB_YESNO: buttons = {IDYES, IDNO}; break;
-    case MB_RETRYCANCEL: buttons = {IDRETRY, IDCANCEL}; break;
-    default: buttons = {IDOK}; break;
-    }
+    // A default-button flag beyond the last button falls back to the first,
+    // as Windows does.
+    const std::vector<int> buttons = buttonsOf(flags);
     const std::size_t index = (flags & MB_DEFMASK) >> 8;
     return buttons[index < buttons.size() ? index : 0];
 }

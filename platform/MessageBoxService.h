@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The program's modal message box as a replaceable service. The flags and the
 // returned button ids keep the Windows values, because every caller compares
 // against them (IDYES, IDNO, ...). The desktop library installs a QMessageBox
@@ -50,6 +52,8 @@ MessageBoxService& messageBoxService();
 // Installs a service (not owned); nullptr restores the default.
 void setMessageBoxService(MessageBoxService* service);
 
+// The ids of the buttons a box of these flags shows, left to right.
+std::vector<int> buttonsOf(unsigned flags);
 // The button a box of these flags answers when nobody can press one.
 int defaultButtonOf(unsigned flags);
 

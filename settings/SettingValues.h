@@ -32,8 +32,6 @@ public:
     // lane range of the cameras); it must outlive this object.
     SettingValues(TRegTools& tools, SettingsEnvironment environment, const TSettings& record);
 
-    SettingsEnvironment& environment() { return environment_; }
-
     int readInteger(const QString& name);   // integer and bool values
     bool readBool(const QString& name);     // not 0 is true
     float readFloat(const QString& name);

@@ -53,7 +53,14 @@ LineEncoder& LineEncoder::fixed2(double value) noexcept
 LineEncoder& LineEncoder::text(std::u16string_view value) noexcept
 {
     const std::size_t available = room() > TerminatorBytes ? room() - TerminatorBytes : 0;
-    m_length += encodeUtf8(value, std::span<char>(m_buffer.data() + m_length, available));
+    const auto written = std::span<char>(m_buffer.data() + m_length, available).first(
+        encodeUtf8(value, std::span<char>(m_buffer.data() + m_length, available)));
+    // A TAB or CR inside a name would split the field or the line: every
+    // control character goes out as a blank. Bytes of multi-byte characters
+    // all lie above 0x7F, so the bytes can be checked one by one.
+    std::replace_if(written.begin(), written.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F; }, ' ');
+    m_length += written.size();
     return *this;
 }
 

@@ -11,7 +11,8 @@ namespace skorvid {
 // are appended in order, texts as UTF-8, and the line is capped at
 // MaxLineBytes. A text that does not fit is cut before the first character that
 // would pass the cap, leaving room for the closing CR, so a line always stays
-// whole UTF-8 and keeps its terminator.
+// whole UTF-8 and keeps its terminator. Control characters in a text (TAB, CR,
+// LF ...) become blanks, so a text stays one field of one line.
 //
 //   encoder.begin().ascii("Meet\tCity\t").text(city).endLine();
 class LineEncoder {

@@ -94,6 +94,14 @@ TEST(LineEncoderTest, OverlongTextIsCutAtACharacterAndTheLineKeepsItsCr)
     EXPECT_EQ(umlautLine, expected + "\r");
 }
 
+TEST(LineEncoderTest, ControlCharactersInATextBecomeBlanksSoTheLineKeepsItsFields)
+{
+    LineEncoder encoder;
+    const std::u16string name = u"Lind\tSWE\rTime\t1\n\x7f\u00e4\x01";
+    EXPECT_EQ(encoder.begin().ascii("Competitor\t1\tLastName\t").text(name).endLine(),
+              "Competitor\t1\tLastName\tLind SWE Time 1  \xC3\xA4 \r");
+}
+
 TEST(LineEncoderTest, KnownLayoutsAndTimeKindsHaveNamesAndOthersNone)
 {
     EXPECT_EQ(layoutLine(0), "Layout\tInit");
