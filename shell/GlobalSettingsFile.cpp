@@ -1,5 +1,7 @@
 #include "shell/GlobalSettingsFile.h"
 
+#include "foundations/Constants.h"
+
 #include <QDir>
 
 namespace {
@@ -42,12 +44,12 @@ GlobalFiles readGlobalFiles(const TIniFile& ini, const QString& programDir, cons
     files.LanguageFileName = resolveSettingsPath(read("LanguageFileName"), programDir);
     files.HelpFileName = resolveSettingsPath(read("HelpFileName"), programDir);
     if (files.HelpFileName.isEmpty())
-        files.HelpFileName = QDir(programDir).filePath(QStringLiteral("Tarvelon-BE.chm"));
+        files.HelpFileName = QDir(programDir).filePath(kDefaultHelpFileName);
     files.ZipDLLDirectory = resolveSettingsPath(read("ZipDLLDirectory"), programDir);
     files.ZipDLLDirectory = withSlash(files.ZipDLLDirectory.isEmpty() ? programDir : files.ZipDLLDirectory);
     files.SkorvidFileName = resolveSettingsPath(read("SkorvidFileName"), programDir);
     if (files.SkorvidFileName.isEmpty())
-        files.SkorvidFileName = QDir(programDir).filePath(QStringLiteral("libSkorvid.so"));
+        files.SkorvidFileName = QDir(programDir).filePath(kSkorvidFileName);
     files.PrintTeamEventResultReportFileName = resolveSettingsPath(read("PrintTeamEventResultReportFileName"), reports);
     files.PrintEventResultReportFileName = resolveSettingsPath(read("PrintEventResultReportFileName"), reports);
     files.PrintHeatResultReportFileName = resolveSettingsPath(read("PrintHeatResultReportFileName"), reports);
