@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundations/Constants.h"
+
 #include <QString>
 
 #include <array>
@@ -8,7 +10,8 @@
 // boards, the printers and the meet-manager exchange. The main window owns one
 // instance; the settings dialogs work on copies. Times are counts of 1/10000 s
 // unless a field says otherwise. Each field mirrors the settings value of the
-// same meaning (see SettingsTable for names, keys, defaults and ranges).
+// same meaning (see SettingsTable for names, keys and ranges); a field's initial
+// value here is that value's default.
 struct TSettings {
     int TimingComPort = 0;                  // 0 = automatic search
     int TimingComBaudrate = 38400;
@@ -30,7 +33,7 @@ struct TSettings {
     int MaxDiffTouchpadManual = 3000;
     bool MonitorDiffTouchpadManual = true;
     int DisplayBrightness = 9;              // 0 to 9
-    float PoolLength = 50.0f;
+    float PoolLength = kDefaultPoolLength;
     int DisplayMode = 1;                    // 0 to 6
     int DisplayTime = 50000;
     int DisplayDigits = 7;                  // 7 or 8
@@ -94,7 +97,7 @@ struct TSettings {
     bool EuroconsultSendStatusAutomatic = true;
     int EuroconsultUDPReceivePort = 4460;
     int EuroconsultUDPSendPort = 4461;
-    QString EuroconsultManualIP = QStringLiteral("127.0.0.1");
+    QString EuroconsultManualIP = kDefaultEuroconsultIP;
     bool SendResultIfHeatFinished = true;
     bool SendStatusToDisplayBoard = true;
     bool HyTekAutoImport = false;

@@ -11,35 +11,42 @@ namespace {
 using enum SettingKey;
 using enum StoredBy;
 
-SettingDefinition intField(const QString& name, int TSettings::*field, int fallback, StoredBy storedBy)
+// The record's own initial values are the defaults of its fields.
+const TSettings& recordDefaults()
+{
+    static const TSettings defaults;
+    return defaults;
+}
+
+SettingDefinition intField(const QString& name, int TSettings::*field, StoredBy storedBy)
 {
     SettingDefinition row;
     row.name = name;
     row.type = SettingType::Integer;
-    row.fixedDefault = fallback;
+    row.fixedDefault = recordDefaults().*field;
     row.field = field;
     row.storedBy = storedBy;
     return row;
 }
 
-SettingDefinition rangedField(const QString& name, int TSettings::*field, int fallback, StoredBy storedBy,
-                              int minimum, int maximum)
+SettingDefinition rangedField(const QString& name, int TSettings::*field, StoredBy storedBy, int minimum,
+                              int maximum)
 {
-    SettingDefinition row = intField(name, field, fallback, storedBy);
+    SettingDefinition row = intField(name, field, storedBy);
     row.hasRange = true;
     row.minimum = minimum;
     row.maximum = maximum;
     return row;
 }
 
-SettingDefinition boolField(const QString& name, bool TSettings::*field, bool fallback, StoredBy storedBy,
+SettingDefinition boolField(const QString& name, bool TSettings::*field, StoredBy storedBy,
                             SettingKey key = Settings)
 {
     SettingDefinition row;
     row.name = name;
     row.key = key;
     row.type = SettingType::Bool;
-    row.fixedDefault = fallback ? 1 : 0;
+    row.fixedDefault = recordDefaults().*field ? 1 : 0;
     row.field = field;
     row.storedBy = storedBy;
     return row;
@@ -111,108 +118,108 @@ std::vector<SettingDefinition> buildTable()
 {
     using T = TSettings;
     std::vector<SettingDefinition> rows = {
-        intField(kTimingComPort, &T::TimingComPort, 0, SettingsDialog),
-        intField(kTimingComBaudrate, &T::TimingComBaudrate, 38400, SettingsDialog),
-        boolField(kSyncTimingWithPC, &T::SyncTimingWithPC, true, SettingsDialog),
-        rangedField(kNumberOfLanes, &T::NumberOfLanes, 10, SettingsDialog, 1, 32),
-        boolField(kFinishBusOnFirstLane, &T::FinishBusOnFirstLane, false, SettingsDialog),
-        boolField(kTurnBusOnFirstLane, &T::TurnBusOnFirstLane, false, SettingsDialog),
-        rangedField(kCountLanesFrom, &T::CountLanesFrom, 1, SettingsDialog, 0, 1),
-        boolField(kInversCountingDirectionForLanes, &T::InversCountingDirection, false, SettingsDialog),
-        rangedField(kPrecisionTouchpads, &T::PrecisionTouchpads, 2, SettingsDialog, 1, 4),
-        rangedField(kPrecisionManualButtons, &T::PrecisionManualButtons, 2, SettingsDialog, 1, 4),
-        rangedField(kPrecisionStartblock, &T::PrecisionStartblock, 2, SettingsDialog, 1, 4),
-        intField(kPrecisionRuntime, &T::PrecisionRuntime, 2, Nobody),
-        intField(kMaxBlockOffTime, &T::MaxBlockOffTime, 300, SettingsDialog),
-        intField(kBlockTimeForStart, &T::BlockTimeForStart, 100000, SettingsDialog),
-        intField(kBlockTimeForFinish, &T::BlockTimeForFinish, 100000, SettingsDialog),
-        intField(kLapOverTime, &T::LapOverTime, 100000, SettingsDialog),
-        boolField(kMonitorLapTimes, &T::MonitorLapTimes, true, SettingsDialog),
-        intField(kMaxDiffTimeBetweenTouchpadsAndManualButtons, &T::MaxDiffTouchpadManual, 3000, SettingsDialog),
-        boolField(kMonitorDifferenceTouchpadAndManualButton, &T::MonitorDiffTouchpadManual, true, SettingsDialog),
-        rangedField(kDisplayBrightness, &T::DisplayBrightness, 9, SettingsDialog, 0, 9),
+        intField(kTimingComPort, &T::TimingComPort, SettingsDialog),
+        intField(kTimingComBaudrate, &T::TimingComBaudrate, SettingsDialog),
+        boolField(kSyncTimingWithPC, &T::SyncTimingWithPC, SettingsDialog),
+        rangedField(kNumberOfLanes, &T::NumberOfLanes, SettingsDialog, 1, 32),
+        boolField(kFinishBusOnFirstLane, &T::FinishBusOnFirstLane, SettingsDialog),
+        boolField(kTurnBusOnFirstLane, &T::TurnBusOnFirstLane, SettingsDialog),
+        rangedField(kCountLanesFrom, &T::CountLanesFrom, SettingsDialog, 0, 1),
+        boolField(kInversCountingDirectionForLanes, &T::InversCountingDirection, SettingsDialog),
+        rangedField(kPrecisionTouchpads, &T::PrecisionTouchpads, SettingsDialog, 1, 4),
+        rangedField(kPrecisionManualButtons, &T::PrecisionManualButtons, SettingsDialog, 1, 4),
+        rangedField(kPrecisionStartblock, &T::PrecisionStartblock, SettingsDialog, 1, 4),
+        intField(kPrecisionRuntime, &T::PrecisionRuntime, Nobody),
+        intField(kMaxBlockOffTime, &T::MaxBlockOffTime, SettingsDialog),
+        intField(kBlockTimeForStart, &T::BlockTimeForStart, SettingsDialog),
+        intField(kBlockTimeForFinish, &T::BlockTimeForFinish, SettingsDialog),
+        intField(kLapOverTime, &T::LapOverTime, SettingsDialog),
+        boolField(kMonitorLapTimes, &T::MonitorLapTimes, SettingsDialog),
+        intField(kMaxDiffTimeBetweenTouchpadsAndManualButtons, &T::MaxDiffTouchpadManual, SettingsDialog),
+        boolField(kMonitorDifferenceTouchpadAndManualButton, &T::MonitorDiffTouchpadManual, SettingsDialog),
+        rangedField(kDisplayBrightness, &T::DisplayBrightness, SettingsDialog, 0, 9),
         [] {
             SettingDefinition row = value(kPoolLength, Settings, SettingType::Float, kDefaultPoolLength);
             row.field = &T::PoolLength;
             row.storedBy = SettingsDialog;
             return row;
         }(),
-        rangedField(kDisplayMode, &T::DisplayMode, 1, SettingsDialog, 0, 6),
-        intField(kDisplayTime, &T::DisplayTime, 50000, SettingsDialog),
-        rangedField(kDisplayDigits, &T::DisplayDigits, 7, SettingsDialog, 7, 8),
-        rangedField(kDisplayReactionTime, &T::DisplayReactionTime, 0, SettingsDialog, 0, 2),
-        boolField(kUseOldEventinfo, &T::UseOldEventinfo, true, SettingsDialog),
-        intField(kCalypsoComPort, &T::CalypsoComPort, 0, SettingsDialog),
-        intField(kCalypsoBaudrate, &T::CalypsoBaudrate, 9600, Nobody),
-        intField(kColoradoComPort, &T::ColoradoComPort, 0, SettingsDialog),
-        intField(kColoradoBaudrate, &T::ColoradoBaudrate, 9600, Nobody),
-        rangedField(kBeepControl, &T::BeepControl, 1, SettingsDialog, 0, 2),
-        boolField(kShowTeamPointsOnDisplayBoard, &T::ShowTeamPoints, false, SettingsDialog),
-        rangedField(kShowTeamPointsAddress, &T::ShowTeamPointsAddress, 19, SettingsDialog, 0, 25),
-        intField(kDelayTimeTouchpads, &T::DelayTimeTouchpads, 20000, SettingsDialog),
-        intField(kDelayTimeTouchpadsInversTrigger, &T::DelayTimeTouchpadsInvers, 1500, SettingsDialog),
-        intField(kDelayTimeManualButtons, &T::DelayTimeManualButtons, 3000, SettingsDialog),
-        intField(kDelayTimeManualButtonsInversTrigger, &T::DelayTimeManualButtonsInvers, 3000, SettingsDialog),
-        intField(kDelayTimeStartBlocks, &T::DelayTimeStartBlocks, 1500, SettingsDialog),
-        intField(kDelayTimeStartBlocksInversTrigger, &T::DelayTimeStartBlocksInvers, 1500, SettingsDialog),
-        intField(kDelayTimeForC0, &T::DelayTimeC0, 5000, SettingsDialog),
-        rangedField(kTriggerDirectionTouchpads, &T::TriggerDirectionTouchpads, 2, SettingsDialog, 0, 3),
-        rangedField(kTriggerDirectionManualButtons, &T::TriggerDirectionManualButtons, 0, SettingsDialog, 0, 9),
-        rangedField(kTriggerDirectionStartBlocks, &T::TriggerDirectionStartBlocks, 3, SettingsDialog, 0, 3),
-        intField(kStartSoundLength, &T::StartSoundLength, 2000, SettingsDialog),
-        intField(kStartsignalHeadset, &T::StartsignalHeadset, 5000, SettingsDialog),
-        intField(kTimingWindowStartBlocks, &T::TimingWindowStartBlocks, 20000, SettingsDialog),
-        intField(kDisplayBaudrate, &T::DisplayBaudrate, 2400, SettingsDialog),
-        intField(kVideoBaudrate, &T::VideoBaudrate, 19200, SettingsDialog),
-        rangedField(kVideoMode, &T::VideoMode, 0, SettingsDialog, 0, 2),
-        intField(kVideoDisplayTime, &T::VideoDisplayTime, 50000, SettingsDialog),
-        intField(kPrinterBaudrate, &T::PrinterBaudrate, 2400, SettingsDialog),
-        rangedField(kPrinterHandshake, &T::PrinterHandshake, 0, SettingsDialog, 0, 1),
-        rangedField(kPrinterRacetime, &T::PrinterRacetime, 1, SettingsDialog, 0, 1),
-        rangedField(kFrequencyOfStartSignal, &T::FrequencyOfStartSignal, 1800, SettingsDialog, 200, 3000),
-        boolField(kEnableSimulator, &T::EnableSimulator, false, SettingsDialog),
-        boolField(kEnableStartButton, &T::EnableStartButton, false, SettingsDialog),
-        rangedField(kEventInfoAddress, &T::EventInfoAddress, 0, SettingsDialog, 0, 26),
-        boolField(kPrintProtocolAfterEndHeat, &T::PrintProtocolAfterEndHeat, false, SettingsDialog),
-        boolField(kUseK7ForPrintResult, &T::UseK7ForPrintResult, false, SettingsDialog),
-        intField(kChannelErrorTime, &T::ChannelErrorTime, 300000, SettingsDialog),
-        intField(kDebugFilterLifeTicker, &T::DebugFilterLifeTicker, 1, Nobody),
-        boolField(kBeepIfTimeReceived, &T::BeepIfTimeReceived, false, Nobody),
-        boolField(kBeepIfTaktorIsNotConnected, &T::BeepIfTaktorNotConnected, true, Nobody),
-        boolField(kBeepOnTouchesWarning, &T::BeepOnTouchesWarning, true, Nobody),
-        boolField(kBeepOnDifftimeWarning, &T::BeepOnDifftimeWarning, true, Nobody),
-        boolField(kWarnOnTooManyLanesInPool, &T::WarnOnTooManyLanesInPool, false, Nobody),
-        boolField(kUseSBACommand, &T::UseSBACommand, false, Nobody),
-        boolField(kIncreaseTouchesOnManualButton, &T::IncreaseTouchesOnManualButton, false, Nobody),
-        boolField(kTimeInSecondsMode, &T::TimeInSecondsMode, false, Nobody),
-        boolField(kEndHeatAutomatic, &T::EndHeatAutomatic, false, Nobody),
-        boolField(kJumpToNextHeatAfterEndHeatAutomatic, &T::JumpToNextHeatAfterEndHeat, false, Nobody),
-        intField(kNumberOfHeatsAheadForAssemblyArea, &T::NumberOfHeatsAhead, 1, Nobody),
-        boolField(kNewLanesEnabledByDefault, &T::NewLanesEnabledByDefault, true, Nobody),
-        intField(kTimeToWaitForLaneOrientedLayoutAfterStart, &T::TimeToWaitForLaneLayout, 0, Nobody),
+        rangedField(kDisplayMode, &T::DisplayMode, SettingsDialog, 0, 6),
+        intField(kDisplayTime, &T::DisplayTime, SettingsDialog),
+        rangedField(kDisplayDigits, &T::DisplayDigits, SettingsDialog, 7, 8),
+        rangedField(kDisplayReactionTime, &T::DisplayReactionTime, SettingsDialog, 0, 2),
+        boolField(kUseOldEventinfo, &T::UseOldEventinfo, SettingsDialog),
+        intField(kCalypsoComPort, &T::CalypsoComPort, SettingsDialog),
+        intField(kCalypsoBaudrate, &T::CalypsoBaudrate, Nobody),
+        intField(kColoradoComPort, &T::ColoradoComPort, SettingsDialog),
+        intField(kColoradoBaudrate, &T::ColoradoBaudrate, Nobody),
+        rangedField(kBeepControl, &T::BeepControl, SettingsDialog, 0, 2),
+        boolField(kShowTeamPointsOnDisplayBoard, &T::ShowTeamPoints, SettingsDialog),
+        rangedField(kShowTeamPointsAddress, &T::ShowTeamPointsAddress, SettingsDialog, 0, 25),
+        intField(kDelayTimeTouchpads, &T::DelayTimeTouchpads, SettingsDialog),
+        intField(kDelayTimeTouchpadsInversTrigger, &T::DelayTimeTouchpadsInvers, SettingsDialog),
+        intField(kDelayTimeManualButtons, &T::DelayTimeManualButtons, SettingsDialog),
+        intField(kDelayTimeManualButtonsInversTrigger, &T::DelayTimeManualButtonsInvers, SettingsDialog),
+        intField(kDelayTimeStartBlocks, &T::DelayTimeStartBlocks, SettingsDialog),
+        intField(kDelayTimeStartBlocksInversTrigger, &T::DelayTimeStartBlocksInvers, SettingsDialog),
+        intField(kDelayTimeForC0, &T::DelayTimeC0, SettingsDialog),
+        rangedField(kTriggerDirectionTouchpads, &T::TriggerDirectionTouchpads, SettingsDialog, 0, 3),
+        rangedField(kTriggerDirectionManualButtons, &T::TriggerDirectionManualButtons, SettingsDialog, 0, 9),
+        rangedField(kTriggerDirectionStartBlocks, &T::TriggerDirectionStartBlocks, SettingsDialog, 0, 3),
+        intField(kStartSoundLength, &T::StartSoundLength, SettingsDialog),
+        intField(kStartsignalHeadset, &T::StartsignalHeadset, SettingsDialog),
+        intField(kTimingWindowStartBlocks, &T::TimingWindowStartBlocks, SettingsDialog),
+        intField(kDisplayBaudrate, &T::DisplayBaudrate, SettingsDialog),
+        intField(kVideoBaudrate, &T::VideoBaudrate, SettingsDialog),
+        rangedField(kVideoMode, &T::VideoMode, SettingsDialog, 0, 2),
+        intField(kVideoDisplayTime, &T::VideoDisplayTime, SettingsDialog),
+        intField(kPrinterBaudrate, &T::PrinterBaudrate, SettingsDialog),
+        rangedField(kPrinterHandshake, &T::PrinterHandshake, SettingsDialog, 0, 1),
+        rangedField(kPrinterRacetime, &T::PrinterRacetime, SettingsDialog, 0, 1),
+        rangedField(kFrequencyOfStartSignal, &T::FrequencyOfStartSignal, SettingsDialog, 200, 3000),
+        boolField(kEnableSimulator, &T::EnableSimulator, SettingsDialog),
+        boolField(kEnableStartButton, &T::EnableStartButton, SettingsDialog),
+        rangedField(kEventInfoAddress, &T::EventInfoAddress, SettingsDialog, 0, 26),
+        boolField(kPrintProtocolAfterEndHeat, &T::PrintProtocolAfterEndHeat, SettingsDialog),
+        boolField(kUseK7ForPrintResult, &T::UseK7ForPrintResult, SettingsDialog),
+        intField(kChannelErrorTime, &T::ChannelErrorTime, SettingsDialog),
+        intField(kDebugFilterLifeTicker, &T::DebugFilterLifeTicker, Nobody),
+        boolField(kBeepIfTimeReceived, &T::BeepIfTimeReceived, Nobody),
+        boolField(kBeepIfTaktorIsNotConnected, &T::BeepIfTaktorNotConnected, Nobody),
+        boolField(kBeepOnTouchesWarning, &T::BeepOnTouchesWarning, Nobody),
+        boolField(kBeepOnDifftimeWarning, &T::BeepOnDifftimeWarning, Nobody),
+        boolField(kWarnOnTooManyLanesInPool, &T::WarnOnTooManyLanesInPool, Nobody),
+        boolField(kUseSBACommand, &T::UseSBACommand, Nobody),
+        boolField(kIncreaseTouchesOnManualButton, &T::IncreaseTouchesOnManualButton, Nobody),
+        boolField(kTimeInSecondsMode, &T::TimeInSecondsMode, Nobody),
+        boolField(kEndHeatAutomatic, &T::EndHeatAutomatic, Nobody),
+        boolField(kJumpToNextHeatAfterEndHeatAutomatic, &T::JumpToNextHeatAfterEndHeat, Nobody),
+        intField(kNumberOfHeatsAheadForAssemblyArea, &T::NumberOfHeatsAhead, Nobody),
+        boolField(kNewLanesEnabledByDefault, &T::NewLanesEnabledByDefault, Nobody),
+        intField(kTimeToWaitForLaneOrientedLayoutAfterStart, &T::TimeToWaitForLaneLayout, Nobody),
         textField(kSplashExchangeDirectory, Files, &T::SplashExchangeDirectory, DefaultRule::ExchangeFolder,
                   NetworkDialog),
-        boolField(kAutomaticImportFromSplash, &T::AutomaticImportFromSplash, true, NetworkDialog),
-        boolField(kSplashExchangeEnabled, &T::SplashExchangeEnabled, false, NetworkDialog),
-        boolField(kSplashSendStatusAutomatic, &T::SplashSendStatusAutomatic, true, NetworkDialog),
-        boolField(kSplashAskForAllNamesAfterImportAutomatic, &T::SplashAskForAllNames, false, NetworkDialog),
-        boolField(kAutomaticImportFromEuroconsult, &T::AutomaticImportFromEuroconsult, true, MemoryOnly),
-        boolField(kEuroconsultExchangeEnabled, &T::EuroconsultExchangeEnabled, false, MemoryOnly),
-        boolField(kEuroconsultSendStatusAutomatic, &T::EuroconsultSendStatusAutomatic, true, MemoryOnly),
-        intField(kEuroconsultUDPReceivePort, &T::EuroconsultUDPReceivePort, 4460, MemoryOnly),
-        intField(kEuroconsultUDPSendPort, &T::EuroconsultUDPSendPort, 4461, MemoryOnly),
+        boolField(kAutomaticImportFromSplash, &T::AutomaticImportFromSplash, NetworkDialog),
+        boolField(kSplashExchangeEnabled, &T::SplashExchangeEnabled, NetworkDialog),
+        boolField(kSplashSendStatusAutomatic, &T::SplashSendStatusAutomatic, NetworkDialog),
+        boolField(kSplashAskForAllNamesAfterImportAutomatic, &T::SplashAskForAllNames, NetworkDialog),
+        boolField(kAutomaticImportFromEuroconsult, &T::AutomaticImportFromEuroconsult, MemoryOnly),
+        boolField(kEuroconsultExchangeEnabled, &T::EuroconsultExchangeEnabled, MemoryOnly),
+        boolField(kEuroconsultSendStatusAutomatic, &T::EuroconsultSendStatusAutomatic, MemoryOnly),
+        intField(kEuroconsultUDPReceivePort, &T::EuroconsultUDPReceivePort, MemoryOnly),
+        intField(kEuroconsultUDPSendPort, &T::EuroconsultUDPSendPort, MemoryOnly),
         [] {
             SettingDefinition row = textField(kEuroconsultManualIP, Settings, &T::EuroconsultManualIP,
                                               DefaultRule::Fixed, Nobody);
             row.fixedDefault = kDefaultEuroconsultIP;
             return row;
         }(),
-        boolField(kSendResultIfHeatIsFinished, &T::SendResultIfHeatFinished, true, Nobody),
-        boolField(kSendStatusToDisplayBoard, &T::SendStatusToDisplayBoard, true, Nobody),
-        boolField(kHyTekAutoImport, &T::HyTekAutoImport, false, NetworkDialog, Files),
-        boolField(kHyTekAutoResult, &T::HyTekAutoResult, false, NetworkDialog, Files),
+        boolField(kSendResultIfHeatIsFinished, &T::SendResultIfHeatFinished, Nobody),
+        boolField(kSendStatusToDisplayBoard, &T::SendStatusToDisplayBoard, Nobody),
+        boolField(kHyTekAutoImport, &T::HyTekAutoImport, NetworkDialog, Files),
+        boolField(kHyTekAutoResult, &T::HyTekAutoResult, NetworkDialog, Files),
         [] {
-            SettingDefinition row = rangedField(kHyTekTimesFormat, &T::HyTekTimesFormat, 0, NetworkDialog, 0, 1);
+            SettingDefinition row = rangedField(kHyTekTimesFormat, &T::HyTekTimesFormat, NetworkDialog, 0, 1);
             row.key = Files;
             return row;
         }(),
@@ -221,15 +228,15 @@ std::vector<SettingDefinition> buildTable()
         textField(kHyTekScheduleFile, Files, &T::HyTekScheduleFile, DefaultRule::HyTekScheduleFile, NetworkDialog),
         textField(kHyTekScoreboardFile, Files, &T::HyTekScoreboardFile, DefaultRule::HyTekScoreboardFile,
                   NetworkDialog),
-        boolField(kShowRankingAfterHeatIsFinished, &T::ShowRankingAfterHeatFinished, false, SettingsDialog),
-        boolField(kShowPrintingDialog, &T::ShowPrintingDialog, true, Nobody),
-        boolField(kSetQuibBibFromEventAndHeat, &T::SetQuibBibFromEventAndHeat, true, Nobody),
-        boolField(kTakeManualAutomatic, &T::TakeManualAutomatic, false, SettingsDialog),
-        rangedField(kTakeManualAutomaticTime, &T::TakeManualAutomaticTime, 500, SettingsDialog, 1, 9999),
+        boolField(kShowRankingAfterHeatIsFinished, &T::ShowRankingAfterHeatFinished, SettingsDialog),
+        boolField(kShowPrintingDialog, &T::ShowPrintingDialog, Nobody),
+        boolField(kSetQuibBibFromEventAndHeat, &T::SetQuibBibFromEventAndHeat, Nobody),
+        boolField(kTakeManualAutomatic, &T::TakeManualAutomatic, SettingsDialog),
+        rangedField(kTakeManualAutomaticTime, &T::TakeManualAutomaticTime, SettingsDialog, 1, 9999),
         recordListField(kRecordList0, 0),
         recordListField(kRecordList1, 1),
         recordListField(kRecordList2, 2),
-        boolField(kShowNewRecord, &T::ShowNewRecord, true, SettingsDialog),
+        boolField(kShowNewRecord, &T::ShowNewRecord, SettingsDialog),
 
         // The settings key's values outside the record.
         [] {
