@@ -66,6 +66,20 @@ std::pair<qsizetype, qsizetype> sectionRange(const QStringList& lines, const QSt
     return {-1, -1};
 }
 
+// The entries of a section in file order, each key once with its first value.
+QList<std::pair<QString, QString>> sectionEntries(const QStringList& lines, const QString& section)
+{
+    QList<std::pair<QString, QString>> entries;
+    const auto [begin, end] = sectionRange(lines, section);
+    for (qsizetype i = begin; i >= 0 && i < end; ++i) {
+        QString name, value;
+        if (splitEntry(lines[i], name, value)
+            && std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return sameName(e.first, name); }))
+            entries.append({name, value});
+    }
+    return entries;
+}
+
 } // namespace
 
 TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
@@ -121,22 +135,16 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int defaul
 QStringList TIniFile::ReadSection(const QString& section) const
 {
     QStringList keys;
-    const QStringList lines = readLines();
-    const auto [begin, end] = sectionRange(lines, section);
-    for (qsizetype i = begin; i >= 0 && i < end; ++i) {
-        QString name, value;
-        if (splitEntry(lines[i], name, value)
-            && std::none_of(keys.begin(), keys.end(), [&](const QString& k) { return sameName(k, name); }))
-            keys << name;
-    }
+    for (const auto& [key, value] : sectionEntries(readLines(), section))
+        keys << key;
     return keys;
 }
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const
 {
     QStringList pairs;
-    for (const QString& key : ReadSection(section))
-        pairs << key + QLatin1Char('=') + ReadString(section, key, QString());
+    for (const auto& [key, value] : sectionEntries(readLines(), section))
+        pairs << key + QLatin1Char('=') + value;
     return pairs;
 }
 

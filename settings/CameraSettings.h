@@ -9,7 +9,8 @@
 
 namespace settings {
 
-// One finish camera as the store describes it.
+// One finish camera as the store describes it; a new one holds the defaults
+// of the camera values.
 struct CameraSettings {
     QString host = kDefaultCameraHost;
     int port = 8888;

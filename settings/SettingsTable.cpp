@@ -1,6 +1,7 @@
 #include "settings/SettingsTable.h"
 
 #include "foundations/Constants.h"
+#include "settings/CameraSettings.h"
 
 #include <algorithm>
 #include <vector>
@@ -117,6 +118,9 @@ SettingDefinition cameraValue(SettingDefinition row)
 std::vector<SettingDefinition> buildTable()
 {
     using T = TSettings;
+    // A new camera list and a new camera hold the defaults of the camera key.
+    const CameraList newList;
+    const CameraSettings newCamera;
     std::vector<SettingDefinition> rows = {
         intField(kTimingComPort, &T::TimingComPort, SettingsDialog),
         intField(kTimingComBaudrate, &T::TimingComBaudrate, SettingsDialog),
@@ -296,13 +300,13 @@ std::vector<SettingDefinition> buildTable()
         intValue(kShowOnlyFirst3AtRanking, 3),
 
         // The camera list.
-        boolValue(kFotrakRecordingEnabled, true, Cameras),
-        boolValue(kFotrakRecordingOnlyOnLastTouch, false, Cameras),
-        cameraValue(textValue(kFotrakPCHostPrefix, kDefaultCameraHost, Cameras)),
-        cameraValue(intValue(kFotrakPCPortPrefix, 8888, Cameras)),
-        cameraValue(intValue(kFotrakPCConnectTimeoutPrefix, 500, Cameras)),
-        cameraValue(boolValue(kFotrakPCAutoReconnectPrefix, false, Cameras)),
-        cameraValue(boolValue(kFotrakMainSidePrefix, true, Cameras)),
+        boolValue(kFotrakRecordingEnabled, newList.recordingEnabled, Cameras),
+        boolValue(kFotrakRecordingOnlyOnLastTouch, newList.recordOnlyLastTouch, Cameras),
+        cameraValue(textValue(kFotrakPCHostPrefix, newCamera.host, Cameras)),
+        cameraValue(intValue(kFotrakPCPortPrefix, newCamera.port, Cameras)),
+        cameraValue(intValue(kFotrakPCConnectTimeoutPrefix, newCamera.connectTimeout, Cameras)),
+        cameraValue(boolValue(kFotrakPCAutoReconnectPrefix, newCamera.autoReconnect, Cameras)),
+        cameraValue(boolValue(kFotrakMainSidePrefix, newCamera.mainSide, Cameras)),
         cameraValue(ruleValue(kFotrakFromLanePrefix, DefaultRule::FirstLane, Cameras)),
         cameraValue(ruleValue(kFotrakToLanePrefix, DefaultRule::LastLane, Cameras)),
 

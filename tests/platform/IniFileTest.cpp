@@ -39,6 +39,8 @@ TEST(IniFile, ReadsWithWindowsRules)
     EXPECT_EQ(ini.ReadString("Nowhere", "Orphan", "x"), QStringLiteral("x"));
     EXPECT_EQ(ini.ReadInteger("other", "number", 0), 42);
     EXPECT_EQ(ini.ReadSection("Files"), (QStringList{"LanguageFileName", "Quoted", "Empty"}));
+    EXPECT_EQ(ini.ReadSectionValues("files"),
+              (QStringList{"LanguageFileName=C:\\Lang\\Deutsch.lng", "Quoted=  padded  ", "Empty="}));
     EXPECT_EQ(ini.ReadSections(), (QStringList{"files", "Other"}));
     EXPECT_TRUE(ini.ValueExists("files", "EMPTY"));
     EXPECT_FALSE(TIniFile(dir.filePath("none.ini")).SectionExists("Files"));
