@@ -27,7 +27,6 @@ public:
     ~TNavigationControl() override;
 
     TNavigator& Navigator() { return navigator_; }
-    TSqlRunner& Sql() { return sql_; }
 
     // Attaches (or detaches) the change handlers of the meet, session, event,
     // heat, lanes and records data sources.

@@ -59,7 +59,6 @@ public:
 
     // Id of the row each level last treated as new; -1 after a database is opened.
     int CurrentId(TNavLevel level) const { return current_[static_cast<int>(level)]; }
-    void SetCurrentId(TNavLevel level, int id) { current_[static_cast<int>(level)] = id; }
     void ResetCurrentIds();
 
     // Position i of a level's list stands for Ids(level)[i].
