@@ -15,6 +15,7 @@
 #include <QSysInfo>
 
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -189,7 +190,9 @@ int KeOS::RunProcess(const QString& commandLine, const QString& workingFolder, b
             showMessage(QStringLiteral("CreateProcess failed ") + startFailureText(program, folder));
             return -1;
         }
-        process.waitForFinished(-1);
+        // The program may run for long: the message loop keeps running meanwhile.
+        platform::waitPumping(std::numeric_limits<int>::max(),
+                              [&process] { return process.state() == QProcess::NotRunning; });
         if (process.exitStatus() == QProcess::NormalExit)
             result = process.exitCode();
     } catch (const std::exception& error) {

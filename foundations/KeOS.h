@@ -24,8 +24,8 @@ public:
     double GetFileVersionNumber(const QString& fileName);
 
     // Starts a command line (split like a shell would split words and quotes,
-    // but never run by a shell) in a folder; with `wait` blocks until it ends
-    // and returns its exit code. Without waiting, 259 while it runs. -1 when it
+    // but never run by a shell) in a folder; with `wait` waits, pumping the
+    // message loop, until it ends and returns its exit code. Without waiting, 259 while it runs. -1 when it
     // could not be started (after a message) or ended by a crash.
     int RunProcess(const QString& commandLine, const QString& workingFolder, bool wait);
     // The desktop's open action on a file: a program is started with the
