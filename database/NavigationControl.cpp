@@ -291,7 +291,7 @@ void TNavigationControl::SessionBecameCurrent(int sessionId)
     if (form_.Services.Operational())
         return;
     const TBusSides sides = TNavigationQueries(sql_, form_.Messages).SessionBuses(sessionId, settings_.EnableSimulator);
-    for (int lane = 0; lane < 33; ++lane) {
+    for (int lane = 0; lane < RunLaneCount; ++lane) {
         if (TLane* panel = Panel(lane)) {
             panel->SetSecondBusEnabled(sides != TBusSides::MainOnly);
             panel->SetMainBusEnabled(sides != TBusSides::TurnOnly);
@@ -490,7 +490,7 @@ void TNavigationControl::CalculateTouches()
     form_.Runs.SetTouches(result.touches);
     form_.TouchesL->setText(result.touchesText);
     form_.DistanceL->setText(result.distanceText);
-    for (int lane = 0; lane < 33; ++lane) {
+    for (int lane = 0; lane < RunLaneCount; ++lane) {
         TLane* panel = Panel(lane);
         if (!panel)
             continue;

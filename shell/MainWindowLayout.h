@@ -1,5 +1,7 @@
 #pragma once
 
+#include "race/Runs.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -10,7 +12,7 @@ namespace mainlayout {
 
 // Height of the top area with the navigation and race controls.
 inline constexpr int kTopAreaHeight = 60;
-inline constexpr int kLanePanelCount = 33;
+inline constexpr int kLanePanelCount = RunLaneCount; // one panel per lane number
 
 struct LaneRow {
     int top = 0;

@@ -394,7 +394,7 @@ public:
     // The settings record, filled by the start-up.
     TSettings Settings;
     // Panel i shows lane i; null until the start-up creates them.
-    std::array<TLane*, 33> LanePanels{};
+    std::array<TLane*, RunLaneCount> LanePanels{};
     // The current records of the event for the three record lists.
     std::array<std::unique_ptr<TRecord>, 3> CurrentRecords;
     QString LanguageFileName;
