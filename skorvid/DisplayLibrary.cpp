@@ -19,6 +19,15 @@ bool validIndex(std::int32_t index)
 
 }  // namespace
 
+int copyVersionText(std::u16string_view text, char16_t* buffer) noexcept
+{
+    if (!buffer)
+        return 0;
+    std::copy(text.begin(), text.end(), buffer);
+    buffer[text.size()] = u'\0';
+    return static_cast<int>(text.size() + 1);
+}
+
 DisplayLibrary::DisplayLibrary(DatagramSender& sender, AddressLister lister)
     : m_sender(sender)
     , m_lister(std::move(lister))
@@ -29,14 +38,9 @@ DisplayLibrary::DisplayLibrary(DatagramSender& sender, AddressLister lister)
 
 int DisplayLibrary::getSkorvidVersion(char16_t* buffer) const noexcept
 {
-    if (!buffer)
-        return 0;
     // Without a socket the library is of no use; the host refuses a library
     // that has no version.
-    const std::u16string_view text = m_sender.isOpen() ? VersionText : NoVersionText;
-    std::copy(text.begin(), text.end(), buffer);
-    buffer[text.size()] = u'\0';
-    return static_cast<int>(text.size() + 1);
+    return copyVersionText(m_sender.isOpen() ? VersionText : NoVersionText, buffer);
 }
 
 std::uint32_t DisplayLibrary::setIP(const char16_t* address) noexcept

@@ -19,6 +19,10 @@ namespace skorvid {
 // change into lines and sends each line at once through the sender to the
 // current destination. One method per export, with the export's arguments and
 // result; the exports only forward to the one instance.
+// Copies a version text with its terminator into buffer; returns the units
+// written, terminator included, or 0 for a null buffer.
+int copyVersionText(std::u16string_view text, char16_t* buffer) noexcept;
+
 class DisplayLibrary {
 public:
     using AddressLister = std::function<std::optional<std::vector<InterfaceAddress>>()>;

@@ -14,8 +14,7 @@ void FixedText::assign(const char16_t* text) noexcept
 void FixedText::assign(std::u16string_view text) noexcept
 {
     if (text.size() > MaxLength) {
-        const bool cutsPair = text[MaxLength - 1] >= 0xD800 && text[MaxLength - 1] <= 0xDBFF
-                              && text[MaxLength] >= 0xDC00 && text[MaxLength] <= 0xDFFF;
+        const bool cutsPair = isHighSurrogate(text[MaxLength - 1]) && isLowSurrogate(text[MaxLength]);
         text = text.substr(0, cutsPair ? MaxLength - 1 : MaxLength);
     }
     std::copy(text.begin(), text.end(), m_units.begin());

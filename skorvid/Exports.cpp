@@ -36,8 +36,6 @@ std::unique_ptr<Application> createApplication() noexcept
 
 const std::unique_ptr<Application> application = createApplication();
 
-constexpr std::u16string_view NoVersion = DisplayLibrary::NoVersionText;
-
 }  // namespace
 
 extern "C" {
@@ -46,11 +44,7 @@ int GetSkorvidVersion(char16_t* buffer) noexcept
 {
     if (application)
         return application->library.getSkorvidVersion(buffer);
-    if (!buffer)
-        return 0;
-    NoVersion.copy(buffer, NoVersion.size());
-    buffer[NoVersion.size()] = u'\0';
-    return static_cast<int>(NoVersion.size() + 1);
+    return skorvid::copyVersionText(DisplayLibrary::NoVersionText, buffer);
 }
 
 std::uint32_t SetIP(const char16_t* address) noexcept

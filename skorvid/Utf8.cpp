@@ -2,13 +2,6 @@
 
 namespace skorvid {
 
-namespace {
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-}  // namespace
-
 std::size_t encodeUtf8(std::u16string_view text, std::span<char> out) noexcept
 {
     std::size_t written = 0;

@@ -6,6 +6,9 @@
 
 namespace skorvid {
 
+constexpr bool isHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool isLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // Encodes UTF-16 text as UTF-8 into out, stopping before the first character
 // that does not fit whole, so the bytes written never end in a cut character.
 // An unpaired surrogate is written as U+FFFD. Returns the bytes written.
