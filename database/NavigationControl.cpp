@@ -252,11 +252,10 @@ void TNavigationControl::Log(const QString& line)
 
 void TNavigationControl::StoreLastId(TNavLevel level, int id)
 {
-    static const QString* const names[] = { &kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID };
     if (!form_.Tools)
         return;
     try {
-        form_.Tools->WriteInteger(kSettingsKey, *names[levelIndex(level)], id);
+        form_.Tools->WriteInteger(kSettingsKey, LastIdSettingName(level), id);
     } catch (const std::exception& e) {
         form_.DebugLog(QString::fromUtf8(e.what()));
     }

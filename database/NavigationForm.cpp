@@ -88,10 +88,9 @@ std::array<int, 4> TForm1::LastPositionIds()
     ids.fill(-1);
     if (!Tools)
         return ids;
-    const QString* names[] = { &kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID };
     for (int level = 0; level < NavLevelCount; ++level) {
         try {
-            ids[level] = Tools->ReadInteger(kSettingsKey, *names[level], -1);
+            ids[level] = Tools->ReadInteger(kSettingsKey, LastIdSettingName(static_cast<TNavLevel>(level)), -1);
         } catch (const std::exception& e) {
             DebugLog(QString::fromUtf8(e.what()));
         }

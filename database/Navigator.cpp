@@ -1,6 +1,7 @@
 #include "database/Navigator.h"
 
 #include "database/LevelCreation.h"
+#include "foundations/Constants.h"
 
 #include <algorithm>
 
@@ -49,6 +50,12 @@ QString text(const DataSet* table, const char* column)
 }
 
 } // namespace
+
+const QString& LastIdSettingName(TNavLevel level)
+{
+    static const QString* const names[] = { &kLastMeetID, &kLastSessionID, &kLastEventID, &kLastHeatID };
+    return *names[levelIndex(level)];
+}
 
 TNavigator::TNavigator(TNavigationHost& host, TSqlRunner& sql, const TMainTexts& texts)
     : host_(host)

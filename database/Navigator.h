@@ -9,6 +9,9 @@
 enum class TNavLevel { Meet = 0, Session = 1, Event = 2, Heat = 3 };
 inline constexpr int NavLevelCount = 4;
 
+// The settings value that keeps a level's last id: "Last Meet ID" ... "Last Heat ID".
+const QString& LastIdSettingName(TNavLevel level);
+
 // What the navigation needs of the main window: its four combo boxes and
 // popup menus, its log and settings, the race state, and the extra work each
 // level does when its row becomes current.
