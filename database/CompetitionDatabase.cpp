@@ -67,6 +67,14 @@ bool isAccessDatabase(const QString& path)
     return suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb");
 }
 
+// The text of a failed open: the full text where the throw site is known.
+QString loadFailureText(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const AppException*>(&error))
+        return own->standardText();
+    return QStringLiteral("Exception occured: TForm1::LoadDatabase") + QString::fromLocal8Bit(error.what());
+}
+
 QString sameFile(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -314,6 +322,7 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
 
     // Until the file has shown itself to be a competition database nothing is
     // written into it: not the journal mode, not the record lists.
+    bool hasRecords = false;
     try {
         QSqlDatabase db = QSqlDatabase::contains(connectionName_)
             ? connection()
@@ -340,6 +349,7 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
                 throw EDatabaseError(reason + nonCompetitionHint);
             }
         }
+        hasRecords = hasTable(QStringLiteral("Records"));
 
         QSqlQuery pragma(db);
         if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next()
@@ -350,16 +360,13 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
             log(QStringLiteral("Database synchronous mode not set: ") + platform::sqlErrorText(pragma.lastError()));
         fileName_ = file;
     } catch (const std::exception& error) {
-        const QString text = dynamic_cast<const AppException*>(&error)
-            ? static_cast<const AppException&>(error).standardText()
-            : QStringLiteral("Exception occured: TForm1::LoadDatabase") + QString::fromLocal8Bit(error.what());
         CloseDatabase();
         clearUsedDatabase();
-        reportFailure(text);
+        reportFailure(loadFailureText(error));
         return false;
     }
 
-    if (!hasRecordsTable())
+    if (!hasRecords)
         SendSQLCmd(CreateRecordsTable);
     // An empty lane status means no status; it is cleared before any table
     // shows it.
@@ -372,24 +379,10 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
         log(QStringLiteral("Database loaded: ") + file);
         settings_.WriteString(kFilesKey, kUsedDatabase, file);
     } catch (const std::exception& error) {
-        const QString text = dynamic_cast<const AppException*>(&error)
-            ? static_cast<const AppException&>(error).standardText()
-            : QStringLiteral("Exception occured: TForm1::LoadDatabase") + QString::fromLocal8Bit(error.what());
         clearUsedDatabase();
-        reportFailure(text);
+        reportFailure(loadFailureText(error));
     }
     return true;
-}
-
-bool CompetitionDatabase::hasRecordsTable()
-{
-    QSqlQuery query(connection());
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-        return false;
-    while (query.next())
-        if (query.value(0).toString().compare(QLatin1String("Records"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 // --- choose and create ----------------------------------------------------

@@ -140,7 +140,6 @@ private:
     void clearUsedDatabase();
     QString usedDatabase();
     QString startFolder() const;
-    bool hasRecordsTable();
     void closeTables();
     void openTables();
     bool copyTemplate(const QString& target);
