@@ -58,9 +58,15 @@ void storeCameraList(TRegTools& tools, const CameraList& list)
     const QString prefixes[] = {kFotrakPCHostPrefix,    kFotrakMainSidePrefix,        kFotrakFromLanePrefix,
                                 kFotrakToLanePrefix,    kFotrakPCPortPrefix,          kFotrakPCConnectTimeoutPrefix,
                                 kFotrakPCAutoReconnectPrefix};
+    // One look at the key instead of one per possible value.
+    QStringList stored;
+    tools.GetValueNames(HKEY_CURRENT_USER, camerasKey(), stored);
     for (int n = count + 1; n <= maxCameras; ++n) {
-        for (const QString& prefix : prefixes)
-            values.remove(cameraValueName(prefix, n));
+        for (const QString& prefix : prefixes) {
+            const QString name = cameraValueName(prefix, n);
+            if (stored.contains(name, Qt::CaseInsensitive))
+                values.remove(name);
+        }
     }
 }
 
