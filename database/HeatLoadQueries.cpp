@@ -5,17 +5,6 @@ QByteArray LaneModeCommand(int laneNumber, bool enabled)
     return "SLM" + QByteArray::number(laneNumber).rightJustified(2, '0').right(2) + (enabled ? "0" : "1") + "\r";
 }
 
-int LaneStatusFromText(const QString& status)
-{
-    if (status == "DSQ")
-        return 1;
-    if (status == "DNF")
-        return 2;
-    if (status == "DNS")
-        return 3;
-    return 0;
-}
-
 int PackedDate(const QDate& date)
 {
     if (!date.isValid())

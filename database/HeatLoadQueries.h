@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
+#include "race/LaneStatus.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -8,9 +9,6 @@
 
 // The console's lane-mode line: "SLM", the lane as two digits, "0" on or "1" off, CR.
 QByteArray LaneModeCommand(int laneNumber, bool enabled);
-
-// Lane status of a Lanes.Status text: "DSQ" 1, "DNF" 2, "DNS" 3, else 0.
-int LaneStatusFromText(const QString& status);
 
 // A date for the display library: year x 65536 + month x 256 + day; 0 when none.
 int PackedDate(const QDate& date);

@@ -861,22 +861,11 @@ LaneStatus TLane::GetStatus() const
 
 void TLane::ShowStatus(int status)
 {
-    switch (status) {
-    case 0:
+    // An unknown status leaves the text as it is
+    if (status == LaneStatusNone)
         StatusL->clear();
-        break;
-    case 1:
-        StatusL->setText(QStringLiteral("DSQ"));
-        break;
-    case 2:
-        StatusL->setText(QStringLiteral("DNF"));
-        break;
-    case 3:
-        StatusL->setText(QStringLiteral("DNS"));
-        break;
-    default:
-        break; // an unknown status leaves the text as it is
-    }
+    else if (!LaneStatusText(status).isEmpty())
+        StatusL->setText(LaneStatusText(status));
 }
 
 void TLane::StatusChanged(QObject* Sender)
