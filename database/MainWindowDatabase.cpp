@@ -60,17 +60,8 @@ void TForm1::CreateDatabase()
     database.chooseNewFile = [this](const QString& folder, const QString& fileName) {
         return runDialog(SaveDatabaseDialog, folder, fileName, true);
     };
-    for (platform::DataSet* table :
-         {&database.MeetADOTable, &database.SessionADOTable, &database.EventADOTable, &database.HeatADOTable,
-          &database.AgeGroupADOTable, &database.LanesADOTable, &database.TimesADOTable, &database.CompetitorsADOTable,
-          &database.RelayTeamADOTable, &database.RecordsADOTable}) {
-        const auto report = [this](platform::DataSet& dataSet, const EDatabaseError& error) {
-            DatabaseError(dataSet.className(), error.message());
-        };
-        table->onEditError = report;
-        table->onPostError = report;
-        table->onDeleteError = report;
-    }
+    // The tables' edit, post and delete failures reach DebugLog through the
+    // database's log with the text of DatabaseError.
 
     if (Open1) {
         disconnect(Open1, &QAction::triggered, this, nullptr);

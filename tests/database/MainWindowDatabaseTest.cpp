@@ -28,6 +28,18 @@ TEST(MainWindowDatabase, MenuItemsCreateAndOpenThroughTheWindowsDialogs)
         EXPECT_TRUE(form.windowTitle().endsWith(" - Spring.tdb")) << form.windowTitle().toStdString();
         EXPECT_EQ(form.SendSQLQry("SELECT COUNT(*) FROM Nation").value(0, 0).asInteger(), 210);
 
+        // A table's failed post is logged as the window's database error and still fails.
+        platform::DataSet& meets = form.Database->MeetADOTable;
+        const int meetId = form.SendSQLQry("SELECT MIN(ID) FROM Meet").value(0, 0).asInteger();
+        ASSERT_GT(meetId, 0);
+        meets.append();
+        meets.setField("ID", meetId);
+        EXPECT_THROW(meets.post(), EDatabaseError);
+        meets.cancel();
+        QFile log(form.DebugLogFile.GetFileName());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(log.readAll()).count("Form 1 Database Error: "), 1);
+
         QFile text(dir.filePath("notes.tdb"));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("no database");
