@@ -15,7 +15,7 @@ inline const QByteArray kConsoleFirmwareTag = QByteArrayLiteral("07A1_TE");
 
 // Settings keys (per user).
 inline const QString kSettingsKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Settings");
-inline const QString kFotrakKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Settings\\Fotrak");
+inline const QString kFotrakKey = kSettingsKey + QStringLiteral("\\Fotrak");
 inline const QString kFilesKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Files");
 
 // Setting value names, under kSettingsKey unless a group says otherwise.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundations/Constants.h"
+
 #include <QString>
 
 // Constants of the machine queries: the USB ids of the maker's devices, the
@@ -24,6 +26,6 @@ inline const QString kCommonDocumentsValue = QStringLiteral("Common Documents");
 
 // Below HKEY_CURRENT_USER: value "COM<n>" names the device of serial port n
 // ("/dev/ttyUSB0", or "ttyUSB0" for a device in /dev).
-inline const QString kPortsKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Settings\\Ports");
+inline const QString kPortsKey = kSettingsKey + QStringLiteral("\\Ports");
 
 } // namespace machine
