@@ -841,10 +841,10 @@ void TLane::SetDiffTimeWarning(bool warning)
 void TLane::SetStatus(int status)
 {
     const int index = (status >= 1 && status <= 3) ? status : 0;
-    const QAction* const times[4] = {StatusOK, StatusDSQ, StatusDNF, StatusDNS};
-    const QAction* const lane[4] = {StatusOKEditLane, StatusDSQEditLane, StatusDNFEditLane, StatusDNSEditLane};
-    const_cast<QAction*>(times[index])->setChecked(true);
-    const_cast<QAction*>(lane[index])->setChecked(true);
+    QAction* const times[4] = {StatusOK, StatusDSQ, StatusDNF, StatusDNS};
+    QAction* const lane[4] = {StatusOKEditLane, StatusDSQEditLane, StatusDNFEditLane, StatusDNSEditLane};
+    times[index]->setChecked(true);
+    lane[index]->setChecked(true);
     ShowStatus(status);
 }
 
