@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 
 namespace platform {
 
@@ -273,6 +275,31 @@ void DataSet::prior()
         bof_ = true;
 }
 
+namespace {
+
+// Compares two values as numbers of one type; nullopt when either is no number,
+// so the caller falls back to comparing the texts.
+template <typename Number>
+std::optional<bool> equalAsNumbers(const QVariant& stored, const QVariant& wanted)
+{
+    bool storedOk = false;
+    bool wantedOk = false;
+    Number a{};
+    Number b{};
+    if constexpr (std::is_floating_point_v<Number>) {
+        a = stored.toDouble(&storedOk);
+        b = wanted.toDouble(&wantedOk);
+    } else {
+        a = stored.toLongLong(&storedOk);
+        b = wanted.toLongLong(&wantedOk);
+    }
+    if (!storedOk || !wantedOk)
+        return std::nullopt;
+    return a == b;
+}
+
+} // namespace
+
 bool DataSet::rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const
 {
     const auto sensitivity = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -284,34 +311,17 @@ bool DataSet::rowMatches(int row, const QList<int>& columns, const QVariantList&
                 return false;
             continue;
         }
+        std::optional<bool> numbersEqual;
         switch (rows_.fields().at(columns.at(i)).kind) {
         case FieldKind::Integer:
-        case FieldKind::Boolean: {
-            bool storedOk = false;
-            bool wantedOk = false;
-            const qint64 a = stored.toLongLong(&storedOk);
-            const qint64 b = wanted.toLongLong(&wantedOk);
-            if (storedOk && wantedOk) {
-                if (a != b)
-                    return false;
-                continue;
-            }
-            break;
+        case FieldKind::Boolean: numbersEqual = equalAsNumbers<qint64>(stored, wanted); break;
+        case FieldKind::Float: numbersEqual = equalAsNumbers<double>(stored, wanted); break;
+        default: break;
         }
-        case FieldKind::Float: {
-            bool storedOk = false;
-            bool wantedOk = false;
-            const double a = stored.toDouble(&storedOk);
-            const double b = wanted.toDouble(&wantedOk);
-            if (storedOk && wantedOk) {
-                if (a != b)
-                    return false;
-                continue;
-            }
-            break;
-        }
-        default:
-            break;
+        if (numbersEqual) {
+            if (!*numbersEqual)
+                return false;
+            continue;
         }
         const QString text = stored.toString();
         const QString key = wanted.toString();
