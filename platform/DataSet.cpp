@@ -416,7 +416,9 @@ void DataSet::failed(const ErrorHandler& handler, const EDatabaseError& error)
     }
 }
 
-void DataSet::append()
+// An append or edit on a closed or read-only set goes through the edit error
+// handler before it fails.
+void DataSet::checkEditable()
 {
     try {
         checkActive();
@@ -425,6 +427,11 @@ void DataSet::append()
         failed(onEditError, error);
         throw;
     }
+}
+
+void DataSet::append()
+{
+    checkEditable();
     checkBrowseMode();
     positionBeforeInsert_ = current_;
     buffer_ = RowSet::Row(rows_.fieldCount(), QVariant());
@@ -447,13 +454,7 @@ void DataSet::edit()
 {
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
         return;
-    try {
-        checkActive();
-        checkWritable();
-    } catch (const EDatabaseError& error) {
-        failed(onEditError, error);
-        throw;
-    }
+    checkEditable();
     if (isEmpty()) {
         append();
         return;

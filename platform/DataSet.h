@@ -161,6 +161,7 @@ private:
     void notifyData(const QString& field);
     void notifyState();
     void failed(const ErrorHandler& handler, const EDatabaseError& error);
+    void checkEditable();
     void doPost();
     void doDelete();
 
