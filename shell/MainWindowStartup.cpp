@@ -196,8 +196,8 @@ void TForm1::FormCreate(QObject* Sender)
         LifeTickTimeout->stop();
         FalseStartB->setEnabled(false);
         EndHeatB->setEnabled(false);
-        ComState = 0;
-        ControllerState = 0;
+        ComState = TComState::ComUndefined;
+        ControllerState = TControllerState::Undefined;
         LastConsoleCommand.clear();
         FSBBeepCount = 0;
         DeviceType = 0;

@@ -4,6 +4,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
 #include "shell/Application.h"
+#include "shell/NeighbourStandIns.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -153,6 +154,13 @@ private:
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
+    , ConsoleLink(std::make_unique<TConsoleLinkStandIn>())
+    , RaceControl(std::make_unique<TRaceControlStandIn>())
+    , DisplayOutputs(std::make_unique<TDisplayOutputsStandIn>())
+    , RecordsAndClassification(std::make_unique<TRecordsAndClassificationStandIn>())
+    , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
+    , LevelEditors(std::make_unique<TLevelEditorsStandIn>())
+    , CurrentMessages(std::make_unique<TCurrentMessagesStandIn>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarvelon"));
@@ -189,6 +197,12 @@ TForm1::~TForm1()
     TApplication::setOnException(nullptr);
     if (Form1 == this)
         Form1 = nullptr;
+}
+
+TNeighbours TForm1::Neighbours() const
+{
+    return { *ConsoleLink, *RaceControl, *DisplayOutputs, *RecordsAndClassification, *SplashRequests, *LevelEditors,
+        *CurrentMessages };
 }
 
 void TForm1::layOutTopArea(QWidget* client, QWidget* top)
