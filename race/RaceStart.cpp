@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <array>
+
 namespace {
 
 constexpr int RunningState = 3;
@@ -212,10 +214,18 @@ void TForm1::EnableNavigation()
 
 void TForm1::SetNavigationLocked(bool locked)
 {
-    for (QMenu* popup : { MeetPopup, SessionPopup, EventPopupPopup, HeatPopup }) {
-        const QList<QAction*> items = popup->actions();
-        for (int i = 1; i <= 3 && i < items.size(); ++i)
-            items[i]->setEnabled(!locked);
+    // Items 1 to 3 of each level's menu: next, prior, add. Unlocked, next and
+    // prior follow the position in the level's list, as the navigation sets them.
+    const std::array<QMenu*, 4> popups { MeetPopup, SessionPopup, EventPopupPopup, HeatPopup };
+    const std::array<QComboBox*, 4> lists { MeetComboBox, SessionComboBox, EventComboBox, HeatComboBox };
+    for (size_t level = 0; level < popups.size(); ++level) {
+        const QList<QAction*> items = popups[level]->actions();
+        if (items.size() < 4)
+            continue;
+        const int position = lists[level]->currentIndex();
+        items[1]->setEnabled(!locked && position + 1 < lists[level]->count());
+        items[2]->setEnabled(!locked && position > 0);
+        items[3]->setEnabled(!locked);
     }
     for (QToolButton* button : { PMeetButton, NMeetButton, PSessionButton, NSessionButton })
         button->setEnabled(!locked);

@@ -285,11 +285,13 @@ TEST(RaceWindow, NumberOfLanesAndNavigationLock)
     EXPECT_FALSE(race.lane(10).isHidden());
 
     form.DisableNavigation();
-    EXPECT_FALSE(form.NextMeeting->isEnabled());
+    EXPECT_FALSE(form.AddMeetingPopup->isEnabled());
+    EXPECT_FALSE(form.PMeetButton->isEnabled());
     EXPECT_TRUE(form.EndHeatB->isEnabled());
     EXPECT_TRUE(form.HeatComboBox->isEnabled());
     form.EnableNavigation();
-    EXPECT_TRUE(form.NextMeeting->isEnabled());
+    EXPECT_TRUE(form.AddMeetingPopup->isEnabled());
+    EXPECT_FALSE(form.NextMeeting->isEnabled());  // the only meet
     EXPECT_TRUE(form.PMeetButton->isEnabled());
 }
 
