@@ -3,16 +3,16 @@
 #include "boards/DisplayOutputs.h"
 #include "database/LevelEditors.h"
 #include "exchange/SplashRequests.h"
-#include "race/RaceControl.h"
 #include "results/RecordsAndClassification.h"
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
 
 // The stand-ins of the parts beside the navigation and the heat load that are
 // not built yet. Each does nothing: the console link is never operational and
-// no hand-held timer program runs, lines sent go nowhere, and race control,
-// boards, display library, record lists, classification, Splash, editors and
-// the current-messages window are not told anything. The main window starts
+// no hand-held timer program runs, lines sent go nowhere, and the boards,
+// display library, record lists, classification, Splash, editors and the
+// current-messages window are not told anything. (Race control is the main
+// window's own: race/MainWindowRaceControl.h.) The main window starts
 // with these; a part, once built, takes its stand-in's place in TForm1's
 // constructor and its class here goes.
 
@@ -21,16 +21,6 @@ public:
     bool Operational() const override { return false; }
     bool HandTimerRunsProgram() const override { return false; }
     void SendConsoleCommand(const QByteArray&) override {}
-};
-
-class TRaceControlStandIn final : public TRaceControl {
-public:
-    void EndHeat(QObject*) override {}
-    void EnableNavigation() override {}
-    void DisableNavigation() override {}
-    void UpdateLaneRanks() override {}
-    void UpdateAllLanes() override {}
-    void BeforeTouchesChanged(int, int) override {}
 };
 
 class TDisplayOutputsStandIn final : public TDisplayOutputs {

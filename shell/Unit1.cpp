@@ -3,6 +3,7 @@
 #include "database/NavigationControl.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
+#include "race/MainWindowRaceControl.h"
 #include "shell/Application.h"
 #include "shell/NeighbourStandIns.h"
 
@@ -155,7 +156,7 @@ private:
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
     , ConsoleLink(std::make_unique<TConsoleLinkStandIn>())
-    , RaceControl(std::make_unique<TRaceControlStandIn>())
+    , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
     , DisplayOutputs(std::make_unique<TDisplayOutputsStandIn>())
     , RecordsAndClassification(std::make_unique<TRecordsAndClassificationStandIn>())
     , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
@@ -188,6 +189,7 @@ TForm1::TForm1(QWidget* parent)
     createMainMenu();
     createTimers();
     createFileDialogs();
+    ConnectRaceControl();
 }
 
 TForm1::~TForm1()

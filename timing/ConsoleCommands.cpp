@@ -45,6 +45,11 @@ QByteArray Rec()
     return QByteArrayLiteral("REC\r");
 }
 
+QByteArray ManualStart()
+{
+    return QByteArrayLiteral("AST\r");
+}
+
 QByteArray ReadyForStart()
 {
     return QByteArrayLiteral("SSTR\r");

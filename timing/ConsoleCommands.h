@@ -18,6 +18,8 @@ QByteArray InitBoth();
 // "REC": the console's stored records.
 QByteArray Rec();
 
+// "AST": the console gives the start.
+QByteArray ManualStart();
 // "SSTR": ready for start.
 QByteArray ReadyForStart();
 // "SSTS": stop the race.

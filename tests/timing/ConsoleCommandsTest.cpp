@@ -25,6 +25,7 @@ TEST(ConsoleCommands, EveryLineByteForByte)
         { "init BRQ", InitBrq, "BRQINIT\r" },
         { "init both in one write", InitBoth, "BRQINIT\rZRCINIT\r" },
         { "records", Rec, "REC\r" },
+        { "manual start", ManualStart, "AST\r" },
         { "ready for start", ReadyForStart, "SSTR\r" },
         { "stop race", StopRace, "SSTS\r" },
         { "lane on", [] { return LaneMode(3, true); }, "SLM030\r" },
