@@ -22,6 +22,14 @@ struct TDisplayHeat {
     int touches = 0;
 };
 
+// The meet as the display library gets it.
+struct TDisplayMeet {
+    QString name;
+    QString city;
+    QString nation;
+    int date = 0;  // year x 65536 + month x 256 + day
+};
+
 // One lane for the display library: the twelve values after the lane index,
 // the packed date fourth. An empty call has every text empty and date 0.
 struct TDisplayCompetitor {
@@ -41,7 +49,8 @@ public:
     virtual void UpdateColorado() = 0;
     // Sends the loaded heat to the boards and devices that show it.
     virtual void SendHeatToDevices() = 0;
-    // The heat and one lane's competitor to the display library.
+    // The heat, the meet and one lane's competitor to the display library.
     virtual void HeatToDisplay(const TDisplayHeat& heat) = 0;
+    virtual void MeetToDisplay(const TDisplayMeet& meet) = 0;
     virtual void CompetitorToDisplay(int laneNumber, const TDisplayCompetitor& competitor) = 0;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "boards/DisplayOutputs.h"
-#include "database/LevelEditors.h"
 #include "exchange/SplashRequests.h"
 #include "results/RecordsAndClassification.h"
 #include "timing/ConsoleLink.h"
@@ -10,9 +9,9 @@
 // The stand-ins of the parts beside the navigation and the heat load that are
 // not built yet. Each does nothing: the console link is never operational and
 // no hand-held timer program runs, lines sent go nowhere, and the boards,
-// display library, record lists, classification, Splash, editors and the
-// current-messages window are not told anything. (Race control is the main
-// window's own: race/MainWindowRaceControl.h.) The main window starts
+// display library, record lists, classification, Splash and the current-messages
+// window are not told anything. (Race control and the level editors are the
+// main window's own: race/MainWindowRaceControl.h, database/MainWindowLevelEditors.h.) The main window starts
 // with these; a part, once built, takes its stand-in's place in TForm1's
 // constructor and its class here goes.
 
@@ -30,6 +29,7 @@ public:
     void UpdateColorado() override {}
     void SendHeatToDevices() override {}
     void HeatToDisplay(const TDisplayHeat&) override {}
+    void MeetToDisplay(const TDisplayMeet&) override {}
     void CompetitorToDisplay(int, const TDisplayCompetitor&) override {}
 };
 
@@ -42,11 +42,6 @@ public:
 class TSplashRequestsStandIn final : public TSplashRequests {
 public:
     void AskSplashForNames(int, int) override {}
-};
-
-class TLevelEditorsStandIn final : public TLevelEditors {
-public:
-    void EditLevel(TNavLevel, QObject*) override {}
 };
 
 class TCurrentMessagesStandIn final : public TCurrentMessages {

@@ -73,6 +73,11 @@ public:
         calls << QStringLiteral("HeatToDisplay");
         heats << heat;
     }
+    void MeetToDisplay(const TDisplayMeet& meet) override
+    {
+        calls << QStringLiteral("MeetToDisplay");
+        meets << meet;
+    }
     void CompetitorToDisplay(int laneNumber, const TDisplayCompetitor& competitor) override
     {
         calls << QStringLiteral("CompetitorToDisplay %1").arg(laneNumber);
@@ -81,6 +86,7 @@ public:
 
     QStringList calls;
     QList<TDisplayHeat> heats;
+    QList<TDisplayMeet> meets;
     QList<QPair<int, TDisplayCompetitor>> competitors;
 };
 
