@@ -178,6 +178,7 @@ TForm1::TForm1(QWidget* parent)
     createRaceControls(top);
     layOutTopArea(client, top);
     createMainMenu();
+    ConnectPrintMenu();
     createTimers();
     createFileDialogs();
 }

@@ -32,6 +32,8 @@ class QTimer;
 class QToolButton;
 class QUdpSocket;
 class TLane;
+class TPrintRun;
+struct TLanePanelSnapshot;
 class CompetitionDatabase;
 class TNavigationControl;
 struct TSettings;
@@ -201,6 +203,19 @@ public:
     // The run store cleared for a new start (race/).
     void ResetRun();
     void ClearFirstBlockTimes();
+
+    // --- result printouts (results/) ------------------------------------------
+    // The print run: the work tables of the selected event (or of the run's
+    // heat, for ResultofCurrentHeat1 and PrintHeat1) and then the report,
+    // unless a report designer asked for the tables.
+    void PrintCurrentEvent1Click(QObject* Sender);
+    void ConnectPrintMenu();
+    // What the print run reads of the lane panels.
+    TLanePanelSnapshot LanePanelSnapshot() const;
+    // A printout's failure: ErrorText, the log and a message box.
+    void ReportPrintFailure(const QString& text);
+    // The report step of the print run, with the filled work tables open.
+    std::function<void(QObject* sender, TPrintRun& run)> PrintReportHook;
 
     // --- components of the window -------------------------------------------
     // Race display and buttons.
