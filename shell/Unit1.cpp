@@ -181,6 +181,7 @@ TForm1::TForm1(QWidget* parent)
     ConnectPrintMenu();
     createTimers();
     createFileDialogs();
+    ConnectRaceControl();
 }
 
 TForm1::~TForm1()
