@@ -1,6 +1,7 @@
 #include "language/ReferenceLanguage.h"
 
 #include "language/LanguageLoaders.h"
+#include "lenex/ImportLenexUnit.h"
 #include "shell/Unit1.h"
 
 #include <algorithm>
@@ -34,6 +35,10 @@ QStringList ReferenceLanguageLines()
         // A main window that has not run its start-up holds its built-in texts.
         TForm1 form;
         place(file, Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
+    }
+    {
+        TImportLenForm form;
+        place(file, ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));
     }
     return file;
 }
