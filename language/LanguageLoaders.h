@@ -17,4 +17,8 @@ namespace language {
 const Section& Form1Section();
 int LoadLanguageCodeForm1(QWidget* Form, TMainTexts* Messages, const QString& FileName);
 
+// The Lenex import window's section: lines 1445 to 1513, the first 30 its messages.
+const Section& ImportLenFormSection();
+int LoadLanguageCodeImportLenForm(QWidget* Form, std::span<QString> Messages, const QString& FileName);
+
 } // namespace language

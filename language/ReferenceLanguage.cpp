@@ -8,6 +8,7 @@
 #include "database/EditSessionUnit.h"
 #include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
+#include "lenex/ImportLenexUnit.h"
 #include "shell/Unit1.h"
 
 #include <algorithm>
@@ -54,6 +55,10 @@ QStringList ReferenceLanguageLines()
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
+    {
+        TImportLenForm form;
+        place(file, ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));
+    }
     return file;
 }
 

@@ -63,6 +63,10 @@ public:
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
     }
+    QStringList getOpenFileNames(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, folder, filter);
+    }
     QString getSaveFileName(const QString& caption, const QString& folder, const QString& filter) override
     {
         // Callers that replace a file ask their own question first.

@@ -113,6 +113,11 @@ public:
     // The course code of a pool length cut to a whole number (see CourseLength.h).
     QString CourseFromPoolLength(int PoolLength);
 
+    // --- Lenex import (exchange/) -------------------------------------------------
+    // The menu item Lenex1: imports the chosen .lef files and those inside
+    // chosen .lxf archives, one after the other, with the Splash poll paused.
+    void Lenex1Click(QObject* Sender);
+
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
     void Help1Click(QObject* Sender);
