@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include "boards/SkorvidLibrary.h"
+
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
@@ -452,7 +454,7 @@ void TForm1::createMainMenu()
     // The Debug item's check mark follows the debug window each time the menu opens.
     connect(help, &QMenu::aboutToShow, this, [this] { Help1Click(Help1); });
     connect(Debug1, &QAction::triggered, this, [this] { Debug1Click(Debug1); });
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
 }
 
 void TForm1::createTimers()
@@ -473,6 +475,9 @@ void TForm1::createTimers()
     ReactivateDisplayTimer = timer(this, "ReactivateDisplayTimer", 5000, false);
     SwitchToStandardLayoutTimer = timer(this, "SwitchToStandardLayoutTimer", 1000, true);
     EndHeatBClickDelayTimer = timer(this, "EndHeatBClickDelayTimer", 0, false);
+    connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(AvoidStandby); });
+    connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
+            [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
 }
 
 void TForm1::createFileDialogs()
@@ -514,9 +519,3 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    FormClose(this);
-    event->accept();
-    QCoreApplication::quit();
-}
