@@ -240,7 +240,8 @@ void TForm1::SendRecordsToSkorvid()
 // it sends: such a call is dropped, and the heat being sent stays whole.
 void TForm1::SendAllToSkorvid()
 {
-    if (!SkorvidInUse() || !Database || sendingAllToSkorvid_)
+    // Without an open database there is no heat to send.
+    if (!SkorvidInUse() || !Database || !Database->isOpen() || sendingAllToSkorvid_)
         return;
     const TFlagScope sending(sendingAllToSkorvid_);
 
@@ -269,7 +270,7 @@ void TForm1::SendAllToSkorvid()
 
     const int first = Settings.CountLanesFrom;
     const int last = Settings.CountLanesFrom + Settings.NumberOfLanes - 1;
-    for (int lane = first; lane <= last && SkorvidInUse(); ++lane) {
+    for (int lane = first; lane <= last && SkorvidInUse() && Database && Database->isOpen(); ++lane) {
         std::array<QString, 11> texts;
         int birthday = 0;
         bool send = true;
