@@ -112,6 +112,7 @@ void TForm1::FormCreate(QObject* Sender)
         LayoutDelayTimer = std::make_unique<QTimer>();
         LayoutDelayTimer->setObjectName(QStringLiteral("LayoutDelayTimer"));
         LayoutDelayTimer->setInterval(std::max(0, Settings.TimeToWaitForLaneLayout));
+        connect(LayoutDelayTimer.get(), &QTimer::timeout, this, [this] { SwitchToLaneOrientedLayout(); });
         EndHeatBClickDelayTimer->stop();
         EndHeatBClickDelayTimer->setInterval(std::max(0, Settings.MaxDiffTouchpadManual / 10));
         PendingDTPAnswers = 0;
@@ -236,6 +237,9 @@ void TForm1::FormCreate(QObject* Sender)
         LifeTickTime = 0;
         UseSkorvid = false;
         SkorvidLayout = -1;
+
+        // The ports, boards, links and the display library.
+        CreateDevices();
     } catch (const std::exception& error) {
         ErrorText = guardText(error, QStringLiteral("Exception occured: TForm1::FormCreate"));
         DebugLog(ErrorText);

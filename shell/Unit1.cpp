@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include "boards/SkorvidLibrary.h"
+
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
@@ -455,7 +457,7 @@ void TForm1::createMainMenu()
     connect(help, &QMenu::aboutToShow, this, [this] { Help1Click(Help1); });
     connect(Debug1, &QAction::triggered, this, [this] { Debug1Click(Debug1); });
     connect(Lenex1, &QAction::triggered, this, [this] { Lenex1Click(Lenex1); });
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
 }
 
 void TForm1::createTimers()
@@ -476,6 +478,9 @@ void TForm1::createTimers()
     ReactivateDisplayTimer = timer(this, "ReactivateDisplayTimer", 5000, false);
     SwitchToStandardLayoutTimer = timer(this, "SwitchToStandardLayoutTimer", 1000, true);
     EndHeatBClickDelayTimer = timer(this, "EndHeatBClickDelayTimer", 0, false);
+    connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(AvoidStandby); });
+    connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
+            [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
 }
 
 void TForm1::createFileDialogs()
@@ -517,9 +522,3 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    FormClose(this);
-    event->accept();
-    QCoreApplication::quit();
-}

@@ -24,6 +24,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLibrary;
+class TSkorvidLibrary;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -80,10 +81,61 @@ public:
     // Its database part: opens the database used last at the rows selected
     // last, or asks the operator for a new or an existing file.
     void OpenLastDatabase(QObject* Sender);
+    // Asks whether the program may close; on Yes blanks the boards, stores
+    // the window's place and closes the database. CanClose tells the answer.
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
     // Releases the objects of the start-up when the window closes.
     void FormClose(QObject* Sender);
     // Releases what FormClose left (the settings store).
     void FormDestroy(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    // File menu "E&xit".
+    void Exit1Click(QObject* Sender);
+    void AvoidStandbyTimer(QObject* Sender);
+    // Blanks every board and display while the console link is operational.
+    void ClearDisplayBoards();
+
+    // --- devices (shell/MainWindowDevices.cpp) ---------------------------------
+    // Every device in its turn: created by the first stage, opened by the
+    // second, its input stopped and then released on close.
+    void CreateDevices();
+    void OpenDevices();
+    void CloseDevices();
+    void ReleaseDevices();
+    // One release of the close: a failure is logged and the close goes on.
+    void RunReleaseStep(const QString& what, const std::function<void()>& step);
+    void CreateEuroconsultSockets();
+    void ReleaseEuroconsultSockets();
+    void EuroconsultUDPRead(QObject* Sender);
+
+    // --- display library (boards/MainWindowSkorvid.cpp) ------------------------
+    // Loads and binds the library file (a relative name lies in the program
+    // folder); false with the reason in SkorvidLoadError.
+    bool LoadSkorvid(const QString& FileName);
+    // The start-up's binding: loads the library unless "Use Skorvid" is 0,
+    // points it at its destination and sets layout 0; a failure is logged and shown.
+    void StartSkorvid();
+    // Destination, port and delays from the settings, to the library in use.
+    void SendSkorvidDestination();
+    // The network settings' switch: releases the library or binds it again
+    // (no box on failure), then sends destination, port and delays anew.
+    void SwitchSkorvid(bool On);
+    void ReleaseSkorvid();
+    // The library is bound and in use.
+    bool SkorvidInUse() const;
+    // The one way to send a competitor time; the points of a time at a lap
+    // carry the distance covered.
+    void SkorvidCompetitorTime(int Lane, int Kind, int Time, int Rank, int Lap, float Points);
+    void UpdateSkorvidLayout();
+    void StartLaneOrientedLayout();
+    void SwitchToLaneOrientedLayout();
+    void SwitchToStandardLayout();
+    void SwitchToStandardLayoutTimerTimer(QObject* Sender);
+    void SendAllToSkorvid();
+    // The heat's meet, session, event (and records) and heat, and one lane's competitor.
+    void SendHeatToSkorvid(const TDisplayHeat& heat, bool withRecords);
+    void SendCompetitorToSkorvid(int Lane, const TDisplayCompetitor& competitor);
+    void SendRecordsToSkorvid();
 
     // --- program log and errors --------------------------------------------
     // The program-wide log line: to the debug window's memo (when it exists)
@@ -448,7 +500,11 @@ public:
     QString SkorvidFileName;
     std::unique_ptr<QUdpSocket> EuroconsultUDPClient;
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
-    std::unique_ptr<QLibrary> SkorvidLibrary;
+    // The display library, loaded and bound; null when not loaded.
+    std::unique_ptr<TSkorvidLibrary> SkorvidLibrary;
+    // Renews the request that keeps the computer awake; set by the console
+    // link while it is operational.
+    std::function<void()> RenewKeepAwake;
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
     qint32 ControllerState = 0;
@@ -477,6 +533,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -500,6 +557,8 @@ private:
     void createFileDialogs();
 
     bool shownOnce_ = false;
+    bool closedByExit_ = false;
+    bool sendingAllToSkorvid_ = false;
     QString captionBeforeVersion_;
 };
 
