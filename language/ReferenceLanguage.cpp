@@ -2,6 +2,8 @@
 
 #include "language/LanguageLoaders.h"
 #include "shell/Unit1.h"
+#include "timing/CommDialogUnit.h"
+#include "timing/SyncUnit.h"
 
 #include <algorithm>
 
@@ -34,6 +36,14 @@ QStringList ReferenceLanguageLines()
         // A main window that has not run its start-up holds its built-in texts.
         TForm1 form;
         place(file, Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
+    }
+    {
+        TCommdialog form;
+        place(file, CommdialogSection(), SectionTexts(&form, {}, CommdialogSection()));
+    }
+    {
+        TSyncForm form;
+        place(file, SyncFormSection(), SectionTexts(&form, {}, SyncFormSection()));
     }
     return file;
 }

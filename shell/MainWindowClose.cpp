@@ -10,6 +10,7 @@ void TForm1::FormClose(QObject* Sender)
 {
     Q_UNUSED(Sender);
     Closing = true;
+    ReleaseConsolePort();
     ReleaseLanePanels();
     for (auto& record : CurrentRecords)
         record.reset();
