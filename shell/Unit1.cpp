@@ -181,6 +181,7 @@ TForm1::TForm1(QWidget* parent)
     createMainMenu();
     createTimers();
     createFileDialogs();
+    ConnectRaceControl();
 }
 
 TForm1::~TForm1()
