@@ -193,6 +193,9 @@ void TForm1::FormCreate(QObject* Sender)
 
         // The console's port, closed until the second stage opens it.
         CreateConsolePort();
+        Services.ConsoleOperational = [this] { return ConsolePortOpen() && ComState == 8; };
+        Services.HandTimerRunsProgram = [this] { return HandTimerRunsProgram(); };
+        Services.SendConsoleCommand = [this](const QByteArray& line) { SendConsoleCommand(line); };
         Services.ShowCurrentMessage = [](const QString& text) {
             if (ShowMessageNBForm)
                 ShowMessageNBForm->AddMessage(text);

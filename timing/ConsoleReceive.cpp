@@ -3,6 +3,7 @@
 #include "shell/Unit1.h"
 
 #include "foundations/KeTools.h"
+#include "platform/BeepService.h"
 #include "timing/ConsoleNotices.h"
 
 #include <QTimer>
@@ -53,10 +54,19 @@ void TForm1::ComOXELStringReceived(QObject* Sender, const QByteArray& line)
     case Kind::PrinterEcho:
         PrinterEchoReceived();
         break;
-    case Kind::TimeRecord:
-        if (!(ComState == kOperational || (Settings.EnableSimulator && DeviceType == 0)))
+    case Kind::TimeRecord: {
+        if (!(ComState == kOperational || (Settings.EnableSimulator && DeviceType == 0))) {
             DebugLog(QStringLiteral("Init not finished: Time not added: ") + logText(line));
+            break;
+        }
+        const ConsoleNotices::TimeRecordFields record = ConsoleNotices::ParseTimeRecord(line);
+        if (!ProcessTimes(record.lane, record.channel, record.source, record.touchNumber, record.valid,
+                          record.time))
+            DebugLog(QStringLiteral("Wrong or invalid TIM Command: ") + logText(line));
+        else if (Settings.BeepIfTimeReceived)
+            platform::beep(platform::BeepKind::Default);
         break;
+    }
     default:
         break;
     }
