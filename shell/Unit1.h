@@ -225,6 +225,15 @@ public:
     void InsertNewHeat();
     void CheckLanesInDatabase();
     void CalculateTouches();
+    // --- the data editors (database/) --------------------------------------------
+    // Gives the editors the window's connection, texts and level creation and
+    // wires the popups' edit items; run when the database object is made.
+    void ConnectEditors();
+    void MeetEditClick(QObject* Sender);
+    void SessionEditClick(QObject* Sender);
+    void EventEditClick(QObject* Sender);
+    void EditAgeGroup1Click(QObject* Sender);
+    void HeatEditClick(QObject* Sender);
     void ShowLaneCompetitor(int LaneNr);
     void RestoreLaneTimes(int LaneNr);
     // A line for the current-messages window, which is shown without being modal.

@@ -81,13 +81,18 @@ struct Race {
     bool logged(const QString& text) { return log().filter(text).size() > 0; }
 };
 
-// The rows of table Times as the sqlite3 program reads them from the file.
-QStringList storedRows(const QString& path)
+// What the sqlite3 program reads from the file.
+QStringList sqliteRead(const QString& path, const QString& query)
 {
     QProcess sqlite;
-    sqlite.start("sqlite3", { path, "SELECT LaneID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times ORDER BY ID" });
+    sqlite.start("sqlite3", { path, query });
     sqlite.waitForFinished(10000);
     return QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList storedRows(const QString& path)
+{
+    return sqliteRead(path, "SELECT LaneID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times ORDER BY ID");
 }
 
 QString row(int laneId, int relayNr, int time, const char* codes)
@@ -127,7 +132,13 @@ TEST(RaceWindow, FreestyleHeatFromStartToLastTouch)
     EXPECT_TRUE(race.feed(2, 0, 'T', 1, 1, T0 + ms(31500)));
     EXPECT_TRUE(race.feed(1, 1, 'S', 1, 1, T0 + ms(61200)));        // button 1 before the pad: touch 2
     EXPECT_TRUE(race.feed(1, 0, 'S', 2, 1, T0 + ms(61230)));
+    form.Settings.EndHeatAutomatic = true;
+    EXPECT_TRUE(race.feed(2, 0, 's', 2, 1, T0 + ms(62400)));  // a release ends nothing
+    EXPECT_FALSE(form.EndHeatBClickDelayTimer->isActive());
     EXPECT_TRUE(race.feed(2, 0, 'S', 2, 1, T0 + ms(62500)));
+    EXPECT_TRUE(form.EndHeatBClickDelayTimer->isActive());
+    EXPECT_EQ(form.EndHeatBClickDelayTimer->interval(), 300);
+    form.EndHeatBClickDelayTimer->stop();
 
     EXPECT_EQ(race.lane(1).GetTouches(), 2);
     EXPECT_EQ(race.lane(1).GetTotalTime(), ms(61230));
@@ -145,9 +156,31 @@ TEST(RaceWindow, FreestyleHeatFromStartToLastTouch)
                                   row(file.lane2, 1, T0 + ms(31500), "TTNV"),
                                   row(file.lane1, 2, T0 + ms(61200), "1SNV"),
                                   row(file.lane1, 2, T0 + ms(61230), "TSNV"),
+                                  row(file.lane2, 2, T0 + ms(62400), "TSIV"),
                                   row(file.lane2, 2, T0 + ms(62500), "TSNV") }));
     EXPECT_TRUE(race.logged(QStringLiteral("Add new Time: Lane=2 Channel=0 Source=S Touchnumber=2 Valid=1 Time=%1")
                                 .arg(T0 + ms(62500))));
+}
+
+TEST(RaceWindow, StartClearsStatusesAndSwitchesOnALaneLessHeat)
+{
+    HeatFile file(100, 1, "FREE");
+    Race race(file, 3);
+    TForm1& form = *race.form;
+    form.SendSQLCmd("UPDATE Lanes SET Status='DNS' WHERE ID=?", { file.lane2 });
+    race.lane(2).SetStatus(3);
+    ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+    EXPECT_EQ(race.lane(2).GetStatus(), LaneStatus {});
+    EXPECT_EQ(sqliteRead(file.f.path(), "SELECT COUNT(*) FROM Lanes WHERE Status IS NOT NULL"), QStringList { "0" });
+
+    for (int lane = 1; lane <= 3; ++lane)
+        race.lane(lane).SetLaneEnabled(false);
+    ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0 + ms(90000)));
+    for (int lane = 1; lane <= 3; ++lane) {
+        EXPECT_TRUE(race.lane(lane).GetLaneEnabled()) << lane;
+        EXPECT_EQ(race.lane(lane).GetBlockTimeMain(), form.Settings.BlockTimeForStart) << lane;
+    }
+    EXPECT_FALSE(race.lane(4).GetLaneEnabled());
 }
 
 TEST(RaceWindow, ReleaseStartRelayTakeOffAndCorrection)

@@ -18,6 +18,7 @@ constexpr TTimeValue sec(double s) { return static_cast<TTimeValue>(s * kTimeSec
 // ---- The check -----------------------------------------------------------------
 
 struct CheckCase {
+    const char* name;
     TTimeRecord record;
     bool accepted;
 };
@@ -31,20 +32,21 @@ TEST_P(RecordCheck, RefusesWhatNoDeviceCanMean)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, RecordCheck,
-    testing::Values(CheckCase { { 33, 0, 'S', 1, 1, T0 }, false },  // lane
-        CheckCase { { -1, 0, 'S', 1, 1, T0 }, false },
-        CheckCase { { 1, 6, 'S', 1, 1, T0 }, false },  // channel
-        CheckCase { { 1, 0, 'X', 1, 1, T0 }, false },  // source
-        CheckCase { { 1, 0, 'S', 1000, 1, T0 }, false },  // touch number
-        CheckCase { { 1, 0, 'S', -1, 0, T0 }, false },
-        CheckCase { { 1, 0, 'S', 1, 2, T0 }, false },  // valid flag
-        CheckCase { { 1, 0, 'S', 0, 1, T0 }, false },  // a valid touch without its number
-        CheckCase { { 1, 0, 'S', 1, 1, kTimeDay }, false },  // time outside the day
-        CheckCase { { 1, 0, 'S', 1, 1, -5 }, false },
-        CheckCase { { 1, 0, 'S', 0, 0, T0 }, true },  // an invalid one may leave it to us
-        CheckCase { { 0, 0, 'E', 0, 1, T0 }, true },  // starts and corrections carry none
-        CheckCase { { 0, 5, 'C', 0, 1, T0 }, true },
-        CheckCase { { 32, 5, 'P', 999, 1, kTimeDay - 1 }, true }));
+    testing::Values(CheckCase { "lane33", { 33, 0, 'S', 1, 1, T0 }, false },  // lane
+        CheckCase { "laneBelow0", { -1, 0, 'S', 1, 1, T0 }, false },
+        CheckCase { "channel6", { 1, 6, 'S', 1, 1, T0 }, false },  // channel
+        CheckCase { "sourceX", { 1, 0, 'X', 1, 1, T0 }, false },  // source
+        CheckCase { "touch1000", { 1, 0, 'S', 1000, 1, T0 }, false },  // touch number
+        CheckCase { "touchNegative", { 1, 0, 'S', -1, 0, T0 }, false },
+        CheckCase { "valid2", { 1, 0, 'S', 1, 2, T0 }, false },  // valid flag
+        CheckCase { "validWithoutTouch", { 1, 0, 'S', 0, 1, T0 }, false },  // a valid touch without its number
+        CheckCase { "timeOfNextDay", { 1, 0, 'S', 1, 1, kTimeDay }, false },  // time outside the day
+        CheckCase { "timeNegative", { 1, 0, 'S', 1, 1, -5 }, false },
+        CheckCase { "invalidWithoutTouch", { 1, 0, 'S', 0, 0, T0 }, true },  // an invalid one may leave it to us
+        CheckCase { "externalStart", { 0, 0, 'E', 0, 1, T0 }, true },  // starts and corrections carry none
+        CheckCase { "correctedStart", { 0, 5, 'C', 0, 1, T0 }, true },
+        CheckCase { "highestValues", { 32, 5, 'P', 999, 1, kTimeDay - 1 }, true }),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(RecordCheck, ProtocolErrorLineNamesEveryField)
 {
