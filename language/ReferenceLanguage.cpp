@@ -10,6 +10,8 @@
 #include "language/LanguageLoaders.h"
 #include "lenex/ImportLenexUnit.h"
 #include "shell/Unit1.h"
+#include "timing/CommDialogUnit.h"
+#include "timing/SyncUnit.h"
 
 #include <algorithm>
 
@@ -46,6 +48,7 @@ QStringList ReferenceLanguageLines()
     const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {
         place(file, section, SectionTexts(&form, messages, section));
     };
+    add(TCommdialog(), {}, CommdialogSection());
     add(TEditHeat(), {}, EditHeatSection());
     add(TEditSession(), {}, EditSessionSection());
     {
@@ -54,6 +57,7 @@ QStringList ReferenceLanguageLines()
     }
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
+    add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
     {
         TImportLenForm form;

@@ -1,5 +1,6 @@
 #include "platform/DesktopDialogs.h"
 
+#include "platform/BeepService.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 
@@ -81,12 +82,24 @@ public:
 
 } // namespace
 
+namespace {
+
+// Every kind sounds the system bell: the desktop offers no other sounds.
+class SystemBell final : public BeepService {
+public:
+    void beep(BeepKind) override { QApplication::beep(); }
+};
+
+} // namespace
+
 void installDesktopDialogs()
 {
     static QtMessageBox messageBox;
     static QtFileDialogs fileDialogs;
+    static SystemBell bell;
     setMessageBoxService(&messageBox);
     setFileDialogService(&fileDialogs);
+    setBeepService(&bell);
 }
 
 } // namespace platform

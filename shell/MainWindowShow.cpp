@@ -114,6 +114,9 @@ void TForm1::FormShow(QObject* Sender)
     if (DebugForm)
         DebugForm->OnSendCommand = [this](QObject* sender, const QByteArray& text) { SendConsoleText(sender, text); };
 
+    // The console: its port opens and the handshake starts.
+    ComPortChanged();
+
     OpenLastDatabase(Sender);
 
     if (SplashLiveTick) {

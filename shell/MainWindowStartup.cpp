@@ -11,6 +11,7 @@
 #include "shell/Application.h"
 #include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
+#include "timing/ShowMessageNBUnit.h"
 
 #include <QAction>
 #include <QDir>
@@ -190,6 +191,16 @@ void TForm1::FormCreate(QObject* Sender)
             return lane >= 0 && lane < static_cast<int>(LanePanels.size()) ? LanePanels[static_cast<size_t>(lane)]
                                                                              : nullptr;
         });
+
+        // The console's port, closed until the second stage opens it.
+        CreateConsolePort();
+        Services.ConsoleOperational = [this] { return ConsolePortOpen() && ComState == 8; };
+        Services.HandTimerRunsProgram = [this] { return HandTimerRunsProgram(); };
+        Services.SendConsoleCommand = [this](const QByteArray& line) { SendConsoleCommand(line); };
+        Services.ShowCurrentMessage = [](const QString& text) {
+            if (ShowMessageNBForm)
+                ShowMessageNBForm->AddMessage(text);
+        };
 
         // Idle race state.
         CheckTaktorConnected->stop();

@@ -4,6 +4,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
 #include "shell/Application.h"
+#include "timing/KeCom.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -430,6 +431,11 @@ void TForm1::createMainMenu()
     ChangePaper1 = item(options, "ChangePaper1", QStringLiteral("&Change paper"),
                         QStringLiteral("activate/deactivate printer"));
     ChangePaper1->setCheckable(true);
+    connect(ChangePaper1, &QAction::triggered, this, [this] {
+        // The console's answer sets the check mark, not the click.
+        ChangePaper1->setChecked(!ChangePaper1->isChecked());
+        ChangePaper1Click(ChangePaper1);
+    });
     IntermissionControl1 = item(options, "IntermissionControl1", QStringLiteral("&Intermission control"),
                                 QStringLiteral("show texts and times on the display board between heats"));
     Deactivatedisplayboard1 = item(options, "Deactivatedisplayboard1", QStringLiteral("Deactivate display &board"),
@@ -481,6 +487,8 @@ void TForm1::createTimers()
     connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(AvoidStandby); });
     connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
             [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
+    connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });
+    connect(CheckTaktorConnected, &QTimer::timeout, this, [this] { CheckTaktorConnectedTimer(); });
 }
 
 void TForm1::createFileDialogs()

@@ -36,6 +36,7 @@ class QUdpSocket;
 class TLane;
 class TPrintRun;
 struct TLanePanelSnapshot;
+class TKComThread;
 class CompetitionDatabase;
 class TNavigationControl;
 struct TRaceEvent;
@@ -173,9 +174,36 @@ public:
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
     void Help1Click(QObject* Sender);
-    // Sends a command line typed in the debug window to the console. Does
-    // nothing until the console link is built.
+    // Sends a command line typed in the debug window to the console, CR appended.
     void SendConsoleText(QObject* Sender, const QByteArray& text);
+
+    // --- console link (timing/) -------------------------------------------------
+    // The console's port object, created closed; released when the window closes.
+    void CreateConsolePort();
+    void ReleaseConsolePort();
+    bool ConsolePortOpen() const;
+    // "COM3 (/dev/ttyUSB0)" for the log and the status bar.
+    QString ConsolePortName() const;
+    // (Re)opens the console port from "Timing Com Port" (0: automatic search)
+    // and starts the handshake.
+    void ComPortChanged();
+    void CheckTaktorConnectedTimer();
+    // The console port's failures (Kind: TKComThread::ErrorKind) and CTS lamp.
+    void OnConsolePortError(TKComThread* Port, int Kind, const QString& Message);
+    void OnConsoleCTSChange(TKComThread* Port);
+    // The only way a line (ending in CR) reaches the console.
+    void SendConsoleCommand(const QByteArray& line);
+    // The bytes that go out for a line (printer lines in the printer's code page).
+    QByteArray ConsoleLineOnTheWire(const QByteArray& line) const;
+    void WaitForDTPAnswer();
+    void PrinterEchoReceived();
+    void SendBusConfiguration();
+    void TimeTimerTimer();
+    void ChangePaper1Click(QObject* Sender);
+    // Every line received from the console, CR included.
+    void ComOXELStringReceived(QObject* Sender, const QByteArray& line);
+    // The hand-held timer runs a program (it then stands in for the console).
+    bool HandTimerRunsProgram() const { return false; }
 
     // --- lane panels and layout ---------------------------------------------
     // Creates the 33 lane panels with their settings, texts and events; the
@@ -457,6 +485,8 @@ public:
     // --- members ------------------------------------------------------------
     std::unique_ptr<QTimer> LayoutDelayTimer;
     std::unique_ptr<TRegTools> Tools;
+    // The timing console's serial port; null until the start-up creates it.
+    std::unique_ptr<TKComThread> COMOxel;
     QString ErrorText;
     QString FirmwareFileName;
     bool Closing = false;
