@@ -194,7 +194,7 @@ void TForm1::ValidStartFollowUp()
 void TForm1::ManualStartBClick(QObject*)
 {
     if (DeviceType != 0) {
-        ConsoleLink->SendConsoleCommand(ConsoleCommands::ManualStart());
+        ConsoleLink->SendConsoleCommand(ConsoleCommands::StartRace());
         return;
     }
     // Without a console the program gives itself the start at the PC's time.

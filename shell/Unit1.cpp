@@ -7,12 +7,16 @@
 #include "race/MainWindowRaceControl.h"
 #include "shell/Application.h"
 #include "shell/NeighbourStandIns.h"
+#include "timing/KeCom.h"
+#include "timing/MainWindowConsoleLink.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include "boards/SkorvidLibrary.h"
+
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
@@ -156,13 +160,13 @@ private:
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
-    , ConsoleLink(std::make_unique<TConsoleLinkStandIn>())
+    , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
     , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
     , DisplayOutputs(std::make_unique<TDisplayOutputsStandIn>())
     , RecordsAndClassification(std::make_unique<TRecordsAndClassificationStandIn>())
     , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
     , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
-    , CurrentMessages(std::make_unique<TCurrentMessagesStandIn>())
+    , CurrentMessages(std::make_unique<TCurrentMessagesWindow>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarvelon"));
@@ -188,6 +192,7 @@ TForm1::TForm1(QWidget* parent)
     createRaceControls(top);
     layOutTopArea(client, top);
     createMainMenu();
+    ConnectPrintMenu();
     createTimers();
     createFileDialogs();
     ConnectRaceControl();
@@ -443,6 +448,11 @@ void TForm1::createMainMenu()
     ChangePaper1 = item(options, "ChangePaper1", QStringLiteral("&Change paper"),
                         QStringLiteral("activate/deactivate printer"));
     ChangePaper1->setCheckable(true);
+    connect(ChangePaper1, &QAction::triggered, this, [this] {
+        // The console's answer sets the check mark, not the click.
+        ChangePaper1->setChecked(!ChangePaper1->isChecked());
+        ChangePaper1Click(ChangePaper1);
+    });
     IntermissionControl1 = item(options, "IntermissionControl1", QStringLiteral("&Intermission control"),
                                 QStringLiteral("show texts and times on the display board between heats"));
     Deactivatedisplayboard1 = item(options, "Deactivatedisplayboard1", QStringLiteral("Deactivate display &board"),
@@ -469,7 +479,8 @@ void TForm1::createMainMenu()
     // The Debug item's check mark follows the debug window each time the menu opens.
     connect(help, &QMenu::aboutToShow, this, [this] { Help1Click(Help1); });
     connect(Debug1, &QAction::triggered, this, [this] { Debug1Click(Debug1); });
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    connect(Lenex1, &QAction::triggered, this, [this] { Lenex1Click(Lenex1); });
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
 }
 
 void TForm1::createTimers()
@@ -490,6 +501,11 @@ void TForm1::createTimers()
     ReactivateDisplayTimer = timer(this, "ReactivateDisplayTimer", 5000, false);
     SwitchToStandardLayoutTimer = timer(this, "SwitchToStandardLayoutTimer", 1000, true);
     EndHeatBClickDelayTimer = timer(this, "EndHeatBClickDelayTimer", 0, false);
+    connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(AvoidStandby); });
+    connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
+            [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
+    connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });
+    connect(CheckTaktorConnected, &QTimer::timeout, this, [this] { CheckTaktorConnectedTimer(); });
 }
 
 void TForm1::createFileDialogs()
@@ -531,9 +547,3 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    FormClose(this);
-    event->accept();
-    QCoreApplication::quit();
-}

@@ -168,9 +168,9 @@ TEST(RaceWindow, StartClearsStatusesAndSwitchesOnALaneLessHeat)
     Race race(file, 3);
     TForm1& form = *race.form;
     form.SendSQLCmd("UPDATE Lanes SET Status='DNS' WHERE ID=?", { file.lane2 });
-    race.lane(2).SetStatus(3);
+    race.lane(2).SetStatus(LaneStatus::DNS);
     ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
-    EXPECT_EQ(race.lane(2).GetStatus(), LaneStatus {});
+    EXPECT_EQ(race.lane(2).GetStatus(), LaneStatus::None);
     EXPECT_EQ(sqliteRead(file.f.path(), "SELECT COUNT(*) FROM Lanes WHERE Status IS NOT NULL"), QStringList { "0" });
 
     for (int lane = 1; lane <= 3; ++lane)
