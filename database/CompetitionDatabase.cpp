@@ -1,5 +1,6 @@
 #include "database/CompetitionDatabase.h"
 
+#include "database/SchemaVersions.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "platform/FileDialogService.h"
@@ -75,6 +76,16 @@ QString loadFailureText(const std::exception& error)
     return QStringLiteral("Exception occured: TForm1::LoadDatabase") + QString::fromLocal8Bit(error.what());
 }
 
+QString newerDatabaseText(const QString& file, int version)
+{
+    return QStringLiteral("This database was written by a newer version of Tarvelon (database version %1; this "
+                          "program reads up to version %2). It was not changed. Please open it with a newer "
+                          "Tarvelon: ")
+               .arg(version)
+               .arg(schema::CurrentVersion)
+        + file;
+}
+
 QString sameFile(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -82,15 +93,6 @@ QString sameFile(const QString& path)
 }
 
 } // namespace
-
-const QString CompetitionDatabase::CreateRecordsTable = QStringLiteral(
-    "CREATE TABLE Records (ID INTEGER PRIMARY KEY AUTOINCREMENT, AgeMin INTEGER, AgeMax INTEGER, "
-    "Course VARCHAR(255), Gender VARCHAR(1), RecordListName VARCHAR(255), RecordListNation VARCHAR(3), "
-    "RecordListType VARCHAR(255), Tarvelon INTEGER NOT NULL, Distance INTEGER NOT NULL, "
-    "RelayCount INTEGER NOT NULL, Stroke VARCHAR(25), MeetCity VARCHAR(255), MeetDate DATETIME, "
-    "MeetName VARCHAR(255), MeetNation VARCHAR(255), AthleteBirthdate DATETIME, "
-    "AthleteFirstName VARCHAR(255), AthleteLastname VARCHAR(255), AthleteGender VARCHAR(1), "
-    "AthleteNation VARCHAR(3), ClubCode VARCHAR(255), ClubNation VARCHAR(3), ClubName VARCHAR(255))");
 
 const QString CompetitionDatabase::TemplateFileName = QStringLiteral("Empty.tdb");
 
@@ -320,9 +322,10 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
     if (onResetNavigation)
         onResetNavigation();
 
-    // Until the file has shown itself to be a competition database nothing is
-    // written into it: not the journal mode, not the record lists.
-    bool hasRecords = false;
+    // Until the file has shown itself to be a competition database of a
+    // version this program knows, nothing is written into it: not the journal
+    // mode, not the updates of its schema.
+    int newerVersion = 0;
     try {
         QSqlDatabase db = QSqlDatabase::contains(connectionName_)
             ? connection()
@@ -349,7 +352,11 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
                 throw EDatabaseError(reason + nonCompetitionHint);
             }
         }
-        hasRecords = hasTable(QStringLiteral("Records"));
+        const int version = schema::VersionOf(db);
+        if (version > schema::CurrentVersion) {
+            newerVersion = version;
+            throw EDatabaseError(QString());
+        }
 
         QSqlQuery pragma(db);
         if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next()
@@ -358,19 +365,21 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
         pragma.finish();
         if (!pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")))
             log(QStringLiteral("Database synchronous mode not set: ") + platform::sqlErrorText(pragma.lastError()));
+        pragma.finish();
+
+        const schema::UpgradeResult upgrade = schema::Upgrade(db);
+        if (!upgrade.ok)
+            throw EDatabaseError(upgrade.error);
+        if (upgrade.toVersion != upgrade.fromVersion)
+            log(QStringLiteral("Database updated from version %1 to %2: ").arg(upgrade.fromVersion).arg(upgrade.toVersion)
+                + file);
         fileName_ = file;
     } catch (const std::exception& error) {
         CloseDatabase();
         clearUsedDatabase();
-        reportFailure(loadFailureText(error));
+        reportFailure(newerVersion > 0 ? newerDatabaseText(file, newerVersion) : loadFailureText(error));
         return false;
     }
-
-    if (!hasRecords)
-        SendSQLCmd(CreateRecordsTable);
-    // An empty lane status means no status; it is cleared before any table
-    // shows it.
-    SendSQLCmd(QStringLiteral("UPDATE Lanes SET Status = NULL WHERE Status = ''"));
 
     try {
         openTables();

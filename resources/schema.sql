@@ -6,7 +6,7 @@
 -- DOUBLE numbers, TEXT texts and codes, BOOLEAN yes/no stored as 1 or 0,
 -- DATE 'YYYY-MM-DD', TIME 'HH:MM:SS', DATETIME 'YYYY-MM-DD HH:MM:SS'.
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 CREATE TABLE Meet (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -184,19 +184,90 @@ TEST_F(CompetitionDatabaseTest, FilesThatAreNoCompetitionDatabaseAreRefusedAndLe
     EXPECT_FALSE(database_.LoadDatabase(path("missing.tdb")));
 }
 
-TEST_F(CompetitionDatabaseTest, OpeningRepairsWhatOlderDatabasesLack)
+TEST_F(CompetitionDatabaseTest, OlderDatabasesAreUpdatedOnceStepByStep)
 {
-    const QString file = competitionFile("old.tdb");
-    runOn(file, {"DROP TABLE Records", "CREATE TABLE RecordsBackup (ID INTEGER)",
-                 "INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 1, ''), (1, 2, 'DSQ'), (1, 3, NULL)"});
-    ASSERT_TRUE(database_.LoadDatabase(file));
+    struct Case {
+        const char* label;
+        int version;
+    };
+    for (const Case& c : {Case{"before the count", 0}, Case{"first version", 1}}) {
+        SCOPED_TRACE(c.label);
+        const QString file = competitionFile(QStringLiteral("old%1.tdb").arg(c.version));
+        runOn(file, {"DROP TABLE Records", "CREATE TABLE RecordsBackup (ID INTEGER)",
+                     "INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 1, ''), (1, 2, 'DSQ'), (1, 3, NULL)",
+                     QStringLiteral("PRAGMA user_version = %1").arg(c.version)});
+        log_.clear();
+        ASSERT_TRUE(database_.LoadDatabase(file));
 
-    const auto statuses = database_.SendSQLQry("SELECT Status FROM Lanes ORDER BY LaneNr");
-    ASSERT_EQ(statuses.rowCount(), 3);
-    EXPECT_TRUE(statuses.value(0, 0).isNull());
-    EXPECT_EQ(statuses.value(1, 0).asString(), "DSQ");
-    EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Records").value(0, 0).asInteger(), 0);
-    EXPECT_TRUE(boxes_.shown().empty());
+        const auto statuses = database_.SendSQLQry("SELECT Status FROM Lanes ORDER BY LaneNr");
+        ASSERT_EQ(statuses.rowCount(), 3);
+        EXPECT_TRUE(statuses.value(0, 0).isNull());
+        EXPECT_EQ(statuses.value(1, 0).asString(), "DSQ");
+        EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Records").value(0, 0).asInteger(), 0);
+        EXPECT_EQ(database_.SendSQLQry("PRAGMA user_version").value(0, 0).asInteger(), 2);
+        EXPECT_TRUE(log_.contains(QStringLiteral("Database updated from version %1 to 2: ").arg(c.version) + file))
+            << log_.join("\n").toStdString();
+        EXPECT_TRUE(boxes_.shown().empty());
+        database_.CloseDatabase();
+
+        // The second open runs no step: a status written empty since stays as it is.
+        runOn(file, {"INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 4, '')"});
+        log_.clear();
+        ASSERT_TRUE(database_.LoadDatabase(file));
+        EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Lanes WHERE Status = ''").value(0, 0).asInteger(), 1);
+        EXPECT_FALSE(log_.join("\n").contains("Database updated")) << log_.join("\n").toStdString();
+        database_.CloseDatabase();
+    }
+}
+
+TEST_F(CompetitionDatabaseTest, ADatabaseNewerThanTheProgramIsRefusedUntouched)
+{
+    const QString file = competitionFile("newer.tdb");
+    runOn(file, {"PRAGMA journal_mode=DELETE", "PRAGMA user_version = 3"});
+    const QByteArray before = fingerprint(file);
+    settings_.WriteString(filesKey, "Used Database", file);
+    boxes_.expect(platform::IDOK);
+
+    EXPECT_FALSE(database_.LoadDatabase(file));
+
+    EXPECT_FALSE(database_.isOpen());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(boxes_.shown()[0].text.startsWith("This database was written by a newer version of Tarvelon "
+                                                  "(database version 3; this program reads up to version 2)"))
+        << boxes_.shown()[0].text.toStdString();
+    EXPECT_EQ(fingerprint(file), before);
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+    EXPECT_EQ(usedDatabase(), "");
+    EXPECT_TRUE(caption_.isEmpty());
+}
+
+TEST_F(CompetitionDatabaseTest, AFailedUpdateStepLeavesTheFileAtItsVersion)
+{
+    // A Records view stands where the step would create the table: the step fails.
+    const QString file = competitionFile("stuck.tdb");
+    runOn(file, {"DROP TABLE Records", "CREATE VIEW Records AS SELECT 1 AS ID",
+                 "INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 1, '')", "PRAGMA user_version = 1"});
+    boxes_.expect(platform::IDOK);
+
+    EXPECT_FALSE(database_.LoadDatabase(file));
+
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(boxes_.shown()[0].text.contains("Database update from version 1 to 2 failed"))
+        << boxes_.shown()[0].text.toStdString();
+    EXPECT_FALSE(database_.isOpen());
+    auto db = QSqlDatabase::addDatabase("QSQLITE", "check");
+    {
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("SELECT (SELECT user_version FROM pragma_user_version), "
+                               "(SELECT COUNT(*) FROM Lanes WHERE Status = '')")
+                    && query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1);
+        EXPECT_EQ(query.value(1).toInt(), 1);
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("check");
 }
 
 TEST_F(CompetitionDatabaseTest, ATableThatFailsAfterTheFileWasAcceptedIsReportedAndStopsTheOpen)

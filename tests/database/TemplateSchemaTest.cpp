@@ -1,3 +1,5 @@
+#include "database/SchemaVersions.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -105,6 +107,16 @@ TEST_F(TemplateSchemaTest, IdsAreCountersAndRecordTimesAreRequired)
 
     QSqlQuery noTime(QSqlDatabase::database("template"));
     EXPECT_FALSE(noTime.exec("INSERT INTO Records (Distance, RelayCount) VALUES (100, 1)"));
+}
+
+TEST_F(TemplateSchemaTest, CarriesTheProgramsSchemaVersionAndItsRecordsStatement)
+{
+    auto version = query("PRAGMA user_version");
+    ASSERT_TRUE(version.next());
+    EXPECT_EQ(version.value(0).toInt(), schema::CurrentVersion);
+    auto records = query("SELECT sql FROM sqlite_master WHERE type='table' AND name='Records'");
+    ASSERT_TRUE(records.next());
+    EXPECT_EQ(records.value(0).toString(), schema::RecordsTableStatement());
 }
 
 TEST_F(TemplateSchemaTest, LookupTablesHoldTheCodeLists)
