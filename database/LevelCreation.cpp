@@ -4,6 +4,44 @@
 
 #include <algorithm>
 
+namespace {
+
+// A chain of inserts that is kept whole or not at all. A savepoint, so that a
+// chain inside a caller's transaction nests in it.
+class TChainScope {
+public:
+    explicit TChainScope(TSqlRunner& sql)
+        : sql_(sql)
+        , open_(sql.Command(QStringLiteral("SAVEPOINT level_chain")))
+    {
+    }
+    ~TChainScope()
+    {
+        if (open_) {
+            sql_.Command(QStringLiteral("ROLLBACK TO level_chain"));
+            sql_.Command(QStringLiteral("RELEASE level_chain"));
+        }
+    }
+    TChainScope(const TChainScope&) = delete;
+    TChainScope& operator=(const TChainScope&) = delete;
+
+    bool open() const { return open_; }
+    // Keeps the chain; false when it could not be written, and then nothing of it stays.
+    bool keep()
+    {
+        if (!open_ || !sql_.Command(QStringLiteral("RELEASE level_chain")))
+            return false;
+        open_ = false;
+        return true;
+    }
+
+private:
+    TSqlRunner& sql_;
+    bool open_;
+};
+
+} // namespace
+
 TLevelCreation::TLevelCreation(TSqlRunner& sql, const TMainTexts& texts)
     : sql_(sql)
     , texts_(texts)
@@ -29,12 +67,17 @@ void TLevelCreation::AddFirstEventAndHeat(TCreatedRows& made)
 
 TCreatedRows TLevelCreation::InsertNewMeet()
 {
+    TChainScope chain(sql_);
+    if (!chain.open())
+        return {};
     TCreatedRows made;
     TNavigationQueries defaults(sql_, texts_);
     made.meetId = defaults.InsertDefaultMeet();
     if (made.meetId)
         made.sessionId = defaults.InsertDefaultSession(made.meetId);
     AddFirstEventAndHeat(made);
+    if (!made.heatId || !chain.keep())
+        return {};
     return made;
 }
 
@@ -58,6 +101,9 @@ TCreatedRows TLevelCreation::InsertNewSession(int meetId, const QString& course)
     }
     if (taken)
         number = highest + 1;
+    TChainScope chain(sql_);
+    if (!chain.open())
+        return made;
     qint64 id = 0;
     if (!sql_.Command("INSERT INTO Sessions (MeetID, SessionNumber, SessionName, Course) VALUES (?, ?, ?, ?)",
             { meetId, number, texts_.at(DefaultRowText::SessionName), course }, &id))
@@ -65,7 +111,20 @@ TCreatedRows TLevelCreation::InsertNewSession(int meetId, const QString& course)
     made.meetId = meetId;
     made.sessionId = static_cast<int>(id);
     AddFirstEventAndHeat(made);
+    if (!made.heatId || !chain.keep())
+        return {};
     return made;
+}
+
+int TLevelCreation::InsertNewEventWithHeat(int sessionId)
+{
+    TChainScope chain(sql_);
+    if (!chain.open())
+        return 0;
+    const int eventId = InsertNewEvent(sessionId);
+    if (!eventId || !TNavigationQueries(sql_, texts_).InsertDefaultHeat(eventId) || !chain.keep())
+        return 0;
+    return eventId;
 }
 
 int TLevelCreation::InsertNewEvent(int sessionId)

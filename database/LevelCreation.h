@@ -4,8 +4,10 @@
 #include "shell/MainTexts.h"
 
 // New meets, sessions, events and heats with their fixed defaults. A chain
-// stops at the first failed statement: what follows is never attached to
-// another parent. Ids of the rows made; 0 where nothing was made.
+// (a meet with its session, event and heat; a session with its event and heat)
+// is written whole or not at all: a failed statement undoes the rows made
+// before it, so no meet is left without its session. Ids of the rows made;
+// all 0 when nothing was made.
 struct TCreatedRows {
     int meetId = 0;
     int sessionId = 0;
@@ -30,6 +32,10 @@ public:
 
     // A heat after the event's highest heat number (number and order).
     int InsertNewHeat(int eventId);
+
+    // A new event (as InsertNewEvent) with its default heat, both or neither;
+    // the new event's id or 0.
+    int InsertNewEventWithHeat(int sessionId);
 
 private:
     // Event 1 under made.sessionId and heat 1 under it, the navigation's default rows.

@@ -132,8 +132,8 @@ bool TNavigator::InsertDefault(TNavLevel level)
         if (parent == 0) {
             // A session without events gets its first event, and that event its heat
             const int session = RowId(TNavLevel::Session);
-            const int event = TLevelCreation(sql_, texts_).InsertNewEvent(session);
-            if (!event || !queries.InsertDefaultHeat(event))
+            const int event = TLevelCreation(sql_, texts_).InsertNewEventWithHeat(session);
+            if (!event)
                 return false;
             if (events && events->isActive()) {
                 events->requery();

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 namespace {
 
 // ---- lists and default rows -------------------------------------------------
@@ -154,21 +158,54 @@ TEST(LevelCreation, NewMeetIsAWholeChainWithTheDefaultTexts)
     EXPECT_EQ(f.Text("SELECT Name FROM Heat WHERE EventID = ?", { made.eventId }), "Heat 1");
 }
 
-TEST(LevelCreation, AFailedInsertStopsTheChain)
+TEST(LevelCreation, AFailedInsertUndoesTheWholeChain)
 {
-    NavigationFixtureDb f;
-    TMainTexts texts;
-    const int other = f.AddSession(f.AddMeet("Other"), 1);
-    f.AddEvent(other, 1);
-    f.Exec("DROP TABLE Event");
-    const TCreatedRows made = TLevelCreation(f.sql(), texts).InsertNewMeet();
-    EXPECT_GT(made.sessionId, 0);
-    EXPECT_EQ(made.eventId, 0);
-    EXPECT_EQ(made.heatId, 0);
-    EXPECT_EQ(f.reported().size(), 1);
-    EXPECT_TRUE(f.reported().value(0).startsWith("SendSQLCmd: Exception occured: "));
-    EXPECT_TRUE(f.reported().value(0).contains(" Command:INSERT INTO Event"));
-    EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Heat"), 0);  // no heat on some older event
+    struct Case {
+        const char* refusedTable;
+        const char* chain;
+    };
+    const Case cases[] = {
+        { "Sessions", "meet" }, { "Event", "meet" }, { "Heat", "meet" },
+        { "Event", "session" }, { "Heat", "session" }, { "Heat", "event" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chain) + " refused at " + c.refusedTable);
+        NavigationFixtureDb f;
+        TMainTexts texts;
+        const int meet = f.AddMeet("Other");
+        const int session = f.AddSession(meet, 1);
+        f.AddHeat(f.AddEvent(session, 1), 1);
+        const auto count = [&f](const char* table) { return f.Int(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)); };
+        const int before[] = { count("Meet"), count("Sessions"), count("Event"), count("Heat") };
+        f.Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                   .arg(c.refusedTable));
+
+        TLevelCreation create(f.sql(), texts);
+        const QString chain = c.chain;
+        if (chain == "meet") {
+            const TCreatedRows made = create.InsertNewMeet();
+            EXPECT_EQ(made.meetId + made.sessionId + made.eventId + made.heatId, 0);
+        } else if (chain == "session") {
+            const TCreatedRows made = create.InsertNewSession(meet, "LCM");
+            EXPECT_EQ(made.meetId + made.sessionId + made.eventId + made.heatId, 0);
+        } else {
+            EXPECT_EQ(create.InsertNewEventWithHeat(session), 0);
+        }
+        EXPECT_EQ(f.reported().size(), 1);
+        EXPECT_TRUE(f.reported().value(0).contains("refused"))
+            << f.reported().value(0).toStdString();
+        const int after[] = { count("Meet"), count("Sessions"), count("Event"), count("Heat") };
+        EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+
+        // Once the table takes rows again, the same chain is made whole.
+        f.Exec("DROP TRIGGER refuse");
+        if (chain == "meet")
+            EXPECT_GT(create.InsertNewMeet().heatId, 0);
+        else if (chain == "session")
+            EXPECT_GT(create.InsertNewSession(meet, "LCM").heatId, 0);
+        else
+            EXPECT_GT(create.InsertNewEventWithHeat(session), 0);
+    }
 }
 
 TEST(LevelCreation, SessionNumbersFollowTheLastSessionAndNeverRepeat)
