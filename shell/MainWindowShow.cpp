@@ -71,7 +71,8 @@ void TForm1::FormShow(QObject* Sender)
     if (readInteger(*this, kSettingsKey, kUseSkorvid, 1) != 0) {
         if (SkorvidInUse()) {
             DebugLog(QStringLiteral("Skorvid loaded:") + SkorvidLibrary->Version());
-        } else {
+        } else if (!SkorvidLoadError.isEmpty()) {
+            // Only a load that was tried and failed has a reason to report.
             DebugLog(QStringLiteral("Could not load Skorvid:") + SkorvidFileName + QStringLiteral("Reason:")
                      + SkorvidLoadError);
         }

@@ -255,11 +255,14 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         int simulator;
         int startButton;
         QString libraryLine;
+        QString loadError = "not found";
     };
     const Case cases[] = {
         {0, true, 1, 1, "Skorvid disabled"},
         {1, false, 0, 0, "Could not load Skorvid:" + folder.filePath("libSkorvid.so") + "Reason:not found"},
         {1, true, 0, 1, "Skorvid loaded:1, 0, 0, 6"},
+        // Nothing tried to load it: there is no failure to report.
+        {1, false, 0, 0, {}, {}},
     };
     platform::setLocaleSeparators({QLatin1Char('.'), QLatin1Char(',')});
     for (const Case& c : cases) {
@@ -273,7 +276,7 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         form = std::make_unique<TForm1>();
         form->FormCreate(form.get());
         form->SkorvidFileName = folder.filePath("libSkorvid.so");
-        form->SkorvidLoadError = "not found";
+        form->SkorvidLoadError = c.loadError;
         form->ReleaseSkorvid();
         if (c.libraryBound) {
             ASSERT_TRUE(form->LoadSkorvid(QStringLiteral(SKORVID_LIBRARY_PATH))) << form->SkorvidLoadError.toStdString();
@@ -282,9 +285,9 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         debugWindow->DebugMemo->clear();
         form->show();
 
-        EXPECT_EQ(logStartingWith("Skorvid disabled") + logStartingWith("Could not load Skorvid:")
+        EXPECT_EQ(logStartingWith("Skorvid disabled") + logStartingWith("Could not load Skorvid")
                       + logStartingWith("Skorvid loaded:"),
-                  QStringList{c.libraryLine});
+                  c.libraryLine.isEmpty() ? QStringList{} : QStringList{c.libraryLine});
         EXPECT_EQ(form->UseSkorvid, c.useSkorvid != 0 && c.libraryBound);
         for (TLane* lane : form->LanePanels)
             ASSERT_TRUE(lane && lane->GetSimulatorEnabled() == (c.simulator != 0));
