@@ -201,6 +201,8 @@ TEST_F(LanePanel, PopupMenusAreAddressedByPosition)
     EXPECT_TRUE(raised.empty());
 }
 
+// Without handlers every item and click still does the panel's own part, and
+// whatever needs a handler is left undone.
 TEST_F(LanePanel, UnassignedEventsAreNotRaised)
 {
     lane.SetSimulatorEnabled(true);
@@ -208,19 +210,42 @@ TEST_F(LanePanel, UnassignedEventsAreNotRaised)
     for (QAction* action : lane.EditTimesPopup->actions())
         if (!action->isSeparator() && !action->menu())
             action->trigger();
+    EXPECT_EQ(lane.GetTouches(), 0);  // one up, one down
+    EXPECT_EQ(lane.GetManualTime(), 10000);
+
     for (QAction* action : lane.EditLanePopup->actions())
         if (!action->isSeparator() && !action->menu())
             action->trigger();
+    EXPECT_FALSE(lane.GetLaneEnabled());  // the lane item alone changes the panel
+
     lane.StatusDNF->trigger();
+    EXPECT_EQ(lane.GetStatus(), LaneStatus::DNF);
+    EXPECT_EQ(lane.StatusL->text(), QStringLiteral("DNF"));
+
     lane.SetLaneEnabled(true);
     lane.SetTouchesWarning(true);
     lane.SetDiffTimeWarning(true);
+    EXPECT_TRUE(lane.GetTouchesWarning());
+    EXPECT_TRUE(lane.GetDiffTimeWarning());
+
+    // A bus mark erases a block time on the panel, though nobody hears of it.
     lane.SetBlockTimeMain(50000);
     lane.BusDisabledPictureLMouseDown(lane.BusDisabledPictureL);
-    lane.FormMouseDown(&lane, Qt::LeftButton, 500, 10);
+    EXPECT_EQ(lane.GetBlockTimeMain(), 0);
+
+    // Simulated touches need their handler: a click on a bus or a button changes nothing.
+    lane.FormMouseDown(&lane, Qt::LeftButton, 100, 10);
     lane.MBLClick(lane.MBL2);
+    EXPECT_TRUE(lane.GetLaneEnabled());
+    EXPECT_EQ(lane.GetTouches(), 0);
+    // Away from the buses a click switches the lane.
+    lane.FormMouseDown(&lane, Qt::LeftButton, 500, 10);
+    EXPECT_FALSE(lane.GetLaneEnabled());
+
+    lane.OverLapTimeTimer->start();
     lane.OverLapTimeTimerTimer(lane.OverLapTimeTimer);
-    SUCCEED();
+    EXPECT_FALSE(lane.OverLapTimeTimer->isActive());
+    EXPECT_TRUE(lane.ErrorText.isEmpty()) << lane.ErrorText.toStdString();
 }
 
 TEST_F(LanePanel, TimeTextsForNoTimeUseTheLocaleSeparators)
