@@ -27,6 +27,7 @@
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
+#include "shell/QtMessageLog.h"
 #include "shell/Unit1.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ShowMessageNBUnit.h"
@@ -151,6 +152,17 @@ void ReportUnknownEntryException()
 int RunProgram(int argc, char** argv)
 {
     TApplication application(argc, argv);
+    // Qt's warnings join the program log, written by the main window on its own thread.
+    installQtMessageLog([](const QString& line) {
+        if (!Form1)
+            return;
+        QMetaObject::invokeMethod(
+            Form1, [line] {
+                if (Form1)
+                    Form1->DebugLog(line);
+            },
+            Qt::AutoConnection);
+    });
     try {
         InitialiseApplication();
         platform::installDesktopDialogs();
@@ -167,6 +179,7 @@ int RunProgram(int argc, char** argv)
         ReportUnknownEntryException();
     }
     DestroyProgramWindows();
+    removeQtMessageLog();
     return 0;
 }
 
