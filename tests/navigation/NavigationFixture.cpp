@@ -1,5 +1,7 @@
 #include "NavigationFixture.h"
 
+#include "platform/RowSet.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
@@ -47,7 +49,7 @@ TSqlRows TConnectionSqlRunner::Query(const QString& statement, const QVariantLis
     bool ok = query.prepare(statement);
     if (ok) {
         for (const QVariant& value : values)
-            query.addBindValue(value);
+            query.addBindValue(platform::toSqlValue(value));
         ok = query.exec();
     }
     if (!ok) {
@@ -64,7 +66,7 @@ bool TConnectionSqlRunner::Command(const QString& statement, const QVariantList&
     bool ok = query.prepare(statement);
     if (ok) {
         for (const QVariant& value : values)
-            query.addBindValue(value);
+            query.addBindValue(platform::toSqlValue(value));
         ok = query.exec();
     }
     if (!ok) {
@@ -111,7 +113,7 @@ int NavigationFixtureDb::Exec(const QString& statement, const QVariantList& valu
     QSqlQuery query(db_);
     EXPECT_TRUE(query.prepare(statement)) << query.lastError().text().toStdString();
     for (const QVariant& v : values)
-        query.addBindValue(v);
+        query.addBindValue(platform::toSqlValue(v));
     EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString() << " " << statement.toStdString();
     return query.lastInsertId().toInt();
 }

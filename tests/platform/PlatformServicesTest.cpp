@@ -1,11 +1,15 @@
 #include "platform/AppException.h"
 #include "platform/CodePages.h"
+#include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PumpingWait.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBox.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -37,7 +41,33 @@ TEST(MessageBox, DefaultAnswerFollowsTheDefaultButtonFlag)
         {MB_RETRYCANCEL | MB_DEFBUTTON3, IDRETRY},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(messageBoxService().show(QStringLiteral("t"), QStringLiteral("c"), c.flags), c.answer) << c.flags;
+        EXPECT_EQ(defaultButtonOf(c.flags), c.answer) << c.flags;
+}
+
+// The test programs' own boxes and dialogs: whatever no test scripted fails it.
+TEST(MessageBox, UnscriptedBoxesAndDialogsAndUnusedAnswersFailTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(messageBoxService().show(QStringLiteral("Delete the heat?"), QStringLiteral("Tarvelon"),
+                                                     MB_YESNO),
+                            "unexpected message box: [Tarvelon] Delete the heat?");
+    EXPECT_NONFATAL_FAILURE(fileDialogService().getOpenFileName(QStringLiteral("open"), QStringLiteral("/meets"),
+                                                                QStringLiteral("*.tdb")),
+                            "unexpected open dialog: [open] at /meets");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            testsupport::ScriptedMessageBox boxes;
+            boxes.expect(IDOK);
+        },
+        "1 scripted message box answer(s) left unused");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            testsupport::ScriptedFileDialogs dialogs;
+            dialogs.expect(QStringLiteral("/meets/a.tdb"));
+        },
+        "1 scripted file dialog answer(s) left unused");
+    // Once a scripted double is gone, the failing ones stand again.
+    EXPECT_NONFATAL_FAILURE(messageBoxService().show(QStringLiteral("again"), QStringLiteral("c"), MB_OK),
+                            "unexpected message box");
 }
 
 TEST(AppException, BuildsTheStandardErrorText)

@@ -2,6 +2,7 @@
 #include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UnscriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testsupport::isolateUserFolders();
+    testsupport::installUnscriptedDialogs();
     // Many copies of a test program run at once: none of them counts as a
     // second instance unless a test says so.
     shell::setInstanceCheck([] { return false; });

@@ -1,6 +1,7 @@
 #include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UnscriptedDialogs.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     // application object exists.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testsupport::isolateUserFolders();
+    testsupport::installUnscriptedDialogs();
     // Many copies of a test program run at once: none of them counts as a
     // second instance unless a test says so.
     shell::setInstanceCheck([] { return false; });

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 
+#include "tests/support/UnscriptedDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -11,7 +13,9 @@ ScriptedFileDialogs::ScriptedFileDialogs()
 
 ScriptedFileDialogs::~ScriptedFileDialogs()
 {
-    platform::setFileDialogService(nullptr);
+    installUnscriptedFileDialogs();
+    if (!answers_.empty())
+        ADD_FAILURE() << answers_.size() << " scripted file dialog answer(s) left unused";
 }
 
 void ScriptedFileDialogs::expect(const QString& answer)

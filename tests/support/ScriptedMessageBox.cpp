@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedMessageBox.h"
 
+#include "tests/support/UnscriptedDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -11,7 +13,9 @@ ScriptedMessageBox::ScriptedMessageBox()
 
 ScriptedMessageBox::~ScriptedMessageBox()
 {
-    platform::setMessageBoxService(nullptr);
+    installUnscriptedMessageBox();
+    if (!answers_.empty())
+        ADD_FAILURE() << answers_.size() << " scripted message box answer(s) left unused";
 }
 
 void ScriptedMessageBox::expect(int answer)
