@@ -94,6 +94,8 @@ QString sameFile(const QString& path)
 
 } // namespace
 
+const QString CompetitionDatabase::CreateRecordsTable = schema::RecordsTableStatement();
+
 const QString CompetitionDatabase::TemplateFileName = QStringLiteral("Empty.tdb");
 
 CompetitionDatabase::CompetitionDatabase(TRegTools& settings, const TMainTexts& texts, LogSink log)

@@ -129,6 +129,8 @@ public:
     platform::DataSource RelayTeamDataSource;
     platform::DataSource RecordsDataSource;
 
+    // The statement that adds the record lists to a database without them.
+    static const QString CreateRecordsTable;
     // The template's file name in the program folder.
     static const QString TemplateFileName;
 

@@ -56,6 +56,10 @@ TEST_F(DebugWindow, CommandLineGoesToTheSenderOnlyOnceItIsSet)
 
 TEST_F(DebugWindow, StartSetUpHidesTheSqlLinesAndTheWindow)
 {
+    // Without a database used last, the start offers to open one and then to make one: both cancelled.
+    testsupport::ScriptedFileDialogs dialogs;
+    dialogs.expect(QString());
+    dialogs.expect(QString());
     DebugForm->show();
     Form1->FormShow(Form1);
     EXPECT_FALSE(DebugForm->isVisible());

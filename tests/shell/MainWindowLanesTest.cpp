@@ -8,6 +8,7 @@
 #include "shell/InstanceCheck.h"
 #include "shell/ProgramEntry.h"
 #include "shell/Unit1.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -65,6 +66,10 @@ protected:
     // Gives the window a client area of the height asked for, status bar included.
     void setClientHeight(int height, int statusBarHeight)
     {
+        // Without a database used last, the start offers to open one and then to make one: both cancelled.
+        testsupport::ScriptedFileDialogs dialogs;
+        dialogs.expect(QString());
+        dialogs.expect(QString());
         Form1->StatusBar1->setFixedHeight(statusBarHeight);
         Form1->show();
         for (int round = 0; round < 3; ++round) {

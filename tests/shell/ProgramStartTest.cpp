@@ -12,6 +12,7 @@
 #include "shell/DebugUnit.h"
 #include "shell/ProgramEntry.h"
 #include "shell/Unit1.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -129,6 +130,10 @@ TEST_F(ProgramStart, ForeignExceptionNamesTheUnitOfTheSendersClass)
 
 TEST_F(ProgramStart, DebugItemFollowsTheDebugWindow)
 {
+    // Without a database used last, the start offers to open one and then to make one: both cancelled.
+    testsupport::ScriptedFileDialogs dialogs;
+    dialogs.expect(QString());
+    dialogs.expect(QString());
     Form1->FormShow(Form1);
     EXPECT_FALSE(DebugForm->isVisible());
     Form1->Debug1->setChecked(true);
