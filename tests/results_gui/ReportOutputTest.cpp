@@ -1,0 +1,230 @@
+#include "PrintWindowRig.h"
+
+#include "foundations/KeDB.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool installed(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString templateNamed(const QString& name)
+{
+    return "<!DOCTYPE tarvelon-report>\n<report name=\"" + name
+        + "\">\n<band type=\"body\" dataset=\"PrintResultTable\">{{PrintResultTable.LastName}}</band>\n</report>\n";
+}
+
+const QList<QPair<QString, double>> kFixtureHeat{{"Cole", 62.15}, {"Ash", 62.004}, {"<b>Ann & Bo</b>", 62.008}};
+
+TEST(HeatReportTest, PrintsTheFixtureHeatAsPdfWithoutAWindow)
+{
+    if (!installed("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    PrintWindow window(kFixtureHeat);
+    ASSERT_TRUE(window.Open());
+    window.form->Settings.ShowPrintingDialog = false;
+    window.output.pdfPath = window.folder.filePath("heat.pdf");
+
+    window.form->ResultofCurrentHeat1->trigger();
+
+    EXPECT_TRUE(window.output.previews.isEmpty());
+    ASSERT_EQ(window.output.printed.size(), 1);
+    const QString text = run("pdftotext", {"-layout", window.output.pdfPath, "-"});
+    for (const char* expected : {"Offical results:", "Meet: Open, NOR, Date: 2026-05-01", "Session: Day 1, LCM",
+                                 "Event: 1, 100m Free", "Heat: 1", "Details for each Lane:", "Result ordered by lane:",
+                                 "RT = Reaction Time", "Result of one Heat only", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    const QRegularExpression places("1 +2 +Ash F.*\\n.*1 +3 +<b>Ann & Bo</b> F.*\\n.*3 +1 +Cole F");
+    EXPECT_TRUE(places.match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(window.boxes.shown().empty());
+}
+
+TEST(HeatReportTest, PreviewGetsTheReportWithTheExportName)
+{
+    PrintWindow window(kFixtureHeat);
+    ASSERT_TRUE(window.Open());
+    window.form->PrintCurrentEvent1->trigger();
+    ASSERT_EQ(window.output.previews.size(), 1);
+    EXPECT_EQ(window.output.previews[0].name, "Event Results");
+    EXPECT_EQ(window.output.exportNames[0], "Open-Day 1-100m Free");
+    EXPECT_TRUE(window.output.previews[0].html().contains("1. F Ash"));
+}
+
+TEST(HeatReportTest, TemplateChoiceKeepsTheLayoutLoadedLast)
+{
+    PrintWindow window(kFixtureHeat);
+    ASSERT_TRUE(window.Open());
+    auto printEvent = [&](int relayCount) {
+        window.form->SendSQLCmd("UPDATE Event SET RelayCount = ?", {relayCount});
+        window.form->Database->EventADOTable.refresh();
+        window.form->PrintCurrentEvent1->trigger();
+        return window.output.previews.isEmpty() ? QString() : window.output.previews.takeLast().name;
+    };
+    EXPECT_EQ(printEvent(1), "Event Results");
+    writeFile(window.form->PrintTeamEventResultReportFileName, templateNamed("Team Layout").toUtf8());
+    EXPECT_EQ(printEvent(4), "Team Layout");
+    EXPECT_EQ(printEvent(1), "Team Layout");
+
+    writeFile(window.form->PrintEventResultReportFileName, "object Report: TfrxReport\nend\n");
+    window.boxes.expect(platform::IDOK);
+    EXPECT_EQ(printEvent(1), "");
+    ASSERT_EQ(window.boxes.shown().size(), 1u);
+    const QString failure = window.boxes.shown().front().text;
+    EXPECT_TRUE(failure.startsWith("Error while showing frxReportCurrentEvent: ")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(window.form->PrintEventResultReportFileName));
+}
+
+TEST(HeatReportTest, DirectPrintWithoutPrinterSaysSo)
+{
+    PrintWindow window(kFixtureHeat);
+    ASSERT_TRUE(window.Open());
+    window.form->Settings.ShowPrintingDialog = false;
+    window.output.printerInstalled = false;
+    window.boxes.expect(platform::IDOK);
+    window.form->ResultofCurrentHeat1->trigger();
+    ASSERT_EQ(window.boxes.shown().size(), 1u);
+    EXPECT_TRUE(window.boxes.shown().front().text.contains("No printer"));
+}
+
+// The xml entry of an office file, checked to be well formed.
+QString zippedXml(const QString& file, const QString& entry)
+{
+    const QString xml = run("unzip", {"-p", file, entry});
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << entry.toStdString() << ": " << reader.errorString().toStdString();
+    return xml;
+}
+
+TEST(HeatReportTest, AllSevenExportsReadBack)
+{
+    if (!installed("unzip"))
+        GTEST_SKIP() << "unzip is not installed";
+    PrintWindow window(kFixtureHeat);
+    ASSERT_TRUE(window.Open());
+    window.form->ResultofCurrentHeat1->trigger();
+    ASSERT_EQ(window.output.previews.size(), 1);
+    const platform::FilledReport& report = window.output.previews[0];
+    auto path = [&](const QString& format) { return window.folder.filePath("out." + platform::exportSuffix(format)); };
+    for (const char* format : {"PDF", "HTML", "CSV", "ODT", "RTF", "ODS", "XLSX"})
+        EXPECT_TRUE(platform::exportReport(report, format, path(format))) << format;
+    EXPECT_EQ(window.shell.opened, QStringList(path("PDF")));
+
+    auto read = [](const QString& file) {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    };
+    EXPECT_TRUE(read(path("CSV")).contains("1;2;F Ash;Club;NOR;;1:02.00")) << read(path("CSV")).toStdString();
+    EXPECT_TRUE(read(path("HTML")).contains("&lt;b&gt;Ann &amp; Bo&lt;/b&gt;"));
+    EXPECT_TRUE(read(path("RTF")).contains("1:02.15"));
+    EXPECT_TRUE(read(path("RTF")).contains("Cole"));
+    EXPECT_TRUE(zippedXml(path("ODT"), "content.xml").contains("Ash"));
+    const QString ods = zippedXml(path("ODS"), "content.xml");
+    EXPECT_TRUE(ods.contains("<text:p>Ash F</text:p>") || ods.contains("<text:p>F Ash</text:p>")) << ods.toStdString();
+    EXPECT_TRUE(ods.contains("&lt;b&gt;Ann &amp; Bo&lt;/b&gt;"));
+    const QString strings = zippedXml(path("XLSX"), "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains("1:02.15") && strings.contains("Cole"));
+
+    if (installed("soffice")) {
+        for (const char* format : {"ODT", "ODS", "XLSX", "RTF"}) {
+            run("soffice", {"--headless", "--convert-to", format == QString("ODT") || format == QString("RTF") ? "txt" : "csv",
+                            "--outdir", window.folder.filePath(format), path(format)});
+            const QDir out(window.folder.filePath(format));
+            const QStringList files = out.entryList(QDir::Files);
+            ASSERT_EQ(files.size(), 1) << format;
+            EXPECT_TRUE(read(out.filePath(files[0])).contains("Cole")) << format;
+        }
+    }
+}
+
+TEST(ReportLayoutTest, FortyResultsNeverSplitABand)
+{
+    platform::FilledReport report;
+    report.name = "Event Results";
+    report.bands.append({platform::ReportBand::Title, "<h2>Meet</h2>", false});
+    report.bands.append({platform::ReportBand::PageHeader, "<p>1. 100m Free</p>", false});
+    for (int i = 1; i <= 40; ++i)
+        report.bands.append({platform::ReportBand::Body,
+                             QString("<p>%1. Swimmer</p><p>50 m 30.00</p><p>100 m 1:02.00</p><p>150 m</p><p>200 m</p>").arg(i),
+                             true});
+    report.bands.append({platform::ReportBand::PageFooter, "<p>Page {{Page}} of {{TotalPages}}</p>", false});
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath("event.pdf"));
+    writer.setResolution(300);
+    platform::ReportLayout layout(report, writer);
+    EXPECT_GT(layout.pageCount(), 1);
+    ASSERT_EQ(layout.placements().size(), 40);
+    for (const auto& placement : layout.placements())
+        EXPECT_FALSE(placement.split);
+    EXPECT_EQ(layout.placements().last().page, layout.pageCount());
+    EXPECT_TRUE(layout.paint());
+    if (installed("pdftotext")) {
+        const QString text = run("pdftotext", {dir.filePath("event.pdf"), "-"});
+        EXPECT_TRUE(text.contains(QString("Page %1 of %1").arg(layout.pageCount())));
+        EXPECT_TRUE(text.contains("40. Swimmer"));
+    }
+}
+
+TEST(ReportDesignerTest, HeatDesignerOnANewDatabaseBuildsTablesAndOpensTheBuiltInTemplate)
+{
+    PrintWindow window(kFixtureHeat);
+    ASSERT_TRUE(window.Open());
+    window.form->PrintHeat1->trigger();
+
+    KeDB tables;
+    tables.Connection = window.form->Database->connection();
+    EXPECT_TRUE(tables.TableExists("PrintResults"));
+    EXPECT_TRUE(tables.TableExists("PrintResultsOrderedByLane"));
+    EXPECT_TRUE(window.output.previews.isEmpty());
+    EXPECT_TRUE(window.output.printed.isEmpty());
+    const QString path = window.form->PrintHeatResultReportFileName;
+    EXPECT_EQ(window.shell.opened, QStringList(path));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), platform::builtInReportTemplate("PrintResultHeat"));
+    EXPECT_TRUE(window.boxes.shown().empty());
+}
+
+TEST(ProtocolReportTest, ProtocolOfTheRunHeat)
+{
+    PrintWindow window(kFixtureHeat);
+    ASSERT_TRUE(window.Open());
+    window.form->ProtocolOfCurrentHeat1->trigger();
+    ASSERT_EQ(window.output.previews.size(), 1);
+    const platform::FilledReport& report = window.output.previews[0];
+    EXPECT_EQ(report.name, "Heat Protocol");
+    EXPECT_EQ(report.bandsOf(platform::ReportBand::Body).size(), 7);  // the start and two touches per lane
+    EXPECT_TRUE(report.html().contains("Protocol of Heat: Heat 1 1"));
+    EXPECT_TRUE(report.html().contains("Internal Start"));
+    EXPECT_EQ(window.output.exportNames[0], "Open-Day 1-100m Free-Heat 1-1");
+}
+
+} // namespace
