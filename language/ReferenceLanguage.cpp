@@ -8,7 +8,10 @@
 #include "database/EditSessionUnit.h"
 #include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
+#include "lenex/ImportLenexUnit.h"
 #include "shell/Unit1.h"
+#include "timing/CommDialogUnit.h"
+#include "timing/SyncUnit.h"
 
 #include <algorithm>
 
@@ -45,6 +48,7 @@ QStringList ReferenceLanguageLines()
     const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {
         place(file, section, SectionTexts(&form, messages, section));
     };
+    add(TCommdialog(), {}, CommdialogSection());
     add(TEditHeat(), {}, EditHeatSection());
     add(TEditSession(), {}, EditSessionSection());
     {
@@ -53,7 +57,12 @@ QStringList ReferenceLanguageLines()
     }
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
+    add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
+    {
+        TImportLenForm form;
+        place(file, ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));
+    }
     return file;
 }
 
