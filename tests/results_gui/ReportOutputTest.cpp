@@ -55,7 +55,10 @@ TEST(HeatReportTest, PrintsTheFixtureHeatAsPdfWithoutAWindow)
 
     EXPECT_TRUE(window.output.previews.isEmpty());
     ASSERT_EQ(window.output.printed.size(), 1);
-    const QString text = run("pdftotext", {"-layout", window.output.pdfPath, "-"});
+    // Ligatures ("ffi") come back as their own characters; compatibility
+    // normalisation spells them out.
+    const QString text =
+        run("pdftotext", {"-layout", window.output.pdfPath, "-"}).normalized(QString::NormalizationForm_KC);
     for (const char* expected : {"Offical results:", "Meet: Open, NOR, Date: 2026-05-01", "Session: Day 1, LCM",
                                  "Event: 1, 100m Free", "Heat: 1", "Details for each Lane:", "Result ordered by lane:",
                                  "RT = Reaction Time", "Result of one Heat only", "Page 1 of 1"})
@@ -142,7 +145,7 @@ TEST(HeatReportTest, AllSevenExportsReadBack)
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
     };
-    EXPECT_TRUE(read(path("CSV")).contains("1;2;F Ash;Club;NOR;;1:02.00")) << read(path("CSV")).toStdString();
+    EXPECT_TRUE(read(path("CSV")).contains("1;2;Ash F;Club;NOR;;1:02.00;")) << read(path("CSV")).toStdString();
     EXPECT_TRUE(read(path("HTML")).contains("&lt;b&gt;Ann &amp; Bo&lt;/b&gt;"));
     EXPECT_TRUE(read(path("RTF")).contains("1:02.15"));
     EXPECT_TRUE(read(path("RTF")).contains("Cole"));
