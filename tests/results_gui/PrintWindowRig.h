@@ -2,6 +2,7 @@
 
 #include "database/CompetitionDatabase.h"
 #include "foundations/ShellOpen.h"
+#include "race/LaneUnit.h"
 #include "platform/ReportOutput.h"
 #include "platform/ReportRender.h"
 #include "results/PrintRun.h"
@@ -48,10 +49,14 @@ struct RecordingShell final : platform::ShellOpenService {
 };
 
 // The main window on a copy of a fixture database: meet "Open" (NOR),
-// session "Day 1", event 1 "100m Free" with one heat started at 10:00:00,
-// one swimmer per given race time on lanes 1, 2, ...; the run store holds the heat.
+// session "Day 1", event 1 "100m Free"; one swimmer per given race time on
+// lanes 1 to 8 of heat 1, the next eight in heat 2 and so on, every heat
+// started at 10:00:00, each swimmer with a reaction time of 0.68 and a touch
+// at half the race. The run store holds heat 1; the lane panels count two
+// touches on both buses.
 struct PrintWindow {
     static constexpr int kStart = 10 * 36000000;
+    static constexpr int kLanesPerHeat = 8;
 
     testsupport::ScriptedMessageBox boxes;
     RecordingOutput output;
@@ -67,13 +72,21 @@ struct PrintWindow {
     {
         const int session = fixture.AddSession(fixture.AddMeet("Open", "NOR", "2026-05-01"), 1, "Day 1");
         event = fixture.AddEvent(session, 1, 100, 1, "100m Free", "M");
-        heat = fixture.AddHeat(event, 1);
-        fixture.AddTime(fixture.AddLane(heat, 0, false), 0, kStart, "I", "R");
-        int laneNr = 0;
-        for (const auto& [name, seconds] : swimmers) {
+        int current = 0;
+        for (int i = 0; i < std::max<qsizetype>(1, swimmers.size()); ++i) {
+            if (i % kLanesPerHeat == 0) {
+                current = fixture.AddHeat(event, i / kLanesPerHeat + 1);
+                fixture.AddTime(fixture.AddLane(current, 0, false), 0, kStart, "I", "R");
+                if (!heat)
+                    heat = current;
+            }
+            if (i >= swimmers.size())
+                break;
+            const auto& [name, seconds] = swimmers[i];
             const int competitor = fixture.Exec(
                 "INSERT INTO Competitors (FirstName, LastName, Nation, Club) VALUES ('F', ?, 'NOR', 'Club')", {name});
-            const int laneId = fixture.AddLane(heat, ++laneNr, true, competitor);
+            const int laneId = fixture.AddLane(current, i % kLanesPerHeat + 1, true, competitor);
+            fixture.AddTime(laneId, 0, kStart + 6800, "B", "S");
             fixture.AddTime(laneId, 1, kStart + static_cast<int>(seconds * 5000), "T", "T");
             fixture.AddTime(laneId, 2, kStart + static_cast<int>(seconds * 10000 + 0.5), "T", "S");
         }
@@ -81,6 +94,13 @@ struct PrintWindow {
 
         form = std::make_unique<TForm1>();
         form->Tools = std::make_unique<TRegTools>();
+        form->CreateLanePanels();
+        for (TLane* panel : form->LanePanels)
+            if (panel) {
+                panel->SetMaxTouches(2);
+                panel->SetMainBusEnabled(true);
+                panel->SetSecondBusEnabled(true);
+            }
         form->CreateDatabase();
         form->Runs.HeatID = heat;
         form->Runs.SetTouches(2);

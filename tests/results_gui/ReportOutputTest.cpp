@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -42,12 +45,27 @@ QString templateNamed(const QString& name)
 
 const QList<QPair<QString, double>> kFixtureHeat{{"Cole", 62.15}, {"Ash", 62.004}, {"<b>Ann & Bo</b>", 62.008}};
 
+// How many pixels of each colour a page shows, from the PDF drawn by pdftoppm.
+std::map<QRgb, int> pageColours(const QString& pdf, const QString& prefix)
+{
+    run("pdftoppm", {"-r", "50", "-f", "1", "-l", "1", "-png", pdf, prefix});
+    const QImage page(prefix + "-1.png");
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            ++counts[page.pixel(x, y) | 0xFF000000u];
+    return counts;
+}
+
 TEST(HeatReportTest, PrintsTheFixtureHeatAsPdfWithoutAWindow)
 {
-    if (!installed("pdftotext"))
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!installed("pdftotext") || !installed("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils are not installed";
     PrintWindow window(kFixtureHeat);
     ASSERT_TRUE(window.Open());
+    // Manual buttons: lane 1 0.15 s from its end time, lane 2 0.45 s, lane 3 none.
+    TRunLane::SetTouch(window.form->Runs.Lanes[1].ManualTime1, 2, PrintWindow::kStart + 623000);
+    TRunLane::SetTouch(window.form->Runs.Lanes[2].ManualTime1, 2, PrintWindow::kStart + 624500);
     window.form->Settings.ShowPrintingDialog = false;
     window.output.pdfPath = window.folder.filePath("heat.pdf");
 
@@ -60,12 +78,17 @@ TEST(HeatReportTest, PrintsTheFixtureHeatAsPdfWithoutAWindow)
     const QString text =
         run("pdftotext", {"-layout", window.output.pdfPath, "-"}).normalized(QString::NormalizationForm_KC);
     for (const char* expected : {"Offical results:", "Meet: Open, NOR, Date: 2026-05-01", "Session: Day 1, LCM",
-                                 "Event: 1, 100m Free", "Heat: 1", "Details for each Lane:", "Result ordered by lane:",
-                                 "RT = Reaction Time", "Result of one Heat only", "Page 1 of 1"})
+                                 "Event: 1, 100m Free", "Heat: 1", "Details for each Lane:", "Reaction time: 0.68",
+                                 "50 m", "Result ordered by lane:", "RT = Reaction Time", "Result of one Heat only",
+                                 "Page 1 of 1"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
-    const QRegularExpression places("1 +2 +Ash F.*\\n.*1 +3 +<b>Ann & Bo</b> F.*\\n.*3 +1 +Cole F");
+    const QRegularExpression places("1 +2 +Ash F.*1:02.45.*\\n.*1 +3 +<b>Ann & Bo</b> F.*\\n.*3 +1 +Cole F.*1:02.30");
     EXPECT_TRUE(places.match(text).hasMatch()) << text.toStdString();
     EXPECT_TRUE(window.boxes.shown().empty());
+
+    const std::map<QRgb, int> colours = pageColours(window.output.pdfPath, window.folder.filePath("heat"));
+    for (QRgb colour : {0xFFD3D3D3u, 0xFFFF0000u, 0xFF00FFFFu, 0xFF87CEEBu})  // grey, red, aqua, sky blue
+        EXPECT_GT(colours.count(colour) ? colours.at(colour) : 0, 20) << std::hex << colour;
 }
 
 TEST(HeatReportTest, PreviewGetsTheReportWithTheExportName)
@@ -168,19 +191,20 @@ TEST(HeatReportTest, AllSevenExportsReadBack)
     }
 }
 
-TEST(ReportLayoutTest, FortyResultsNeverSplitABand)
+TEST(ReportLayoutTest, FortyResultEventNeverSplitsABand)
 {
-    platform::FilledReport report;
-    report.name = "Event Results";
-    report.bands.append({platform::ReportBand::Title, "<h2>Meet</h2>", false});
-    report.bands.append({platform::ReportBand::PageHeader, "<p>1. 100m Free</p>", false});
-    for (int i = 1; i <= 40; ++i)
-        report.bands.append({platform::ReportBand::Body,
-                             QString("<p>%1. Swimmer</p><p>50 m 30.00</p><p>100 m 1:02.00</p><p>150 m</p><p>200 m</p>").arg(i),
-                             true});
-    report.bands.append({platform::ReportBand::PageFooter, "<p>Page {{Page}} of {{TotalPages}}</p>", false});
-    QTemporaryDir dir;
-    QPdfWriter writer(dir.filePath("event.pdf"));
+    QList<QPair<QString, double>> swimmers;
+    for (int i = 0; i < 40; ++i)
+        swimmers.append({QString("Swimmer%1").arg(i + 1, 2, 10, QChar('0')), 60.0 + i * 0.37});
+    PrintWindow window(swimmers);
+    ASSERT_TRUE(window.Open());
+    window.form->PrintCurrentEvent1->trigger();
+    ASSERT_EQ(window.output.previews.size(), 1);
+    const platform::FilledReport& report = window.output.previews[0];
+    ASSERT_EQ(report.bandsOf(platform::ReportBand::Body).size(), 40);
+
+    const QString pdf = window.folder.filePath("event.pdf");
+    QPdfWriter writer(pdf);
     writer.setResolution(300);
     platform::ReportLayout layout(report, writer);
     EXPECT_GT(layout.pageCount(), 1);
@@ -188,11 +212,19 @@ TEST(ReportLayoutTest, FortyResultsNeverSplitABand)
     for (const auto& placement : layout.placements())
         EXPECT_FALSE(placement.split);
     EXPECT_EQ(layout.placements().last().page, layout.pageCount());
-    EXPECT_TRUE(layout.paint());
+    ASSERT_TRUE(layout.paint());
     if (installed("pdftotext")) {
-        const QString text = run("pdftotext", {dir.filePath("event.pdf"), "-"});
-        EXPECT_TRUE(text.contains(QString("Page %1 of %1").arg(layout.pageCount())));
-        EXPECT_TRUE(text.contains("40. Swimmer"));
+        const QString text = run("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_EQ(text.count(QRegularExpression("Page \\d+ of " + QString::number(layout.pageCount()))), layout.pageCount());
+        EXPECT_TRUE(text.contains(QRegularExpression("40\\. F Swimmer40, , , Club, NOR, Heat: 5, Lane: 8")));
+        // Every page but the first opens with the event's header, and each
+        // band's intermediates stand on the page of its result.
+        const QStringList pages = text.split(QChar('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), layout.pageCount());
+        for (const QString& page : pages) {
+            EXPECT_TRUE(page.contains("1. 100m Free M"));
+            EXPECT_EQ(page.count(QRegularExpression("Heat: \\d, Lane:")), page.count("100 m"));
+        }
     }
 }
 
@@ -224,7 +256,7 @@ TEST(ProtocolReportTest, ProtocolOfTheRunHeat)
     ASSERT_EQ(window.output.previews.size(), 1);
     const platform::FilledReport& report = window.output.previews[0];
     EXPECT_EQ(report.name, "Heat Protocol");
-    EXPECT_EQ(report.bandsOf(platform::ReportBand::Body).size(), 7);  // the start and two touches per lane
+    EXPECT_EQ(report.bandsOf(platform::ReportBand::Body).size(), 10);  // the start, a reaction and two touches per lane
     EXPECT_TRUE(report.html().contains("Protocol of Heat: Heat 1 1"));
     EXPECT_TRUE(report.html().contains("Internal Start"));
     EXPECT_EQ(window.output.exportNames[0], "Open-Day 1-100m Free-Heat 1-1");
