@@ -1,6 +1,7 @@
 #include "platform/ReportOutput.h"
 
 #include "foundations/ShellOpen.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ReportRender.h"
 
 #include <QAction>
@@ -41,8 +42,9 @@ public:
                     const QString path = QFileDialog::getSaveFileName(
                         &dialog, QStringLiteral("Export"), exportName + QLatin1Char('.') + exportSuffix(format),
                         format + QStringLiteral(" (*.") + exportSuffix(format) + QLatin1Char(')'));
-                    if (!path.isEmpty())
-                        exportReport(report, format, path);
+                    if (!path.isEmpty() && !exportReport(report, format, path))
+                        messageBoxService().show(QStringLiteral("Could not export the report to ") + path,
+                                                 dialog.windowTitle(), MB_OK | MB_ICONERROR);
                 });
             }
             button->setMenu(menu);

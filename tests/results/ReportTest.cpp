@@ -53,6 +53,19 @@ TEST(ReportTemplateTest, FillsRowsDetailsConditionsAndRulesWithoutMarkupFromData
     EXPECT_EQ(platform::withPageNumbers(report.bands[3].html, 1, 2), "Page 1 of 2");
 }
 
+TEST(ReportTemplateTest, DetailInColumnsSharesTableRowsAndClosesTheLastOne)
+{
+    platform::ReportData data;
+    data.setRows("R", rowsOf({"LaneID"}, {{1}, {2}}));
+    data.setDetail("D", rowsOf({"LaneID", "Split"}, {{1, "a"}, {1, "b"}, {1, "c"}, {2, "d"}, {2, "e"}}), "R", "LaneID");
+    const QString text = "<!DOCTYPE tarvelon-report>\n<report name=\"T\"><band dataset=\"R\">"
+                         "<table><detail dataset=\"D\" columns=\"2\"><td>{{D.Split}}</td></detail></table></band></report>";
+    const platform::FilledReport report = platform::ReportTemplate::parse(text, "test").fill(data);
+    ASSERT_EQ(report.bands.size(), 2);
+    EXPECT_EQ(report.bands[0].html, "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>");
+    EXPECT_EQ(report.bands[1].html, "<table><tr><td>d</td><td>e</td></tr></table>");
+}
+
 TEST(ReportTemplateTest, ForeignFileIsALoadFailureNamingIt)
 {
     QTemporaryDir dir;

@@ -248,18 +248,35 @@ TEST(ReportDesignerTest, HeatDesignerOnANewDatabaseBuildsTablesAndOpensTheBuiltI
     EXPECT_TRUE(window.boxes.shown().empty());
 }
 
-TEST(ProtocolReportTest, ProtocolOfTheRunHeat)
+TEST(ProtocolReportTest, ProtocolOfTheRunHeatAndOfAHeatWithoutStart)
 {
     PrintWindow window(kFixtureHeat);
     ASSERT_TRUE(window.Open());
+    // A block time of lane 1 invalidated by a false start, just before the start.
+    window.form->SendSQLCmd("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
+                            "SELECT ID, 0, ?, 'B', 'S', 'N', 'I' FROM Lanes WHERE HeatID = ? AND LaneNr = 1",
+                            {PrintWindow::kStart - 5000, window.heat});
     window.form->ProtocolOfCurrentHeat1->trigger();
     ASSERT_EQ(window.output.previews.size(), 1);
     const platform::FilledReport& report = window.output.previews[0];
     EXPECT_EQ(report.name, "Heat Protocol");
-    EXPECT_EQ(report.bandsOf(platform::ReportBand::Body).size(), 10);  // the start, a reaction and two touches per lane
     EXPECT_TRUE(report.html().contains("Protocol of Heat: Heat 1 1"));
-    EXPECT_TRUE(report.html().contains("Internal Start"));
     EXPECT_EQ(window.output.exportNames[0], "Open-Day 1-100m Free-Heat 1-1");
+    // The false start, the start, a reaction and two touches per lane.
+    const QList<QStringList> rows = platform::reportRows(report);
+    ASSERT_EQ(rows.size(), 3 + 1 + 11);  // three title lines and the column headings first
+    EXPECT_EQ(rows[4], QStringList({"1", "", "-0.50", "Startblock", "Start", "Invalid"}));
+    EXPECT_EQ(rows[5], QStringList({"", "", "10:00:00.00", "Internal Start", "", ""}));
+    EXPECT_EQ(rows[6], QStringList({"1", "", "0.68", "Startblock", "Start", ""}));
+    EXPECT_EQ(rows.last(), QStringList({"1", "2", "1:02.15", "Touchpad", "Start", ""}));
+
+    // Without a valid start only the title and the header are printed.
+    window.form->SendSQLCmd("UPDATE Times SET Status = 'I' WHERE Channel = 'I'");
+    window.form->ProtocolOfCurrentHeat1->trigger();
+    ASSERT_EQ(window.output.previews.size(), 2);
+    EXPECT_TRUE(window.output.previews[1].bandsOf(platform::ReportBand::Body).isEmpty());
+    EXPECT_EQ(window.output.previews[1].bandsOf(platform::ReportBand::Title).size(), 1);
+    EXPECT_TRUE(window.boxes.shown().empty());
 }
 
 } // namespace
