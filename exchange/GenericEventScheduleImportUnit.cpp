@@ -1,15 +1,41 @@
 #include "exchange/GenericEventScheduleImportUnit.h"
 
+#include "exchange/ImportModel.h"
+#include "exchange/StartListParsers.h"
+#include "foundations/KeTools.h"
+#include "language/LanguageLoaders.h"
+#include "shell/Unit1.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 TGenericEventScheduleImportForm* GenericEventScheduleImportForm = nullptr;
 
 TGenericEventScheduleImportForm::TGenericEventScheduleImportForm(QWidget* parent)
-    : QDialog(parent)
+    : TTextImportDialog(parent, QStringLiteral("GenericEventScheduleImportForm"))
 {
-    setObjectName(QStringLiteral("GenericEventScheduleImportForm"));
-    setWindowTitle(QStringLiteral("Event schedule import"));
+    setWindowTitle(QStringLiteral("Generic Event Schedule import"));
+    SetHint(this, QStringLiteral("Hy-Tek Generic Event Schedule import"));
+    SetHint(ImportFile, QStringLiteral("event schedule to import"));
+    SetHint(CancelB, QStringLiteral("Abort import"));
+    SetHint(OKB, QStringLiteral("Import this event schedule"));
+    resize(635, 346);
 }
 
 void TGenericEventScheduleImportForm::FormCreate(QObject* Sender)
 {
-    Q_UNUSED(Sender);
+    if (Sender == this)
+        KeTools::ScaleForm(this);
+    if (parentWidget())
+        setFont(parentWidget()->font());
+    LanguageFileName = Form1 ? Form1->LanguageFileName : QString();
+    language::LoadFormLanguage(this, {}, LanguageFileName, language::GenericEventScheduleImportFormSection());
+    RelayDistanceLimit = 50.0;
+}
+
+bool TGenericEventScheduleImportForm::ImportSchedule()
+{
+    TImportMeet& meet = Model();
+    const QStringList lines = BoxLines();
+    return RunParser([&] { ImportHyTekSchedule(meet, lines, RelayDistanceLimit, Log); });
 }

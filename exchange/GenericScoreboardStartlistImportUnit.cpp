@@ -1,15 +1,41 @@
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 
+#include "exchange/ImportModel.h"
+#include "exchange/StartListParsers.h"
+#include "foundations/KeTools.h"
+#include "language/LanguageLoaders.h"
+#include "shell/Unit1.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 TGenericScoreboardStartlistImportForm* GenericScoreboardStartlistImportForm = nullptr;
 
 TGenericScoreboardStartlistImportForm::TGenericScoreboardStartlistImportForm(QWidget* parent)
-    : QDialog(parent)
+    : TTextImportDialog(parent, QStringLiteral("GenericScoreboardStartlistImportForm"))
 {
-    setObjectName(QStringLiteral("GenericScoreboardStartlistImportForm"));
-    setWindowTitle(QStringLiteral("Scoreboard start list import"));
+    setWindowTitle(QStringLiteral("Generic Scoreboard start list import"));
+    SetHint(this, QStringLiteral("Hy-Tek Generic Scoreboard start list import"));
+    SetHint(ImportFile, QStringLiteral("start list to import"));
+    SetHint(CancelB, QStringLiteral("Abort import"));
+    SetHint(OKB, QStringLiteral("Import this start list"));
+    resize(635, 337);
 }
 
 void TGenericScoreboardStartlistImportForm::FormCreate(QObject* Sender)
 {
-    Q_UNUSED(Sender);
+    if (Sender == this)
+        KeTools::ScaleForm(this);
+    FirstLane = 1;
+    if (parentWidget())
+        setFont(parentWidget()->font());
+    LanguageFileName = Form1 ? Form1->LanguageFileName : QString();
+    language::LoadFormLanguage(this, {}, LanguageFileName, language::GenericScoreboardStartlistImportFormSection());
+}
+
+bool TGenericScoreboardStartlistImportForm::ImportStartlist()
+{
+    TImportMeet& meet = Model();
+    const QStringList lines = BoxLines();
+    return RunParser([&] { ImportHyTekScoreboardStartlist(meet, lines, FirstLane, Log); });
 }

@@ -1,15 +1,52 @@
 #include "exchange/WinGrodanImportUnit.h"
 
+#include "exchange/ImportModel.h"
+#include "exchange/StartListParsers.h"
+#include "foundations/KeTools.h"
+#include "language/LanguageLoaders.h"
+#include "shell/Unit1.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 TWinGrodanImportForm* WinGrodanImportForm = nullptr;
 
 TWinGrodanImportForm::TWinGrodanImportForm(QWidget* parent)
-    : QDialog(parent)
+    : TTextImportDialog(parent, QStringLiteral("WinGrodanImportForm"))
 {
-    setObjectName(QStringLiteral("WinGrodanImportForm"));
     setWindowTitle(QStringLiteral("WinGrodan import"));
+    SetHint(this, QStringLiteral("WinGrodan start list import"));
+    SetHint(CancelB, QStringLiteral("Abort WinGrodan import"));
+    SetHint(OKB, QStringLiteral("Import this start list"));
+    SetHint(ImportFile, QStringLiteral("start list to import"));
+    // What is imported is the file as loaded, not the box.
+    ImportFile->setReadOnly(true);
+    resize(643, 348);
 }
 
 void TWinGrodanImportForm::FormCreate(QObject* Sender)
 {
-    Q_UNUSED(Sender);
+    if (Sender == this)
+        KeTools::ScaleForm(this);
+    if (parentWidget())
+        setFont(parentWidget()->font());
+    language::LoadFormLanguage(this, {}, Form1 ? Form1->LanguageFileName : QString(),
+                               language::WinGrodanImportFormSection());
+    FileName.clear();
+    Lines.clear();
+}
+
+QString TWinGrodanImportForm::LoadFile(const QString& fileName)
+{
+    if (LoadText(fileName)) {
+        FileName = fileName;
+        Lines = BoxLines();
+    }
+    return FileName;
+}
+
+bool TWinGrodanImportForm::ImportStartlist()
+{
+    TImportMeet& meet = Model();
+    return RunParser([&] { ImportWinGrodanStartlist(meet, Lines, Log); });
 }

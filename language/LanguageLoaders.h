@@ -25,5 +25,11 @@ int LoadLanguageCodeImportLenForm(QWidget* Form, std::span<QString> Messages, co
 const Section& CommdialogSection();
 // The sync-time dialog: lines 1704 to 1712, no message table.
 const Section& SyncFormSection();
+// The start-list import windows, none with a message table: WinGrodan lines
+// 1753 to 1759, the Hy-Tek event schedule 1760 to 1766, the Hy-Tek
+// scoreboard start list 1767 to 1773.
+const Section& WinGrodanImportFormSection();
+const Section& GenericEventScheduleImportFormSection();
+const Section& GenericScoreboardStartlistImportFormSection();
 
 } // namespace language

@@ -6,6 +6,9 @@
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
 #include "database/EditSessionUnit.h"
+#include "exchange/GenericEventScheduleImportUnit.h"
+#include "exchange/GenericScoreboardStartlistImportUnit.h"
+#include "exchange/WinGrodanImportUnit.h"
 #include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
 #include "lenex/ImportLenexUnit.h"
@@ -63,6 +66,9 @@ QStringList ReferenceLanguageLines()
         TImportLenForm form;
         place(file, ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));
     }
+    add(TWinGrodanImportForm(), {}, WinGrodanImportFormSection());
+    add(TGenericEventScheduleImportForm(), {}, GenericEventScheduleImportFormSection());
+    add(TGenericScoreboardStartlistImportForm(), {}, GenericScoreboardStartlistImportFormSection());
     return file;
 }
 

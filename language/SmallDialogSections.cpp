@@ -32,4 +32,47 @@ const Section& SyncFormSection()
     return section;
 }
 
+const Section& WinGrodanImportFormSection()
+{
+    using K = ControlKind;
+    static const Section section{1753,
+                                 1759,
+                                 0,
+                                 {
+                                     {QStringLiteral("CancelB"), K::Caption},
+                                     {QStringLiteral("OKB"), K::Caption},
+                                     {QStringLiteral("ImportFile"), K::Memo},
+                                 }};
+    return section;
+}
+
+// The two Hy-Tek windows name their text box first.
+const Section& GenericEventScheduleImportFormSection()
+{
+    using K = ControlKind;
+    static const Section section{1760,
+                                 1766,
+                                 0,
+                                 {
+                                     {QStringLiteral("ImportFile"), K::Memo},
+                                     {QStringLiteral("CancelB"), K::Caption},
+                                     {QStringLiteral("OKB"), K::Caption},
+                                 }};
+    return section;
+}
+
+const Section& GenericScoreboardStartlistImportFormSection()
+{
+    using K = ControlKind;
+    static const Section section{1767,
+                                 1773,
+                                 0,
+                                 {
+                                     {QStringLiteral("ImportFile"), K::Memo},
+                                     {QStringLiteral("CancelB"), K::Caption},
+                                     {QStringLiteral("OKB"), K::Caption},
+                                 }};
+    return section;
+}
+
 } // namespace language

@@ -480,6 +480,11 @@ void TForm1::createMainMenu()
     connect(help, &QMenu::aboutToShow, this, [this] { Help1Click(Help1); });
     connect(Debug1, &QAction::triggered, this, [this] { Debug1Click(Debug1); });
     connect(Lenex1, &QAction::triggered, this, [this] { Lenex1Click(Lenex1); });
+    connect(GrodanSL, &QAction::triggered, this, [this] { GrodanSLClick(GrodanSL); });
+    connect(HyTekGenericEventSchedule1, &QAction::triggered, this,
+            [this] { HyTekGenericEventSchedule1Click(HyTekGenericEventSchedule1); });
+    connect(HyTekGenericScoreboardstartlist1, &QAction::triggered, this,
+            [this] { HyTekGenericScoreboardstartlist1Click(HyTekGenericScoreboardstartlist1); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
 }
 
@@ -505,6 +510,7 @@ void TForm1::createTimers()
     connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
             [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
     connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });
+    connect(HyTekAutoImportTimer, &QTimer::timeout, this, [this] { HyTekAutoImportTimerTimer(HyTekAutoImportTimer); });
     connect(CheckTaktorConnected, &QTimer::timeout, this, [this] { CheckTaktorConnectedTimer(); });
 }
 
@@ -529,9 +535,10 @@ void TForm1::createFileDialogs()
     OpenGrodanStartListDialog = fileDialog<platform::TOpenDialog>(
         this, "OpenGrodanStartListDialog", QStringLiteral("Text Files|*.txt"), {}, QStringLiteral(".txt"));
     OpenGenericEventScheduleDlg = fileDialog<platform::TOpenDialog>(
-        this, "OpenGenericEventScheduleDlg", QStringLiteral("Event schedule|*.sch"), {}, QStringLiteral(".sch"));
+        this, "OpenGenericEventScheduleDlg", QStringLiteral("Generic event schedule|generic.sch"), {},
+        QStringLiteral(".sch"));
     OpenGenericScoreboardStartlistDlg = fileDialog<platform::TOpenDialog>(
-        this, "OpenGenericScoreboardStartlistDlg", QStringLiteral("Scoreboard startlist|*.slx"), {},
+        this, "OpenGenericScoreboardStartlistDlg", QStringLiteral("Scoreboard startlist (GNNET)|startlist.slx"), {},
         QStringLiteral(".slx"));
     OpenHytekRecFile = fileDialog<platform::TOpenDialog>(this, "OpenHytekRecFile", QStringLiteral("Hy-Tek .rec|*.rec"),
                                                          QStringLiteral("Import Hy-Tek record file"),

@@ -181,6 +181,15 @@ public:
     // The menu item Lenex1: imports the chosen .lef files and those inside
     // chosen .lxf archives, one after the other, with the Splash poll paused.
     void Lenex1Click(QObject* Sender);
+    // The menu items of the WinGrodan report, the Hy-Tek event schedule and
+    // the Hy-Tek scoreboard start list: the chosen file is shown in its import
+    // window and written into the current meet and session on "Import".
+    void GrodanSLClick(QObject* Sender);
+    void HyTekGenericEventSchedule1Click(QObject* Sender);
+    void HyTekGenericScoreboardstartlist1Click(QObject* Sender);
+    // Offers the watched scoreboard start list once each time it changes,
+    // never while a heat runs (ScoreboardFileTime: its last seen date).
+    void HyTekAutoImportTimerTimer(QObject* Sender);
 
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
