@@ -69,4 +69,8 @@ void TForm1::ConnectRaceControl()
     Services.EnableNavigation = [this] { EnableNavigation(); };
     Services.DisableNavigation = [this] { DisableNavigation(); };
     Services.UpdateAllLanes = [this] { UpdateAllLanes(); };
+    connect(EndHeatB, &QPushButton::clicked, this, [this] { EndHeatBClick(EndHeatB); });
+    connect(FalseStartB, &QPushButton::clicked, this, [this] { FalseStartBClick(FalseStartB); });
+    Services.EndHeat = [this](QObject* sender) { EndHeatBClick(sender); };
+    Services.UpdateLaneRanks = [this] { UpdateLaneRanks(); };
 }

@@ -5,6 +5,8 @@
 #include "platform/StatusBar.h"
 #include "shell/Application.h"
 #include "timing/KeCom.h"
+#include "race/MainWindowHeatHandOver.h"
+#include "shell/RaceNeighbourStandIns.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -185,6 +187,9 @@ TForm1::TForm1(QWidget* parent)
     createTimers();
     createFileDialogs();
     ConnectRaceControl();
+    RaceBoards = std::make_unique<TRaceBoardsStandIn>();
+    HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
+    HandTimer = std::make_unique<THandTimerLinkStandIn>();
 }
 
 TForm1::~TForm1()
