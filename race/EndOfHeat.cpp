@@ -2,6 +2,7 @@
 // keyboard, the automatic end of heat and the false-start detection. The
 // decisions are those of race/EndOfHeatRules.h; this file applies them to the
 // window, the database, the console and the neighbours.
+#include "boards/DisplayOutputs.h"
 #include "boards/RaceBoards.h"
 #include "database/CompetitionDatabase.h"
 #include "database/NavigationControl.h"
@@ -16,6 +17,7 @@
 #include "shell/MainWindowLayout.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
+#include "timing/ConsoleLink.h"
 #include "timing/HandTimerLink.h"
 
 #include <QComboBox>
@@ -23,6 +25,8 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,8 +39,6 @@ constexpr int NotAllFinishedCaptionText = 101;
 // How long the end of heat waits for the console to report the stopped race.
 constexpr int RaceStoppedWaitMs = 500;
 
-constexpr int RunningState = static_cast<int>(TControllerState::RunningHeat);
-constexpr int StoppedState = static_cast<int>(TControllerState::RaceStopped);
 
 void selectQuietly(QComboBox* box, int index)
 {
@@ -116,17 +118,17 @@ void TForm1::EndHeat(QObject* Sender)
         Database->HeatADOTable.refresh();
     }
 
-    const bool operational = Services.Operational();
-    switch (DecideRaceStop(operational, TControllerState(ControllerState), Settings.EnableSimulator,
-                           HandTimer->Present())) {
+    const bool operational = ConsoleLink->Operational();
+    switch (DecideRaceStop(operational, ControllerState, Settings.EnableSimulator,
+                           ConsoleLink->HandTimerRunsProgram())) {
     case TRaceStop::StopAndWait:
-        Services.Send(ConsoleCommands::StopRace());
+        ConsoleLink->SendConsoleCommand(ConsoleCommands::StopRace());
         WaitForRaceStopped();
         break;
     case TRaceStop::StopHere:
-        ControllerState = StoppedState;
-        TNeighbourServices::Run(Services.UpdateCalypso);
-        TNeighbourServices::Run(Services.UpdateColorado);
+        ControllerState = TControllerState::RaceStopped;
+        DisplayOutputs->UpdateCalypso();
+        DisplayOutputs->UpdateColorado();
         break;
     case TRaceStop::AlreadyStopped:
     case TRaceStop::LeaveAsIs:
@@ -134,8 +136,8 @@ void TForm1::EndHeat(QObject* Sender)
     }
 
     TAfterEndOfHeatInputs in;
-    in.consoleOperational = Services.Operational();
-    in.state = TControllerState(ControllerState);
+    in.consoleOperational = ConsoleLink->Operational();
+    in.state = ControllerState;
     in.splashSendStatusAutomatic = Settings.SplashSendStatusAutomatic;
     in.hyTekAutoResult = Settings.HyTekAutoResult;
     in.printAfterEndHeat = Settings.PrintProtocolAfterEndHeat;
@@ -160,7 +162,7 @@ void TForm1::EndHeat(QObject* Sender)
     else if (next.print == THeatPrint::Report)
         HeatHandOver->PrintHeatReport();
     if (next.forceStopped)
-        ControllerState = StoppedState;
+        ControllerState = TControllerState::RaceStopped;
     if (next.jumpToNextHeat)
         NHeatButtonClick(this);
     if (next.jumpRefused)
@@ -176,18 +178,18 @@ void TForm1::EndHeat(QObject* Sender)
 // on the monotonic clock.
 void TForm1::WaitForRaceStopped()
 {
-    platform::waitPumping(RaceStoppedWaitMs, [this] { return ControllerState != RunningState; });
-    if (ControllerState != StoppedState)
+    platform::waitPumping(RaceStoppedWaitMs, [this] { return ControllerState != TControllerState::RunningHeat; });
+    if (ControllerState != TControllerState::RaceStopped)
         DebugLog(QStringLiteral("Did not receive correct ControllerState yet!"));
 }
 
 void TForm1::SendPrinterLines(const QList<QByteArray>& lines)
 {
-    switch (PrinterRoute(Services.Operational(), Settings.TimingComPort == 0, ConsolePortOpen(),
-                         HandTimer->Present())) {
+    switch (PrinterRoute(ConsoleLink->Operational(), Settings.TimingComPort == 0, ConsolePortOpen(),
+                         ConsoleLink->HandTimerRunsProgram())) {
     case TPrinterRoute::Console:
         for (const QByteArray& line : lines)
-            Services.Send(line);
+            ConsoleLink->SendConsoleCommand(line);
         break;
     case TPrinterRoute::HandTimer:
         for (const QByteArray& line : lines)
@@ -245,8 +247,8 @@ void TForm1::FalseStartBClick(QObject*)
         else
             DebugLog(QStringLiteral("Lane statuses not cleared, no database connection"));
         EnableNavigation();
-        if (Services.Operational() || HandTimer->Present())
-            TNeighbourServices::Run(Services.SendHeatToDevices);
+        if (ConsoleLink->Operational() || ConsoleLink->HandTimerRunsProgram())
+            DisplayOutputs->SendHeatToDevices();
         return;
     } catch (const std::exception& error) {
         ErrorText = unknownErrorText(QStringLiteral("TForm1::FalseStartBClick")) + QLatin1Char(' ')

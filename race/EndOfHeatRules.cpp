@@ -2,9 +2,9 @@
 
 std::optional<LaneStatus> EndOfHeatStatus(LaneStatus current, bool enabled, int touches, int eventTouches)
 {
-    if (current == LaneStatus(LaneStatusDSQ) || !enabled || touches >= eventTouches)
+    if (current == LaneStatus::DSQ || !enabled || touches >= eventTouches)
         return std::nullopt;
-    return touches == 0 && eventTouches > 0 ? LaneStatusDNS : LaneStatusDNF;
+    return touches == 0 && eventTouches > 0 ? LaneStatus::DNS : LaneStatus::DNF;
 }
 
 TRaceStop DecideRaceStop(bool consoleOperational, TControllerState state, bool simulator, bool handTimerPresent)

@@ -1,17 +1,18 @@
 // The main window's handlers of a lane panel's competitor, status, block-time
 // and lap-over events, and the one writer of a lane's status.
 #include "boards/LaneBoardAddress.h"
+#include "boards/DisplayOutputs.h"
 #include "boards/RaceBoards.h"
 #include "database/CompetitionDatabase.h"
 #include "race/LaneUnit.h"
 #include "race/TimeRecordRules.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
+#include "timing/ConsoleLink.h"
 
 namespace {
 
 constexpr int LaneTimeKind = 6;
-constexpr int StoppedState = static_cast<int>(TControllerState::RaceStopped);
 // The width of a lane board's text: blanks clear it.
 constexpr int LaneBoardWidth = 22;
 
@@ -44,12 +45,12 @@ void TForm1::OnLaneStatusChanged(QObject*, int LaneNr, LaneStatus Status)
 
     if (Settings.SendStatusToDisplayBoard) {
         if (none)
-            Services.Send(ConsoleCommands::BoardLine(LumarAddress(LaneNr - Settings.CountLanesFrom),
+            ConsoleLink->SendConsoleCommand(ConsoleCommands::BoardLine(LumarAddress(LaneNr - Settings.CountLanesFrom),
                                                      QByteArray(LaneBoardWidth, ' ')));
         RaceBoards->SendLaneStatusesToLumar();
     }
-    if (Services.Operational()
-        && (ControllerState == StoppedState || Settings.DisplayMode == 1 || Settings.DisplayMode == 3)) {
+    if (ConsoleLink->Operational()
+        && (ControllerState == TControllerState::RaceStopped || Settings.DisplayMode == 1 || Settings.DisplayMode == 3)) {
         RaceBoards->ShowHeatResultOnLumar();
     } else if (SkorvidInUse()) {
         const LaneStatus shown = panel->GetStatus();
@@ -60,7 +61,7 @@ void TForm1::OnLaneStatusChanged(QObject*, int LaneNr, LaneStatus Status)
             SkorvidCompetitorTime(LaneNr, LaneTimeKind, -1 - static_cast<int>(shown), -1, 0, 0);
         ShowLaneCompetitor(LaneNr);
     }
-    TNeighbourServices::Run(Services.UpdateVEXL);
+    DisplayOutputs->UpdateVEXL();
     RaceBoards->ShowLaneOnScoreboards(LaneNr, none, panel->GetTotalTime(), panel->GetTouches() >= Runs.Touches,
                                       panel->GetRank());
     RaceBoards->UpdateClassification();
@@ -96,17 +97,17 @@ void TForm1::OnClearCompetitorEvent(QObject*, int LaneNr)
     ReloadLanes = true;
     if (Database && Database->LanesADOTable.isActive())
         Database->LanesADOTable.refresh();
-    if (Services.Operational()) {
+    if (ConsoleLink->Operational()) {
         RaceBoards->SendLaneNamesToVideo(LaneNr);
-        Services.Send(ConsoleCommands::VideoLaneBlank(LaneNr));
+        ConsoleLink->SendConsoleCommand(ConsoleCommands::VideoLaneBlank(LaneNr));
     }
     DebugLog(QStringLiteral("Clear Competitor Event on Lane: ") + QString::number(LaneNr));
 }
 
 void TForm1::OnEraseBlockTimeEvent(QObject*, int LaneNr)
 {
-    if (Services.Operational())
-        Services.Send(ConsoleCommands::EraseBlockTime(LaneNr));
+    if (ConsoleLink->Operational())
+        ConsoleLink->SendConsoleCommand(ConsoleCommands::EraseBlockTime(LaneNr));
     DebugLog(QStringLiteral("erase block time lane: ") + QString::number(LaneNr));
 }
 

@@ -2,6 +2,7 @@
 // places. The rules are race/TouchCountRules.h, race/LaneEnableRules.h and
 // race/LivePlaces.h; this file applies them to the panels, the database, the
 // console and the outputs.
+#include "boards/DisplayOutputs.h"
 #include "boards/RaceBoards.h"
 #include "database/CompetitionDatabase.h"
 #include "race/LaneEnableRules.h"
@@ -11,6 +12,7 @@
 #include "race/TouchCountRules.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
+#include "timing/ConsoleLink.h"
 
 #include <QPushButton>
 
@@ -18,7 +20,6 @@ namespace {
 
 // The display library's kind of a lane's time.
 constexpr int LaneTimeKind = 6;
-constexpr int StoppedState = static_cast<int>(TControllerState::RaceStopped);
 
 } // namespace
 
@@ -57,11 +58,11 @@ void TForm1::OnBeforeTouchesChanged(QObject* Sender, int LaneNr, short NewValue,
     Allow = true;
 
     const int shown = panel->GetTouches();
-    const bool operational = Services.Operational();
+    const bool operational = ConsoleLink->Operational();
     const TTouchChangeOutcome change = ApplyTouchCountChange(Runs, LaneNr, n, shown, panel->GetLaneEnabled());
     if (change.kind == TTouchChange::Lowered) {
         if (operational)
-            Services.Send(ConsoleCommands::EraseBlockTime(LaneNr));
+            ConsoleLink->SendConsoleCommand(ConsoleCommands::EraseBlockTime(LaneNr));
         for (int touch : change.removedTouches)
             InvalidateTouchpadRows(LaneNr, touch);
         if (change.reopened)
@@ -76,13 +77,13 @@ void TForm1::OnBeforeTouchesChanged(QObject* Sender, int LaneNr, short NewValue,
     panel->SetLapTime(times.lap);
     panel->SetManualTime(times.manual);
     if (operational && change.kind != TTouchChange::RaisedByManual)
-        Services.Send(ConsoleCommands::LaneTouches(LaneNr, n));
+        ConsoleLink->SendConsoleCommand(ConsoleCommands::LaneTouches(LaneNr, n));
 
     UpdateLaneRanks();
     LaneTimeToSkorvid(*panel, LaneNr, n, shown);
-    TNeighbourServices::Run(Services.UpdateVEXL);
-    TNeighbourServices::Run(Services.UpdateCalypso);
-    TNeighbourServices::Run(Services.UpdateColorado);
+    DisplayOutputs->UpdateVEXL();
+    DisplayOutputs->UpdateCalypso();
+    DisplayOutputs->UpdateColorado();
     RaceBoards->UpdateClassification();
     ShowDistanceText(*panel, n);
 }
@@ -123,20 +124,20 @@ void TForm1::OnLaneEnabledChanged(QObject*, int LaneNr, bool Enabled)
     TLane* panel = LaneNr >= 0 && LaneNr < RunLaneCount ? LanePanels[static_cast<size_t>(LaneNr)] : nullptr;
     if (!panel)
         return;
-    const bool operational = Services.Operational();
+    const bool operational = ConsoleLink->Operational();
     const TLaneSwitch lines
         = DecideLaneSwitch(Runs, { LaneNr, Enabled, panel->GetTouches(), panel->GetSecondBusEnabled(), operational });
-    Services.Send(lines.lines.first());
+    ConsoleLink->SendConsoleCommand(lines.lines.first());
     if (Database && Database->isOpen())
         SendSQLCmd(QStringLiteral("UPDATE Lanes SET Enabled=? WHERE HeatID=? AND LaneNr=?"),
                    { Enabled ? 1 : 0, Runs.HeatID, LaneNr });
     for (qsizetype i = 1; i < lines.lines.size(); ++i)
-        Services.Send(lines.lines[i]);
+        ConsoleLink->SendConsoleCommand(lines.lines[i]);
     // The console reports the time sent back as a time record, which is stored anew.
     if (lines.resentTouch > 0)
         InvalidateTouchpadRows(LaneNr, lines.resentTouch);
 
-    if (operational && ControllerState == StoppedState) {
+    if (operational && ControllerState == TControllerState::RaceStopped) {
         UpdateLaneRanks();
         RaceBoards->ShowHeatResultOnLumar();
     }
@@ -144,8 +145,8 @@ void TForm1::OnLaneEnabledChanged(QObject*, int LaneNr, bool Enabled)
         LaneTimeToSkorvid(*panel, LaneNr, Runs.Lanes[static_cast<size_t>(LaneNr)].TouchCount, 0);
         ShowLaneCompetitor(LaneNr);
     }
-    TNeighbourServices::Run(Services.UpdateVEXL);
-    TNeighbourServices::Run(Services.UpdateCalypso);
-    TNeighbourServices::Run(Services.UpdateColorado);
+    DisplayOutputs->UpdateVEXL();
+    DisplayOutputs->UpdateCalypso();
+    DisplayOutputs->UpdateColorado();
     RaceBoards->UpdateClassification();
 }

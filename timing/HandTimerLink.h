@@ -2,13 +2,12 @@
 
 class QByteArray;
 
-// The hand-held timer as race control uses it when it stands in for the
-// console: whether it runs one of its programs, and a console line (the
-// console printer's lines) sent to it.
+// The hand-held timer as race control uses it while it stands in for the
+// console (whether it does is the console link's HandTimerRunsProgram): the
+// console printer's lines go to it.
 class THandTimerLink {
 public:
     virtual ~THandTimerLink() = default;
 
-    virtual bool Present() const = 0;
     virtual void SendString(const QByteArray& line) = 0;
 };

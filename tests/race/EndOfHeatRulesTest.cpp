@@ -22,18 +22,18 @@ TEST(EndOfHeatStatus, UnfinishedEnabledLanesGetDnsOrDnfAndOthersKeepTheirs)
         std::optional<LaneStatus> result;
     };
     const Case cases[] = {
-        { "no touch of 4", LaneStatusNone, true, 0, LaneStatusDNS },
-        { "2 of 4", LaneStatusNone, true, 2, LaneStatusDNF },
-        { "disqualified with 2 of 4", LaneStatusDSQ, true, 2, std::nullopt },
-        { "switched off", LaneStatusNone, false, 0, std::nullopt },
-        { "all touches", LaneStatusNone, true, 4, std::nullopt },
-        { "DNS that touched since", LaneStatusDNS, true, 1, LaneStatusDNF },
-        { "DNF judged again", LaneStatusDNF, true, 3, LaneStatusDNF },
+        { "no touch of 4", LaneStatus::None, true, 0, LaneStatus::DNS },
+        { "2 of 4", LaneStatus::None, true, 2, LaneStatus::DNF },
+        { "disqualified with 2 of 4", LaneStatus::DSQ, true, 2, std::nullopt },
+        { "switched off", LaneStatus::None, false, 0, std::nullopt },
+        { "all touches", LaneStatus::None, true, 4, std::nullopt },
+        { "DNS that touched since", LaneStatus::DNS, true, 1, LaneStatus::DNF },
+        { "DNF judged again", LaneStatus::DNF, true, 3, LaneStatus::DNF },
     };
     for (const Case& c : cases)
         EXPECT_EQ(EndOfHeatStatus(c.status, c.enabled, c.touches, 4), c.result) << c.lane;
     // An event without touches has nobody that did not start.
-    EXPECT_EQ(EndOfHeatStatus(LaneStatusNone, true, 0, 0), std::nullopt);
+    EXPECT_EQ(EndOfHeatStatus(LaneStatus::None, true, 0, 0), std::nullopt);
 }
 
 TEST(EndOfHeatRules, RaceStopAndPrinterRoute)
@@ -155,7 +155,7 @@ TEST(LivePlaces, TouchesFirstSharedPlacesSkipAndUnplacedLanes)
     rig.swim(3, { 125000, 255000 });
     rig.swim(4, { 126000, 255000 });          // ties lane 3
     rig.swim(5, { 100000, 200000 });          // fastest, but disqualified
-    rig.fakes[5].status = LaneStatusDSQ;
+    rig.fakes[5].status = LaneStatus::DSQ;
     rig.swim(6, { 100000 });                  // switched off after its touch
     rig.fakes[6].enabled = false;
     rig.swim(7, {});                          // swims, no touch yet

@@ -2,9 +2,12 @@
 
 #include "platform/ClockService.h"
 #include "platform/MessageBoxService.h"
+#include "race/HeatHandOver.h"
 #include "race/LaneUnit.h"
 #include "tests/support/ConsoleSimulator.h"
+#include "tests/support/RecordingNeighbours.h"
 #include "timing/ConsoleCommands.h"
+#include "timing/HandTimerLink.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -19,23 +22,49 @@ namespace {
 
 using namespace racewindow;
 
+// What the end of heat hands on, in order.
+struct RecordingHandOver final : THeatHandOver {
+    void AnnounceToSplash(int lenEventId, int lenHeatId) override
+    {
+        calls << QStringLiteral("Splash %1 %2").arg(lenEventId).arg(lenHeatId);
+    }
+    void WriteHyTekResultFile() override { calls << QStringLiteral("HyTek"); }
+    void PrintHeatOnConsolePrinter(QObject*) override { calls << QStringLiteral("K7"); }
+    void PrintHeatReport() override { calls << QStringLiteral("Report"); }
+    QStringList calls;
+};
+
 // A heat of `lanes` lanes and 4 touches, started at T0, on the window of a
-// Race; what the window sends to the console is recorded unless a test
-// connects the console simulator.
+// Race. The console link is a recording fake unless the test runs the real
+// one on the console simulator.
 struct StartedHeat {
+    // Set while the window is made, so declared first.
+    testsupport::RecordingConsoleLink* link = nullptr;
+    RecordingHandOver* handOver = nullptr;
+    QList<QByteArray> unused;
     HeatFile file;
     Race race;
-    QList<QByteArray> sent;
+    QList<QByteArray>& sent;
 
-    explicit StartedHeat(int lanes, int touches = 4)
+    explicit StartedHeat(int lanes, int touches = 4, bool realConsole = false)
         : file(50, 1, "FREE", lanes)
-        , race(file, lanes)
+        , race(file, lanes,
+               [&](TForm1& form) {
+                   auto fake = std::make_unique<RecordingHandOver>();
+                   handOver = fake.get();
+                   form.HeatHandOver = std::move(fake);
+                   if (realConsole)
+                       return;
+                   auto console = std::make_unique<testsupport::RecordingConsoleLink>();
+                   link = console.get();
+                   form.ConsoleLink = std::move(console);
+               })
+        , sent(link ? link->lines : unused)
     {
         TForm1& form = *race.form;
         form.Runs.Touches = touches;
         for (int lane = 1; lane <= lanes; ++lane)
             race.lane(lane).SetMaxTouches(touches);
-        form.Services.SendConsoleCommand = [this](const QByteArray& line) { sent << line; };
         EXPECT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
     }
     TForm1& form() { return *race.form; }
@@ -46,10 +75,7 @@ struct StartedHeat {
             EXPECT_TRUE(race.feed(lane, 0, touch % 2 ? 'T' : 'S', touch, 1, padTime(lane, touch)));
     }
     static int padTime(int lane, int touch) { return T0 + touch * ms(30000) + lane * ms(100); }
-    void console(bool operational)
-    {
-        form().Services.ConsoleOperational = [operational] { return operational; };
-    }
+    void console(bool operational) { link->operational = operational; }
     QStringList sql(const QString& query) { return sqliteRead(file.f.path(), query); }
     QStringList laneStatuses() { return sql("SELECT LaneNr || '=' || IFNULL(Status, '-') FROM Lanes ORDER BY LaneNr"); }
 };
@@ -61,12 +87,12 @@ QList<QByteArray> endOfHeatPrinterLines()
 
 TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
 {
-    StartedHeat heat(5);
+    StartedHeat heat(5, 4, true);
     TForm1& form = heat.form();
     heat.swim(1, 4);   // finished
     heat.swim(3, 2);   // DNF
     heat.swim(4, 2);   // disqualified, stays so
-    heat.race.lane(4).SetStatus(LaneStatusDSQ);
+    heat.race.lane(4).SetStatus(LaneStatus::DSQ);
     heat.race.lane(5).SetLaneEnabled(false);  // not swimming: unchanged
     // lane 2 never touched: DNS
 
@@ -76,15 +102,14 @@ TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
     form.ComPortChanged();
     ASSERT_TRUE(console.waitForLine("NSF?"));
     form.SearchForHardwareTimeoutTimer->stop();
-    form.ComState = 8;
-    form.Services.ConsoleOperational = [&] { return form.ConsolePortOpen() && form.ComState == 8; };
-    form.Services.SendConsoleCommand = [&](const QByteArray& line) { form.SendConsoleCommand(line); };
+    form.ComState = TComState::Operational;
+    ASSERT_TRUE(form.ConsoleLink->Operational());
     console.clearReceived();
     console.setEcho(true);
     // The console's race-state notice reports the stopped race while the window waits.
     console.setResponder([&](const QByteArray& line) {
         if (line == "SSTS")
-            form.ControllerState = 1;
+            form.ControllerState = TControllerState::RaceStopped;
         return QList<QByteArray>();
     });
 
@@ -95,9 +120,9 @@ TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
     EXPECT_EQ(console.lines(), endOfHeatPrinterLines() + QList<QByteArray> { "SSTS" });
     EXPECT_TRUE(console.bytes().endsWith("SSTS\r"));
     EXPECT_FALSE(heat.race.logged("Did not receive correct ControllerState yet!"));
-    EXPECT_EQ(form.ControllerState, 1);
+    EXPECT_EQ(form.ControllerState, TControllerState::RaceStopped);
 
-    const LaneStatus expected[] = { LaneStatusNone, LaneStatusDNS, LaneStatusDNF, LaneStatusDSQ, LaneStatusNone };
+    const LaneStatus expected[] = { LaneStatus::None, LaneStatus::DNS, LaneStatus::DNF, LaneStatus::DSQ, LaneStatus::None };
     for (int lane = 1; lane <= 5; ++lane)
         EXPECT_EQ(heat.race.lane(lane).GetStatus(), expected[lane - 1]) << lane;
     // DSQ was set on the panel alone; the end of heat writes only what it decides.
@@ -137,8 +162,44 @@ TEST(EndOfHeatWindow, AllFinishedAsksNothingAndASilentConsoleIsWaitedForHalfASec
     EXPECT_EQ(heat.sent, QList<QByteArray>({ "DTP \r", "DTP \r", "DTP-----------------------\r", "SSTS\r" }));
     EXPECT_TRUE(heat.race.logged("Did not receive correct ControllerState yet!"));
     EXPECT_EQ(heat.race.log().filter("the heat is being ended already").size(), 2);
-    EXPECT_EQ(form.ControllerState, 3);  // nobody said otherwise
+    EXPECT_EQ(form.ControllerState, TControllerState::RunningHeat);  // nobody said otherwise
     EXPECT_EQ(heat.laneStatuses(), QStringList({ "1=-", "2=-" }));
+}
+
+TEST(EndOfHeatWindow, WithTheHandTimerStandingInTheHeatIsStoppedHereAndHandedOn)
+{
+    struct RecordingHandTimer final : THandTimerLink {
+        void SendString(const QByteArray& line) override { lines << line; }
+        QList<QByteArray> lines;
+    };
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    auto timer = std::make_unique<RecordingHandTimer>();
+    RecordingHandTimer& handTimer = *timer;
+    form.HandTimer = std::move(timer);
+    heat.link->handTimerProgram = true;
+    form.Settings.TimingComPort = 0;
+    form.Settings.SplashSendStatusAutomatic = true;
+    form.Settings.HyTekAutoResult = true;
+    form.Settings.PrintProtocolAfterEndHeat = true;
+    form.SendSQLCmd("UPDATE Event SET Len_EventID=17");
+    form.SendSQLCmd("UPDATE Heat SET LEN_HeatID=4");
+    form.Database->EventADOTable.refresh();
+    form.Database->HeatADOTable.refresh();
+    heat.swim(1, 2);
+    heat.swim(2, 2);
+
+    form.EndHeatBClick(form.EndHeatB);
+    EXPECT_EQ(handTimer.lines, QList<QByteArray>({ "DTP \r", "DTP \r", "DTP-----------------------\r" }));
+    EXPECT_TRUE(heat.sent.isEmpty());
+    EXPECT_EQ(form.ControllerState, TControllerState::RaceStopped);
+    EXPECT_EQ(heat.handOver->calls, QStringList({ "Splash 17 4", "HyTek", "Report" }));
+
+    // On the console printer instead, when so set; a second end repeats the steps.
+    form.Settings.UseK7ForPrintResult = true;
+    heat.handOver->calls.clear();
+    form.EndHeatBClick(form.EndHeatB);
+    EXPECT_EQ(heat.handOver->calls, QStringList({ "Splash 17 4", "HyTek", "K7" }));
 }
 
 TEST(EndOfHeatWindow, FalseStartInvalidatesEveryTimeAndKeepsEveryRow)
@@ -168,7 +229,7 @@ TEST(EndOfHeatWindow, FalseStartInvalidatesEveryTimeAndKeepsEveryRow)
     EXPECT_FALSE(form.Runs.Finished);
     for (int lane = 1; lane <= 2; ++lane) {
         EXPECT_EQ(heat.race.lane(lane).GetTouches(), 0) << lane;
-        EXPECT_EQ(heat.race.lane(lane).GetStatus(), LaneStatusNone) << lane;
+        EXPECT_EQ(heat.race.lane(lane).GetStatus(), LaneStatus::None) << lane;
         EXPECT_EQ(heat.race.lane(lane).GetTotalTime(), 0) << lane;
     }
     EXPECT_TRUE(form.PMeetButton->isEnabled());

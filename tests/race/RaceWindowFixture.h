@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // A heat file, the main window on it and what sqlite3 reads back: the
@@ -52,9 +53,12 @@ struct Race {
     std::unique_ptr<TForm1> form;
     QTemporaryDir folder;
 
-    explicit Race(HeatFile& file, int lanes = 2)
+    // beforeConnect may put fakes into the window's neighbour slots.
+    explicit Race(HeatFile& file, int lanes = 2, const std::function<void(TForm1&)>& beforeConnect = {})
     {
         form = std::make_unique<TForm1>();
+        if (beforeConnect)
+            beforeConnect(*form);
         form->Tools = std::make_unique<TRegTools>();
         form->Settings.NumberOfLanes = lanes;
         form->Settings.CountLanesFrom = 1;
