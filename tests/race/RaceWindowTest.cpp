@@ -3,6 +3,7 @@
 #include "database/CompetitionDatabase.h"
 #include "foundations/KeTools.h"
 #include "platform/ClockService.h"
+#include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
 #include "race/TimeRecord.h"
@@ -139,7 +140,10 @@ TEST(RaceWindow, InvalidStartSoonAfterTheStartIsAFalseStart)
     for (const int after : { 3000, 6000 }) {
         Race race(file);
         ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+        if (after < 5000)
+            race.boxes.expect(platform::IDNO);  // asked, and the operator keeps the start
         EXPECT_TRUE(race.feed(0, 0, 'E', 0, 0, T0 + ms(after)));
+        EXPECT_EQ(race.boxes.texts().size(), after < 5000 ? 1 : 0) << after;
         EXPECT_EQ(race.logged("Automatic false start detection"), after < 5000) << after;
         EXPECT_EQ(storedRows(file.f.path()).last(), row(file.lane1, 0, T0 + ms(after), "ERNI"));
         EXPECT_EQ(race.form->Runs.StartTime, T0);
