@@ -5,17 +5,7 @@
 // record lists give them their work as they are built, and until then an event
 // changes nothing outside its panel.
 
-void TForm1::OnBeforeTouchesChanged(QObject*, int, short, bool&) {}
-
-void TForm1::OnLaneEnabledChanged(QObject*, int, bool) {}
-
 void TForm1::OnTimeSimulatorEvent(QObject*, int, int, char, int, int, qint32) {}
-
-void TForm1::OnEditCompetitorEvent(QObject*, int) {}
-
-void TForm1::OnClearCompetitorEvent(QObject*, int) {}
-
-void TForm1::OnEraseBlockTimeEvent(QObject*, int) {}
 
 void TForm1::OnReplaceWithManualEvent(QObject*, int) {}
 
@@ -28,10 +18,6 @@ void TForm1::OnRestoreLastTimeEvent(QObject*, int) {}
 void TForm1::OnTimeIsOkEvent(QObject*, int) {}
 
 void TForm1::OnEditTimesEvent(QObject*, int) {}
-
-void TForm1::OnLaneStatusChanged(QObject*, int, LaneStatus) {}
-
-void TForm1::OnLapOverTimeEvent(QObject*, int) {}
 
 void TForm1::OnNewRecordEvent(QObject*, int, int) {}
 

@@ -68,4 +68,6 @@ void TForm1::ConnectRaceControl()
             [this] { EndHeatBClickDelayTimerTimer(EndHeatBClickDelayTimer); });
     connect(ManualStartB, &QPushButton::clicked, this, [this] { ManualStartBClick(ManualStartB); });
     connect(CorrectStarttime1, &QAction::triggered, this, [this] { CorrectStarttime1Click(CorrectStarttime1); });
+    connect(EndHeatB, &QPushButton::clicked, this, [this] { EndHeatBClick(EndHeatB); });
+    connect(FalseStartB, &QPushButton::clicked, this, [this] { FalseStartBClick(FalseStartB); });
 }

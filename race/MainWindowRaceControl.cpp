@@ -23,7 +23,10 @@ void TMainWindowRaceControl::DisableNavigation()
     form_.DisableNavigation();
 }
 
-void TMainWindowRaceControl::UpdateLaneRanks() {}
+void TMainWindowRaceControl::UpdateLaneRanks()
+{
+    form_.UpdateLaneRanks();
+}
 
 void TMainWindowRaceControl::UpdateAllLanes()
 {

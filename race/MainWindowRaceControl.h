@@ -4,9 +4,9 @@
 
 class TForm1;
 
-// Race control as the main window's methods provide it. The end of heat is
-// asked of "End heat"; live places are not computed yet, and a lane's touch
-// count reaches the window's (still empty) touches-changed handler.
+// Race control as the main window's methods provide it: the end of heat of
+// "End heat", the live places, and a lane's touch count through the window's
+// touches-changed handler.
 class TMainWindowRaceControl final : public TRaceControl {
 public:
     explicit TMainWindowRaceControl(TForm1& form);

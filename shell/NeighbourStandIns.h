@@ -1,12 +1,14 @@
 #pragma once
 
 #include "boards/DisplayOutputs.h"
+#include "boards/RaceBoards.h"
 #include "exchange/SplashRequests.h"
 #include "results/RecordsAndClassification.h"
+#include "timing/HandTimerLink.h"
 
 // The stand-ins of the parts beside the navigation and the heat load that are
 // not built yet. Each does nothing: the boards, the display library, the record
-// lists, the classification and Splash are not told anything. (Race control,
+// lists, the classification, Splash and the hand-held timer are not told anything. (Race control,
 // the level editors, the console link and the current-messages window are the
 // main window's own: race/MainWindowRaceControl.h, database/MainWindowLevelEditors.h,
 // timing/MainWindowConsoleLink.h.) The main window starts
@@ -33,4 +35,19 @@ public:
 class TSplashRequestsStandIn final : public TSplashRequests {
 public:
     void AskSplashForNames(int, int) override {}
+};
+
+class TRaceBoardsStandIn final : public TRaceBoards {
+public:
+    void ShowHeatResultOnLumar() override {}
+    void SendLaneStatusesToLumar() override {}
+    void ShowRankingOnLaneBoards(int) override {}
+    void ShowLaneOnScoreboards(int, bool, TTimeValue, bool, int) override {}
+    void UpdateClassification() override {}
+    void SendLaneNamesToVideo(int) override {}
+};
+
+class THandTimerLinkStandIn final : public THandTimerLink {
+public:
+    void SendString(const QByteArray&) override {}
 };

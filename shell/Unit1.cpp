@@ -9,6 +9,7 @@
 #include "shell/NeighbourStandIns.h"
 #include "timing/KeCom.h"
 #include "timing/MainWindowConsoleLink.h"
+#include "race/MainWindowHeatHandOver.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -196,6 +197,9 @@ TForm1::TForm1(QWidget* parent)
     createTimers();
     createFileDialogs();
     ConnectRaceControl();
+    RaceBoards = std::make_unique<TRaceBoardsStandIn>();
+    HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
+    HandTimer = std::make_unique<THandTimerLinkStandIn>();
 }
 
 TForm1::~TForm1()

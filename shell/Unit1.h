@@ -21,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -36,7 +37,10 @@ class QTimer;
 class QToolButton;
 class QUdpSocket;
 class TLane;
+class THandTimerLink;
+class THeatHandOver;
 class TPrintRun;
+class TRaceBoards;
 struct TLanePanelSnapshot;
 class TKComThread;
 class CompetitionDatabase;
@@ -365,6 +369,22 @@ public:
     TRaceEvent CurrentRaceEvent() const;
     // The heat for which a missing database was reported; one line per heat.
     int TimeNotStoredHeatID = -1;
+    // The live places of every lane on the lane panels.
+    void UpdateLaneRanks();
+    // The one writer of Lanes.Status for a lane of the loaded heat; none (and
+    // any unknown value) writes NULL. False when it was not stored.
+    bool SetLaneStatusInDatabase(int LaneNr, LaneStatus Status);
+    // An end of heat is running (it waits for the console); another one is ignored.
+    bool EndingHeat = false;
+    // What race control hands on and shows besides the window: each starts as
+    // a stand-in without effect until its part is built (a test may swap one).
+    std::unique_ptr<TRaceBoards> RaceBoards;
+    std::unique_ptr<THeatHandOver> HeatHandOver;
+    std::unique_ptr<THandTimerLink> HandTimer;
+    // Shows the competitors editor (relay false) or the relay-team editor on
+    // the entry with this id; the id chosen on OK, nothing otherwise. Empty
+    // until the editors are built: the lane then keeps its entry.
+    std::function<std::optional<int>(bool relay, int currentId)> LaneEntryEditorHook;
 
     // --- components of the window -------------------------------------------
     // Race display and buttons.
@@ -606,6 +626,17 @@ private:
     void ValidStartFollowUp();
     void DetectFalseStart(TTimeValue invalidStart);
     void ClearStoredLaneStatus(const TLane& panel);
+    // The steps of the end of heat, the wait for the stopped race and the
+    // console printer's lines.
+    void EndHeat(QObject* Sender);
+    void WaitForRaceStopped();
+    void SendPrinterLines(const QList<QByteArray>& lines);
+    // Several lanes' statuses; without a database one log line for all.
+    void StoreLaneStatuses(const QList<QPair<int, LaneStatus>>& statuses);
+    // The valid touch-pad rows of one touch of a lane of the loaded heat become invalid.
+    void InvalidateTouchpadRows(int LaneNr, int Touch);
+    void ShowDistanceText(TLane& panel, int touches);
+    void LaneTimeToSkorvid(TLane& panel, int laneNr, int lap, int lapWithoutResult);
     void ReportTimeNotStored(const TTimeRecord& record, int laneId);
     void SetNavigationLocked(bool locked);
 

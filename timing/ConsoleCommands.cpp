@@ -239,6 +239,11 @@ QByteArray PrinterLine(const QByteArray& text)
     return command("DTP", text);
 }
 
+QByteArray PrinterRule()
+{
+    return PrinterLine(QByteArray(23, '-'));
+}
+
 bool IsPrinterLine(const QByteArray& line)
 {
     return line.startsWith("DTP");
@@ -247,6 +252,11 @@ bool IsPrinterLine(const QByteArray& line)
 QByteArray BoardLine(char address, const QByteArray& text)
 {
     return QByteArray("DTG") + address + text + CR;
+}
+
+QByteArray VideoLaneBlank(int laneNumber)
+{
+    return "DTV" + QByteArray::number(laneNumber) + "://" + CR;
 }
 
 QByteArray BoardsOn(bool on)

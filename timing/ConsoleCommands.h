@@ -101,10 +101,14 @@ QByteArray FirmwareRequest();
 QByteArray PrinterPower(bool on);
 // "DTP" + the printer text (8-bit, as it is to be printed).
 QByteArray PrinterLine(const QByteArray& text);
+// "DTP" + 23 hyphens: the rule printed between heats.
+QByteArray PrinterRule();
 // True for a line that goes to the console's printer.
 bool IsPrinterLine(const QByteArray& line);
 // "DTG" + the board address + the board text.
 QByteArray BoardLine(char address, const QByteArray& text);
+// "DTV" + the lane number without padding + "://": the lane's names off the video.
+QByteArray VideoLaneBlank(int laneNumber);
 // "DIS0" boards off, "DIS1" boards on.
 QByteArray BoardsOn(bool on);
 // "DAYOFF": the day time off; "DAY" + address + "ON": on.

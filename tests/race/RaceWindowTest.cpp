@@ -1,8 +1,9 @@
-#include "NavigationFixture.h"
+#include "RaceWindowFixture.h"
 
 #include "database/CompetitionDatabase.h"
 #include "foundations/KeTools.h"
 #include "platform/ClockService.h"
+#include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
 #include "race/TimeRecord.h"
@@ -23,89 +24,7 @@
 
 namespace {
 
-constexpr int T0 = 10 * kTimeHour;  // 10:00:00
-constexpr int ms(int milliseconds) { return milliseconds * 10; }
-
-// One meet file with one heat of one event, lanes 1 and 2 enabled.
-struct HeatFile {
-    NavigationFixtureDb f;
-    int heat = 0;
-    int lane1 = 0;
-    int lane2 = 0;
-    HeatFile(double distance, int relayCount, const QString& stroke)
-    {
-        const int meet = f.AddMeet("Meet", "NOR", "2026-06-01");
-        const int session = f.AddSession(meet, 1, "Finals", "LCM");
-        const int event = f.AddEvent(session, 1, distance, relayCount, "Race", "M", stroke);
-        heat = f.AddHeat(event, 1);
-        lane1 = f.AddLane(heat, 1);
-        lane2 = f.AddLane(heat, 2);
-        f.db().close();
-    }
-};
-
-// The main window with its lane panels, the database of a HeatFile loaded
-// at its heat, and the program log in a file of the test's own.
-struct Race {
-    testsupport::ScriptedMessageBox boxes;
-    std::unique_ptr<TForm1> form;
-    QTemporaryDir folder;
-
-    explicit Race(HeatFile& file, int lanes = 2)
-    {
-        form = std::make_unique<TForm1>();
-        form->Tools = std::make_unique<TRegTools>();
-        form->Settings.NumberOfLanes = lanes;
-        form->Settings.CountLanesFrom = 1;
-        form->DebugLogFile.Open(folder.filePath("log.txt"));
-        form->CreateLanePanels();
-        form->CreateDatabase();
-        form->ConnectNavigation(*form->Database, form->Settings,
-                                [this](int lane) { return lane >= 0 && lane < 33 ? form->LanePanels[lane] : nullptr; });
-        form->AttachNavigationHandlers(true);
-        EXPECT_TRUE(form->Database->LoadDatabase(file.f.path()));
-    }
-    ~Race() { form.reset(); }
-
-    TLane& lane(int n) { return *form->LanePanels[n]; }
-    bool feed(int lane, int channel, char source, int touch, int valid, int time)
-    {
-        return form->ProcessTimes(lane, channel, source, touch, valid, time);
-    }
-    QStringList log()
-    {
-        QFile file(folder.filePath("log.txt"));
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll()).split('\n');
-    }
-    bool logged(const QString& text) { return log().filter(text).size() > 0; }
-};
-
-// What the sqlite3 program reads from the file.
-QStringList sqliteRead(const QString& path, const QString& query)
-{
-    QProcess sqlite;
-    sqlite.start("sqlite3", { path, query });
-    sqlite.waitForFinished(10000);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QStringList storedRows(const QString& path)
-{
-    return sqliteRead(path, "SELECT LaneID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times ORDER BY ID");
-}
-
-QString row(int laneId, int relayNr, int time, const char* codes)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(laneId)
-        .arg(relayNr)
-        .arg(time)
-        .arg(QChar(codes[0]))
-        .arg(QChar(codes[1]))
-        .arg(QChar(codes[2]))
-        .arg(QChar(codes[3]));
-}
+using namespace racewindow;
 
 TEST(RaceWindow, FreestyleHeatFromStartToLastTouch)
 {
@@ -221,7 +140,10 @@ TEST(RaceWindow, InvalidStartSoonAfterTheStartIsAFalseStart)
     for (const int after : { 3000, 6000 }) {
         Race race(file);
         ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+        if (after < 5000)
+            race.boxes.expect(platform::IDNO);  // asked, and the operator keeps the start
         EXPECT_TRUE(race.feed(0, 0, 'E', 0, 0, T0 + ms(after)));
+        EXPECT_EQ(race.boxes.texts().size(), after < 5000 ? 1 : 0) << after;
         EXPECT_EQ(race.logged("Automatic false start detection"), after < 5000) << after;
         EXPECT_EQ(storedRows(file.f.path()).last(), row(file.lane1, 0, T0 + ms(after), "ERNI"));
         EXPECT_EQ(race.form->Runs.StartTime, T0);

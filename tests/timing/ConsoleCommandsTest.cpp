@@ -71,6 +71,8 @@ TEST(ConsoleCommands, LinesAsTheConsoleReadsThem)
         {InsertTime(3, 0, 'C', 2, 10 * 36000000 + 5 * 10000), "IDT030C002110:00:05.0000\r"},
         {LaneTouches(4, 8), "SBA04008\r"},
         {PrinterLine(" "), "DTP \r"},
+        {PrinterRule(), "DTP-----------------------\r"},
+        {VideoLaneBlank(12), "DTV12://\r"},
         {DayTimeOn('L'), "DAYLON\r"},
     };
     for (const auto& [line, expected] : cases)

@@ -1,0 +1,13 @@
+#include "race/MainWindowHeatHandOver.h"
+
+#include "shell/Unit1.h"
+
+TMainWindowHeatHandOver::TMainWindowHeatHandOver(TForm1& form)
+    : form_(form)
+{
+}
+
+void TMainWindowHeatHandOver::PrintHeatReport()
+{
+    form_.PrintCurrentEvent1Click(form_.ResultofCurrentHeat1);
+}

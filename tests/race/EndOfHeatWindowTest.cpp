@@ -1,0 +1,403 @@
+#include "RaceWindowFixture.h"
+
+#include "platform/ClockService.h"
+#include "platform/MessageBoxService.h"
+#include "race/HeatHandOver.h"
+#include "race/LaneUnit.h"
+#include "tests/support/ConsoleSimulator.h"
+#include "tests/support/RecordingNeighbours.h"
+#include "timing/ConsoleCommands.h"
+#include "timing/HandTimerLink.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace racewindow;
+
+// What the end of heat hands on, in order.
+struct RecordingHandOver final : THeatHandOver {
+    void AnnounceToSplash(int lenEventId, int lenHeatId) override
+    {
+        calls << QStringLiteral("Splash %1 %2").arg(lenEventId).arg(lenHeatId);
+    }
+    void WriteHyTekResultFile() override { calls << QStringLiteral("HyTek"); }
+    void PrintHeatOnConsolePrinter(QObject*) override { calls << QStringLiteral("K7"); }
+    void PrintHeatReport() override { calls << QStringLiteral("Report"); }
+    QStringList calls;
+};
+
+// A heat of `lanes` lanes and 4 touches, started at T0, on the window of a
+// Race. The console link is a recording fake unless the test runs the real
+// one on the console simulator.
+struct StartedHeat {
+    // Set while the window is made, so declared first.
+    testsupport::RecordingConsoleLink* link = nullptr;
+    RecordingHandOver* handOver = nullptr;
+    QList<QByteArray> unused;
+    HeatFile file;
+    Race race;
+    QList<QByteArray>& sent;
+
+    explicit StartedHeat(int lanes, int touches = 4, bool realConsole = false)
+        : file(50, 1, "FREE", lanes)
+        , race(file, lanes,
+               [&](TForm1& form) {
+                   auto fake = std::make_unique<RecordingHandOver>();
+                   handOver = fake.get();
+                   form.HeatHandOver = std::move(fake);
+                   if (realConsole)
+                       return;
+                   auto console = std::make_unique<testsupport::RecordingConsoleLink>();
+                   link = console.get();
+                   form.ConsoleLink = std::move(console);
+               })
+        , sent(link ? link->lines : unused)
+    {
+        TForm1& form = *race.form;
+        form.Runs.Touches = touches;
+        for (int lane = 1; lane <= lanes; ++lane)
+            race.lane(lane).SetMaxTouches(touches);
+        EXPECT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+    }
+    TForm1& form() { return *race.form; }
+    // Touch-pad touches 1..count of a lane, 30 s apart plus the lane's tenths.
+    void swim(int lane, int count)
+    {
+        for (int touch = 1; touch <= count; ++touch)
+            EXPECT_TRUE(race.feed(lane, 0, touch % 2 ? 'T' : 'S', touch, 1, padTime(lane, touch)));
+    }
+    static int padTime(int lane, int touch) { return T0 + touch * ms(30000) + lane * ms(100); }
+    void console(bool operational) { link->operational = operational; }
+    QStringList sql(const QString& query) { return sqliteRead(file.f.path(), query); }
+    QStringList laneStatuses() { return sql("SELECT LaneNr || '=' || IFNULL(Status, '-') FROM Lanes ORDER BY LaneNr"); }
+};
+
+QList<QByteArray> endOfHeatPrinterLines()
+{
+    return { "DTP ", "DTP ", "DTP-----------------------" };
+}
+
+TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
+{
+    StartedHeat heat(5, 4, true);
+    TForm1& form = heat.form();
+    heat.swim(1, 4);   // finished
+    heat.swim(3, 2);   // DNF
+    heat.swim(4, 2);   // disqualified, stays so
+    heat.race.lane(4).SetStatus(LaneStatus::DSQ);
+    heat.race.lane(5).SetLaneEnabled(false);  // not swimming: unchanged
+    // lane 2 never touched: DNS
+
+    testsupport::ConsoleSimulator console;
+    console.mapToPort(*form.Tools, 1);
+    form.Settings.TimingComPort = 1;
+    form.ComPortChanged();
+    ASSERT_TRUE(console.waitForLine("NSF?"));
+    form.SearchForHardwareTimeoutTimer->stop();
+    form.ComState = TComState::Operational;
+    ASSERT_TRUE(form.ConsoleLink->Operational());
+    console.clearReceived();
+    console.setEcho(true);
+    // The console's race-state notice reports the stopped race while the window waits.
+    console.setResponder([&](const QByteArray& line) {
+        if (line == "SSTS")
+            form.ControllerState = TControllerState::RaceStopped;
+        return QList<QByteArray>();
+    });
+
+    heat.race.boxes.expect(platform::IDYES);  // not all lanes reached the finish
+    form.EndHeatBClick(form.EndHeatB);
+
+    EXPECT_EQ(heat.race.boxes.texts(), QStringList { form.Messages[100] });
+    // The printer lines, then the stop (the heat load of the finished heat may send its own stop too).
+    EXPECT_EQ(console.lines().mid(0, 3), endOfHeatPrinterLines());
+    EXPECT_EQ(console.lines().mid(3), QList<QByteArray>(console.lines().size() - 3, "SSTS"));
+    EXPECT_TRUE(console.bytes().contains("SSTS\r"));
+    EXPECT_FALSE(heat.race.logged("Did not receive correct ControllerState yet!"));
+    EXPECT_EQ(form.ControllerState, TControllerState::RaceStopped);
+
+    const LaneStatus expected[] = { LaneStatus::None, LaneStatus::DNS, LaneStatus::DNF, LaneStatus::DSQ, LaneStatus::None };
+    for (int lane = 1; lane <= 5; ++lane)
+        EXPECT_EQ(heat.race.lane(lane).GetStatus(), expected[lane - 1]) << lane;
+    // DSQ was set on the panel alone; the end of heat writes only what it decides.
+    EXPECT_EQ(heat.laneStatuses(), QStringList({ "1=-", "2=DNS", "3=DNF", "4=-", "5=-" }));
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Finished FROM Heat WHERE ID=%1").arg(heat.file.heat)),
+              QStringList { "1" });
+    EXPECT_TRUE(form.Runs.Finished);
+    EXPECT_FALSE(form.EndHeatB->isEnabled());
+    EXPECT_TRUE(form.PMeetButton->isEnabled());
+    EXPECT_EQ(heat.race.lane(1).GetRank(), 1);
+    EXPECT_EQ(heat.race.lane(3).GetRank(), -1);  // did not finish: no place
+}
+
+TEST(EndOfHeatWindow, AllFinishedAsksNothingAndASilentConsoleIsWaitedForHalfASecond)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    heat.swim(1, 2);
+    heat.swim(2, 2);
+    heat.console(true);
+    // Just before midnight on a clock that stands still: the wait is timed on its own clock.
+    platform::FixedClock clock(QDateTime(QDate(2026, 6, 1), QTime(23, 59, 59, 950)));
+    platform::setClockService(&clock);
+    // Ctrl+E and the delay timer while the first end of heat waits are not a second end of heat.
+    QTimer::singleShot(100, &form, [&] {
+        form.EndHeatBClick(form.EndHeatB);
+        form.EndHeatBClickDelayTimerTimer(form.EndHeatBClickDelayTimer);
+    });
+
+    QElapsedTimer waited;
+    waited.start();
+    form.EndHeatBClick(form.EndHeatB);  // no box scripted: none may appear
+    const qint64 elapsed = waited.elapsed();
+    platform::setClockService(nullptr);
+
+    EXPECT_GE(elapsed, 450);
+    EXPECT_EQ(heat.sent.mid(0, 3), QList<QByteArray>({ "DTP \r", "DTP \r", "DTP-----------------------\r" }));
+    EXPECT_EQ(heat.sent.last(), "SSTS\r");
+    EXPECT_TRUE(heat.race.logged("Did not receive correct ControllerState yet!"));
+    EXPECT_EQ(heat.race.log().filter("the heat is being ended already").size(), 2);
+    EXPECT_EQ(form.ControllerState, TControllerState::RunningHeat);  // nobody said otherwise
+    EXPECT_EQ(heat.laneStatuses(), QStringList({ "1=-", "2=-" }));
+}
+
+TEST(EndOfHeatWindow, WithTheHandTimerStandingInTheHeatIsStoppedHereAndHandedOn)
+{
+    struct RecordingHandTimer final : THandTimerLink {
+        void SendString(const QByteArray& line) override { lines << line; }
+        QList<QByteArray> lines;
+    };
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    auto timer = std::make_unique<RecordingHandTimer>();
+    RecordingHandTimer& handTimer = *timer;
+    form.HandTimer = std::move(timer);
+    heat.link->handTimerProgram = true;
+    form.Settings.TimingComPort = 0;
+    form.Settings.SplashSendStatusAutomatic = true;
+    form.Settings.HyTekAutoResult = true;
+    form.Settings.PrintProtocolAfterEndHeat = true;
+    form.SendSQLCmd("UPDATE Event SET Len_EventID=17");
+    form.SendSQLCmd("UPDATE Heat SET LEN_HeatID=4");
+    form.Database->EventADOTable.refresh();
+    form.Database->HeatADOTable.refresh();
+    heat.swim(1, 2);
+    heat.swim(2, 2);
+
+    form.EndHeatBClick(form.EndHeatB);
+    EXPECT_EQ(handTimer.lines, QList<QByteArray>({ "DTP \r", "DTP \r", "DTP-----------------------\r" }));
+    EXPECT_TRUE(heat.sent.isEmpty());
+    EXPECT_EQ(form.ControllerState, TControllerState::RaceStopped);
+    EXPECT_EQ(heat.handOver->calls, QStringList({ "Splash 17 4", "HyTek", "Report" }));
+
+    // On the console printer instead, when so set; a second end repeats the steps.
+    form.Settings.UseK7ForPrintResult = true;
+    heat.handOver->calls.clear();
+    form.EndHeatBClick(form.EndHeatB);
+    EXPECT_EQ(heat.handOver->calls, QStringList({ "Splash 17 4", "HyTek", "K7" }));
+}
+
+TEST(EndOfHeatWindow, FalseStartInvalidatesEveryTimeAndKeepsEveryRow)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    heat.swim(1, 2);
+    heat.swim(2, 1);
+    heat.race.boxes.expect(platform::IDYES);
+    form.EndHeatBClick(form.EndHeatB);
+    ASSERT_EQ(heat.laneStatuses(), QStringList({ "1=-", "2=DNF" }));
+    const QStringList rowsBefore = heat.sql("SELECT ID, DayTime FROM Times ORDER BY ID");
+    ASSERT_EQ(rowsBefore.size(), 4);  // the start and three touches
+    heat.sent.clear();
+    heat.console(true);
+
+    heat.race.boxes.expect(platform::IDYES);
+    form.FalseStartBClick(form.FalseStartB);
+
+    EXPECT_EQ(heat.sql("SELECT ID, DayTime FROM Times ORDER BY ID"), rowsBefore);
+    EXPECT_EQ(heat.sql("SELECT COUNT(*) FROM Times WHERE Status<>'I'"), QStringList { "0" });
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Finished FROM Heat WHERE ID=%1").arg(heat.file.heat)),
+              QStringList { "0" });
+    EXPECT_EQ(heat.laneStatuses(), QStringList({ "1=-", "2=-" }));
+    // The rule on the console's printer; the heat, loaded again, is then made ready for a new start.
+    EXPECT_EQ(heat.sent.value(0), "DTP-----------------------\r");
+    EXPECT_FALSE(heat.sent.contains("SSTS\r"));
+    EXPECT_EQ(form.Runs.StartTime, NoRunTime);
+    EXPECT_FALSE(form.Runs.Finished);
+    for (int lane = 1; lane <= 2; ++lane) {
+        EXPECT_EQ(heat.race.lane(lane).GetTouches(), 0) << lane;
+        EXPECT_EQ(heat.race.lane(lane).GetStatus(), LaneStatus::None) << lane;
+        EXPECT_EQ(heat.race.lane(lane).GetTotalTime(), 0) << lane;
+    }
+    EXPECT_TRUE(form.PMeetButton->isEnabled());
+    EXPECT_FALSE(form.EndHeatB->isEnabled());
+    EXPECT_FALSE(form.FalseStartB->isEnabled());
+
+    // Asked again the second time; declined, nothing happens.
+    heat.race.boxes.expect(platform::IDNO);
+    heat.sent.clear();
+    form.FalseStartBClick(form.FalseStartB);
+    EXPECT_EQ(heat.race.boxes.texts().count(form.Messages[74]), 2);
+    EXPECT_TRUE(heat.sent.isEmpty());
+}
+
+TEST(EndOfHeatWindow, FalseStartWithoutDatabaseResetsTheRunAndLeavesTheFileAlone)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    heat.swim(1, 1);
+    form.Database->CloseDatabase();
+    heat.race.boxes.expect(platform::IDYES);
+    form.FalseStartBClick(form.FalseStartB);  // no error box per lane
+    EXPECT_EQ(form.Runs.StartTime, NoRunTime);
+    EXPECT_EQ(heat.race.lane(1).GetTouches(), 0);
+    EXPECT_EQ(heat.sql("SELECT COUNT(*) FROM Times WHERE Status='V'"), QStringList { "2" });
+    EXPECT_EQ(heat.race.log().filter("Lane statuses not cleared, no database connection").size(), 1);
+}
+
+TEST(TouchCountWindow, LoweringTheLastLaneOfAFinishedHeatReopensIt)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    heat.swim(1, 2);
+    heat.swim(2, 2);
+    form.EndHeatBClick(form.EndHeatB);
+    ASSERT_TRUE(form.Runs.Finished);
+    heat.console(true);
+    heat.sent.clear();
+    // Touch pads at the start end only: a touch is two lengths, but the first of a 50 m race.
+    form.LanePanels[0]->SetMainBusEnabled(true);
+    form.LanePanels[0]->SetSecondBusEnabled(false);
+
+    heat.race.lane(2).Touchmm->trigger();
+
+    EXPECT_EQ(heat.race.lane(2).GetTouches(), 1);
+    EXPECT_FALSE(form.Runs.Finished);
+    EXPECT_TRUE(form.EndHeatB->isEnabled());
+    EXPECT_EQ(heat.sent, QList<QByteArray>({ "EBT02\r", "EBT02\r", "SBA02001\r" }));
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Status FROM Times WHERE LaneID=%1 AND RelayNr=2").arg(heat.file.lane2)),
+              QStringList { "I" });
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Status FROM Times WHERE LaneID=%1 AND RelayNr=1").arg(heat.file.lane2)),
+              QStringList { "V" });
+    EXPECT_EQ(heat.race.lane(2).GetTotalTime(), StartedHeat::padTime(2, 1) - T0);
+    EXPECT_EQ(heat.race.lane(2).GetRank(), 2);  // one touch behind lane 1
+    EXPECT_EQ(heat.race.lane(2).DistanceL->text(), "50 m");
+    EXPECT_TRUE(heat.race.logged("erase block time lane: 2"));
+
+    // Back up without a time for touch 2: the time of touch 1, a lap of zero.
+    heat.sent.clear();
+    heat.race.lane(2).touchpp->trigger();
+    EXPECT_EQ(heat.race.lane(2).GetTouches(), 2);
+    EXPECT_EQ(heat.race.lane(2).GetLapTime(), 0);
+    EXPECT_EQ(heat.race.lane(2).GetTotalTime(), StartedHeat::padTime(2, 1) - T0);
+    EXPECT_EQ(heat.sent, QList<QByteArray> { "SBA02002\r" });
+    EXPECT_EQ(heat.race.lane(2).DistanceL->text(), "200 m");
+}
+
+TEST(TouchCountWindow, BeforeTheStartOnlyZeroIsAllowed)
+{
+    HeatFile file(50, 1, "FREE");
+    Race race(file);
+    race.form->Runs.Touches = 2;
+    race.lane(1).SetMaxTouches(2);
+    race.lane(1).touchpp->trigger();
+    EXPECT_EQ(race.lane(1).GetTouches(), 0);
+    EXPECT_TRUE(race.logged("OnBeforeTouchesChanged Event: Lane:1 Touches:1 Allow Change:-1"));
+}
+
+TEST(LaneEnableWindow, SwitchingACompleteLaneBackOnResendsItsLastTime)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    heat.swim(1, 2);
+    heat.race.lane(1).SetSecondBusEnabled(true);
+    heat.console(true);
+
+    heat.race.lane(1).SetLaneEnabled(false);
+    form.OnLaneEnabledChanged(&heat.race.lane(1), 1, false);
+    EXPECT_EQ(heat.sent, QList<QByteArray> { "SLM011\r" });
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Enabled FROM Lanes WHERE ID=%1").arg(heat.file.lane1)),
+              QStringList { "0" });
+
+    heat.sent.clear();
+    heat.race.lane(1).SetLaneEnabled(true);
+    form.OnLaneEnabledChanged(&heat.race.lane(1), 1, true);
+    EXPECT_EQ(heat.sent, QList<QByteArray>({ "SLM010\r", "SBA01002\r",
+                                             ConsoleCommands::InsertTime(1, 0, 'T', 2, StartedHeat::padTime(1, 2)) }));
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Enabled FROM Lanes WHERE ID=%1").arg(heat.file.lane1)),
+              QStringList { "1" });
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Status FROM Times WHERE LaneID=%1 AND RelayNr=2").arg(heat.file.lane1)),
+              QStringList { "I" });
+}
+
+TEST(LaneStatusWindow, DisqualificationReachesDatabasePanelAndPlacesAndOkRestoresThem)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    heat.swim(1, 2);
+    heat.swim(2, 2);
+    ASSERT_EQ(heat.race.lane(1).GetRank(), 1);
+    ASSERT_EQ(heat.race.lane(2).GetRank(), 2);
+    heat.console(true);
+    form.Settings.SendStatusToDisplayBoard = true;
+
+    heat.race.lane(1).StatusDSQ->trigger();
+    EXPECT_EQ(heat.laneStatuses(), QStringList({ "1=DSQ", "2=-" }));
+    EXPECT_FALSE(heat.race.lane(1).GetLaneEnabled());
+    EXPECT_EQ(heat.race.lane(1).StatusL->text(), "DSQ");
+    EXPECT_EQ(heat.race.lane(1).GetRank(), -1);
+    EXPECT_EQ(heat.race.lane(2).GetRank(), 1);
+    EXPECT_TRUE(heat.sent.isEmpty());
+    // The lane's row keeps its switch: only the panel shows it off.
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Enabled FROM Lanes WHERE ID=%1").arg(heat.file.lane1)),
+              QStringList { "1" });
+
+    heat.race.lane(1).StatusOK->trigger();
+    EXPECT_EQ(heat.laneStatuses(), QStringList({ "1=-", "2=-" }));
+    EXPECT_TRUE(heat.race.lane(1).GetLaneEnabled());
+    EXPECT_EQ(heat.race.lane(1).GetRank(), 1);
+    EXPECT_EQ(heat.race.lane(2).GetRank(), 2);
+    EXPECT_EQ(heat.sent, QList<QByteArray> { "DTGA" + QByteArray(22, ' ') + "\r" });
+}
+
+TEST(LaneStatusWindow, StatusWriterAndBoardAddresses)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    for (const int status : { 1, 2, 3, 0, 7, -1 }) {
+        form.SetLaneStatusInDatabase(2, LaneStatus(status));
+        const QString stored = heat.sql(QStringLiteral("SELECT IFNULL(Status, '-') FROM Lanes WHERE ID=%1")
+                                            .arg(heat.file.lane2))
+                                   .value(0);
+        EXPECT_EQ(stored, status >= 1 && status <= 3 ? LaneStatusText(LaneStatus(status)) : "-") << status;
+    }
+}
+
+TEST(LaneStatusWindow, EraseBlockTimeAndLapOver)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    form.OnEraseBlockTimeEvent(&form, 12);
+    EXPECT_TRUE(heat.sent.isEmpty());
+    heat.console(true);
+    form.OnEraseBlockTimeEvent(&form, 12);
+    EXPECT_EQ(heat.sent, QList<QByteArray> { "EBT12\r" });
+    EXPECT_EQ(heat.race.log().filter("erase block time lane: 12").size(), 2);
+
+    form.Settings.MonitorDiffTouchpadManual = true;
+    form.OnLapOverTimeEvent(&form, 1);
+    EXPECT_TRUE(heat.race.lane(1).GetTouchesWarning());
+    form.Runs.Finished = true;
+    form.OnLapOverTimeEvent(&form, 2);
+    EXPECT_FALSE(heat.race.lane(2).GetTouchesWarning());
+}
+
+} // namespace
