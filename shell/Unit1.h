@@ -108,6 +108,11 @@ public:
     // The course code of a pool length cut to a whole number (see CourseLength.h).
     QString CourseFromPoolLength(int PoolLength);
 
+    // --- settings (settings/) ---------------------------------------------------
+    // Options, Settings: shows the settings dialog on a copy of the record and
+    // applies and stores what the operator confirmed.
+    void Settings1Click(QObject* Sender);
+
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
     void Help1Click(QObject* Sender);
