@@ -77,6 +77,8 @@ public:
 
     bool isOpen() const;
     QSqlDatabase connection() const;
+    // The name of the connection, fixed for the object's life (also while closed).
+    const QString& connectionName() const { return connectionName_; }
     // The file of the open database; empty when none is open.
     const QString& fileName() const { return fileName_; }
 

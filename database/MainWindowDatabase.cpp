@@ -63,6 +63,8 @@ void TForm1::CreateDatabase()
     // The tables' edit, post and delete failures reach DebugLog through the
     // database's log with the text of DatabaseError.
 
+    ConnectEditors();
+
     if (Open1) {
         disconnect(Open1, &QAction::triggered, this, nullptr);
         connect(Open1, &QAction::triggered, this, [this] { Open1Click(Open1); });

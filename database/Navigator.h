@@ -63,6 +63,8 @@ public:
     // Id of the row each level last treated as new; -1 after a database is opened.
     int CurrentId(TNavLevel level) const { return current_[static_cast<int>(level)]; }
     void ResetCurrentIds();
+    // The level's row is treated as a new selection at its next change.
+    void ForgetCurrentId(TNavLevel level) { current_[static_cast<int>(level)] = -1; }
 
     // Position i of a level's list stands for Ids(level)[i].
     const TNavigationList& List(TNavLevel level) const { return lists_[static_cast<int>(level)]; }

@@ -27,6 +27,14 @@ struct TDisplayHeat {
     int touches = 0;
 };
 
+// The meet as the display library gets it.
+struct TDisplayMeet {
+    QString name;
+    QString city;
+    QString nation;
+    int date = 0;  // year x 65536 + month x 256 + day
+};
+
 // One lane for the display library: the twelve values after the lane index,
 // the packed date fourth. An empty call has every text empty and date 0.
 struct TDisplayCompetitor {
@@ -58,6 +66,7 @@ struct TNeighbourServices {
     std::function<void()> UpdateColorado;
     std::function<void()> SendHeatToDevices;
     std::function<void(const TDisplayHeat& heat)> HeatToDisplay;
+    std::function<void(const TDisplayMeet& meet)> MeetToDisplay;
     std::function<void(int lane, const TDisplayCompetitor& competitor)> CompetitorToDisplay;
 
     // Records, Splash, editors, windows

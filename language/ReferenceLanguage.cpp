@@ -1,5 +1,12 @@
 #include "language/ReferenceLanguage.h"
 
+#include "database/EditAddHeatsUnit.h"
+#include "database/EditAgeGroupUnit.h"
+#include "database/EditEventUnit.h"
+#include "database/EditHeatUnit.h"
+#include "database/EditMeetUnit.h"
+#include "database/EditSessionUnit.h"
+#include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
 #include "shell/Unit1.h"
 
@@ -35,6 +42,18 @@ QStringList ReferenceLanguageLines()
         TForm1 form;
         place(file, Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
     }
+    const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {
+        place(file, section, SectionTexts(&form, messages, section));
+    };
+    add(TEditHeat(), {}, EditHeatSection());
+    add(TEditSession(), {}, EditSessionSection());
+    {
+        TEditEvent form;
+        place(file, EditEventSection(), SectionTexts(&form, form.Messages, EditEventSection()));
+    }
+    add(TEditMeet(), {}, EditMeetSection());
+    add(TEditAgeGroup(), {}, EditAgeGroupSection());
+    add(TEditAddHeats(), {}, EditAddHeatsSection());
     return file;
 }
 

@@ -466,6 +466,8 @@ void DataSet::edit()
 
 void DataSet::post()
 {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        updateRecord();
     try {
         checkActive();
         if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
@@ -573,6 +575,7 @@ void DataSet::checkBrowseMode()
 {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
+    updateRecord();
     if (isModified())
         post();
     else
@@ -580,6 +583,17 @@ void DataSet::checkBrowseMode()
 }
 
 // --- notifications ---------------------------------------------------------
+
+void DataSet::updateRecord()
+{
+    const QList<DataSource*> sources = sources_;
+    for (DataSource* source : sources) {
+        if (!sources_.contains(source) || !source->onUpdateData)
+            continue;
+        const auto handler = source->onUpdateData;
+        handler();
+    }
+}
 
 void DataSet::setState(DataSetState state)
 {
@@ -649,6 +663,21 @@ void DataSource::setDataSet(DataSet* dataSet)
     dataSet_ = dataSet;
     if (dataSet_)
         dataSet_->sources_.append(this);
+}
+
+DataSource::Silence::Silence(DataSource& source)
+    : source_(source)
+    , dataChange_(std::move(source.onDataChange))
+    , stateChange_(std::move(source.onStateChange))
+{
+    source_.onDataChange = nullptr;
+    source_.onStateChange = nullptr;
+}
+
+DataSource::Silence::~Silence()
+{
+    source_.onDataChange = std::move(dataChange_);
+    source_.onStateChange = std::move(stateChange_);
 }
 
 } // namespace platform

@@ -137,6 +137,10 @@ public:
     void deleteRecord();
     // Posts a modified pending row, cancels an unmodified one.
     void checkBrowseMode();
+    // Asks the sources to store what their controls show but have not yet
+    // stored in the pending row. Post and every move do this first, so a
+    // value still being typed is not lost.
+    void updateRecord();
 
     ErrorHandler onEditError;
     ErrorHandler onPostError;
@@ -207,6 +211,24 @@ public:
 
     std::function<void(const QString& field)> onDataChange;
     std::function<void()> onStateChange;
+    // Stores what a control shows into the pending row; a text that is no
+    // value of the field raises, which stops the post or move.
+    std::function<void()> onUpdateData;
+
+    // Switches a source's handlers off for its own lifetime and puts them
+    // back afterwards, so a reload can pass without the reader following it.
+    class Silence {
+    public:
+        explicit Silence(DataSource& source);
+        ~Silence();
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+
+    private:
+        DataSource& source_;
+        std::function<void(const QString& field)> dataChange_;
+        std::function<void()> stateChange_;
+    };
 
 private:
     friend class DataSet;

@@ -1319,3 +1319,21 @@ void TLane::FormResize(QObject*)
     setFontSize(SecondL, texts, g.fontBusLabel);
     resizing_ = false;
 }
+
+// ---------------------------------------------------------------------------
+// What race control sets directly
+
+void TLane::ShowManualTimeText(const QString& text)
+{
+    ManualTimeL->setText(text);
+}
+
+void TLane::StartStartDiffTimer(bool mainEnd)
+{
+    (mainEnd ? StartDiffTimeMainTimer : StartDiffTimeTurnTimer)->start();
+}
+
+void TLane::StopStartDiffTimer(bool mainEnd)
+{
+    (mainEnd ? StartDiffTimeMainTimer : StartDiffTimeTurnTimer)->stop();
+}

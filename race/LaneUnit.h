@@ -2,6 +2,7 @@
 
 #include "foundations/TimeValue.h"
 #include "race/LaneStatus.h"
+#include "race/RaceLane.h"
 #include "race/UpDownCounter.h"
 #include "results/Record.h"
 
@@ -33,7 +34,7 @@ class QTimer;
 //
 // Both popup menus are addressed by item position (separators count), so the
 // order of their items is part of the panel's interface.
-class TLane : public QWidget {
+class TLane : public QWidget, public TRaceLane {
     Q_OBJECT
 public:
     // Positions of the items of EditLanePopup.
@@ -78,15 +79,15 @@ public:
     QString ErrorText;
 
     // ---- Properties ----
-    bool GetLaneEnabled() const;
-    void SetLaneEnabled(bool enabled);
+    bool GetLaneEnabled() const override;
+    void SetLaneEnabled(bool enabled) override;
     int GetLaneNumber() const { return LaneNumber; }
     void SetLaneNumber(int number);
-    int GetLaneID() const { return LaneID; }
+    int GetLaneID() const override { return LaneID; }
     void SetLaneID(int id) { LaneID = id; }
-    int GetTouches() const;
-    void SetTouches(int touches);
-    int GetMaxTouches() const;
+    int GetTouches() const override;
+    void SetTouches(int touches) override;
+    int GetMaxTouches() const override;
     void SetMaxTouches(int maxTouches);
     QString GetCompetitorName() const;
     void SetCompetitorName(const QString& name);
@@ -94,11 +95,11 @@ public:
     void SetClubNation(const QString& clubNation);
     void SetDistanceText(const QString& text);
     TTimeValue GetLapTime() const { return LapTime; }
-    void SetLapTime(TTimeValue time);
-    TTimeValue GetTotalTime() const { return TotalTime; }
-    void SetTotalTime(TTimeValue time);
+    void SetLapTime(TTimeValue time) override;
+    TTimeValue GetTotalTime() const override { return TotalTime; }
+    void SetTotalTime(TTimeValue time) override;
     TTimeValue GetManualTime() const { return ManualTime; }
-    void SetManualTime(TTimeValue time);
+    void SetManualTime(TTimeValue time) override;
     TTimeValue GetStartDiffMain() const { return StartDiffMain; }
     void SetStartDiffMain(TTimeValue value);
     TTimeValue GetStartDiffTurn() const { return StartDiffTurn; }
@@ -107,17 +108,17 @@ public:
     void SetStartDiffMainHighlight(bool highlight);
     bool GetStartDiffTurnHighlight() const;
     void SetStartDiffTurnHighlight(bool highlight);
-    TTimeValue GetBlockTimeMain() const;
-    void SetBlockTimeMain(TTimeValue time);
+    TTimeValue GetBlockTimeMain() const override;
+    void SetBlockTimeMain(TTimeValue time) override;
     TTimeValue GetBlockTimeTurn() const;
-    void SetBlockTimeTurn(TTimeValue time);
-    bool GetTouchesWarning() const { return TouchesWarning; }
-    void SetTouchesWarning(bool warning);
+    void SetBlockTimeTurn(TTimeValue time) override;
+    bool GetTouchesWarning() const override { return TouchesWarning; }
+    void SetTouchesWarning(bool warning) override;
     bool GetDiffTimeWarning() const { return DiffTimeWarning; }
-    void SetDiffTimeWarning(bool warning);
-    LaneStatus GetStatus() const;
+    void SetDiffTimeWarning(bool warning) override;
+    LaneStatus GetStatus() const override;
     void SetStatus(int status);
-    int GetRank() const { return Rank; }
+    int GetRank() const override { return Rank; }
     void SetRank(int rank);
     void SetMonitorLapTimes(bool monitor) { MonitorLapTimes = monitor; }
     bool GetMainBusEnabled() const { return MainBusEnabled; }
@@ -128,6 +129,9 @@ public:
     void SetMainSideLeft(bool left);
     void SetTakeManualAutomatic(bool take) { TakeManualAutomatic = take; }
     void SetTakeManualAutomaticTime(int ms);
+    void ShowManualTimeText(const QString& text) override;
+    void StartStartDiffTimer(bool mainEnd) override;
+    void StopStartDiffTimer(bool mainEnd) override;
 
     // Read-only views for callers and tests.
     bool GetSimulatorEnabled() const { return SimulatorEnabled; }

@@ -180,6 +180,7 @@ TForm1::TForm1(QWidget* parent)
     createMainMenu();
     createTimers();
     createFileDialogs();
+    ConnectRaceControl();
 }
 
 TForm1::~TForm1()
@@ -261,7 +262,7 @@ void TForm1::createNavigation(QWidget* top)
 
     const auto popup = [this](const char* name) { return named(new QMenu(this), name); };
     MeetPopup = popup("MeetPopup");
-    MeetEdit = item(MeetPopup, "MeetEdit", QStringLiteral("&Edit meet"), QStringLiteral("edit the current meet"));
+    MeetEdit = item(MeetPopup, "MeetEdit", QStringLiteral("&Edit meeting"), QStringLiteral("edit meeting data"));
     NextMeeting = item(MeetPopup, "NextMeeting", QStringLiteral("&Next meet"), QStringLiteral("go to the next meet"));
     PriorMeeting =
         item(MeetPopup, "PriorMeeting", QStringLiteral("&Prior meet"), QStringLiteral("go to the previous meet"));
@@ -269,7 +270,7 @@ void TForm1::createNavigation(QWidget* top)
         item(MeetPopup, "AddMeetingPopup", QStringLiteral("&Add meeting"), QStringLiteral("add an empty meeting"));
     SessionPopup = popup("SessionPopup");
     SessionEdit =
-        item(SessionPopup, "SessionEdit", QStringLiteral("&Edit session"), QStringLiteral("edit the current session"));
+        item(SessionPopup, "SessionEdit", QStringLiteral("&Edit session"), QStringLiteral("change session data"));
     SessionNext =
         item(SessionPopup, "SessionNext", QStringLiteral("&Next session"), QStringLiteral("go to the next session"));
     SessionPrior = item(SessionPopup, "SessionPrior", QStringLiteral("&Prior session"),
@@ -278,17 +279,17 @@ void TForm1::createNavigation(QWidget* top)
         item(SessionPopup, "AddSessionPopup", QStringLiteral("&Add session"), QStringLiteral("add a new session to this meeting"));
     EventPopupPopup = popup("EventPopupPopup");
     EventEdit =
-        item(EventPopupPopup, "EventEdit", QStringLiteral("&Edit event"), QStringLiteral("edit the current event"));
+        item(EventPopupPopup, "EventEdit", QStringLiteral("&Edit event"), QStringLiteral("Edit current event"));
     EventNext =
         item(EventPopupPopup, "EventNext", QStringLiteral("&Next event"), QStringLiteral("go to the next event"));
     EventPrior =
         item(EventPopupPopup, "EventPrior", QStringLiteral("&Prior event"), QStringLiteral("go to the previous event"));
     AddEventPopup =
         item(EventPopupPopup, "AddEventPopup", QStringLiteral("&Add event"), QStringLiteral("Add a new event to this session"));
-    EditAgeGroup1 = item(EventPopupPopup, "EditAgeGroup1", QStringLiteral("Edit a&ge groups"),
-                         QStringLiteral("edit the age groups of the current event"));
+    EditAgeGroup1 = item(EventPopupPopup, "EditAgeGroup1", QStringLiteral("Edit Age &Group"),
+                         QStringLiteral("Edit age group for this event"));
     HeatPopup = popup("HeatPopup");
-    HeatEdit = item(HeatPopup, "HeatEdit", QStringLiteral("&Edit heat"), QStringLiteral("edit the heats of the event"));
+    HeatEdit = item(HeatPopup, "HeatEdit", QStringLiteral("&Edit heat"), QStringLiteral("edit current heat"));
     HeatNext = item(HeatPopup, "HeatNext", QStringLiteral("&Next heat"), QStringLiteral("go to the next heat"));
     HeatPrior = item(HeatPopup, "HeatPrior", QStringLiteral("&Prior heat"), QStringLiteral("go to the previous heat"));
     AddHeatPopup = item(HeatPopup, "AddHeatPopup", QStringLiteral("&Add heat"), QStringLiteral("add a new heat to this event"));

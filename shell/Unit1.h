@@ -4,6 +4,7 @@
 #include "database/NeighbourServices.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
+#include "foundations/TimeValue.h"
 #include "race/LaneStatus.h"
 #include "results/Record.h"
 #include "settings/Settings.h"
@@ -34,7 +35,9 @@ class QUdpSocket;
 class TLane;
 class CompetitionDatabase;
 class TNavigationControl;
+struct TRaceEvent;
 struct TSettings;
+struct TTimeRecord;
 
 namespace platform {
 class TOpenDialog;
@@ -199,6 +202,15 @@ public:
     void InsertNewHeat();
     void CheckLanesInDatabase();
     void CalculateTouches();
+    // --- the data editors (database/) --------------------------------------------
+    // Gives the editors the window's connection, texts and level creation and
+    // wires the popups' edit items; run when the database object is made.
+    void ConnectEditors();
+    void MeetEditClick(QObject* Sender);
+    void SessionEditClick(QObject* Sender);
+    void EventEditClick(QObject* Sender);
+    void EditAgeGroup1Click(QObject* Sender);
+    void HeatEditClick(QObject* Sender);
     void ShowLaneCompetitor(int LaneNr);
     void RestoreLaneTimes(int LaneNr);
     // A line for the current-messages window, which is shown without being modal.
@@ -206,6 +218,38 @@ public:
     // The run store cleared for a new start (race/).
     void ResetRun();
     void ClearFirstBlockTimes();
+
+    // --- race control (race/) ------------------------------------------------
+    // One time record from the console, the hand-held timer, the lane
+    // simulator or the manual start. True when its row was stored; a time that
+    // could not be stored still reaches the run store and the lane panel.
+    bool ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time);
+    // Stores one row of Times; false when there is no database, no lane row
+    // or the database refused it.
+    bool SaveTimeInDatabase(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers, char Status);
+    // The lane panel (and the outputs) show the run store's state of the lane.
+    void UpdateLane(int LaneNr);
+    void UpdateAllLanes();
+    void RunTimeTimerTimer(QObject* Sender);
+    void ManualStartBClick(QObject* Sender);
+    void CorrectStarttime1Click(QObject* Sender);
+    // The navigation locked while a heat runs, and unlocked.
+    void DisableNavigation();
+    void EnableNavigation();
+    // No enabled lane without a status is short of touches.
+    bool AllLanesFinished();
+    void EndHeatBClickDelayTimerTimer(QObject* Sender);
+    // Shows the panels of the lanes in use and hides the others.
+    void ApplyNumberOfLanes();
+    // The operator's end of heat and false start.
+    void EndHeatBClick(QObject* Sender);
+    void FalseStartBClick(QObject* Sender);
+    // Connects the race buttons, timers and menu item to their handlers.
+    void ConnectRaceControl();
+    // The current event as the time rules need it.
+    TRaceEvent CurrentRaceEvent() const;
+    // The heat for which a missing database was reported; one line per heat.
+    int TimeNotStoredHeatID = -1;
 
     // --- components of the window -------------------------------------------
     // Race display and buttons.
@@ -421,6 +465,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool LaneVisible(int lane) const;
+    // The lane row of a start: the first lane in use that has one, else the record's own.
+    int StartLaneRowId(int recordLane) const;
+    // The start records; false when no lane row was found.
+    bool StartRecord(TTimeRecord& record, int& laneId, char& channel);
+    void StartSequence(TTimeValue startTime, bool external);
+    void ValidStartFollowUp();
+    void DetectFalseStart(TTimeValue invalidStart);
+    void ClearStoredLaneStatus(const TLane& panel);
+    void ReportTimeNotStored(const TTimeRecord& record, int laneId);
+    void SetNavigationLocked(bool locked);
+
     void createRaceControls(QWidget* top);
     void layOutTopArea(QWidget* client, QWidget* top);
     void createNavigation(QWidget* top);

@@ -127,7 +127,8 @@ TEST(Form1Section, TheReferenceFileHoldsTheBuiltInTexts)
     // When this fails after a change of a built-in text, rebuild the file with
     // "cmake --build <build> --target English.lng".
     EXPECT_EQ(reference, language::ReferenceLanguageLines());
-    ASSERT_EQ(reference.size(), 413);
+    // The main window's section comes first; the other forms' sections follow it.
+    ASSERT_GE(reference.size(), 413);
     EXPECT_EQ(reference[197], QStringLiteral("An other instance of this Program is already running."));
     EXPECT_EQ(reference[353], QStringLiteral("Load &Language"));
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundations/TimeValue.h"
+#include "race/LaneStatus.h"
+
+#include <QString>
+
+// One lane panel as race control reads and changes it: the time processing,
+// the start, the lane refresh and the end-of-heat test. The lane panel widget
+// implements it; tests drive the rules with a plain fake.
+class TRaceLane {
+public:
+    virtual ~TRaceLane() = default;
+
+    virtual int GetLaneID() const = 0;
+    virtual bool GetLaneEnabled() const = 0;
+    virtual void SetLaneEnabled(bool enabled) = 0;
+    virtual int GetTouches() const = 0;
+    virtual void SetTouches(int touches) = 0;
+    virtual int GetMaxTouches() const = 0;
+    virtual LaneStatus GetStatus() const = 0;
+    virtual int GetRank() const = 0;
+
+    virtual TTimeValue GetTotalTime() const = 0;
+    virtual void SetTotalTime(TTimeValue time) = 0;
+    virtual void SetLapTime(TTimeValue time) = 0;
+    virtual void SetManualTime(TTimeValue time) = 0;
+    // The manual-time label's text, set without changing the kept manual time.
+    virtual void ShowManualTimeText(const QString& text) = 0;
+
+    virtual TTimeValue GetBlockTimeMain() const = 0;
+    virtual void SetBlockTimeMain(TTimeValue time) = 0;
+    virtual void SetBlockTimeTurn(TTimeValue time) = 0;
+    // The start-difference timers of the start end (main) and the turn end.
+    virtual void StartStartDiffTimer(bool mainEnd) = 0;
+    virtual void StopStartDiffTimer(bool mainEnd) = 0;
+
+    virtual bool GetTouchesWarning() const = 0;
+    virtual void SetTouchesWarning(bool warning) = 0;
+    virtual void SetDiffTimeWarning(bool warning) = 0;
+};
