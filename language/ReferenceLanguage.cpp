@@ -8,6 +8,10 @@
 #include "database/EditSessionUnit.h"
 #include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
+#include "language/SettingsSections.h"
+#include "settings/AdvancedSettingsUnit.h"
+#include "settings/NetworkSettingsUnit.h"
+#include "settings/SettingsUnit.h"
 #include "shell/Unit1.h"
 
 #include <algorithm>
@@ -54,6 +58,15 @@ QStringList ReferenceLanguageLines()
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
+    {
+        TSettingsForm form;
+        place(file, SettingsFormSection(), SectionTexts(&form, form.Messages, SettingsFormSection()));
+    }
+    add(TAdvancedSettings(), {}, AdvancedSettingsSection());
+    {
+        TNetworkSettingsForm form;
+        place(file, NetworkSettingsFormSection(), SectionTexts(&form, form.Messages, NetworkSettingsFormSection()));
+    }
     return file;
 }
 

@@ -79,6 +79,13 @@ private:
     TNetworkSettingsForm* form_;
 };
 
+std::array<QString, 10> builtInMessages()
+{
+    return {QStringLiteral("Please choose Splash exchange directory"), QStringLiteral("(M)ain or (T)urn"),
+            QStringLiteral("Lane from"), QStringLiteral("Lane until"), QStringLiteral("Fotrak PC"),
+            QString(), QString(), QString(), QString(), QString()};
+}
+
 void enableTree(QWidget* widget, bool enabled)
 {
     widget->setEnabled(enabled);
@@ -88,6 +95,7 @@ void enableTree(QWidget* widget, bool enabled)
 
 TNetworkSettingsForm::TNetworkSettingsForm(QWidget* parent)
     : QDialog(parent)
+    , Messages(builtInMessages())
 {
     setObjectName(QStringLiteral("NetworkSettingsForm"));
     setWindowTitle(QStringLiteral("Network settings"));
@@ -398,9 +406,7 @@ void TNetworkSettingsForm::FormCreate(QObject* Sender)
         Tools = std::make_unique<TRegTools>();
     if (Sender == this)
         KeTools::ScaleForm(this);
-    Messages = {QStringLiteral("Please choose Splash exchange directory"), QStringLiteral("(M)ain or (T)urn"),
-                QStringLiteral("Lane from"), QStringLiteral("Lane until"), QStringLiteral("Fotrak PC"),
-                QString(), QString(), QString(), QString(), QString()};
+    Messages = builtInMessages();
     language::LoadFormLanguage(this, Messages, Form1 ? Form1->LanguageFileName : QString(),
                                language::NetworkSettingsFormSection());
     EnableEuroconsultExchangeCBClick(this);

@@ -44,6 +44,15 @@ QStringList letters()
     return result;
 }
 
+std::array<QString, 6> builtInMessages()
+{
+    return {QStringLiteral("It is no Taktor USB driver installed. Are you using a ZRC? If not, please install the "
+                           "USB driver for Taktor"),
+            QStringLiteral("Warning!"),
+            QStringLiteral("No Taktor was detected. Please be sure that the Taktor is connected and switched on."),
+            QStringLiteral("No Taktor was detected"), QString(), QString()};
+}
+
 void setChecked(QAbstractButton* button, bool checked)
 {
     const QSignalBlocker block(button);
@@ -55,6 +64,7 @@ void setChecked(QAbstractButton* button, bool checked)
 TSettingsForm::TSettingsForm(QWidget* parent)
     : QDialog(parent)
     , Settings(settings::initialSettingsDialogRecord())
+    , Messages(builtInMessages())
 {
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -448,11 +458,7 @@ void TSettingsForm::FormCreate(QObject* Sender)
         PortFriendlyNames.clear();
         created_ = true;
     }
-    Messages = {QStringLiteral("It is no Taktor USB driver installed. Are you using a ZRC? If not, please install the "
-                               "USB driver for Taktor"),
-                QStringLiteral("Warning!"),
-                QStringLiteral("No Taktor was detected. Please be sure that the Taktor is connected and switched on."),
-                QStringLiteral("No Taktor was detected"), QString(), QString()};
+    Messages = builtInMessages();
     setFont(QFont());
     language::LoadFormLanguage(this, Messages, Form1 ? Form1->LanguageFileName : QString(),
                                language::SettingsFormSection());
