@@ -29,3 +29,14 @@ function(tarvelon_add_test name)
       TIMEOUT 120
       LABELS "${labels}")
 endfunction()
+
+# tarvelon_add_benchmark(<name> SOURCES <files...> [LIBS <targets...>])
+#
+# A Google Benchmark program on the widget-free core, built with the tests and
+# run by scripts/bench (every bench_* program of the build folder), never by CTest.
+function(tarvelon_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tarvelon_core ${ARG_LIBS} benchmark::benchmark)
+endfunction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/FormLanguage.h"
 #include "language/SectionLoader.h"
 
 #include <QString>
@@ -16,5 +17,13 @@ namespace language {
 // The main window's section: lines 0 to 412, the first 210 the message table.
 const Section& Form1Section();
 int LoadLanguageCodeForm1(QWidget* Form, TMainTexts* Messages, const QString& FileName);
+
+// The Lenex import window's section: lines 1445 to 1513, the first 30 its messages.
+const Section& ImportLenFormSection();
+int LoadLanguageCodeImportLenForm(QWidget* Form, std::span<QString> Messages, const QString& FileName);
+// The communication-state dialog: lines 649 to 657, no message table.
+const Section& CommdialogSection();
+// The sync-time dialog: lines 1704 to 1712, no message table.
+const Section& SyncFormSection();
 
 } // namespace language

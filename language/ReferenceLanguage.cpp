@@ -9,10 +9,13 @@
 #include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
 #include "language/SettingsSections.h"
+#include "lenex/ImportLenexUnit.h"
 #include "settings/AdvancedSettingsUnit.h"
 #include "settings/NetworkSettingsUnit.h"
 #include "settings/SettingsUnit.h"
 #include "shell/Unit1.h"
+#include "timing/CommDialogUnit.h"
+#include "timing/SyncUnit.h"
 
 #include <algorithm>
 
@@ -49,6 +52,7 @@ QStringList ReferenceLanguageLines()
     const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {
         place(file, section, SectionTexts(&form, messages, section));
     };
+    add(TCommdialog(), {}, CommdialogSection());
     add(TEditHeat(), {}, EditHeatSection());
     add(TEditSession(), {}, EditSessionSection());
     {
@@ -57,6 +61,7 @@ QStringList ReferenceLanguageLines()
     }
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
+    add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
     {
         TSettingsForm form;
@@ -66,6 +71,10 @@ QStringList ReferenceLanguageLines()
     {
         TNetworkSettingsForm form;
         place(file, NetworkSettingsFormSection(), SectionTexts(&form, form.Messages, NetworkSettingsFormSection()));
+    }
+    {
+        TImportLenForm form;
+        place(file, ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));
     }
     return file;
 }

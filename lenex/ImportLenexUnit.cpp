@@ -1,15 +1,218 @@
 #include "lenex/ImportLenexUnit.h"
 
+#include "foundations/KeTools.h"
+#include "language/LanguageLoaders.h"
+#include "shell/Unit1.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 TImportLenForm* ImportLenForm = nullptr;
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const char* caption, const char* hint, Qt::Alignment alignment)
+{
+    auto* widget = new QLabel(QString::fromLatin1(caption), parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setToolTip(QString::fromLatin1(hint));
+    widget->setStatusTip(QString::fromLatin1(hint));
+    widget->setAlignment(alignment | Qt::AlignVCenter);
+    return widget;
+}
+
+} // namespace
 
 TImportLenForm::TImportLenForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ImportLenForm"));
     setWindowTitle(QStringLiteral("Import Lenex"));
+    setToolTip(QStringLiteral("import of Lenex data"));
+    setStatusTip(toolTip());
+    setFont(QFont(QStringLiteral("Tahoma")));
+    resize(465, 321);
+
+    ImportDataGB = new QGroupBox(QStringLiteral("Importing Lenex data"), this);
+    ImportDataGB->setObjectName(QStringLiteral("ImportDataGB"));
+    ImportDataGB->setToolTip(QStringLiteral("overview of Lenex import data"));
+    ImportDataGB->setStatusTip(ImportDataGB->toolTip());
+    auto* grid = new QGridLayout(ImportDataGB);
+    struct Row {
+        QLabel** caption;
+        const char* captionName;
+        const char* captionText;
+        QLabel** value;
+        const char* valueName;
+        const char* valueText;
+        const char* hint;
+    };
+    const Row rows[] = {
+        {&ImportLenexL, "ImportLenexL", "Lenex:", &LenexL, "LenexL", "???", "Lenex information"},
+        {&ImportMeetingL, "ImportMeetingL", "Import meeting:", &MeetingL, "MeetingL", "Meeting",
+         "Name of current import meet"},
+        {&ImportSessionL, "ImportSessionL", "Import session:", &SessionL, "SessionL", "Session",
+         "Name of current import session"},
+        {&ImportEventL, "ImportEventL", "Import event:", &EventL, "EventL", "Event", "Name of current import event"},
+        {&ImportHeatL, "ImportHeatL", "Import heat:", &HeatL, "HeatL", "Heat", "Name of current import heat"},
+        {&ImportAgeGroupL, "ImportAgeGroupL", "Import age group:", &AgeGroupL, "AgeGroupL", "Age group",
+         "Name of currently imported age group"},
+        {&ImportClubL, "ImportClubL", "Import club:", &ClubL, "ClubL", "Club", "Name of currently imported club"},
+        {&ImportCompetitorL, "ImportCompetitorL", "Import competitor:", &CompetitorL, "CompetitorL", "Name",
+         "Name of currently imported competitor"},
+    };
+    int line = 0;
+    for (const Row& row : rows) {
+        *row.caption = label(ImportDataGB, row.captionName, row.captionText, row.hint, Qt::AlignRight);
+        *row.value = label(ImportDataGB, row.valueName, row.valueText, row.hint, Qt::AlignLeft);
+        grid->addWidget(*row.caption, line, 0);
+        grid->addWidget(*row.value, line, 1);
+        ++line;
+    }
+    grid->setColumnStretch(1, 1);
+
+    ErrorMemo = new QPlainTextEdit(this);
+    ErrorMemo->setObjectName(QStringLiteral("ErrorMemo"));
+    ErrorMemo->setReadOnly(true);
+    ErrorMemo->setToolTip(QStringLiteral("Shows possible errors on Lenex import"));
+    ErrorMemo->setStatusTip(ErrorMemo->toolTip());
+
+    CancelB = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelB->setObjectName(QStringLiteral("CancelB"));
+    CancelB->setToolTip(QStringLiteral("Cancel Lenex import"));
+    CancelB->setStatusTip(CancelB->toolTip());
+    connect(CancelB, &QPushButton::clicked, this, [this] { CancelBClick(CancelB); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(CancelB);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ImportDataGB);
+    layout->addWidget(ErrorMemo, 1);
+    layout->addLayout(buttons);
+
+    TLenexImportView& view = *this;
+    Import = std::make_unique<TLenexImport>(Tables, view, [this](const QString& text) { WriteLog(text); });
 }
+
+TImportLenForm::~TImportLenForm() = default;
 
 void TImportLenForm::FormCreate(QObject* Sender)
 {
-    Q_UNUSED(Sender);
+    FormCreate(Sender, Form1 ? Form1->LanguageFileName : QString());
+}
+
+void TImportLenForm::FormCreate(QObject* Sender, const QString& languageFileName)
+{
+    try {
+        if (Sender == this)
+            KeTools::ScaleForm(this);
+        Import->ResetMessages();
+        if (!languageFileName.isEmpty() && QFileInfo::exists(languageFileName)) {
+            try {
+                if (language::LoadLanguageCodeImportLenForm(this, Import->Messages, languageFileName) < 0)
+                    ErrorMemo->appendPlainText(QStringLiteral("Wrong Language File, not completely loaded"));
+            } catch (const std::exception&) {
+                ErrorMemo->appendPlainText(QStringLiteral("Error Loading Language File"));
+            }
+        }
+        Import->LenexDoc.clear();
+        Import->HookTableErrors();
+    } catch (const std::exception& error) {
+        Import->ErrorText = standardErrorText(error, QStringLiteral("TImportLenForm::FormCreate"));
+        WriteLog(Import->ErrorText);
+        ErrorMemo->appendPlainText(Import->ErrorText);
+    }
+}
+
+void TImportLenForm::CancelBClick(QObject*)
+{
+    Import->CancelImport = true;
+}
+
+void TImportLenForm::AttachAndOpen(const QSqlDatabase& connection)
+{
+    Tables.Attach(connection);
+    Tables.Open();
+}
+
+void TImportLenForm::CloseTables()
+{
+    Tables.Close();
+}
+
+void TImportLenForm::TakeGenderWords()
+{
+    if (!Form1)
+        return;
+    for (int i = 0; i < 4; ++i)
+        Import->GenderWords[i] = Form1->Messages[113 + i];
+}
+
+bool TImportLenForm::ImportLenex(const QString& path)
+{
+    TakeGenderWords();
+    return Import->ImportLenex(path);
+}
+
+bool TImportLenForm::ImportLenexMeeting(const QString& text)
+{
+    TakeGenderWords();
+    return Import->ImportLenexMeeting(text);
+}
+
+void TImportLenForm::WriteLog(const QString& line)
+{
+    if (Log)
+        Log(line);
+    else if (Form1)
+        Form1->DebugLog(line);
+}
+
+// --- the view the import writes to -------------------------------------------------
+
+void TImportLenForm::ShowLabel(TLenexLabel which, const QString& text)
+{
+    QLabel* const labels[] = {LenexL, MeetingL, SessionL, EventL, HeatL, AgeGroupL, ClubL, CompetitorL};
+    QLabel* target = labels[static_cast<int>(which)];
+    target->setText(text);
+    if (target->isVisible())
+        target->repaint();
+}
+
+void TImportLenForm::AddMemoLine(const QString& line)
+{
+    ErrorMemo->appendPlainText(line);
+    if (ErrorMemo->isVisible())
+        ErrorMemo->repaint();
+}
+
+void TImportLenForm::ShowWindow()
+{
+    show();
+    raise();
+}
+
+void TImportLenForm::HideWindow()
+{
+    lower();
+    if (!batch_)
+        hide();
+}
+
+void TImportLenForm::BeginBatch()
+{
+    batch_ = true;
+}
+
+void TImportLenForm::EndBatch()
+{
+    batch_ = false;
+    hide();
 }

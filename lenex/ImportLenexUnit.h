@@ -1,14 +1,92 @@
 #pragma once
 
+#include "lenex/LenexImport.h"
+#include "lenex/LenexTables.h"
+
 #include <QDialog>
 
-class TImportLenForm : public QDialog {
+#include <memory>
+#include <span>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The window the operator watches while a Lenex document is imported: eight
+// progress rows, the error memo and Cancel. It owns the import's tables and
+// the import itself, and lends the import its labels and memo.
+//
+// Labels repaint at once while the import runs; the message loop is not
+// pumped inside an import, so Cancel takes effect when the running document
+// has ended (its caller starts no further one).
+class TImportLenForm : public QDialog, private TLenexImportView {
     Q_OBJECT
 public:
     explicit TImportLenForm(QWidget* parent = nullptr);
+    ~TImportLenForm() override;
 
-    // The window's creation handler; safe to run again on a change of language.
+    // The window's creation handler; safe to run again on a change of
+    // language. Loads the window's section of the main window's language file.
     void FormCreate(QObject* Sender);
+    void FormCreate(QObject* Sender, const QString& languageFileName);
+    void CancelBClick(QObject* Sender);
+
+    // Attaches the tables and the query to a connection and opens the tables.
+    void AttachAndOpen(const QSqlDatabase& connection);
+    void CloseTables();
+
+    // The entry points (see TLenexImport), with the main window's gender words.
+    bool ImportLenex(const QString& path);
+    bool ImportLenexMeeting(const QString& text);
+
+    // While a batch of files is imported the window stays up between two
+    // files, so that a Cancel clicked during one is handled before the next
+    // starts; EndBatch hides it.
+    void BeginBatch();
+    void EndBatch();
+
+    std::span<QString> Messages() { return Import->Messages; }
+    bool CancelImport() const { return Import->CancelImport; }
+    const QString& ErrorText() const { return Import->ErrorText; }
+
+    // Where log lines go; the main window's log unless set.
+    LogSink Log;
+
+    QGroupBox* ImportDataGB = nullptr;
+    QLabel* ImportLenexL = nullptr;
+    QLabel* LenexL = nullptr;
+    QLabel* ImportMeetingL = nullptr;
+    QLabel* MeetingL = nullptr;
+    QLabel* ImportSessionL = nullptr;
+    QLabel* SessionL = nullptr;
+    QLabel* ImportEventL = nullptr;
+    QLabel* EventL = nullptr;
+    QLabel* ImportHeatL = nullptr;
+    QLabel* HeatL = nullptr;
+    QLabel* ImportAgeGroupL = nullptr;
+    QLabel* AgeGroupL = nullptr;
+    QLabel* ImportClubL = nullptr;
+    QLabel* ClubL = nullptr;
+    QLabel* ImportCompetitorL = nullptr;
+    QLabel* CompetitorL = nullptr;
+    QPlainTextEdit* ErrorMemo = nullptr;
+    QPushButton* CancelB = nullptr;
+
+    TLenexTables Tables;
+    std::unique_ptr<TLenexImport> Import;
+
+private:
+    // TLenexImportView
+    void ShowLabel(TLenexLabel label, const QString& text) override;
+    void AddMemoLine(const QString& line) override;
+    void ShowWindow() override;
+    void HideWindow() override;
+
+    void WriteLog(const QString& line);
+    void TakeGenderWords();
+
+    bool batch_ = false;
 };
 
 extern TImportLenForm* ImportLenForm;

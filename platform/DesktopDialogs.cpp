@@ -1,5 +1,6 @@
 #include "platform/DesktopDialogs.h"
 
+#include "platform/BeepService.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 
@@ -63,6 +64,10 @@ public:
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
     }
+    QStringList getOpenFileNames(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, folder, filter);
+    }
     QString getSaveFileName(const QString& caption, const QString& folder, const QString& filter) override
     {
         // Callers that replace a file ask their own question first.
@@ -77,12 +82,24 @@ public:
 
 } // namespace
 
+namespace {
+
+// Every kind sounds the system bell: the desktop offers no other sounds.
+class SystemBell final : public BeepService {
+public:
+    void beep(BeepKind) override { QApplication::beep(); }
+};
+
+} // namespace
+
 void installDesktopDialogs()
 {
     static QtMessageBox messageBox;
     static QtFileDialogs fileDialogs;
+    static SystemBell bell;
     setMessageBoxService(&messageBox);
     setFileDialogService(&fileDialogs);
+    setBeepService(&bell);
 }
 
 } // namespace platform

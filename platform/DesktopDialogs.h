@@ -1,7 +1,7 @@
 #pragma once
 
-// Installs the Qt message box and file dialogs as the program's dialog
-// services. Called once by the program's entry point.
+// Installs the Qt message box, file dialogs and the system bell as the program's
+// dialog and beep services. Called once by the program's entry point.
 namespace platform {
 void installDesktopDialogs();
 }

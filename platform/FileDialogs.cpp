@@ -50,11 +50,21 @@ QString TFileDialogBase::withDefaultExt(const QString& chosen) const
 
 bool TOpenDialog::Execute()
 {
+    if (AllowMultiSelect) {
+        const QStringList chosen =
+            fileDialogService().getOpenFileNames(Title, startFolder(), qtFilterFromPipeFilter(Filter));
+        if (chosen.isEmpty())
+            return false;
+        Files = chosen;
+        FileName = chosen.first();
+        return true;
+    }
     const QString chosen =
         fileDialogService().getOpenFileName(Title, startFolder(), qtFilterFromPipeFilter(Filter));
     if (chosen.isEmpty())
         return false;
     FileName = chosen;
+    Files = QStringList{chosen};
     return true;
 }
 

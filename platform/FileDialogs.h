@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // Open and save dialogs as components of a form: they keep their filter, title,
 // file name, default extension and folder between uses, so that the language
@@ -40,6 +41,11 @@ class TOpenDialog : public TFileDialogBase {
 public:
     using TFileDialogBase::TFileDialogBase;
     bool Execute() override;
+
+    // With AllowMultiSelect the operator may choose several files: Files
+    // holds them in the dialog's order and FileName the first.
+    bool AllowMultiSelect = false;
+    QStringList Files;
 };
 
 class TSaveDialog : public TFileDialogBase {

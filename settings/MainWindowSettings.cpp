@@ -43,21 +43,14 @@ public:
                                            platform::MB_OK | platform::MB_ICONERROR);
     }
 
-    void applyNumberOfLanes() override
-    {
-        for (int lane = 0; lane < static_cast<int>(form_.LanePanels.size()); ++lane) {
-            if (TLane* panel = form_.LanePanels[static_cast<std::size_t>(lane)])
-                panel->setVisible(
-                    mainlayout::laneShown(lane, form_.Settings.CountLanesFrom, form_.Settings.NumberOfLanes));
-        }
-    }
+    void applyNumberOfLanes() override { form_.ApplyNumberOfLanes(); }
     void layOutLanes() override { form_.FormResize(&form_); }
 
-    // The console link's part: the bus line, the settings lines and the move
-    // to another port. Until the link is connected here nothing goes out.
-    void sendBusConfiguration() override {}
+    void sendBusConfiguration() override { form_.SendBusConfiguration(); }
+    // The settings lines of each step are not sent from here yet: the console
+    // takes the new values with the settings chain of its next handshake.
     void sendConsoleSettings(settings::ConsoleSettingsStep, const TSettings&, const TSettings&) override {}
-    void changeConsolePort() override {}
+    void changeConsolePort() override { form_.ComPortChanged(); }
 
     void writeSessionCourse(const QString& course) override
     {
@@ -82,9 +75,9 @@ public:
     }
 
     // The serial boards' part (first lane, display time, rank order, port)
-    // and the display library's layout; not connected here yet.
+    // waits for the boards; the display library takes the new layout.
     void setCalypsoFirstLane(int) override {}
-    void applyBoardDisplay(int, bool) override {}
+    void applyBoardDisplay(int, bool) override { form_.UpdateSkorvidLayout(); }
     void moveCalypsoPort(int) override {}
     void moveColoradoPort(int) override {}
     void sendHeatToDevices() override { TNeighbourServices::Run(form_.Services.SendHeatToDevices); }

@@ -9,6 +9,9 @@ public:
 
     // The window's creation handler; safe to run again on a change of language.
     void FormCreate(QObject* Sender);
+
+    // Where the zip library lies, as the main window knows it.
+    QString ZipDLLDirectory;
 };
 
 extern TAboutForm* AboutForm;

@@ -8,12 +8,23 @@ namespace {
 
 const QString kFiles = QStringLiteral("Files");
 
+QString& defaultDisplayLibrary()
+{
+    static QString path;
+    return path;
+}
+
 QString withSlash(const QString& folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 } // namespace
+
+void setDefaultDisplayLibrary(const QString& path)
+{
+    defaultDisplayLibrary() = path;
+}
 
 QString globalSettingsFileName(const QString& commonDocumentsDir)
 {
@@ -49,7 +60,8 @@ GlobalFiles readGlobalFiles(const TIniFile& ini, const QString& programDir, cons
     files.ZipDLLDirectory = withSlash(files.ZipDLLDirectory.isEmpty() ? programDir : files.ZipDLLDirectory);
     files.SkorvidFileName = resolveSettingsPath(read("SkorvidFileName"), programDir);
     if (files.SkorvidFileName.isEmpty())
-        files.SkorvidFileName = QDir(programDir).filePath(kSkorvidFileName);
+        files.SkorvidFileName = defaultDisplayLibrary().isEmpty() ? QDir(programDir).filePath(kSkorvidFileName)
+                                                                  : defaultDisplayLibrary();
     files.PrintTeamEventResultReportFileName = resolveSettingsPath(read("PrintTeamEventResultReportFileName"), reports);
     files.PrintEventResultReportFileName = resolveSettingsPath(read("PrintEventResultReportFileName"), reports);
     files.PrintHeatResultReportFileName = resolveSettingsPath(read("PrintHeatResultReportFileName"), reports);

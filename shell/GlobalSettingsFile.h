@@ -28,6 +28,12 @@ QString reportsFolder(const QString& commonDocumentsDir);
 // slashes and a relative path lies below baseDir. Empty stays empty.
 QString resolveSettingsPath(const QString& value, const QString& baseDir);
 
+// The display library used when the settings file names none: the one in the
+// program folder unless replaced for the whole process. Test programs, which
+// share one program folder, load a library of their own that sends nothing.
+// An empty path restores the program folder's library.
+void setDefaultDisplayLibrary(const QString& path);
+
 // Reads the seven values; a missing file, section or key and an empty value
 // give the defaults in the program folder (help file, zip folder, display
 // library) or stay empty (language, report templates). Every path given is

@@ -1,33 +1,148 @@
 #include "shell/Unit1.h"
 
-#include <QLibrary>
+#include "foundations/Constants.h"
+#include "platform/AppException.h"
+#include "platform/MessageBoxService.h"
+#include "shell/AboutUnit.h"
+#include "shell/Application.h"
+#include "timing/CommDialogUnit.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QUdpSocket>
 
+// The File menu's Exit: the same question as closing the window; on Yes the
+// window's release runs once and the program ends.
+void TForm1::Exit1Click(QObject* Sender)
+{
+    bool CanClose = true;
+    FormCloseQuery(Sender, CanClose);
+    if (!CanClose)
+        return;
+    FormClose(Sender);
+    closedByExit_ = true;
+    TApplication::Terminate();
+}
+
+void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
+{
+    Q_UNUSED(Sender);
+    const int answer = platform::messageBoxService().show(Messages[13], Messages[14],
+                                                          platform::MB_YESNO | platform::MB_ICONQUESTION);
+    if (answer == platform::IDYES) {
+        ClearDisplayBoards();
+        CanClose = true;
+        try {
+            const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+            Tools->WriteInteger(kSettingsKey, kControlWindowState, state);
+            Tools->WriteInteger(kSettingsKey, kControlWindowTop, y());
+            Tools->WriteInteger(kSettingsKey, kControlWindowLeft, x());
+        } catch (const std::exception& error) {
+            DebugLog(QString::fromLocal8Bit(error.what()));
+        }
+        try {
+            if (Database)
+                Database->CloseDatabase();
+        } catch (const std::exception& error) {
+            if (const auto* own = dynamic_cast<const AppException*>(&error))
+                ErrorText = own->standardText();
+            else
+                ErrorText = QStringLiteral("Exception occured: FormCloseQuery") + QString::fromLocal8Bit(error.what());
+            DebugLog(ErrorText);
+            platform::messageBoxService().show(ErrorText, QGuiApplication::applicationDisplayName(),
+                                               platform::MB_OK);
+        }
+    } else {
+        CanClose = false;
+    }
+    DebugLog(QStringLiteral("FormCloseQuery: TForm1::FormCloseQuery") + (CanClose ? QStringLiteral("-1")
+                                                                                  : QStringLiteral("0")));
+}
+
 // Releases every object the first start-up stage created, so that the window
-// can be rebuilt by FormCreate on a change of language.
+// can be rebuilt by FormCreate on a change of language. Each release stands
+// on its own: one that fails is logged and the others still run.
 void TForm1::FormClose(QObject* Sender)
 {
     Q_UNUSED(Sender);
     Closing = true;
-    ReleaseLanePanels();
-    for (auto& record : CurrentRecords)
-        record.reset();
-    ReleaseDatabase();
-    LayoutDelayTimer.reset();
-    EuroconsultUDPClient.reset();
-    EuroconsultUDPServer.reset();
-    if (SkorvidLibrary) {
-        SkorvidLibrary->unload();
-        SkorvidLibrary.reset();
-    }
-    UseSkorvid = false;
-    ToSplashFile.reset();
-    FromSplashFile.reset();
+    // Input stops first, so nothing received reaches a lane panel being freed.
+    RunReleaseStep(QStringLiteral("console port"), [this] { ReleaseConsolePort(); });
+    CloseDevices();
+    RunReleaseStep(QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
+    RunReleaseStep(QStringLiteral("layout timer"), [this] {
+        if (LayoutDelayTimer)
+            LayoutDelayTimer->stop();
+    });
+    ReleaseDevices();
+    RunReleaseStep(QStringLiteral("Splash lists"), [this] {
+        ToSplashFile.reset();
+        FromSplashFile.reset();
+    });
+    RunReleaseStep(QStringLiteral("records"), [this] {
+        for (auto& record : CurrentRecords)
+            record.reset();
+    });
+    RunReleaseStep(QStringLiteral("layout timer"), [this] { LayoutDelayTimer.reset(); });
+    RunReleaseStep(QStringLiteral("database"), [this] { ReleaseDatabase(); });
+    DebugLog(QStringLiteral("FormClose:"));
 }
 
 void TForm1::FormDestroy(QObject* Sender)
 {
     Q_UNUSED(Sender);
     Tools.reset();
+}
+
+void TForm1::FormActivate(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    if (Commdialog && Commdialog->isVisible())
+        Commdialog->raise();
+    if (AboutForm)
+        AboutForm->ZipDLLDirectory = ZipDLLDirectory;
+}
+
+// Runs every 30 s while the console link is operational, so the computer
+// neither sleeps nor stops while a meet is timed.
+void TForm1::AvoidStandbyTimer(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    DebugLog(QStringLiteral("Avoid Standby timer"));
+    if (RenewKeepAwake)
+        RenewKeepAwake();
+}
+
+// Blanks the boards, the display library's data and the classification rows;
+// only while the console link is operational. The boards' own parts add
+// their blanking here.
+void TForm1::ClearDisplayBoards()
+{
+    if (!Services.Operational())
+        return;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (closedByExit_) {
+        event->accept();
+        return;
+    }
+    bool CanClose = true;
+    FormCloseQuery(this, CanClose);
+    if (!CanClose) {
+        event->ignore();
+        return;
+    }
+    FormClose(this);
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate(this);
 }

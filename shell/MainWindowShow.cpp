@@ -7,11 +7,10 @@
 #include "platform/MessageBoxService.h"
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
-#include "skorvid/Skorvid.h"
+#include "boards/SkorvidLibrary.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QLocale>
 #include <QPushButton>
 #include <QTimer>
@@ -70,13 +69,8 @@ void TForm1::FormShow(QObject* Sender)
 
     // The display library.
     if (readInteger(*this, kSettingsKey, kUseSkorvid, 1) != 0) {
-        const auto getVersion = UseSkorvid && SkorvidLibrary
-            ? reinterpret_cast<GetSkorvidVersionFunction>(SkorvidLibrary->resolve("GetSkorvidVersion"))
-            : nullptr;
-        if (getVersion) {
-            char16_t buffer[SkorvidVersionBufferUnits] = {};
-            getVersion(buffer);
-            DebugLog(QStringLiteral("Skorvid loaded:") + QString::fromUtf16(buffer));
+        if (SkorvidInUse()) {
+            DebugLog(QStringLiteral("Skorvid loaded:") + SkorvidLibrary->Version());
         } else {
             DebugLog(QStringLiteral("Could not load Skorvid:") + SkorvidFileName + QStringLiteral("Reason:")
                      + SkorvidLoadError);
@@ -114,8 +108,14 @@ void TForm1::FormShow(QObject* Sender)
     DebugLog(QStringLiteral("PrintEventResultReportFileName: ") + PrintEventResultReportFileName);
     DebugLog(QStringLiteral("PrintHeatResultReportFileName: ") + PrintHeatResultReportFileName);
 
+    // The console, video and board ports.
+    OpenDevices();
+
     if (DebugForm)
         DebugForm->OnSendCommand = [this](QObject* sender, const QByteArray& text) { SendConsoleText(sender, text); };
+
+    // The console: its port opens and the handshake starts.
+    ComPortChanged();
 
     OpenLastDatabase(Sender);
 

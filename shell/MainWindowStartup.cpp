@@ -11,6 +11,7 @@
 #include "shell/Application.h"
 #include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
+#include "timing/ShowMessageNBUnit.h"
 
 #include <QAction>
 #include <QDir>
@@ -112,6 +113,7 @@ void TForm1::FormCreate(QObject* Sender)
         LayoutDelayTimer = std::make_unique<QTimer>();
         LayoutDelayTimer->setObjectName(QStringLiteral("LayoutDelayTimer"));
         LayoutDelayTimer->setInterval(std::max(0, Settings.TimeToWaitForLaneLayout));
+        connect(LayoutDelayTimer.get(), &QTimer::timeout, this, [this] { SwitchToLaneOrientedLayout(); });
         EndHeatBClickDelayTimer->stop();
         EndHeatBClickDelayTimer->setInterval(std::max(0, Settings.MaxDiffTouchpadManual / 10));
         PendingDTPAnswers = 0;
@@ -190,6 +192,16 @@ void TForm1::FormCreate(QObject* Sender)
                                                                              : nullptr;
         });
 
+        // The console's port, closed until the second stage opens it.
+        CreateConsolePort();
+        Services.ConsoleOperational = [this] { return ConsolePortOpen() && ComState == 8; };
+        Services.HandTimerRunsProgram = [this] { return HandTimerRunsProgram(); };
+        Services.SendConsoleCommand = [this](const QByteArray& line) { SendConsoleCommand(line); };
+        Services.ShowCurrentMessage = [](const QString& text) {
+            if (ShowMessageNBForm)
+                ShowMessageNBForm->AddMessage(text);
+        };
+
         // Idle race state.
         CheckTaktorConnected->stop();
         SearchForHardwareTimeoutTimer->stop();
@@ -236,6 +248,9 @@ void TForm1::FormCreate(QObject* Sender)
         LifeTickTime = 0;
         UseSkorvid = false;
         SkorvidLayout = -1;
+
+        // The ports, boards, links and the display library.
+        CreateDevices();
     } catch (const std::exception& error) {
         ErrorText = guardText(error, QStringLiteral("Exception occured: TForm1::FormCreate"));
         DebugLog(ErrorText);

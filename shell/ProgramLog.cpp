@@ -77,12 +77,6 @@ void TForm1::DatabaseError(const QString& dataSetClassName, const QString& messa
     DebugLog(QStringLiteral("Form 1 Database Error: ") + dataSetClassName + QLatin1Char(' ') + message);
 }
 
-void TForm1::SendConsoleText(QObject* Sender, const QByteArray& text)
-{
-    Q_UNUSED(Sender);
-    Q_UNUSED(text);
-}
-
 void TForm1::Debug1Click(QObject* Sender)
 {
     Q_UNUSED(Sender);

@@ -4,12 +4,15 @@
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
 #include "shell/Application.h"
+#include "timing/KeCom.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include "boards/SkorvidLibrary.h"
+
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
@@ -178,6 +181,7 @@ TForm1::TForm1(QWidget* parent)
     createRaceControls(top);
     layOutTopArea(client, top);
     createMainMenu();
+    ConnectPrintMenu();
     createTimers();
     createFileDialogs();
     ConnectRaceControl();
@@ -427,6 +431,11 @@ void TForm1::createMainMenu()
     ChangePaper1 = item(options, "ChangePaper1", QStringLiteral("&Change paper"),
                         QStringLiteral("activate/deactivate printer"));
     ChangePaper1->setCheckable(true);
+    connect(ChangePaper1, &QAction::triggered, this, [this] {
+        // The console's answer sets the check mark, not the click.
+        ChangePaper1->setChecked(!ChangePaper1->isChecked());
+        ChangePaper1Click(ChangePaper1);
+    });
     IntermissionControl1 = item(options, "IntermissionControl1", QStringLiteral("&Intermission control"),
                                 QStringLiteral("show texts and times on the display board between heats"));
     Deactivatedisplayboard1 = item(options, "Deactivatedisplayboard1", QStringLiteral("Deactivate display &board"),
@@ -454,7 +463,8 @@ void TForm1::createMainMenu()
     connect(help, &QMenu::aboutToShow, this, [this] { Help1Click(Help1); });
     connect(Debug1, &QAction::triggered, this, [this] { Debug1Click(Debug1); });
     connect(Settings1, &QAction::triggered, this, [this] { Settings1Click(Settings1); });
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    connect(Lenex1, &QAction::triggered, this, [this] { Lenex1Click(Lenex1); });
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
 }
 
 void TForm1::createTimers()
@@ -475,6 +485,11 @@ void TForm1::createTimers()
     ReactivateDisplayTimer = timer(this, "ReactivateDisplayTimer", 5000, false);
     SwitchToStandardLayoutTimer = timer(this, "SwitchToStandardLayoutTimer", 1000, true);
     EndHeatBClickDelayTimer = timer(this, "EndHeatBClickDelayTimer", 0, false);
+    connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(AvoidStandby); });
+    connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
+            [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
+    connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });
+    connect(CheckTaktorConnected, &QTimer::timeout, this, [this] { CheckTaktorConnectedTimer(); });
 }
 
 void TForm1::createFileDialogs()
@@ -516,9 +531,3 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    FormClose(this);
-    event->accept();
-    QCoreApplication::quit();
-}

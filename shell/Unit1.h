@@ -24,6 +24,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLibrary;
+class TSkorvidLibrary;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -33,6 +34,9 @@ class QTimer;
 class QToolButton;
 class QUdpSocket;
 class TLane;
+class TPrintRun;
+struct TLanePanelSnapshot;
+class TKComThread;
 class CompetitionDatabase;
 class TNavigationControl;
 struct TRaceEvent;
@@ -78,10 +82,61 @@ public:
     // Its database part: opens the database used last at the rows selected
     // last, or asks the operator for a new or an existing file.
     void OpenLastDatabase(QObject* Sender);
+    // Asks whether the program may close; on Yes blanks the boards, stores
+    // the window's place and closes the database. CanClose tells the answer.
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
     // Releases the objects of the start-up when the window closes.
     void FormClose(QObject* Sender);
     // Releases what FormClose left (the settings store).
     void FormDestroy(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    // File menu "E&xit".
+    void Exit1Click(QObject* Sender);
+    void AvoidStandbyTimer(QObject* Sender);
+    // Blanks every board and display while the console link is operational.
+    void ClearDisplayBoards();
+
+    // --- devices (shell/MainWindowDevices.cpp) ---------------------------------
+    // Every device in its turn: created by the first stage, opened by the
+    // second, its input stopped and then released on close.
+    void CreateDevices();
+    void OpenDevices();
+    void CloseDevices();
+    void ReleaseDevices();
+    // One release of the close: a failure is logged and the close goes on.
+    void RunReleaseStep(const QString& what, const std::function<void()>& step);
+    void CreateEuroconsultSockets();
+    void ReleaseEuroconsultSockets();
+    void EuroconsultUDPRead(QObject* Sender);
+
+    // --- display library (boards/MainWindowSkorvid.cpp) ------------------------
+    // Loads and binds the library file (a relative name lies in the program
+    // folder); false with the reason in SkorvidLoadError.
+    bool LoadSkorvid(const QString& FileName);
+    // The start-up's binding: loads the library unless "Use Skorvid" is 0,
+    // points it at its destination and sets layout 0; a failure is logged and shown.
+    void StartSkorvid();
+    // Destination, port and delays from the settings, to the library in use.
+    void SendSkorvidDestination();
+    // The network settings' switch: releases the library or binds it again
+    // (no box on failure), then sends destination, port and delays anew.
+    void SwitchSkorvid(bool On);
+    void ReleaseSkorvid();
+    // The library is bound and in use.
+    bool SkorvidInUse() const;
+    // The one way to send a competitor time; the points of a time at a lap
+    // carry the distance covered.
+    void SkorvidCompetitorTime(int Lane, int Kind, int Time, int Rank, int Lap, float Points);
+    void UpdateSkorvidLayout();
+    void StartLaneOrientedLayout();
+    void SwitchToLaneOrientedLayout();
+    void SwitchToStandardLayout();
+    void SwitchToStandardLayoutTimerTimer(QObject* Sender);
+    void SendAllToSkorvid();
+    // The heat's meet, session, event (and records) and heat, and one lane's competitor.
+    void SendHeatToSkorvid(const TDisplayHeat& heat, bool withRecords);
+    void SendCompetitorToSkorvid(int Lane, const TDisplayCompetitor& competitor);
+    void SendRecordsToSkorvid();
 
     // --- program log and errors --------------------------------------------
     // The program-wide log line: to the debug window's memo (when it exists)
@@ -116,12 +171,44 @@ public:
     // applies and stores what the operator confirmed.
     void Settings1Click(QObject* Sender);
 
+    // --- Lenex import (exchange/) -------------------------------------------------
+    // The menu item Lenex1: imports the chosen .lef files and those inside
+    // chosen .lxf archives, one after the other, with the Splash poll paused.
+    void Lenex1Click(QObject* Sender);
+
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
     void Help1Click(QObject* Sender);
-    // Sends a command line typed in the debug window to the console. Does
-    // nothing until the console link is built.
+    // Sends a command line typed in the debug window to the console, CR appended.
     void SendConsoleText(QObject* Sender, const QByteArray& text);
+
+    // --- console link (timing/) -------------------------------------------------
+    // The console's port object, created closed; released when the window closes.
+    void CreateConsolePort();
+    void ReleaseConsolePort();
+    bool ConsolePortOpen() const;
+    // "COM3 (/dev/ttyUSB0)" for the log and the status bar.
+    QString ConsolePortName() const;
+    // (Re)opens the console port from "Timing Com Port" (0: automatic search)
+    // and starts the handshake.
+    void ComPortChanged();
+    void CheckTaktorConnectedTimer();
+    // The console port's failures (Kind: TKComThread::ErrorKind) and CTS lamp.
+    void OnConsolePortError(TKComThread* Port, int Kind, const QString& Message);
+    void OnConsoleCTSChange(TKComThread* Port);
+    // The only way a line (ending in CR) reaches the console.
+    void SendConsoleCommand(const QByteArray& line);
+    // The bytes that go out for a line (printer lines in the printer's code page).
+    QByteArray ConsoleLineOnTheWire(const QByteArray& line) const;
+    void WaitForDTPAnswer();
+    void PrinterEchoReceived();
+    void SendBusConfiguration();
+    void TimeTimerTimer();
+    void ChangePaper1Click(QObject* Sender);
+    // Every line received from the console, CR included.
+    void ComOXELStringReceived(QObject* Sender, const QByteArray& line);
+    // The hand-held timer runs a program (it then stands in for the console).
+    bool HandTimerRunsProgram() const { return false; }
 
     // --- lane panels and layout ---------------------------------------------
     // Creates the 33 lane panels with their settings, texts and events; the
@@ -218,6 +305,19 @@ public:
     // The run store cleared for a new start (race/).
     void ResetRun();
     void ClearFirstBlockTimes();
+
+    // --- result printouts (results/) ------------------------------------------
+    // The print run: the work tables of the selected event (or of the run's
+    // heat, for ResultofCurrentHeat1 and PrintHeat1) and then the report,
+    // unless a report designer asked for the tables.
+    void PrintCurrentEvent1Click(QObject* Sender);
+    void ConnectPrintMenu();
+    // What the print run reads of the lane panels.
+    TLanePanelSnapshot LanePanelSnapshot() const;
+    // A printout's failure: ErrorText, the log and a message box.
+    void ReportPrintFailure(const QString& text);
+    // The report step of the print run, with the filled work tables open.
+    std::function<void(QObject* sender, TPrintRun& run)> PrintReportHook;
 
     // --- race control (race/) ------------------------------------------------
     // One time record from the console, the hand-held timer, the lane
@@ -390,6 +490,8 @@ public:
     // --- members ------------------------------------------------------------
     std::unique_ptr<QTimer> LayoutDelayTimer;
     std::unique_ptr<TRegTools> Tools;
+    // The timing console's serial port; null until the start-up creates it.
+    std::unique_ptr<TKComThread> COMOxel;
     QString ErrorText;
     QString FirmwareFileName;
     bool Closing = false;
@@ -433,7 +535,11 @@ public:
     QString SkorvidFileName;
     std::unique_ptr<QUdpSocket> EuroconsultUDPClient;
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
-    std::unique_ptr<QLibrary> SkorvidLibrary;
+    // The display library, loaded and bound; null when not loaded.
+    std::unique_ptr<TSkorvidLibrary> SkorvidLibrary;
+    // Renews the request that keeps the computer awake; set by the console
+    // link while it is operational.
+    std::function<void()> RenewKeepAwake;
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
     qint32 ControllerState = 0;
@@ -462,6 +568,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -485,6 +592,8 @@ private:
     void createFileDialogs();
 
     bool shownOnce_ = false;
+    bool closedByExit_ = false;
+    bool sendingAllToSkorvid_ = false;
     QString captionBeforeVersion_;
 };
 

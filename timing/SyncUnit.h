@@ -1,7 +1,15 @@
 #pragma once
 
+#include "foundations/TimeValue.h"
+
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The modal "Enter sync time" dialog: the time of day at which the console
+// or the hand-held timer is synchronised. Enter accepts, Esc cancels.
 class TSyncForm : public QDialog {
     Q_OBJECT
 public:
@@ -9,6 +17,17 @@ public:
 
     // The window's creation handler; safe to run again on a change of language.
     void FormCreate(QObject* Sender);
+    // The time shown in the edit, with four decimals and the locale's separators.
+    void SetSyncTime(TTimeValue time);
+    TTimeValue GetSyncTime() const;
+
+    QLabel* SyncTimeL = nullptr;
+    QLineEdit* SyncTimeME = nullptr;
+    QPushButton* BCancel = nullptr;
+    QPushButton* BOK = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TSyncForm* SyncForm;

@@ -274,9 +274,9 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         form->FormCreate(form.get());
         form->SkorvidFileName = folder.filePath("libSkorvid.so");
         form->SkorvidLoadError = "not found";
+        form->ReleaseSkorvid();
         if (c.libraryBound) {
-            form->SkorvidLibrary = std::make_unique<QLibrary>(QStringLiteral(SKORVID_LIBRARY_PATH));
-            ASSERT_TRUE(form->SkorvidLibrary->load()) << form->SkorvidLibrary->errorString().toStdString();
+            ASSERT_TRUE(form->LoadSkorvid(QStringLiteral(SKORVID_LIBRARY_PATH))) << form->SkorvidLoadError.toStdString();
             form->UseSkorvid = true;
         }
         debugWindow->DebugMemo->clear();

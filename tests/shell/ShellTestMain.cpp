@@ -1,4 +1,5 @@
 #include "shell/Application.h"
+#include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     // Many copies of a test program run at once: none of them counts as a
     // second instance unless a test says so.
     shell::setInstanceCheck([] { return false; });
+    // The display library of the program folder would send to the network:
+    // windows started here load one that records its calls instead.
+    setDefaultDisplayLibrary(QStringLiteral(RECORDING_SKORVID_PATH));
     TApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

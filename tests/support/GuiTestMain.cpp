@@ -1,3 +1,4 @@
+#include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
     // Many copies of a test program run at once: none of them counts as a
     // second instance unless a test says so.
     shell::setInstanceCheck([] { return false; });
+    // The display library of the program folder would send to the network:
+    // windows started here load one that records its calls instead.
+    setDefaultDisplayLibrary(QStringLiteral(RECORDING_SKORVID_PATH));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

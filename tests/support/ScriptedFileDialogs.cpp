@@ -24,6 +24,16 @@ QString ScriptedFileDialogs::getOpenFileName(const QString& caption, const QStri
     return answer(Kind::Open, caption, folder, filter);
 }
 
+void ScriptedFileDialogs::expectFiles(const QStringList& files)
+{
+    answers_.push_back(files.join(QLatin1Char('\n')));
+}
+
+QStringList ScriptedFileDialogs::getOpenFileNames(const QString& caption, const QString& folder, const QString& filter)
+{
+    return answer(Kind::Open, caption, folder, filter).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QString ScriptedFileDialogs::getSaveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
     return answer(Kind::Save, caption, folder, filter);

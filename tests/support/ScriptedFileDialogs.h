@@ -3,6 +3,7 @@
 #include "platform/FileDialogService.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 
@@ -27,8 +28,11 @@ public:
 
     // Queues the answer of the next dialog; an empty text cancels it.
     void expect(const QString& answer);
+    // Queues the files a multi-select open dialog answers; an empty list cancels it.
+    void expectFiles(const QStringList& files);
 
     QString getOpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QStringList getOpenFileNames(const QString& caption, const QString& folder, const QString& filter) override;
     QString getSaveFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString getExistingDirectory(const QString& caption, const QString& folder) override;
 

@@ -1,0 +1,416 @@
+#include "lenex/LenexImport.h"
+
+#include "foundations/KeTools.h"
+#include "lenex/LenexValues.h"
+#include "platform/ClockService.h"
+#include "platform/DatabaseError.h"
+
+namespace {
+
+bool has(const QDomElement& element, const char* name)
+{
+    return element.hasAttribute(QLatin1String(name));
+}
+
+QString text(const QDomElement& element, const char* name)
+{
+    return element.attribute(QLatin1String(name));
+}
+
+int idOf(const platform::DataSet& table)
+{
+    return table.field(QStringLiteral("ID")).asInteger();
+}
+
+} // namespace
+
+QString TLenexImport::QuoteSQL(const QString& value)
+{
+    return QString(value).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+bool TLenexImport::MoveToId(platform::DataSet& table, int id)
+{
+    if (!table.isEmpty() && idOf(table) == id)
+        return true;
+    return table.locate(QStringLiteral("ID"), id);
+}
+
+int TLenexImport::FirstId(const QString& statement, const QVariantList& values)
+{
+    SendSQLQry(statement, values);
+    platform::DataSet& query = tables_.SQLADOQuery1;
+    if (!query.isActive())
+        throw EDatabaseError(QStringLiteral("Lookup failed: ") + ErrorText);
+    return query.isEmpty() ? 0 : query.field(0).asInteger();
+}
+
+void TLenexImport::WriteEntryTime(platform::DataSet& lane, const QDomElement& entry)
+{
+    if (!has(entry, "entrytime") || text(entry, "entrytime") == QLatin1String("NT"))
+        return;
+    const TTimeValue time = KeTools::ParseTime(text(entry, "entrytime").toLatin1());
+    if (time >= 0)
+        lane.setField(QStringLiteral("EntryTime"), time);
+}
+
+void TLenexImport::WriteBirthday(platform::DataSet& table, const QString& value)
+{
+    const std::optional<QDate> date = lenex::DateOf(value);
+    if (!date) {
+        Log(QStringLiteral("could not import Birthday") + QStringLiteral("'") + value + QStringLiteral("' is not a valid date"));
+        return;
+    }
+    const QDate today = platform::clockService().now().date();
+    if (*date > QDate(1899, 12, 31) && *date < today)
+        table.setField(QStringLiteral("Birthday"), *date);
+    else
+        Log(QStringLiteral("Wrong birthday for competitor"));
+}
+
+void TLenexImport::DeleteTeamWithoutLane(int teamId)
+{
+    if (teamId == 0)
+        return;
+    SendSQLQry(QStringLiteral("SELECT COUNT(*) FROM Lanes WHERE RelayTeamID = ?"), {teamId});
+    platform::DataSet& query = tables_.SQLADOQuery1;
+    if (!query.isActive())
+        throw EDatabaseError(QStringLiteral("Lookup failed: ") + ErrorText);
+    if (query.field(0).asInteger() == 0) {
+        SendSQLCmd(QStringLiteral("DELETE FROM RelayTeam WHERE ID = ?"), {teamId});
+        tables_.RelayTeamADOTable.refresh();
+    }
+}
+
+// --- clubs ---------------------------------------------------------------------------
+
+bool TLenexImport::ImportClubs()
+{
+    const QList<QDomElement> clubs =
+        lenex::ChildElements(MeetNode.firstChildElement(QStringLiteral("CLUBS")), QStringLiteral("CLUB"));
+    Log(QStringLiteral("Start Import %1 clubs").arg(clubs.size()));
+    for (int c = 0; c < clubs.size(); ++c) {
+        if (CancelImport)
+            return true;
+        const QDomElement& club = clubs[c];
+        QString clubName = has(club, "name") ? text(club, "name") : QStringLiteral("UNATTACHED");
+        if (text(club, "type") == QLatin1String("UNATTACHED"))
+            clubName = QStringLiteral("UNATTACHED");
+        view_.ShowLabel(TLenexLabel::Club, clubName);
+
+        const QList<QDomElement> athletes =
+            lenex::ChildElements(club.firstChildElement(QStringLiteral("ATHLETES")), QStringLiteral("ATHLETE"));
+        Log(QStringLiteral("Start Import %1 athletes").arg(athletes.size()));
+        for (int a = 0; a < athletes.size(); ++a) {
+            bool placeEntries = false;
+            try {
+                placeEntries = ImportAthlete(athletes[a], clubName);
+            } catch (const std::exception& error) {
+                ReportError(error, QStringLiteral("Exception occured at ImportLenex: Import Athlete %1 Club:%2 ").arg(a).arg(c));
+                return false;
+            }
+            if (!placeEntries)
+                continue;
+            const QList<QDomElement> entries =
+                lenex::ChildElements(athletes[a].firstChildElement(QStringLiteral("ENTRIES")), QStringLiteral("ENTRY"));
+            Log(QStringLiteral("Import Entries for Athlete"));
+            for (int e = 0; e < entries.size(); ++e) {
+                if (CancelImport)
+                    return true;
+                EntryNode = entries[e];
+                try {
+                    if (!ImportEntry())
+                        return false;
+                } catch (const std::exception& error) {
+                    ReportError(error, QStringLiteral("Exception occured at ImportLenex: Import Entry %1 Athlete:%2 Club:%3 ")
+                                           .arg(e)
+                                           .arg(a)
+                                           .arg(c));
+                    return false;
+                }
+            }
+        }
+        view_.ShowLabel(TLenexLabel::Competitor, QStringLiteral("Finished"));
+
+        const QList<QDomElement> relays =
+            lenex::ChildElements(club.firstChildElement(QStringLiteral("RELAYS")), QStringLiteral("RELAY"));
+        Log(QStringLiteral("Import Relays for this club"));
+        for (int r = 0; r < relays.size(); ++r) {
+            if (CancelImport)
+                return true;
+            const QList<QDomElement> entries =
+                lenex::ChildElements(relays[r].firstChildElement(QStringLiteral("ENTRIES")), QStringLiteral("ENTRY"));
+            Log(QStringLiteral("Import Entries for Relays"));
+            for (const QDomElement& entry : entries) {
+                EntryNode = entry;
+                try {
+                    if (!ImportRelayEntry(relays[r], clubName))
+                        return false;
+                } catch (const std::exception& error) {
+                    ReportError(error, QStringLiteral("Exception occured at ImportLenex: Import Relays %1 Club:%2 ").arg(r).arg(c));
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool TLenexImport::ImportAthlete(const QDomElement& athlete, const QString& clubName)
+{
+    platform::DataSet& table = tables_.CompetitorsADOTable;
+    bool numbered = false;
+    const int lenexId = text(athlete, "athleteid").trimmed().toInt(&numbered);
+    const QString who = text(athlete, "firstname") + QLatin1Char(' ') + text(athlete, "lastname");
+
+    RowStep step = RowStep::Failed;
+    if (numbered) {
+        step = FindOrAdd(table, {"LENEX_ID"}, {lenexId}, &TLenexImport::AddCompetitor, QStringLiteral("AddCompetitor"),
+                         [] { return QStringLiteral("Competitor already exist in database:"); },
+                         QStringLiteral("Competitor does not exist in database:"), true);
+    } else {
+        // Without a usable athleteid the athlete cannot be told from others:
+        // it gets a row of its own rather than another athlete's.
+        Log(QStringLiteral("athleteid missing or no number, new competitor added: ") + who);
+        step = AddCompetitor() ? RowStep::Added : RowStep::Failed;
+        if (step == RowStep::Added)
+            Log(QStringLiteral("Competitor does not exist in database:"));
+    }
+    if (step == RowStep::Failed) {
+        ReportSkipped(QStringLiteral("Competitor"), who);
+        return false;
+    }
+
+    BeginEdit(table);
+    if (has(athlete, "athleteid"))
+        table.setField(QStringLiteral("LENEX_ID"), numbered ? lenexId : -1);
+    if (has(athlete, "birthdate"))
+        WriteBirthday(table, text(athlete, "birthdate"));
+    table.setField(QStringLiteral("Club"), clubName);
+    const std::pair<const char*, const char*> columns[] = {
+        {"firstname", "FirstName"}, {"gender", "Gender"}, {"lastname", "LastName"}, {"license", "License"},
+        {"middlename", "MiddleName"}, {"nameprefix", "NamePrefix"},
+    };
+    for (const auto& [attribute, column] : columns) {
+        if (has(athlete, attribute))
+            table.setField(QString::fromLatin1(column), text(athlete, attribute));
+    }
+    view_.ShowLabel(TLenexLabel::Competitor, who);
+    if (has(athlete, "nation") && tables_.NationADOTable.locate(QStringLiteral("Nation"), text(athlete, "nation")))
+        table.setField(QStringLiteral("Nation"), text(athlete, "nation"));
+    if (has(athlete, "passport"))
+        table.setField(QStringLiteral("PassportNr"), text(athlete, "passport"));
+    if (has(athlete, "swrid"))
+        table.setField(QStringLiteral("Lenex_swrid"), text(athlete, "swrid"));
+
+    try {
+        table.post();
+    } catch (const std::exception&) {
+        Log(QStringLiteral("CompetitorsADOTable->Post failed"));
+        table.cancel();
+        const QString line = QStringLiteral("Entries not placed, the competitor could not be stored: ") + who;
+        Log(line);
+        Memo(line);
+        return false;
+    }
+    return true;
+}
+
+// --- an athlete's entry --------------------------------------------------------------
+
+bool TLenexImport::ImportEntry()
+{
+    const QDomElement entry = EntryNode;
+    if (!has(entry, "eventid"))
+        return true;
+    const int eventId = lenex::WholeNumber(text(entry, "eventid"), -1);
+    platform::DataSet& sessions = tables_.SessionADOTable;
+    platform::DataSet& events = tables_.EventADOTable;
+    platform::DataSet& heats = tables_.HeatADOTable;
+    platform::DataSet& lanes = tables_.LanesADOTable;
+    if (sessions.isEmpty()) {
+        Log(QStringLiteral("Entry refused, the meet has no session: event %1").arg(eventId));
+        return true;
+    }
+
+    // One lookup finds the session and the event among the meet's sessions.
+    SendSQLQry(QStringLiteral("SELECT s.ID, e.ID FROM Event e JOIN Sessions s ON s.ID = e.SessionID "
+                              "WHERE s.MeetID = ? AND e.Len_EventID = ? ORDER BY s.ID, e.ID LIMIT 1"),
+               {idOf(tables_.MeetADOTable), eventId});
+    if (!tables_.SQLADOQuery1.isActive())
+        throw EDatabaseError(QStringLiteral("Event lookup failed: ") + ErrorText);
+    if (!tables_.SQLADOQuery1.isEmpty()) {
+        const int sessionRow = tables_.SQLADOQuery1.field(0).asInteger();
+        const int eventRow = tables_.SQLADOQuery1.field(1).asInteger();
+        MoveToId(sessions, sessionRow);
+        MoveToId(events, eventRow);
+    } else {
+        sessions.last();
+        if (!AddEvent())
+            return true;
+        events.setField(QStringLiteral("Len_EventID"), eventId);
+        events.post();
+        Log(QStringLiteral("No suitable Event found for this enty: Created new one. Entry Nr.:%1").arg(eventId));
+    }
+
+    int heatId = -1;
+    bool byNumber = false;
+    if (has(entry, "heatid")) {
+        heatId = lenex::WholeNumber(text(entry, "heatid"), -1);
+    } else if (has(entry, "heat")) {
+        heatId = lenex::WholeNumber(text(entry, "heat"), -1);
+        byNumber = true;
+    }
+    if (heatId <= 0)
+        return true;
+    if (!(!heats.isEmpty() && heats.field(QStringLiteral("LEN_HeatID")).asInteger() == heatId)
+        && !heats.locate(QStringList{"EventID", "LEN_HeatID"}, QVariantList{idOf(events), heatId})) {
+        if (!AddHeat())
+            return true;
+        heats.setField(QStringLiteral("LEN_HeatID"), heatId);
+        if (byNumber)
+            heats.setField(QStringLiteral("HeatNumber"), heatId);
+        heats.post();
+        Log(QStringLiteral("No suitable Heat found for this enty: Created new one. Entry Nr.:%1").arg(eventId));
+    }
+
+    if (!has(entry, "lane"))
+        return true;
+    const int laneNr = lenex::WholeNumber(text(entry, "lane"), -1);
+    if (laneNr < 0 || laneNr > 32)
+        return true;
+    if (!lanes.locate(QStringList{"HeatID", "LaneNr"}, QVariantList{idOf(heats), laneNr})) {
+        if (!AddLane())
+            return true;
+        lanes.setField(QStringLiteral("LaneNr"), laneNr);
+    }
+    BeginEdit(lanes);
+    const int formerTeam = lanes.field(QStringLiteral("RelayTeamID")).asInteger();
+    lanes.setField(QStringLiteral("CompetitorID"), idOf(tables_.CompetitorsADOTable));
+    lanes.setField(QStringLiteral("Enabled"), true);
+    lanes.setField(QStringLiteral("RelayTeamID"), QVariant());
+    lanes.setField(QStringLiteral("Status"), QVariant());
+    WriteEntryTime(lanes, entry);
+    if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
+        return false;
+    DeleteTeamWithoutLane(formerTeam);
+    return true;
+}
+
+// --- a relay's entry -------------------------------------------------------------------
+
+bool TLenexImport::ImportRelayEntry(const QDomElement& relay, const QString& clubName)
+{
+    const QDomElement entry = EntryNode;
+    if (!has(entry, "eventid") || !has(entry, "heatid") || !has(entry, "lane"))
+        return true;
+    const int eventId = lenex::WholeNumber(text(entry, "eventid"), -1);
+    const int heatId = lenex::WholeNumber(text(entry, "heatid"), -1);
+    const int laneNr = lenex::WholeNumber(text(entry, "lane"), -1);
+    const int number = has(relay, "number") ? lenex::WholeNumber(text(relay, "number"), -1) : -1;
+    QString teamName = text(relay, "name");
+    if (teamName.isEmpty())
+        teamName = number < 0 ? clubName : clubName + QLatin1Char(' ') + QString::number(number);
+
+    // The heat of the entry, within this meet.
+    SendSQLQry(QStringLiteral("SELECT s.ID, e.ID, h.ID FROM Heat h JOIN Event e ON e.ID = h.EventID "
+                              "JOIN Sessions s ON s.ID = e.SessionID "
+                              "WHERE s.MeetID = ? AND e.Len_EventID = ? AND h.LEN_HeatID = ? ORDER BY h.ID LIMIT 1"),
+               {idOf(tables_.MeetADOTable), eventId, heatId});
+    platform::DataSet& query = tables_.SQLADOQuery1;
+    if (!query.isActive())
+        throw EDatabaseError(QStringLiteral("Heat lookup failed: ") + ErrorText);
+    if (query.isEmpty()) {
+        Log(QStringLiteral("No heat for the relay entry: ") + teamName
+            + QStringLiteral(" Event:%1 Heat:%2").arg(eventId).arg(heatId));
+        return true;
+    }
+    const int sessionRow = query.field(0).asInteger();
+    const int eventRow = query.field(1).asInteger();
+    const int heatRow = query.field(2).asInteger();
+    if (!MoveToId(tables_.SessionADOTable, sessionRow) || !MoveToId(tables_.EventADOTable, eventRow))
+        return true;
+    if (!MoveToId(tables_.HeatADOTable, heatRow)) {
+        Log(QStringLiteral("RelayTeamADOTable->Locate: TeamName :") + teamName + QStringLiteral(" Still not found???? Strange!"));
+        return true;
+    }
+    if (laneNr < 0 || laneNr > 32)
+        return true;
+
+    // The team is found again only where it already sits in this heat.
+    platform::DataSet& teams = tables_.RelayTeamADOTable;
+    const int teamId = FirstId(QStringLiteral("SELECT t.ID FROM RelayTeam t JOIN Lanes l ON l.RelayTeamID = t.ID "
+                                              "WHERE l.HeatID = ? AND t.TeamName = ? ORDER BY t.ID LIMIT 1"),
+                               {heatRow, teamName});
+    if (teamId == 0 || !MoveToId(teams, teamId)) {
+        if (!AddRelayTeam())
+            return true;
+        teams.setField(QStringLiteral("TeamName"), teamName);
+    }
+    BeginEdit(teams);
+    if (number >= 0)
+        teams.setField(QStringLiteral("TeamNumber"), number);
+    const std::pair<const char*, const char*> ages[] = {
+        {"agemin", "AgeMin"}, {"agemax", "AgeMax"}, {"agetotalmin", "AgeTotalMin"}, {"agetotalmax", "AgeTotalMax"}};
+    for (const auto& [attribute, column] : ages) {
+        if (has(relay, attribute))
+            teams.setField(QString::fromLatin1(column), lenex::WholeNumber(text(relay, attribute), -1));
+    }
+    if (has(relay, "gender"))
+        teams.setField(QStringLiteral("Gender"), text(relay, "gender"));
+    try {
+        teams.post();
+    } catch (const std::exception&) {
+        Log(QStringLiteral("RelayTeamADOTable->Post failed"));
+        teams.cancel();
+        return true;
+    }
+    const int team = idOf(teams);
+
+    const QList<QDomElement> positions = lenex::ChildElements(entry.firstChildElement(QStringLiteral("RELAYPOSITIONS")),
+                                                              QStringLiteral("RELAYPOSITION"));
+    Log(QStringLiteral("Import Entries for Relays"));
+    platform::DataSet& members = tables_.RelaySetADOTable;
+    for (const QDomElement& position : positions) {
+        if (!has(position, "athleteid"))
+            continue;
+        if (!tables_.CompetitorsADOTable.locate(QStringLiteral("LENEX_ID"),
+                                                lenex::WholeNumber(text(position, "athleteid"), -1)))
+            continue;
+        const int competitor = idOf(tables_.CompetitorsADOTable);
+        const int member = FirstId(QStringLiteral("SELECT ID FROM RelaySet WHERE RelayID = ? AND CompID = ? ORDER BY ID LIMIT 1"),
+                                   {team, competitor});
+        if (member == 0 || !MoveToId(members, member)) {
+            if (!AddRelaySet())
+                continue;
+            members.setField(QStringLiteral("CompID"), competitor);
+        }
+        BeginEdit(members);
+        if (has(position, "number"))
+            members.setField(QStringLiteral("RelayPosition"), text(position, "number"));
+        try {
+            members.post();
+        } catch (const std::exception&) {
+            Log(QStringLiteral("RelaySetADOTable->Post failed"));
+            members.cancel();
+        }
+    }
+
+    platform::DataSet& lanes = tables_.LanesADOTable;
+    if (!lanes.locate(QStringList{"HeatID", "LaneNr"}, QVariantList{heatRow, laneNr})) {
+        if (!AddLane())
+            return true;
+        lanes.setField(QStringLiteral("LaneNr"), laneNr);
+    }
+    BeginEdit(lanes);
+    const int formerTeam = lanes.field(QStringLiteral("RelayTeamID")).asInteger();
+    WriteEntryTime(lanes, entry);
+    lanes.setField(QStringLiteral("RelayTeamID"), team);
+    lanes.setField(QStringLiteral("CompetitorID"), QVariant());
+    lanes.setField(QStringLiteral("Enabled"), true);
+    if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
+        return false;
+    if (formerTeam != team)
+        DeleteTeamWithoutLane(formerTeam);
+    return true;
+}

@@ -1,0 +1,58 @@
+#include "lenex/LenexTables.h"
+
+TLenexTables::TLenexTables()
+{
+    const std::pair<platform::DataSet*, const char*> tables[] = {
+        {&MeetADOTable, "Meet"},           {&SessionADOTable, "Sessions"},  {&EventADOTable, "Event"},
+        {&HeatADOTable, "Heat"},           {&LanesADOTable, "Lanes"},       {&CompetitorsADOTable, "Competitors"},
+        {&AgeGroupADOTable, "AgeGroup"},   {&RelayTeamADOTable, "RelayTeam"}, {&RelaySetADOTable, "RelaySet"},
+        {&NationADOTable, "Nation"},       {&RecordsADOTable, "Records"},
+    };
+    for (const auto& [table, name] : tables)
+        table->setTableName(QString::fromLatin1(name));
+    SessionADOTable.setMaster(&MeetADOTable, QStringLiteral("ID"), QStringLiteral("MeetID"));
+    EventADOTable.setMaster(&SessionADOTable, QStringLiteral("ID"), QStringLiteral("SessionID"));
+    HeatADOTable.setMaster(&EventADOTable, QStringLiteral("ID"), QStringLiteral("EventID"));
+    LanesADOTable.setMaster(&HeatADOTable, QStringLiteral("ID"), QStringLiteral("HeatID"));
+    RelaySetADOTable.setMaster(&RelayTeamADOTable, QStringLiteral("ID"), QStringLiteral("RelayID"));
+}
+
+std::vector<platform::DataSet*> TLenexTables::Tables()
+{
+    return {&RecordsADOTable,     &MeetADOTable,     &SessionADOTable,   &EventADOTable,
+            &HeatADOTable,        &LanesADOTable,    &CompetitorsADOTable, &AgeGroupADOTable,
+            &RelayTeamADOTable,   &RelaySetADOTable, &NationADOTable};
+}
+
+void TLenexTables::Attach(const QSqlDatabase& connection)
+{
+    for (platform::DataSet* table : Tables())
+        table->setConnection(connection);
+    SQLADOQuery1.setConnection(connection);
+}
+
+void TLenexTables::Open()
+{
+    for (platform::DataSet* table : Tables())
+        table->open();
+}
+
+void TLenexTables::Close()
+{
+    SQLADOQuery1.close();
+    for (platform::DataSet* table : Tables())
+        table->close();
+}
+
+void TLenexTables::Reread()
+{
+    // A detail follows its master's reload, so only the tables without a
+    // master need to be read again.
+    for (platform::DataSet* table : Tables()) {
+        if (!table->isActive())
+            continue;
+        table->cancel();
+        if (!table->master())
+            table->requery();
+    }
+}

@@ -1,0 +1,106 @@
+#include "shell/Unit1.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <exception>
+
+namespace {
+
+// One device the main window talks to, with what the window does with it at
+// each turn of its life: create it from the settings (first start-up stage),
+// open its port (second stage), stop its input (first thing on close, before
+// the lane panels go) and release it. A turn a device has nothing for is null.
+struct TDeviceSteps {
+    const char* name;
+    void (TForm1::*create)();
+    void (TForm1::*open)();
+    void (TForm1::*close)();
+    void (TForm1::*release)();
+};
+
+// The devices in the order in which they are created, opened and released.
+// Adding a device is adding its line here.
+constexpr TDeviceSteps kDevices[] = {
+    {"Skorvid", &TForm1::StartSkorvid, nullptr, nullptr, &TForm1::ReleaseSkorvid},
+    {"Euroconsult", &TForm1::CreateEuroconsultSockets, nullptr, nullptr, &TForm1::ReleaseEuroconsultSockets},
+};
+
+} // namespace
+
+void TForm1::CreateDevices()
+{
+    for (const TDeviceSteps& device : kDevices)
+        if (device.create)
+            (this->*device.create)();
+}
+
+void TForm1::OpenDevices()
+{
+    for (const TDeviceSteps& device : kDevices) {
+        if (!device.open)
+            continue;
+        try {
+            (this->*device.open)();
+        } catch (const std::exception& error) {
+            DebugLog(QStringLiteral("Error while opening ") + QLatin1String(device.name) + QStringLiteral(": ")
+                     + QString::fromLocal8Bit(error.what()));
+        }
+    }
+}
+
+void TForm1::CloseDevices()
+{
+    for (const TDeviceSteps& device : kDevices)
+        if (device.close)
+            RunReleaseStep(QLatin1String(device.name), [this, &device] { (this->*device.close)(); });
+}
+
+void TForm1::ReleaseDevices()
+{
+    for (const TDeviceSteps& device : kDevices)
+        if (device.release)
+            RunReleaseStep(QLatin1String(device.name), [this, &device] { (this->*device.release)(); });
+}
+
+void TForm1::RunReleaseStep(const QString& what, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        DebugLog(QStringLiteral("FormClose: ") + what + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        DebugLog(QStringLiteral("FormClose: ") + what + QStringLiteral(" failed"));
+    }
+}
+
+// The Euroconsult exchange: a client that sends (broadcasts allowed) and a
+// server on a port the system assigns. Nothing is sent here; the address the
+// client sends to was chosen with the settings.
+void TForm1::CreateEuroconsultSockets()
+{
+    EuroconsultUDPClient = std::make_unique<QUdpSocket>();
+    EuroconsultUDPClient->setReadBufferSize(65535);
+    EuroconsultUDPClient->bind(QHostAddress::AnyIPv4, 0);
+
+    EuroconsultUDPServer = std::make_unique<QUdpSocket>();
+    EuroconsultUDPServer->bind(QHostAddress::AnyIPv4, 0);
+    connect(EuroconsultUDPServer.get(), &QUdpSocket::readyRead, this,
+            [this] { EuroconsultUDPRead(EuroconsultUDPServer.get()); });
+}
+
+void TForm1::ReleaseEuroconsultSockets()
+{
+    EuroconsultUDPClient.reset();
+    EuroconsultUDPServer.reset();
+}
+
+// Takes the datagrams off the server socket. The exchange that reads them is
+// not part of this program yet, so they are dropped.
+void TForm1::EuroconsultUDPRead(QObject* Sender)
+{
+    auto* socket = qobject_cast<QUdpSocket*>(Sender);
+    while (socket && socket->hasPendingDatagrams())
+        socket->receiveDatagram();
+}

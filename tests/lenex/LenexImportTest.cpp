@@ -1,0 +1,241 @@
+#include "LenexImportRig.h"
+
+#include "platform/CodePages.h"
+
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One SQL question about the imported invitation and its answer.
+struct RowCase {
+    const char* what;
+    const char* sql;
+    const char* expected;
+};
+
+TEST(LenexImport, InvitationRowsAndAReimportThatChangesNothing)
+{
+    LenexImportRig rig;
+    const QString file = rig.File("Invitation.lef", LenexImportRig::Fixture("Invitation.lef"));
+    ASSERT_TRUE(rig.import.ImportLenex(file)) << rig.view.memo.join('\n').toStdString();
+    EXPECT_FALSE(rig.view.visible);
+
+    const RowCase cases[] = {
+        {"one meet, comments make no rows", "SELECT COUNT(*) FROM Meet", "1"},
+        {"meet key", "SELECT City || '/' || Name || '/' || Nation FROM Meet", "Linz/Spring Cup/AUT"},
+        {"meet number kept as text", "SELECT Number FROM Meet", "SC-2015/1"},
+        {"deadline with its time", "SELECT Deadline FROM Meet", "2015-03-01 18:00:00"},
+        {"age date", "SELECT AgeDateValue || ' ' || AgeDateType FROM Meet", "2015-12-31 YEAR"},
+        {"three-letter country not written", "SELECT ContactCountry FROM Meet", "<null>"},
+        {"contact name", "SELECT ContactName FROM Meet", "Anna Müller"},
+        {"sessions", "SELECT COUNT(*) FROM Sessions", "2"},
+        {"course from the meet", "SELECT Course FROM Sessions WHERE SessionNumber = 1", "SCM"},
+        {"own pool name, lanes 0/7 inherited",
+         "SELECT PoolName || ' ' || LanesMin || '/' || LanesMax || ' ' || WaterTemp || ' ' || Pooltype "
+         "FROM Sessions WHERE SessionNumber = 1",
+         "Parkbad Halle 0/7 27.0 INDOOR"},
+        {"whole pool inherited", "SELECT PoolName || ' ' || LanesMin || '/' || LanesMax FROM Sessions WHERE SessionNumber = 2",
+         "Parkbad 0/7"},
+        {"session named by its day time", "SELECT SessionName || ' ' || DayTime FROM Sessions WHERE SessionNumber = 1",
+         "09:30:00 09:30:00"},
+        {"warm-up", "SELECT WarmUpFrom || '-' || WarmUpUntil FROM Sessions WHERE SessionNumber = 1", "08:00:00-09:15:00"},
+        {"events", "SELECT COUNT(*) FROM Event", "3"},
+        {"relay name", "SELECT SwimStyleName FROM Event WHERE Len_EventID = 11", "4x100m freestyle mixed"},
+        {"technique word", "SELECT SwimStyleName FROM Event WHERE Len_EventID = 12", "200m backstroke female leg movement"},
+        {"no swim style", "SELECT SwimStyleName FROM Event WHERE Len_EventID = 21", "xm UNKNOWN all"},
+        {"distance of a new event without one", "SELECT Distance FROM Event WHERE Len_EventID = 21", "25000"},
+        {"timing of the meet", "SELECT TimimgType FROM Event WHERE Len_EventID = 11", "AUTOMATIC"},
+        {"timing of session 2", "SELECT TimimgType FROM Event WHERE Len_EventID = 21", "MANUAL3"},
+        {"meet fee", "SELECT CurrencyCode || ' ' || CurrencyType || ' ' || CurrencyValue FROM Event WHERE Len_EventID = 11",
+         "EUR ATHLETE 800.0"},
+        {"own fee value", "SELECT CurrencyValue FROM Event WHERE Len_EventID = 12", "500"},
+        {"event columns", "SELECT EventNr || ' ' || Round || ' ' || Stroke || ' ' || RelayCount || ' ' || LEN_SwimstyleID "
+                          "FROM Event WHERE Len_EventID = 11",
+         "1 TIM FREE 4 501"},
+        {"technique", "SELECT Technique FROM Event WHERE Len_EventID = 12", "KICK"},
+        {"no technique", "SELECT Technique FROM Event WHERE Len_EventID = 21", "<null>"},
+        {"age group", "SELECT AgeGroupName || ' ' || Lenex_ID || ' ' || AgeMin FROM AgeGroup", "Open 1 -1"},
+        {"heats", "SELECT COUNT(*) FROM Heat", "4"},
+        {"final b becomes B", "SELECT Final || ' ' || DayTime FROM Heat WHERE LEN_HeatID = 1101", "B 09:30:00"},
+        {"no final is empty", "SELECT '[' || Final || ']' FROM Heat WHERE LEN_HeatID = 1102", "[]"},
+        {"no day time is the zero time", "SELECT DayTime FROM Heat WHERE LEN_HeatID = 1201", "00:00:00"},
+        {"heat in its own event",
+         "SELECT e.Len_EventID FROM Heat h JOIN Event e ON e.ID = h.EventID WHERE h.LEN_HeatID = 2101", "21"},
+    };
+    for (const RowCase& c : cases)
+        EXPECT_EQ(rig.Text(c.sql).toStdString(), c.expected) << c.what;
+
+    EXPECT_TRUE(rig.view.memo.contains(rig.import.Messages[20]));
+    EXPECT_TRUE(rig.view.labels[TLenexLabel::Event].contains("200m backstroke female Event Number:12"));
+    EXPECT_TRUE(rig.log.contains("Lenex Version: 3.0  "));
+    EXPECT_TRUE(rig.log.contains("Contact Internet: http://localhost/"));
+
+    const QString first = rig.Dump();
+    rig.log.clear();
+    ASSERT_TRUE(rig.import.ImportLenex(file));
+    EXPECT_EQ(rig.Dump().toStdString(), first.toStdString());
+    EXPECT_TRUE(rig.log.contains("Meeting already exist in database:Spring Cup"));
+    EXPECT_TRUE(rig.log.contains("Heat already exist in database: LEN_HeatID=1102"));
+}
+
+// The same small meet in every encoding a Lenex file comes in.
+TEST(LenexImport, EveryEncodingGivesTheSameRows)
+{
+    const QString body = QString::fromUtf8(
+        "<LENEX version=\"%1\"><MEETS><MEET name=\"Müller Trophy\" city=\"Graz\" nation=\"AUT\">"
+        "<SESSIONS><SESSION number=\"1\" name=\"Vorlauf – Süd\"/></SESSIONS></MEET></MEETS></LENEX>");
+    const auto declared = [&](const char* encoding, const char* version = "3.0") {
+        return QString("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encoding) + body.arg(version);
+    };
+    const auto utf16 = [](const QString& text, QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QString plain = body.arg("3.0");
+    const Case cases[] = {
+        {"UTF-8 without declaration", plain.toUtf8()},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + declared("UTF-8").toUtf8()},
+        {"UTF-16 little endian", utf16(declared("UTF-16"), QStringConverter::Utf16LE)},
+        {"UTF-16 big endian", utf16(declared("UTF-16"), QStringConverter::Utf16BE)},
+        {"windows-1252", platform::toWindows1252(declared("windows-1252"))},
+        {"ISO-8859-1", QString(declared("ISO-8859-1")).replace("–", "-").toLatin1()},
+    };
+
+    LenexImportRig reference;
+    ASSERT_TRUE(reference.import.ImportLenex(reference.File("Reference.lef", cases[0].bytes)));
+    EXPECT_EQ(reference.Text("SELECT Name FROM Meet").toStdString(), "Müller Trophy");
+    for (const Case& c : cases) {
+        LenexImportRig rig;
+        ASSERT_TRUE(rig.import.ImportLenex(rig.File("Meet.lef", c.bytes))) << c.name << rig.view.memo.join('\n').toStdString();
+        QString expected = reference.Dump();
+        if (QByteArray(c.name) == "ISO-8859-1")
+            expected.replace("–", "-");
+        EXPECT_EQ(rig.Dump().toStdString(), expected.toStdString()) << c.name;
+    }
+
+    // Lenex 2.0 is warned about and imported the same way.
+    LenexImportRig old;
+    ASSERT_TRUE(old.import.ImportLenex(old.File("Old.lef", declared("UTF-8", "2.0").toUtf8())));
+    EXPECT_EQ(old.Dump().toStdString(), reference.Dump().toStdString());
+    EXPECT_EQ(old.log.count(old.import.Messages[6]), 1);
+    EXPECT_TRUE(old.log.contains(old.import.Messages[6] + "  "));
+    EXPECT_EQ(old.view.labels[TLenexLabel::Lenex].value(0), old.import.Messages[6]);
+}
+
+// Whatever ends a document early keeps nothing of it.
+TEST(LenexImport, FailureOrCancelKeepsNothingOfTheDocument)
+{
+    LenexImportRig rig;
+    ASSERT_TRUE(rig.import.ImportLenex(rig.File("Invitation.lef", LenexImportRig::Fixture("Invitation.lef"))));
+    const QString before = rig.Dump();
+    const QByteArray autumn = QByteArray(LenexImportRig::Fixture("Invitation.lef")).replace("Spring Cup", "Autumn Cup");
+
+    // Not well-formed: the parser's message in the memo.
+    rig.view.memo.clear();
+    EXPECT_FALSE(rig.import.ImportLenex(rig.File("Broken.lef", autumn.left(autumn.size() / 2))));
+    EXPECT_EQ(rig.Dump().toStdString(), before.toStdString());
+    ASSERT_EQ(rig.view.memo.size(), 1);
+    EXPECT_TRUE(rig.view.memo[0].contains("line")) << rig.view.memo[0].toStdString();
+    EXPECT_TRUE(rig.view.visible);
+
+    // Entities, internal or external, are refused with their declaration.
+    const QByteArray bomb =
+        "<?xml version=\"1.0\"?><!DOCTYPE LENEX [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+        "<LENEX version=\"3.0\"><MEETS><MEET name=\"&c;\"/></MEETS></LENEX>";
+    EXPECT_FALSE(rig.import.ImportLenex(rig.File("Bomb.lef", bomb)));
+    const QByteArray external = "<?xml version=\"1.0\"?><!DOCTYPE LENEX [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>"
+                                "<LENEX><MEETS><MEET name=\"&e;\"/></MEETS></LENEX>";
+    EXPECT_FALSE(rig.import.ImportLenex(rig.File("External.lef", external)));
+    EXPECT_EQ(rig.Dump().toStdString(), before.toStdString());
+
+    // Cancel once the second session shows: a true result, and nothing kept.
+    rig.view.onLabel = [&](TLenexLabel label, const QString& text) {
+        if (label == TLenexLabel::Session && text == "Finals")
+            rig.import.CancelImport = true;
+    };
+    EXPECT_TRUE(rig.import.ImportLenex(rig.File("Autumn.lef", autumn)));
+    EXPECT_TRUE(rig.log.contains("Import Session :1"));
+    EXPECT_FALSE(rig.view.visible);
+    EXPECT_EQ(rig.Dump().toStdString(), before.toStdString());
+
+    // The next import starts afresh.
+    rig.view.onLabel = nullptr;
+    EXPECT_TRUE(rig.import.ImportLenex(rig.File("Autumn.lef", autumn)));
+    EXPECT_EQ(rig.Count("Meet"), 2);
+
+    // A missing file: false, nothing shown.
+    rig.view.visible = false;
+    EXPECT_FALSE(rig.import.ImportLenex("/nonexistent/missing.lef"));
+    EXPECT_FALSE(rig.view.visible);
+}
+
+// A meet whose heat cannot be stored is undone on its own; the next meet follows.
+TEST(LenexImport, FailedMeetIsUndoneAndTheNextFollows)
+{
+    LenexImportRig rig;
+    rig.Exec("CREATE TRIGGER RefuseHeat BEFORE INSERT ON Heat WHEN NEW.Name = 'refused' "
+             "BEGIN SELECT RAISE(ABORT, 'heat refused'); END");
+    rig.Exec("CREATE TRIGGER RefuseEvent BEFORE INSERT ON Event WHEN NEW.Len_EventID = 99 "
+             "BEGIN SELECT RAISE(ABORT, 'event refused'); END");
+    const QByteArray lenex =
+        "<LENEX version=\"3.0\"><MEETS>"
+        "<MEET name=\"First\"><SESSIONS><SESSION number=\"1\"><EVENTS><EVENT eventid=\"1\"><HEATS>"
+        "<HEAT heatid=\"1\" number=\"1\"/><HEAT heatid=\"2\" number=\"2\" name=\"refused\"/>"
+        "</HEATS></EVENT></EVENTS></SESSION></SESSIONS></MEET>"
+        "<MEET name=\"Second\"><SESSIONS><SESSION number=\"1\"><EVENTS>"
+        "<EVENT eventid=\"99\"><HEATS><HEAT heatid=\"9\" number=\"1\"/></HEATS></EVENT>"
+        "<EVENT eventid=\"2\"><HEATS><HEAT heatid=\"3\" number=\"1\"/></HEATS></EVENT>"
+        "</EVENTS></SESSION></SESSIONS></MEET>"
+        "</MEETS></LENEX>";
+    ASSERT_TRUE(rig.import.ImportLenex(rig.File("Two.lef", lenex)));
+    EXPECT_EQ(rig.Text("SELECT group_concat(Name) FROM Meet").toStdString(), "Second");
+    EXPECT_TRUE(rig.log.contains("Lenex Import of meetings failed"));
+    EXPECT_TRUE(rig.log.contains("Import Lenex Database Error: TADOTable heat refused"));
+    // The refused event's heat went nowhere; the next event has its own.
+    EXPECT_EQ(rig.Text("SELECT group_concat(e.Len_EventID || ':' || h.LEN_HeatID) FROM Heat h JOIN Event e ON e.ID = h.EventID")
+                  .toStdString(),
+              "2:3");
+    EXPECT_TRUE(rig.view.memo.contains("Event not imported, its row could not be found or added: 99"));
+}
+
+TEST(LenexImport, DeparturesAreReported)
+{
+    LenexImportRig rig;
+    const QByteArray lenex =
+        "<LENEX><MEETS><MEET name=\"M\"><SESSIONS><SESSION number=\"1\"><EVENTS>"
+        "<EVENT eventid=\"5\" round=\"XYZ\"><HEATS><HEAT heatid=\"50\"/></HEATS></EVENT>"
+        "<EVENT eventid=\"6\" round=\"fin\" number=\"2a\"><SWIMSTYLE distance=\"25001\"/></EVENT>"
+        "</EVENTS></SESSION></SESSIONS></MEET></MEETS></LENEX>";
+    ASSERT_TRUE(rig.import.ImportLenex(rig.File("Odd.lef", lenex)));
+    EXPECT_EQ(rig.Count("Event"), 1);
+    EXPECT_EQ(rig.Count("Heat"), 0);
+    EXPECT_EQ(rig.Text("SELECT (EventNr IS NULL) || (Round IS NULL) FROM Event").toStdString(), "11");
+    EXPECT_EQ(rig.Text("SELECT Distance FROM Event").toStdString(), "100");
+    for (const char* line : {"Event skipped, unknown round: 5 XYZ", "Event number is no whole number in Event: 6 2a",
+                             "Import Distance failed: 25001 Standarddistance used"}) {
+        EXPECT_TRUE(rig.log.contains(line)) << line;
+        EXPECT_TRUE(rig.view.memo.contains(line)) << line;
+    }
+    EXPECT_TRUE(rig.log.contains("Unknown round in Event: 6 fin"));
+}
+
+TEST(LenexImport, SplashMeetingNeedsItsMeet)
+{
+    LenexImportRig rig;
+    rig.import.CancelImport = true;  // left over from an earlier import
+    EXPECT_FALSE(rig.import.ImportLenexMeeting("<?xml version=\"1.0\"?>\n<LENEX version=\"3.0\">\n</LENEX>\n"));
+    EXPECT_EQ(rig.Count("Meet"), 0);
+    EXPECT_TRUE(rig.import.ImportLenexMeeting(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LENEX version=\"3.0\">\n"
+        "<MEET name=\"Live\"><SESSIONS><SESSION number=\"1\"/></SESSIONS></MEET>\n</LENEX>\n"));
+    EXPECT_EQ(rig.Text("SELECT Name || ' ' || (SELECT COUNT(*) FROM Sessions) FROM Meet").toStdString(), "Live 1");
+}
+
+} // namespace

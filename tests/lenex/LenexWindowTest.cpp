@@ -1,0 +1,222 @@
+#include "LenexImportRig.h"
+
+#include "database/CompetitionDatabase.h"
+#include "foundations/KeZip.h"
+#include "lenex/ImportLenexUnit.h"
+#include "platform/FileDialogs.h"
+#include "race/LaneUnit.h"
+#include "settings/Settings.h"
+#include "shell/Unit1.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window on a fresh competition database with its navigation, and
+// the import window, as the start-up makes them.
+struct MenuRig {
+    testsupport::ScriptedMessageBox boxes;
+    testsupport::ScriptedFileDialogs dialogs;
+    QTemporaryDir dir;
+    QString database;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TImportLenForm> import;
+    TSettings settings;
+    std::array<TLane*, 33> lanes{};
+    QStringList log;
+
+    MenuRig()
+    {
+        database = dir.filePath("Meet.tdb");
+        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", database));
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        settings.NumberOfLanes = 8;
+        settings.CountLanesFrom = 1;
+        form = std::make_unique<TForm1>();
+        form->Tools = std::make_unique<TRegTools>();
+        form->CreateDatabase();
+        auto* area = new QWidget(form->centralWidget());
+        for (int lane = 0; lane < 33; ++lane) {
+            lanes[lane] = new TLane(area);
+            lanes[lane]->SetLaneNumber(lane);
+        }
+        form->ConnectNavigation(*form->Database, settings,
+                                [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
+        form->AttachNavigationHandlers(true);
+        EXPECT_TRUE(form->Database->LoadDatabase(database));
+        import = std::make_unique<TImportLenForm>();
+        import->FormCreate(import.get(), QString());
+        import->Log = [this](const QString& line) { log << line; };
+        ImportLenForm = import.get();
+    }
+    ~MenuRig()
+    {
+        ImportLenForm = nullptr;
+        import.reset();
+        form.reset();
+    }
+
+    QString File(const QString& relative, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+    static QByteArray Meet(const char* name)
+    {
+        return QByteArray("<LENEX version=\"3.0\"><MEETS><MEET name=\"") + name
+               + "\"><SESSIONS><SESSION number=\"1\"/></SESSIONS></MEET></MEETS></LENEX>";
+    }
+    // The answer of the sqlite3 program on the database file.
+    QString Sqlite(const QString& statement)
+    {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {database, statement});
+        EXPECT_TRUE(sqlite.waitForFinished(10000));
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+    QStringList Items(QComboBox* box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+};
+
+TEST(LenexMenu, InvitationFromTheMenuReachesTheNavigation)
+{
+    MenuRig rig;
+    const QString file = rig.File("in/Invitation.lef", LenexImportRig::Fixture("Invitation.lef"));
+    rig.dialogs.expectFiles({file});
+    rig.form->Lenex1->trigger();
+
+    // The navigation made its default meet when the empty database opened.
+    EXPECT_EQ(rig.Sqlite("SELECT Name FROM Meet WHERE ID > 1"), "Spring Cup");
+    EXPECT_EQ(rig.Sqlite("SELECT COUNT(*) FROM Sessions WHERE MeetID = 2; "
+                         "SELECT COUNT(*) FROM Event e JOIN Sessions s ON s.ID = e.SessionID WHERE s.MeetID = 2; "
+                         "SELECT COUNT(*) FROM Heat h JOIN Event e ON e.ID = h.EventID "
+                         "JOIN Sessions s ON s.ID = e.SessionID WHERE s.MeetID = 2"),
+              "2\n3\n4");
+    EXPECT_TRUE(rig.Items(rig.form->MeetComboBox).join('|').contains("Spring Cup"));
+    EXPECT_TRUE(rig.form->Database->MeetADOTable.isActive());
+    EXPECT_TRUE(rig.form->Database->LanesADOTable.isActive());
+    EXPECT_FALSE(rig.import->Tables.MeetADOTable.isActive());
+    EXPECT_FALSE(rig.import->isVisible());
+
+    const QString counts = rig.Sqlite("SELECT (SELECT COUNT(*) FROM Meet) || (SELECT COUNT(*) FROM Sessions) || "
+                                      "(SELECT COUNT(*) FROM Event) || (SELECT COUNT(*) FROM AgeGroup) || "
+                                      "(SELECT COUNT(*) FROM Heat)");
+    rig.dialogs.expectFiles({file});
+    rig.form->Lenex1->trigger();
+    EXPECT_EQ(rig.Sqlite("SELECT (SELECT COUNT(*) FROM Meet) || (SELECT COUNT(*) FROM Sessions) || "
+                         "(SELECT COUNT(*) FROM Event) || (SELECT COUNT(*) FROM AgeGroup) || "
+                         "(SELECT COUNT(*) FROM Heat)"),
+              counts);
+}
+
+TEST(LenexMenu, EveryChosenLenexFileIsStagedAndImported)
+{
+    MenuRig rig;
+    const QString plain = rig.File("a/Alpha.LeF", MenuRig::Meet("Alpha"));
+    rig.File("zip/Beta.lef", MenuRig::Meet("Beta"));
+    rig.File("zip/Gamma.lef", MenuRig::Meet("Gamma"));
+    KeZip zipper;
+    ASSERT_EQ(zipper.ZipTo(rig.dir.filePath("zip/*.lef"), rig.dir.filePath("Both.lxf")), 0);
+    const QString xml = rig.File("Other.xml", MenuRig::Meet("Xml"));
+    const QString first = rig.File("one/Same.lef", MenuRig::Meet("Same one"));
+    const QString second = rig.File("two/Same.lef", MenuRig::Meet("Same two"));
+    const QString damaged = rig.File("Damaged.lxf", "PK\x03\x04 this is no archive");
+
+    rig.settings.SplashExchangeEnabled = true;
+    rig.form->Settings.SplashExchangeEnabled = true;
+    bool pollDuringImport = true;
+    rig.import->Log = [&](const QString&) { pollDuringImport = pollDuringImport && rig.form->SplashLiveTick->isActive(); };
+    rig.form->SplashLiveTick->start();
+
+    rig.boxes.expect(platform::IDOK);
+    rig.dialogs.expectFiles({plain, rig.dir.filePath("Both.lxf"), xml, damaged, first, second});
+    rig.form->Lenex1->trigger();
+
+    ASSERT_EQ(rig.boxes.shown().size(), 1u);
+    EXPECT_EQ(rig.boxes.shown()[0].text, rig.form->Messages[93] + damaged);
+    EXPECT_EQ(rig.boxes.shown()[0].caption, rig.form->Messages[94]);
+    EXPECT_EQ(rig.Sqlite("SELECT group_concat(Name, '|') FROM (SELECT Name FROM Meet WHERE ID > 1 ORDER BY ID)"),
+              "Alpha|Beta|Gamma|Same one|Same two");
+    EXPECT_FALSE(pollDuringImport);
+    EXPECT_TRUE(rig.form->SplashLiveTick->isActive());
+    EXPECT_EQ(rig.Items(rig.form->MeetComboBox).size(), 6);
+
+    // With the exchange off the poll stays off.
+    rig.form->Settings.SplashExchangeEnabled = false;
+    rig.dialogs.expectFiles({plain});
+    rig.form->Lenex1->trigger();
+    EXPECT_FALSE(rig.form->SplashLiveTick->isActive());
+}
+
+TEST(LenexMenu, CancelStopsBeforeTheNextFile)
+{
+    MenuRig rig;
+    const QString one = rig.File("One.lef", MenuRig::Meet("One"));
+    const QString two = rig.File("Two.lef", MenuRig::Meet("Two"));
+    bool clicked = false;
+    rig.import->Log = [&](const QString&) {
+        if (!clicked) {
+            clicked = true;
+            QMetaObject::invokeMethod(rig.import->CancelB, "click", Qt::QueuedConnection);
+        }
+    };
+    rig.dialogs.expectFiles({one, two});
+    rig.form->Lenex1->trigger();
+    EXPECT_EQ(rig.Sqlite("SELECT group_concat(Name) FROM Meet WHERE ID > 1"), "One");
+    EXPECT_FALSE(rig.import->isVisible());
+}
+
+TEST(LenexWindow, LanguageFileSection)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, int lines, bool numbered) {
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        for (int i = 0; i < lines; ++i)
+            out.write((numbered ? QByteArray::number(i) : QByteArray("x")) + "\r\n");
+        return out.fileName();
+    };
+    TImportLenForm form;
+    form.FormCreate(&form, write("Short.lng", 1513, false));
+    EXPECT_EQ(form.ErrorMemo->toPlainText(), "Wrong Language File, not completely loaded");
+    EXPECT_EQ(form.CancelB->text(), "Cancel");
+    EXPECT_EQ(form.Messages()[5], "No meet name");
+
+    form.ErrorMemo->clear();
+    form.FormCreate(&form, write("Numbered.lng", 1514, true));
+    EXPECT_EQ(form.ErrorMemo->toPlainText(), "");
+    EXPECT_EQ(form.Messages()[0], "1445");
+    EXPECT_EQ(form.Messages()[29], "1474");
+    EXPECT_EQ(form.CancelB->text(), "1477");
+    EXPECT_EQ(form.LenexL->text(), "1511");
+    EXPECT_EQ(form.ErrorMemo->toolTip(), "1513");
+
+    // Run again without a file: the built-in texts come back.
+    form.FormCreate(&form, QString());
+    EXPECT_EQ(form.Messages()[0], "First name");
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "timing/LineDecoders.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include <string>
+#include <vector>
+
+using timing::LumarLine;
+using timing::LumarLineDecoder;
+using timing::PacketDecoder;
+using timing::QuibBackupDecoder;
+using timing::QuibBackupLine;
+using timing::StringLineDecoder;
+
+namespace {
+
+QList<QByteArray> decodeLines(const std::vector<QByteArray>& chunks)
+{
+    StringLineDecoder decoder;
+    QList<QByteArray> lines;
+    for (const QByteArray& chunk : chunks)
+        decoder.feed(chunk, [&](const QByteArray& line) { lines << line; });
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::vector<QByteArray> chunks;
+    QList<QByteArray> expected;
+};
+
+class StringLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(StringLines, DeliversOnlyWellFormedLines)
+{
+    EXPECT_EQ(decodeLines(GetParam().chunks), GetParam().expected);
+}
+
+const QByteArray k33(33, 'A');
+const QByteArray k34(34, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StringLines,
+    ::testing::Values(
+        LineCase{"SplitOverThreeChunks", {"NS", "F?", "\r"}, {"NSF?\r"}},
+        LineCase{"TwoLinesInOneChunk", {"SSTR\rSSTS\r"}, {"SSTR\r", "SSTS\r"}},
+        LineCase{"ShortestLineTwoCharacters", {"AB\r"}, {"AB\r"}},
+        LineCase{"ThirtyFourBytesDelivered", {k33 + '\r'}, {k33 + '\r'}},
+        // The 35th byte drops the line; counting starts again after it.
+        LineCase{"ThirtyFiveBytesDropped", {k34 + "\rAB\r"}, {"AB\r"}},
+        LineCase{"LineFeedDropsTheLine", {"NS\nSF?\r"}, {"SF?\r"}},
+        LineCase{"HighByteDropsTheLine", {QByteArray("NS\x80X") + "F?\r"}, {"XF?\r"}},
+        LineCase{"ByteAboveZDropsTheLine", {"NS{F?\r"}, {"F?\r"}},
+        // A CR after fewer than 3 bytes throws the fragment away instead of
+        // keeping it in front of the next line.
+        LineCase{"FragmentsBeforeCrAreDropped", {"A\rB\rC\r"}, {}},
+        LineCase{"FragmentDoesNotGlueToNextLine", {"X\r", "NSF?\r"}, {"NSF?\r"}},
+        LineCase{"CrLfFromAForeignDevice", {"NSF?\r\nSSTR\r\n"}, {"NSF?\r", "SSTR\r"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LumarLines, AddressedLineWithRank)
+{
+    LumarLineDecoder decoder;
+    QList<LumarLine> lines;
+    // Fed in two pieces: the decoder keeps its buffer between chunks.
+    decoder.feed("A012T    00:01:2", [&](const LumarLine& l) { lines << l; });
+    decoder.feed("3.450 3\r", [&](const LumarLine& l) { lines << l; });
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].address, 'A');
+    EXPECT_EQ(lines[0].startNumber, 12);
+    EXPECT_EQ(lines[0].mode, 'T');
+    EXPECT_EQ(lines[0].time, 834500);
+    EXPECT_EQ(lines[0].place, 3);
+    EXPECT_EQ(lines[0].raw, QByteArray("A012T    00:01:23.450 3\r"));
+}
+
+TEST(LumarLines, RankAndLayoutVariants)
+{
+    struct Case {
+        QByteArray line;
+        char address;
+        int startNumber;
+        int time;
+        int place;
+    };
+    const std::vector<Case> cases = {
+        {"A012T    00:01:23.450  \r", 'A', 12, 834500, -1},   // blank rank
+        {"L005T    01:00:00.00112\r", 'L', 5, 36000010, 12},   // last addressed board
+        {"012T    00:01:23.45012\r", ' ', 12, 834500, 12},      // unaddressed, 23 bytes
+        {"012T    00:01:23.4507\r", ' ', 12, 834500, 7},        // unaddressed, 22 bytes
+        {"012T    9x:7y:23.450 3\r", ' ', 12, 23 * 10000 + 4500, 3}, // bad digits add 0
+    };
+    for (const Case& c : cases) {
+        LumarLineDecoder decoder;
+        QList<LumarLine> lines;
+        decoder.feed(c.line, [&](const LumarLine& l) { lines << l; });
+        ASSERT_EQ(lines.size(), 1) << c.line.constData();
+        EXPECT_EQ(lines[0].address, c.address) << c.line.constData();
+        EXPECT_EQ(lines[0].startNumber, c.startNumber) << c.line.constData();
+        EXPECT_EQ(lines[0].time, c.time) << c.line.constData();
+        EXPECT_EQ(lines[0].place, c.place) << c.line.constData();
+    }
+}
+
+TEST(LumarLines, TooLongOrBadBytesDeliverNothing)
+{
+    LumarLineDecoder decoder;
+    int count = 0;
+    decoder.feed(QByteArray(24, 'A') + "\r", [&](const LumarLine&) { ++count; });
+    decoder.feed("A012T    00:01:\t23.450 3\r", [&](const LumarLine&) { ++count; });
+    EXPECT_EQ(count, 0);
+}
+
+TEST(QuibBackupLines, DecodesFieldsAndBlankDecimals)
+{
+    QuibBackupDecoder decoder;
+    QList<QuibBackupLine> lines;
+    // Info, start number 0042, channel 3, mode T, 01:02:03.45 with the last
+    // two decimals blank.
+    decoder.feed("I0042  3T 01:02:03.45      \r", [&](const QuibBackupLine& l) { lines << l; });
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].info, 'I');
+    EXPECT_EQ(lines[0].startNumber, 42);
+    EXPECT_EQ(lines[0].channel, 3);
+    EXPECT_EQ(lines[0].mode, 'T');
+    EXPECT_EQ(lines[0].time, ((1 * 60 + 2) * 60 + 3) * 10000 + 4500);
+}
+
+TEST(Packets, FixedSizeKeepsTheRemainderAndSizeZeroPassesChunks)
+{
+    PacketDecoder fixed;
+    QList<QByteArray> packets;
+    fixed.feed("ABCDE", 2, [&](const QByteArray& p) { packets << p; });
+    fixed.feed("F", 2, [&](const QByteArray& p) { packets << p; });
+    EXPECT_EQ(packets, (QList<QByteArray>{"AB", "CD", "EF"}));
+
+    PacketDecoder whole;
+    packets.clear();
+    whole.feed("XYZ", 0, [&](const QByteArray& p) { packets << p; });
+    whole.feed("", 0, [&](const QByteArray& p) { packets << p; });
+    EXPECT_EQ(packets, (QList<QByteArray>{"XYZ"}));
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "timing/ConsoleCommands.h"
+
+#include "foundations/KeTools.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcConsoleCommands, "tarvelon.console")
+
+namespace ConsoleCommands {
+
+namespace {
+
+const char CR = '\r';
+
+// A number in its field: zero-padded, and cut to its last digits (as the
+// console reads it) with a warning when it is longer.
+QByteArray digits(int value, int width)
+{
+    const QByteArray text = QByteArray::number(value);
+    if (text.size() > width)
+        qCWarning(lcConsoleCommands).noquote()
+            << QStringLiteral("Console number %1 cut to %2 digits").arg(value).arg(width);
+    return text.rightJustified(width, '0').right(width);
+}
+
+QByteArray command(const char* name, const QByteArray& fields)
+{
+    return QByteArray(name) + fields + CR;
+}
+
+} // namespace
+
+QByteArray VersionQuery()
+{
+    return QByteArrayLiteral("NSF?\r");
+}
+
+QByteArray RaceStateQuery()
+{
+    return QByteArrayLiteral("SST?\r");
+}
+
+QByteArray InitZrc()
+{
+    return QByteArrayLiteral("ZRCINIT\r");
+}
+
+QByteArray InitBrq()
+{
+    return QByteArrayLiteral("BRQINIT\r");
+}
+
+QByteArray InitBoth()
+{
+    return InitBrq() + InitZrc();
+}
+
+QByteArray Rec()
+{
+    return QByteArrayLiteral("REC\r");
+}
+
+QByteArray ReadyForStart()
+{
+    return QByteArrayLiteral("SSTR\r");
+}
+
+QByteArray StopRace()
+{
+    return QByteArrayLiteral("SSTS\r");
+}
+
+QByteArray LaneMode(int laneNumber, bool enabled)
+{
+    return "SLM" + digits(laneNumber, 2) + (enabled ? '0' : '1') + CR;
+}
+
+QByteArray StartDifference(int laneNumber, int touchCount, int difference)
+{
+    return "DTVM" + digits(laneNumber, 2) + digits(touchCount, 3) + "  " + KeTools::FormatTimeLocal(difference, 4, 13)
+           + CR;
+}
+
+QByteArray Delay(char which, int hundredths)
+{
+    return QByteArray("DT") + which + digits(hundredths, 3) + CR;
+}
+
+QByteArray TriggerDirection(char which, int direction)
+{
+    return QByteArray("TR") + which + digits(direction, 1) + CR;
+}
+
+QByteArray BusConfiguration(int finishBus, int turnBus)
+{
+    return "ZRIS" + digits(finishBus, 1) + 'W' + digits(turnBus, 1) + CR;
+}
+
+QByteArray BusConfigurationFor(bool countLanesFromOne, bool finishBusOnFirstLane, bool turnBusOnFirstLane)
+{
+    const int base = countLanesFromOne ? 0 : 2;
+    return BusConfiguration(base + (finishBusOnFirstLane ? 0 : 1), base + (turnBusOnFirstLane ? 0 : 1));
+}
+
+QByteArray BlockTime(char which, int seconds)
+{
+    return QByteArray("BM") + which + digits(seconds, 2) + CR;
+}
+
+QByteArray IntermissionBusMode(bool on)
+{
+    return on ? QByteArrayLiteral("SBMS1W1\r") : QByteArrayLiteral("SBMS0W0\r");
+}
+
+QByteArray ChannelErrorTime(int seconds)
+{
+    return command("TDA", digits(seconds, 2));
+}
+
+QByteArray StartSoundLength(int hundredths)
+{
+    return command("TLS", digits(hundredths, 3));
+}
+
+QByteArray HeadsetSignalLength(int hundredths)
+{
+    return command("TKH", digits(hundredths, 3));
+}
+
+QByteArray StartSignalFrequency(int hertz)
+{
+    return command("FLS", digits(hertz, 4));
+}
+
+QByteArray Precision(char which, int digit)
+{
+    return QByteArray("SP") + which + digits(digit, 1) + CR;
+}
+
+QByteArray BoardDisplayTime(int seconds)
+{
+    return command("WTS", digits(seconds, 2));
+}
+
+QByteArray BoardSettings(int baud, int mode, int seconds, int digitCount, int reactionTime)
+{
+    return command("SGM", digits(baud, 5) + digits(mode, 1) + digits(seconds, 2) + digits(digitCount, 1)
+                              + QByteArray::number(reactionTime));
+}
+
+QByteArray BoardBrightness(int brightness)
+{
+    return command("DTGK    ", digits(brightness, 1));
+}
+
+QByteArray VideoSettings(int baud, int mode, int seconds)
+{
+    return command("SVM", digits(baud, 5) + digits(mode, 1) + digits(seconds, 2));
+}
+
+QByteArray BeeperMode(int mode)
+{
+    return command("BUZ", QByteArray::number(mode));
+}
+
+QByteArray PrinterSettings(int baud, int handshake, int raceTime)
+{
+    return command("SDM", digits(baud, 5) + digits(handshake, 1) + digits(raceTime, 1));
+}
+
+QByteArray DeviceTime(int dayTime)
+{
+    return KeTools::FormatTime(dayTime, 4, 13, ':', '.', true);
+}
+
+QByteArray SyncToPc(int dayTime)
+{
+    return command("SYNA", DeviceTime(dayTime));
+}
+
+QByteArray SyncManual(int dayTime)
+{
+    return command("SYNM", DeviceTime(dayTime));
+}
+
+QByteArray RaceEvent(int eventNumber)
+{
+    return command("BEW", digits(eventNumber, 4));
+}
+
+QByteArray RaceHeat(int heatNumber)
+{
+    return command("LNR", digits(heatNumber, 4));
+}
+
+QByteArray RaceTouches(int touches)
+{
+    return command("ANS", digits(touches, 3));
+}
+
+QByteArray StartRace()
+{
+    return QByteArrayLiteral("AST\r");
+}
+
+QByteArray InsertTime(int laneNumber, int channel, char source, int touchNumber, int dayTime)
+{
+    return command("IDT", digits(laneNumber, 2) + digits(channel, 1) + source + digits(touchNumber, 3) + '1'
+                              + DeviceTime(dayTime));
+}
+
+QByteArray EraseBlockTime(int laneNumber)
+{
+    return command("EBT", digits(laneNumber, 2));
+}
+
+QByteArray LaneTouches(int laneNumber, int touches)
+{
+    return command("SBA", digits(laneNumber, 2) + digits(touches, 3));
+}
+
+QByteArray Beeps()
+{
+    return QByteArrayLiteral("FSB\r");
+}
+
+QByteArray FirmwareRequest()
+{
+    return QByteArrayLiteral("BWF\r");
+}
+
+QByteArray PrinterPower(bool on)
+{
+    return on ? QByteArrayLiteral("PHS1\r") : QByteArrayLiteral("PHS0\r");
+}
+
+QByteArray PrinterLine(const QByteArray& text)
+{
+    return command("DTP", text);
+}
+
+bool IsPrinterLine(const QByteArray& line)
+{
+    return line.startsWith("DTP");
+}
+
+QByteArray BoardLine(char address, const QByteArray& text)
+{
+    return QByteArray("DTG") + address + text + CR;
+}
+
+QByteArray BoardsOn(bool on)
+{
+    return on ? QByteArrayLiteral("DIS1\r") : QByteArrayLiteral("DIS0\r");
+}
+
+QByteArray DayTimeOff()
+{
+    return QByteArrayLiteral("DAYOFF\r");
+}
+
+QByteArray DayTimeOn(char address)
+{
+    return QByteArray("DAY") + address + "ON" + CR;
+}
+
+QByteArray FreeText(const QByteArray& text)
+{
+    return text + CR;
+}
+
+} // namespace ConsoleCommands
