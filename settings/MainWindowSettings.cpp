@@ -3,6 +3,7 @@
 // applied to the running program and stored.
 #include "shell/Unit1.h"
 
+#include "boards/DisplayOutputs.h"
 #include "foundations/SerialPortMap.h"
 #include "platform/MessageBoxService.h"
 #include "platform/UpDownEdit.h"
@@ -10,6 +11,7 @@
 #include "shell/MainWindowLayout.h"
 #include "settings/SettingsApply.h"
 #include "settings/SettingsUnit.h"
+#include "timing/ConsoleLink.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -28,8 +30,8 @@ public:
     {
     }
 
-    bool consoleOperational() override { return form_.Services.Operational(); }
-    bool heatRunning() override { return form_.ControllerState == 3; }
+    bool consoleOperational() override { return form_.ConsoleLink->Operational(); }
+    bool heatRunning() override { return form_.ControllerState == TControllerState::RunningHeat; }
     QString message(int index) override { return form_.Messages.at(index); }
     void showMessage(const QString& text, const QString& caption) override
     {
@@ -80,7 +82,7 @@ public:
     void applyBoardDisplay(int, bool) override { form_.UpdateSkorvidLayout(); }
     void moveCalypsoPort(int) override {}
     void moveColoradoPort(int) override {}
-    void sendHeatToDevices() override { TNeighbourServices::Run(form_.Services.SendHeatToDevices); }
+    void sendHeatToDevices() override { form_.DisplayOutputs->SendHeatToDevices(); }
     void showTeamPoints(bool shown) override
     {
         for (QWidget* control : std::initializer_list<QWidget*>{form_.TeamPointsHomeL, form_.TeamPointsGuestL,
@@ -214,7 +216,7 @@ void TForm1::Settings1Click(QObject* Sender)
 
     dialog->SetSettings(Settings);
     // While the console is operational its bus report sets the lane count.
-    const bool operational = Services.Operational();
+    const bool operational = ConsoleLink->Operational();
     dialog->NumberOfLanesL->setEnabled(!operational);
     dialog->NumberOfLanes->setEnabled(!operational);
     if (consoleVersionNumber(ConsoleVersion) < 14)

@@ -69,7 +69,7 @@ TEST_F(SettingsOk, PoolLengthChangesTheCourseAndReloadsTheHeat)
 // their messages; the other changes of the same OK are applied and stored.
 TEST_F(SettingsOk, RefusalsWhileAHeatRuns)
 {
-    form->ControllerState = 3;
+    form->ControllerState = TControllerState::RunningHeat;
     boxes.expect(platform::IDOK);
     runSettings([&](TSettingsForm& d) {
         choose(d.PoolLengthCB, 2);
