@@ -11,7 +11,11 @@
 #include "exchange/WinGrodanImportUnit.h"
 #include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
+#include "language/SettingsSections.h"
 #include "lenex/ImportLenexUnit.h"
+#include "settings/AdvancedSettingsUnit.h"
+#include "settings/NetworkSettingsUnit.h"
+#include "settings/SettingsUnit.h"
 #include "shell/Unit1.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/SyncUnit.h"
@@ -62,6 +66,15 @@ QStringList ReferenceLanguageLines()
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
     add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
+    {
+        TSettingsForm form;
+        place(file, SettingsFormSection(), SectionTexts(&form, form.Messages, SettingsFormSection()));
+    }
+    add(TAdvancedSettings(), {}, AdvancedSettingsSection());
+    {
+        TNetworkSettingsForm form;
+        place(file, NetworkSettingsFormSection(), SectionTexts(&form, form.Messages, NetworkSettingsFormSection()));
+    }
     {
         TImportLenForm form;
         place(file, ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));

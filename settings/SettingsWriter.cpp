@@ -4,8 +4,9 @@
 
 namespace settings {
 
-void storeSettingsDialogFields(TRegTools& tools, const TSettings& record)
+QStringList storeSettingsDialogFields(TRegTools& tools, const TSettings& record)
 {
+    QStringList failed;
     for (const SettingDefinition& row : settingsTable()) {
         if (row.storedBy != StoredBy::SettingsDialog)
             continue;
@@ -13,8 +14,13 @@ void storeSettingsDialogFields(TRegTools& tools, const TSettings& record)
         if (std::holds_alternative<int TSettings::*>(row.field)
             && std::get<int TSettings::*>(row.field) == &TSettings::TimingComPort && record.TimingComPort < 0)
             continue;
-        writeSetting(tools, row, row.name, fieldValue(row, record));
+        try {
+            writeSetting(tools, row, row.name, fieldValue(row, record));
+        } catch (const ERegistryException&) {
+            failed << row.name;
+        }
     }
+    return failed;
 }
 
 void storeField(TRegTools& tools, const TSettings& record, const QString& name)

@@ -483,6 +483,7 @@ void TForm1::createMainMenu()
     // The Debug item's check mark follows the debug window each time the menu opens.
     connect(help, &QMenu::aboutToShow, this, [this] { Help1Click(Help1); });
     connect(Debug1, &QAction::triggered, this, [this] { Debug1Click(Debug1); });
+    connect(Settings1, &QAction::triggered, this, [this] { Settings1Click(Settings1); });
     connect(Lenex1, &QAction::triggered, this, [this] { Lenex1Click(Lenex1); });
     connect(GrodanSL, &QAction::triggered, this, [this] { GrodanSLClick(GrodanSL); });
     connect(HyTekGenericEventSchedule1, &QAction::triggered, this,

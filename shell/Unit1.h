@@ -181,6 +181,11 @@ public:
     // The course code of a pool length cut to a whole number (see CourseLength.h).
     QString CourseFromPoolLength(int PoolLength);
 
+    // --- settings (settings/) ---------------------------------------------------
+    // Options, Settings: shows the settings dialog on a copy of the record and
+    // applies and stores what the operator confirmed.
+    void Settings1Click(QObject* Sender);
+
     // --- Lenex import (exchange/) -------------------------------------------------
     // The menu item Lenex1: imports the chosen .lef files and those inside
     // chosen .lxf archives, one after the other, with the Splash poll paused.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "settings/Settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The rules of the settings dialogs that need no window: the records they
+// start from, the value behind a list entry, the advanced defaults, the
+// camera grid's cell rules and the board address check.
+namespace settings {
+
+// Every field zero, false or empty.
+TSettings clearedSettings();
+// The settings dialog's copy before it is first given one: cleared, with the
+// ports unset (-1) and the console's baud rate.
+TSettings initialSettingsDialogRecord();
+
+// The six pool lengths of the pool-length list, in list order.
+inline constexpr std::array<float, 6> kPoolLengths{12.5f, 50.0f / 3.0f, 25.0f, 27.0f, 100.0f / 3.0f, 50.0f};
+// The entry that shows a pool length, chosen by its whole metres; every
+// length that is not in the list shows as 50 m.
+int poolLengthEntry(float poolLength);
+
+// The port number in a port entry's text from its fourth character on
+// ("COM12" gives 12); 0 when that is not a number.
+int portNumberOfEntry(const QString& entry);
+
+// The advanced settings dialog's Default: its own fields back to their
+// defaults, every other field kept.
+TSettings withAdvancedDefaults(TSettings record);
+// The delays of the touch pads, buttons and start blocks above what the
+// advanced dialog's arrows reach (2.55 s) are cut to it; the start delay is
+// not.
+TSettings withDelaysCut(TSettings record);
+inline constexpr int kMaxChannelDelay = 25500;
+
+// A camera grid cell typed by the operator: its corrected text. Column 1 is
+// the side ("M" or "T"), columns 2 and 3 the lane range, column 4 the host.
+// An empty text stays empty.
+QString correctedCameraCell(int column, const QString& text, int countLanesFrom, int numberOfLanes);
+
+// The boards whose addresses an address check turns red: the checked board
+// and every other enabled board with exactly its address, when the checked
+// board is enabled; nothing otherwise.
+struct BoardAddress {
+    bool enabled = false;
+    QString address;
+};
+QList<int> duplicateAddressBoards(const QList<BoardAddress>& boards, int checked);
+
+} // namespace settings
