@@ -125,7 +125,7 @@ void TForm1::ComPortChanged()
                 if (setting == 0 && Tools)
                     DebugLog(QStringLiteral("Taktor found: bus driver version:") + Tools->GetUsbDriverVersion()
                              + QStringLiteral(" port driver version:") + Tools->GetFtdiDriverVersion());
-                ComState = 1;
+                ComState = TComState::WaitingForVersion;
                 SendConsoleCommand(ConsoleCommands::VersionQuery());
                 CheckTaktorConnected->stop();
                 SearchForHardwareTimeoutTimer->start();

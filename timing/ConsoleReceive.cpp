@@ -18,7 +18,6 @@ QString logText(const QByteArray& line)
     return QString::fromLatin1(text);
 }
 
-constexpr int kOperational = 8;
 constexpr int kLifeTickLength = 17;
 
 } // namespace
@@ -33,7 +32,7 @@ void TForm1::ComOXELStringReceived(QObject* Sender, const QByteArray& line)
     const ConsoleNotices::Notice notice = ConsoleNotices::Classify(line);
 
     if (notice.kind == Kind::LifeTick) {
-        if (line.size() == kLifeTickLength && ComState == kOperational) {
+        if (line.size() == kLifeTickLength && ComState == TComState::Operational) {
             LifeTickTimeout->stop();
             const TTimeValue consoleTime = KeTools::ParseDeviceTime(line.mid(3, 13));
             ConsoleTimeOffset = consoleTime - KeTools::GetDayTime();
@@ -55,7 +54,7 @@ void TForm1::ComOXELStringReceived(QObject* Sender, const QByteArray& line)
         PrinterEchoReceived();
         break;
     case Kind::TimeRecord: {
-        if (!(ComState == kOperational || (Settings.EnableSimulator && DeviceType == 0))) {
+        if (!(ComState == TComState::Operational || (Settings.EnableSimulator && DeviceType == 0))) {
             DebugLog(QStringLiteral("Init not finished: Time not added: ") + logText(line));
             break;
         }
