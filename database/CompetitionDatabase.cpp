@@ -15,7 +15,6 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -33,54 +32,24 @@ constexpr int newCompetitionText = 73;
 
 // The tables the main window opens, in this order, with the name its messages
 // use and whether a failure empties "Used Database" at once.
-// The columns name those that tie the tables together and that every part of
-// the program relies on: a file whose tables lack them is someone else's.
 struct TableStep {
     platform::DataSet CompetitionDatabase::*table;
     const char* tableName;
     const char* label;
     bool emptiesUsedDatabase;
-    std::initializer_list<const char*> columns;
 };
 
 const TableStep tableSteps[] = {
-    {&CompetitionDatabase::MeetADOTable, "Meet", "Meet", false, {"ID", "Name", "EntryDate"}},
-    {&CompetitionDatabase::SessionADOTable, "Sessions", "Session", true, {"ID", "MeetID", "SessionNumber", "Course"}},
-    {&CompetitionDatabase::AgeGroupADOTable, "AgeGroup", "Age Group", true, {"ID", "EventID", "AgeMin", "AgeMax"}},
-    {&CompetitionDatabase::EventADOTable, "Event", "Event", true, {"ID", "SessionID", "EventNr", "Distance"}},
-    {&CompetitionDatabase::HeatADOTable, "Heat", "Heat", true, {"ID", "EventID", "HeatNumber", "Finished"}},
-    {&CompetitionDatabase::LanesADOTable, "Lanes", "Lanes", true, {"ID", "HeatID", "LaneNr", "Status"}},
-    {&CompetitionDatabase::CompetitorsADOTable, "Competitors", "Competitors", true, {"ID", "FirstName", "LastName"}},
-    {&CompetitionDatabase::RelayTeamADOTable, "RelayTeam", "RelayTeam", true, {"ID", "TeamName"}},
-    {&CompetitionDatabase::TimesADOTable, "Times", "Times", true, {"ID", "LaneID", "DayTime", "Channel"}},
+    {&CompetitionDatabase::MeetADOTable, "Meet", "Meet", false},
+    {&CompetitionDatabase::SessionADOTable, "Sessions", "Session", true},
+    {&CompetitionDatabase::AgeGroupADOTable, "AgeGroup", "Age Group", true},
+    {&CompetitionDatabase::EventADOTable, "Event", "Event", true},
+    {&CompetitionDatabase::HeatADOTable, "Heat", "Heat", true},
+    {&CompetitionDatabase::LanesADOTable, "Lanes", "Lanes", true},
+    {&CompetitionDatabase::CompetitorsADOTable, "Competitors", "Competitors", true},
+    {&CompetitionDatabase::RelayTeamADOTable, "RelayTeam", "RelayTeam", true},
+    {&CompetitionDatabase::TimesADOTable, "Times", "Times", true},
 };
-
-// How long the open waits for a lock another program holds before it asks the
-// operator, and how long every later statement waits.
-constexpr int openBusyMilliseconds = 1000;
-constexpr int busyMilliseconds = 5000;
-
-// Another connection holds a lock on the file: the file is fine, only busy.
-class EDatabaseInUse : public EDatabaseError {
-public:
-    using EDatabaseError::EDatabaseError;
-};
-
-bool isBusy(const QSqlError& error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-    return (ok && (code == 5 || code == 6)) // SQLITE_BUSY, SQLITE_LOCKED
-        || error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
-}
-
-// Raises the failure of a statement of the open, telling a busy file apart.
-[[noreturn]] void raise(const QSqlError& error)
-{
-    if (isBusy(error))
-        throw EDatabaseInUse(platform::sqlErrorText(error));
-    throw EDatabaseError(platform::sqlErrorText(error));
-}
 
 // Access files are recognised by the signature of their first page, or by
 // their name when the file is no SQLite database either.
@@ -333,62 +302,6 @@ void CompetitionDatabase::openTables()
     }
 }
 
-bool CompetitionDatabase::openCompetitionFile(const QString& file)
-{
-    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
-        ? connection()
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(openBusyMilliseconds));
-    if (!db.open())
-        raise(db.lastError());
-
-    QSqlQuery names(db);
-    if (!names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-        raise(names.lastError());
-    QStringList tables;
-    while (names.next())
-        tables.append(names.value(0).toString());
-    names.finish();
-    const auto hasTable = [&tables](const QString& name) { return tables.contains(name, Qt::CaseInsensitive); };
-    for (const TableStep& step : tableSteps) {
-        const QString table = QString::fromLatin1(step.tableName);
-        QStringList missing;
-        if (hasTable(table)) {
-            const QSqlRecord columns = db.record(table);
-            for (const char* column : step.columns)
-                if (!columns.contains(QString::fromLatin1(column)))
-                    missing << QString::fromLatin1(column);
-        }
-        if (!hasTable(table) || !missing.isEmpty()) {
-            const QString reason = QStringLiteral("Could not open ") + QString::fromLatin1(step.label)
-                + QStringLiteral(" Table: ")
-                + (missing.isEmpty() ? QStringLiteral("no such table: ") + table
-                                     : QStringLiteral("the table has no column ") + missing.join(QStringLiteral(", ")));
-            log(reason);
-            throw EDatabaseError(reason + nonCompetitionHint);
-        }
-    }
-
-    // The file is ours; a program that holds its write lock would block every
-    // time stored from here on.
-    QSqlQuery statement(db);
-    if (statement.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        statement.exec(QStringLiteral("ROLLBACK"));
-    else if (isBusy(statement.lastError()))
-        raise(statement.lastError());
-
-    if (!statement.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !statement.next()
-        || statement.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        log(QStringLiteral("Database journal is not write-ahead: ") + platform::sqlErrorText(statement.lastError()));
-    statement.finish();
-    if (!statement.exec(QStringLiteral("PRAGMA synchronous=FULL")))
-        log(QStringLiteral("Database synchronous mode not set: ") + platform::sqlErrorText(statement.lastError()));
-    statement.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyMilliseconds));
-    fileName_ = file;
-    return hasTable(QStringLiteral("Records"));
-}
-
 bool CompetitionDatabase::LoadDatabase(const QString& path)
 {
     const QFileInfo info(path);
@@ -410,28 +323,47 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
     // Until the file has shown itself to be a competition database nothing is
     // written into it: not the journal mode, not the record lists.
     bool hasRecords = false;
-    for (bool opened = false; !opened;) {
-        try {
-            hasRecords = openCompetitionFile(file);
-            opened = true;
-        } catch (const EDatabaseInUse& error) {
-            // A file held by another program is fine: the operator may wait
-            // for it, and it stays the database used last.
-            CloseDatabase();
-            log(QStringLiteral("Database in use by another program: ") + file + QStringLiteral(": ") + error.message());
-            const int answer = platform::messageBoxService().show(
-                QStringLiteral("The database %1 is in use by another program.\n\nClose it there and choose Retry, "
-                               "or choose Cancel.")
-                    .arg(QDir::toNativeSeparators(file)),
-                QCoreApplication::applicationName(), platform::MB_RETRYCANCEL | platform::MB_ICONWARNING);
-            if (answer != platform::IDRETRY)
-                return false;
-        } catch (const std::exception& error) {
-            CloseDatabase();
-            clearUsedDatabase();
-            reportFailure(loadFailureText(error));
-            return false;
+    try {
+        QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+            ? connection()
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        db.setDatabaseName(file);
+        if (!db.open())
+            throw EDatabaseError(platform::sqlErrorText(db.lastError()));
+
+        QSqlQuery names(db);
+        if (!names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            throw EDatabaseError(platform::sqlErrorText(names.lastError()));
+        QStringList tables;
+        while (names.next())
+            tables.append(names.value(0).toString());
+        auto hasTable = [&tables](const QString& name) {
+            return tables.contains(name, Qt::CaseInsensitive);
+        };
+        for (const TableStep& step : tableSteps) {
+            const QString table = QString::fromLatin1(step.tableName);
+            if (!hasTable(table)) {
+                const QString reason = QStringLiteral("Could not open ") + QString::fromLatin1(step.label)
+                    + QStringLiteral(" Table: no such table: ") + table;
+                log(reason);
+                throw EDatabaseError(reason + nonCompetitionHint);
+            }
         }
+        hasRecords = hasTable(QStringLiteral("Records"));
+
+        QSqlQuery pragma(db);
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next()
+            || pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            log(QStringLiteral("Database journal is not write-ahead: ") + platform::sqlErrorText(pragma.lastError()));
+        pragma.finish();
+        if (!pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+            log(QStringLiteral("Database synchronous mode not set: ") + platform::sqlErrorText(pragma.lastError()));
+        fileName_ = file;
+    } catch (const std::exception& error) {
+        CloseDatabase();
+        clearUsedDatabase();
+        reportFailure(loadFailureText(error));
+        return false;
     }
 
     if (!hasRecords)

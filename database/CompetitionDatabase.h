@@ -67,9 +67,7 @@ public:
     // Opens a database file. False when the file does not exist or could not
     // be opened as a competition database (the operator was told; "Used
     // Database" emptied). A table that fails to open after the file was
-    // accepted is reported, and the result is still true. A file that another
-    // program holds locked is offered again (Retry) until the operator
-    // cancels; it then stays "Used Database" and the result is false.
+    // accepted is reported, and the result is still true.
     bool LoadDatabase(const QString& path);
     void Open1Click(Caller caller);
     void NewFileClick(Caller caller);
@@ -146,10 +144,6 @@ private:
     QString startFolder() const;
     void closeTables();
     void openTables();
-    // Opens the file and proves it a competition database without writing to
-    // it; true when it has the record lists. Throws EDatabaseInUse (in the
-    // source file) while another program holds a lock on it.
-    bool openCompetitionFile(const QString& file);
     bool copyTemplate(const QString& target);
 
     TRegTools& settings_;
