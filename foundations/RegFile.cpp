@@ -247,6 +247,13 @@ bool parseData(QByteArrayView text, Value& value)
     return false;
 }
 
+// The .reg syntax has no escape for control characters in key paths and value
+// names: such a line could not be written back, so it is not read.
+bool holdsControl(const QString& name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+}
+
 bool isBlankOrComment(QByteArrayView trimmed)
 {
     return trimmed.isEmpty() || trimmed.startsWith(';');
@@ -450,7 +457,7 @@ std::optional<Document> Document::read(const QByteArray& bytes, QString* problem
         if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
             const QString inner = QString::fromUtf8(trimmed.sliced(1, trimmed.size() - 2));
             const bool deleted = inner.startsWith(QLatin1Char('-'));
-            current = deleted || levelsOf(inner).isEmpty() ? nullptr : &document.createKey(inner);
+            current = deleted || levelsOf(inner).isEmpty() || holdsControl(inner) ? nullptr : &document.createKey(inner);
             continue;
         }
         if (current == nullptr)
@@ -465,6 +472,8 @@ std::optional<Document> Document::read(const QByteArray& bytes, QString* problem
             if (close < 0)
                 continue;
             value.name = unquotedText(trimmed.sliced(1, close - 1));
+            if (holdsControl(value.name))
+                continue;
             pos = close + 1;
         } else {
             continue;
