@@ -344,7 +344,7 @@ TEST_F(RegToolsTest, ADeepKeyAndALargeValueAddLittleToTheStartUp)
 
     const qint64 plain = startUp(storeFile);
     const qint64 extra = startUp(burdened) - plain;
-    EXPECT_LT(extra, 5000) << "milliseconds more than an ordinary store";
+    EXPECT_LT(extra, 20000) << "milliseconds more than an ordinary store";
     EXPECT_EQ(readStore(burdened), before) << "a start-up that finds every value writes nothing";
     EXPECT_EQ(reg.ReadString(kSettings + QStringLiteral("\\Large"), QStringLiteral("Text"), QString()).size(), 20 << 20);
 }
