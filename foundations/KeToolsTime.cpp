@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -259,7 +260,8 @@ TTimeValue parseTime(const QByteArray& input, const QByteArray& timeSeparators, 
             result += hours * 36000000;
         }
     }
-    return saturate(negative ? -result : result);
+    // Beyond the range a time saturates at the overflow mark of its sign.
+    return static_cast<TTimeValue>(std::clamp<int64_t>(negative ? -result : result, -kTimeOverflow, kTimeOverflow));
 }
 
 int dayTimePart(const QString& text)

@@ -13,6 +13,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <sys/stat.h>
 
@@ -39,7 +41,7 @@ QString refusalOf(zip_t* archive, zip_uint64_t index, const QString& name)
 {
     if (name.isEmpty())
         return QStringLiteral("an entry without a name");
-    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char(':'))
         || (name.size() >= 2 && name.at(1) == QLatin1Char(':')))
         return QStringLiteral("an absolute path: ") + name;
     const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
@@ -51,6 +53,15 @@ QString refusalOf(zip_t* archive, zip_uint64_t index, const QString& name)
         && S_ISLNK(attributes >> 16))
         return QStringLiteral("a link: ") + name;
     return {};
+}
+
+// The path an entry is extracted to; empty when, joined to the folder, it
+// would not lie below it.
+QString pathBelow(const QDir& folder, const QString& name)
+{
+    const QString base = QDir::cleanPath(folder.absolutePath());
+    const QString path = QDir::cleanPath(base + QLatin1Char('/') + name);
+    return path.startsWith(base + QLatin1Char('/')) ? path : QString();
 }
 
 struct ArchiveCloser {
@@ -121,11 +132,46 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
             names.append(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
         }
 
+        // The sizes the archive declares decide before anything is written;
+        // the bytes actually unpacked are counted as well, as a declared size may lie.
+        const auto tooLarge = [&](const QString& name, const QString& what) {
+            return fail(kTooLarge, zipFile + QStringLiteral(": ") + name + QStringLiteral(" ") + what);
+        };
+        const auto overRatio = [&](qint64 unpacked, qint64 packed) {
+            return unpacked > kRatioFloor
+                && static_cast<double>(unpacked) > static_cast<double>(std::max<qint64>(packed, 1)) * MaxCompressionRatio;
+        };
+        const QString sizeLimit = QStringLiteral("unpacks past the limit of %1 bytes").arg(MaxUnpackedSize);
+        const QString ratioLimit = QStringLiteral("unpacks to more than %1 times its packed size").arg(MaxCompressionRatio);
+        QList<qint64> packedSizes;
+        qint64 declaredTotal = 0;
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0)
+                return fail(zip_error_code_zip(zip_get_error(archive.get())), names.at(i) + QStringLiteral(": ")
+                                + QString::fromLocal8Bit(zip_strerror(archive.get())));
+            const qint64 size = (stat.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(std::min<zip_uint64_t>(stat.size, INT64_MAX / 2)) : 0;
+            const qint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(std::min<zip_uint64_t>(stat.comp_size, INT64_MAX / 2)) : 0;
+            packedSizes.append(packed);
+            declaredTotal += size;
+            if (declaredTotal > MaxUnpackedSize)
+                return tooLarge(names.at(i), sizeLimit);
+            if (overRatio(size, packed))
+                return tooLarge(names.at(i), ratioLimit);
+        }
+
         const QDir target(TempDir);
+        qint64 unpackedTotal = 0;
         for (zip_int64_t i = 0; i < count; ++i) {
             const QString& name = names.at(i);
-            const QString path = target.filePath(name);
-            if (name.endsWith(QLatin1Char('/'))) {
+            const bool isFolder = name.endsWith(QLatin1Char('/'));
+            const QString path = pathBelow(target, name);
+            if (path.isEmpty() && isFolder)
+                continue; // "./" names the folder itself
+            if (path.isEmpty())
+                return fail(kUnsafeEntry, zipFile + QStringLiteral(" holds a path that leaves the folder: ") + name);
+            if (isFolder) {
                 if (!QDir().mkpath(path))
                     return fail(kFileError, QStringLiteral("Cannot create ") + path);
                 continue;
@@ -140,6 +186,7 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return fail(kFileError, path + QStringLiteral(": ") + out.errorString());
             char buffer[65536];
+            qint64 unpacked = 0;
             while (true) {
                 const zip_int64_t read = zip_fread(entry.get(), buffer, sizeof buffer);
                 if (read < 0)
@@ -147,6 +194,12 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
                                 name + QStringLiteral(": ") + QString::fromLocal8Bit(zip_file_strerror(entry.get())));
                 if (read == 0)
                     break;
+                unpacked += read;
+                unpackedTotal += read;
+                if (unpackedTotal > MaxUnpackedSize)
+                    return tooLarge(name, sizeLimit);
+                if (overRatio(unpacked, packedSizes.at(i)))
+                    return tooLarge(name, ratioLimit);
                 if (out.write(buffer, read) != read)
                     return fail(kFileError, path + QStringLiteral(": ") + out.errorString());
             }

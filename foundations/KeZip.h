@@ -13,6 +13,13 @@ public:
     static constexpr int kNothingToAdd = 1002; // no file matches the file specifications
     static constexpr int kFileError = 1003;    // an extracted file cannot be written
     static constexpr int kException = 1004;    // something failed on the way (shown in a message box)
+    static constexpr int kTooLarge = 1005;     // the archive unpacks past MaxUnpackedSize or MaxCompressionRatio
+
+    static constexpr qint64 kDefaultMaxUnpackedSize = qint64(1) << 30; // 1 GiB
+    static constexpr int kDefaultMaxCompressionRatio = 200;
+    // Entries smaller than this are never judged by their ratio: a few
+    // repeated bytes compress well and harm nobody.
+    static constexpr qint64 kRatioFloor = qint64(1) << 20;
 
     // Makes the temporary folder; throws when it cannot be made.
     KeZip();
@@ -26,7 +33,12 @@ public:
     // The zip library is part of the program here; the folder is only kept.
     void SetDLLDirectory(const QString& folder) { DllDirectory = folder; }
     // Extracts every entry of the archive into TempDir. 0 when done, else an
-    // error code, and then nothing is extracted when an entry is refused.
+    // error code, and then nothing is extracted when an entry is refused. An
+    // entry is refused when its path would lead out of TempDir (absolute,
+    // with "..", a drive or ":" in front, a link); the unpacking stops when
+    // the entries would add up to more than MaxUnpackedSize bytes or an entry
+    // larger than kRatioFloor unpacks to more than MaxCompressionRatio times
+    // its packed size.
     int UnzipToTempFolder(const QString& zipFile);
     // Adds every file that matches this and all earlier specifications of the
     // object (a path whose file name may hold * and ?) to the archive, made
@@ -39,6 +51,8 @@ public:
 
     QString TempDir;
     QString DllDirectory;
+    qint64 MaxUnpackedSize = kDefaultMaxUnpackedSize;
+    int MaxCompressionRatio = kDefaultMaxCompressionRatio;
 
 private:
     int fail(int code, const QString& text);

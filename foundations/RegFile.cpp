@@ -1,10 +1,14 @@
 #include "foundations/RegFile.h"
 
+#include "platform/TextSniff.h"
+
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace regfile {
 
@@ -14,137 +18,208 @@ const QString kHeader = QStringLiteral("Windows Registry Editor Version 5.00");
 const QString kOldHeader = QStringLiteral("REGEDIT4");
 constexpr int kHexLineWidth = 76;
 
+QString folded(QStringView text)
+{
+    return text.toString().toCaseFolded();
+}
+
 QByteArray utf16Data(const QString& text)
 {
-    QByteArray data(static_cast<int>((text.size() + 1) * 2), '\0');
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian<quint16>(text.at(i).unicode(), data.data() + i * 2);
+    QByteArray data(static_cast<qsizetype>((text.size() + 1) * 2), '\0');
+    qToLittleEndian<quint16>(text.utf16(), text.size(), data.data());
     return data;
 }
 
-bool samePath(const QString& a, const QString& b)
+// The levels of a path, without empty ones.
+QList<QStringView> levelsOf(QStringView path)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    QList<QStringView> levels;
+    for (const QStringView level : path.tokenize(QLatin1Char('\\'), Qt::SkipEmptyParts))
+        levels.append(level);
+    return levels;
 }
 
-// True when `path` lies below `parent` (not equal to it).
-bool isBelow(const QString& path, const QString& parent)
+void appendQuoted(QString& out, QStringView text)
 {
-    return path.size() > parent.size() + 1 && path.at(parent.size()) == QLatin1Char('\\')
-        && path.startsWith(parent, Qt::CaseInsensitive);
-}
-
-bool lessWithoutCase(const QString& a, const QString& b)
-{
-    const int byCase = a.compare(b, Qt::CaseInsensitive);
-    return byCase != 0 ? byCase < 0 : a < b;
-}
-
-QString quoted(const QString& text)
-{
-    QString result;
-    result.reserve(text.size() + 2);
-    result += QLatin1Char('"');
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            result += QLatin1Char('\\');
-        result += c;
+    out += QLatin1Char('"');
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
+            out += text.mid(start, i - start);
+            out += QLatin1Char('\\');
+            start = i;
+        }
     }
-    result += QLatin1Char('"');
-    return result;
+    out += text.mid(start);
+    out += QLatin1Char('"');
 }
 
-// A text that the quoted form can carry on one line and read back unchanged.
+// A text that the quoted form can carry on one line and read back unchanged:
+// no control characters and no lone surrogate, which UTF-8 cannot hold.
 bool fitsQuotedForm(const Value& value)
 {
     if (value.type != REG_SZ)
         return false;
     const QString text = value.text();
-    if (utf16Data(text) != value.data)
+    if (utf16Data(text) != value.data || !text.isValidUtf16())
         return false;
     return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
-QString hexData(const QString& prefix, const QByteArray& data)
+void appendHexData(QString& out, const QString& prefix, const QByteArray& data)
 {
-    QString result = prefix;
-    int lineLength = static_cast<int>(prefix.size());
+    static constexpr char digits[] = "0123456789abcdef";
+    out.reserve(out.size() + prefix.size() + data.size() * 3 + data.size() / 24 * 5);
+    out += prefix;
+    qsizetype lineLength = prefix.size();
     for (qsizetype i = 0; i < data.size(); ++i) {
-        const QString byte = QStringLiteral("%1").arg(static_cast<uchar>(data.at(i)), 2, 16, QLatin1Char('0'));
         if (i > 0) {
-            result += QLatin1Char(',');
+            out += QLatin1Char(',');
             ++lineLength;
             if (lineLength + 3 > kHexLineWidth) {
-                result += QStringLiteral("\\\r\n  ");
+                out += QLatin1String("\\\r\n  ");
                 lineLength = 2;
             }
         }
-        result += byte;
+        const auto byte = static_cast<uchar>(data.at(i));
+        out += QLatin1Char(digits[byte >> 4]);
+        out += QLatin1Char(digits[byte & 0xf]);
         lineLength += 2;
     }
-    return result;
 }
 
-// Reads a quoted text starting at `pos` (on the opening quote); moves `pos`
-// behind the closing quote. False when the closing quote is missing.
-bool readQuoted(const QString& line, qsizetype& pos, QString& text)
+void appendValue(QString& out, const Value& value)
 {
-    if (pos >= line.size() || line.at(pos) != QLatin1Char('"'))
-        return false;
-    ++pos;
-    text.clear();
-    while (pos < line.size()) {
-        const QChar c = line.at(pos);
-        if (c == QLatin1Char('"')) {
-            ++pos;
-            return true;
-        }
-        if (c == QLatin1Char('\\') && pos + 1 < line.size()
-            && (line.at(pos + 1) == QLatin1Char('\\') || line.at(pos + 1) == QLatin1Char('"'))) {
-            text += line.at(pos + 1);
-            pos += 2;
-            continue;
-        }
-        text += c;
-        ++pos;
-    }
-    return false;
+    if (value.name.isEmpty())
+        out += QLatin1Char('@');
+    else
+        appendQuoted(out, value.name);
+    out += QLatin1Char('=');
+    if (fitsQuotedForm(value))
+        appendQuoted(out, value.text());
+    else if (value.type == REG_DWORD && value.data.size() == 4)
+        out += QStringLiteral("dword:%1").arg(qFromLittleEndian<quint32>(value.data.constData()), 8, 16, QLatin1Char('0'));
+    else if (value.type == REG_BINARY)
+        appendHexData(out, QStringLiteral("hex:"), value.data);
+    else
+        appendHexData(out, QStringLiteral("hex(%1):").arg(value.type, 0, 16), value.data);
 }
 
-bool parseHexBytes(QStringView text, QByteArray& data)
+// The file is read as UTF-8 bytes, so that a large value is decoded once,
+// straight into the UTF-16 data it is kept as.
+
+// The end of a quoted text that starts at `pos` (on the opening quote): the
+// position of its closing quote, or -1 when it is missing. Escapes are "\\"
+// and "\"" only; UTF-8 never hides a quote or a backslash inside a character.
+qsizetype closingQuote(QByteArrayView line, qsizetype pos)
+{
+    for (qsizetype i = pos + 1; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (c == '"')
+            return i;
+        if (c == '\\' && i + 1 < line.size() && (line.at(i + 1) == '\\' || line.at(i + 1) == '"'))
+            ++i;
+    }
+    return -1;
+}
+
+// Calls `chunk` with the pieces of a quoted text's inside, escapes resolved.
+template <typename Chunk>
+void forEachUnescaped(QByteArrayView inside, Chunk chunk)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < inside.size(); ++i) {
+        if (inside.at(i) == '\\' && i + 1 < inside.size() && (inside.at(i + 1) == '\\' || inside.at(i + 1) == '"')) {
+            chunk(inside.sliced(start, i - start));
+            start = i + 1; // the escaped character starts the next piece
+            ++i;
+        }
+    }
+    chunk(inside.sliced(start));
+}
+
+QString unquotedText(QByteArrayView inside)
+{
+    QByteArray utf8;
+    forEachUnescaped(inside, [&utf8](QByteArrayView piece) { utf8 += piece; });
+    return QString::fromUtf8(utf8);
+}
+
+// A quoted text's inside as registry text data: UTF-16LE with its terminating zero.
+QByteArray unquotedData(QByteArrayView inside)
+{
+    QStringDecoder decoder(QStringConverter::Utf8);
+    QByteArray data;
+    data.resize((decoder.requiredSpace(inside.size()) + 1) * 2);
+    auto* out = reinterpret_cast<QChar*>(data.data());
+    QChar* end = out;
+    forEachUnescaped(inside, [&](QByteArrayView piece) { end = decoder.appendToBuffer(end, piece); });
+    *end++ = QChar(0);
+    data.resize((end - out) * 2);
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        qToLittleEndian<quint16>(data.constData(), data.size() / 2, data.data());
+    return data;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Bytes written as two hex digits each, separated by commas; blanks anywhere,
+// empty items and a trailing comma are allowed.
+bool parseHexBytes(QByteArrayView text, QByteArray& data)
 {
     data.clear();
-    const QString compact = text.toString().remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-    if (compact.isEmpty())
-        return true;
-    for (const QString& part : compact.split(QLatin1Char(','))) {
-        if (part.isEmpty())
-            continue; // a trailing comma
-        bool ok = false;
-        const uint byte = part.toUInt(&ok, 16);
-        if (!ok || part.size() > 2 || byte > 0xff)
+    data.reserve(text.size() / 3 + 1);
+    int digits = 0;
+    int byte = 0;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t')
+            continue;
+        if (c == ',') {
+            if (digits > 0)
+                data.append(static_cast<char>(byte));
+            digits = 0;
+            byte = 0;
+            continue;
+        }
+        const int digit = hexDigit(c);
+        if (digit < 0 || ++digits > 2)
             return false;
-        data.append(static_cast<char>(byte));
+        byte = byte * 16 + digit;
     }
+    if (digits > 0)
+        data.append(static_cast<char>(byte));
     return true;
+}
+
+bool startsWithNoCase(QByteArrayView text, QByteArrayView prefix)
+{
+    return text.size() >= prefix.size() && qstrnicmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 // Parses the data behind "=". False for data this reader does not know, and
 // for the deletion mark "-".
-bool parseData(QStringView text, Value& value)
+bool parseData(QByteArrayView text, Value& value)
 {
-    if (text.startsWith(QLatin1Char('"'))) {
-        const QString line = text.toString();
-        qsizetype pos = 0;
-        QString content;
-        if (!readQuoted(line, pos, content))
+    if (text.startsWith('"')) {
+        const qsizetype close = closingQuote(text, 0);
+        if (close < 0)
             return false;
         value.type = REG_SZ;
-        value.data = utf16Data(content);
+        value.data = unquotedData(text.sliced(1, close - 1));
         return true;
     }
-    if (text.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-        const QStringView digits = text.mid(6).trimmed();
+    if (startsWithNoCase(text, "dword:")) {
+        const QByteArray digits = text.sliced(6).trimmed().toByteArray();
         bool ok = false;
         const uint number = digits.toUInt(&ok, 16);
         if (!ok || digits.size() > 8)
@@ -154,32 +229,43 @@ bool parseData(QStringView text, Value& value)
         qToLittleEndian<quint32>(number, value.data.data());
         return true;
     }
-    if (text.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive)) {
+    if (startsWithNoCase(text, "hex:")) {
         value.type = REG_BINARY;
-        return parseHexBytes(text.mid(4), value.data);
+        return parseHexBytes(text.sliced(4), value.data);
     }
-    if (text.startsWith(QLatin1String("hex("), Qt::CaseInsensitive)) {
-        const qsizetype close = text.indexOf(QLatin1String("):"));
+    if (startsWithNoCase(text, "hex(")) {
+        const qsizetype close = text.indexOf("):");
         if (close < 0)
             return false;
         bool ok = false;
-        const uint type = text.mid(4, close - 4).toUInt(&ok, 16);
+        const uint type = text.sliced(4, close - 4).toByteArray().toUInt(&ok, 16);
         if (!ok)
             return false;
         value.type = type;
-        return parseHexBytes(text.mid(close + 2), value.data);
+        return parseHexBytes(text.sliced(close + 2), value.data);
     }
     return false;
 }
 
-QString decodeFile(const QByteArray& bytes)
+// The .reg syntax has no escape for control characters in key paths and value
+// names: such a line could not be written back, so it is not read.
+bool holdsControl(const QString& name)
 {
-    const auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    QString text = decoder.decode(bytes);
-    if (text.startsWith(QChar(0xfeff)))
-        text.remove(0, 1);
-    return text;
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+}
+
+bool isBlankOrComment(QByteArrayView trimmed)
+{
+    return trimmed.isEmpty() || trimmed.startsWith(';');
+}
+
+// The file's bytes as UTF-8: a byte-order mark is dropped, other encodings
+// are converted.
+QByteArray utf8Of(const QByteArray& bytes, const platform::TextSniff& sniff)
+{
+    if (sniff.kind != platform::TextKind::Utf8)
+        return platform::decodeSniffed(bytes, sniff).toUtf8();
+    return sniff.byteOrderMark ? bytes.sliced(3) : bytes;
 }
 
 } // namespace
@@ -218,14 +304,15 @@ Value Value::fromDouble(const QString& name, double number)
 
 QString Value::text() const
 {
-    QString result;
-    result.reserve(data.size() / 2);
-    for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
-        const quint16 unit = qFromLittleEndian<quint16>(data.constData() + i);
-        if (unit == 0)
+    qsizetype units = data.size() / 2;
+    for (qsizetype i = 0; i < units; ++i) {
+        if (qFromLittleEndian<quint16>(data.constData() + i * 2) == 0) {
+            units = i;
             break;
-        result += QChar(unit);
+        }
     }
+    QString result(units, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(data.constData(), units, result.data());
     return result;
 }
 
@@ -244,87 +331,180 @@ double Value::toDouble() const
     return number;
 }
 
-const Value* Key::find(const QString& name) const
+QString Key::path() const
 {
-    for (const Value& value : values)
-        if (value.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &value;
-    return nullptr;
+    QList<const Key*> chain;
+    for (const Key* key = this; key && key->parent_; key = key->parent_)
+        chain.prepend(key);
+    QString result;
+    for (const Key* key : chain) {
+        if (!result.isEmpty())
+            result += QLatin1Char('\\');
+        result += key->name_;
+    }
+    return result;
 }
 
-Value* Key::find(const QString& name)
+const Value* Key::find(const QString& name) const
 {
-    return const_cast<Value*>(std::as_const(*this).find(name));
+    const auto found = valueIndex_.constFind(folded(name));
+    return found == valueIndex_.cend() ? nullptr : &values_.at(*found);
+}
+
+bool Key::set(const Value& value)
+{
+    const QString index = folded(value.name);
+    const auto found = valueIndex_.constFind(index);
+    if (found == valueIndex_.cend()) {
+        valueIndex_.insert(index, values_.size());
+        values_.append(value);
+        return true;
+    }
+    Value& existing = values_[*found];
+    if (existing.type == value.type && existing.data == value.data)
+        return false;
+    existing.type = value.type;
+    existing.data = value.data;
+    return true;
+}
+
+bool Key::remove(const QString& name)
+{
+    const auto found = valueIndex_.constFind(folded(name));
+    if (found == valueIndex_.cend())
+        return false;
+    values_.removeAt(*found);
+    valueIndex_.clear();
+    for (qsizetype i = 0; i < values_.size(); ++i)
+        valueIndex_.insert(folded(values_.at(i).name), i);
+    return true;
 }
 
 QString formatValue(const Value& value)
 {
-    const QString name = value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
-    QString data;
-    if (fitsQuotedForm(value))
-        data = quoted(value.text());
-    else if (value.type == REG_DWORD && value.data.size() == 4)
-        data = QStringLiteral("dword:%1").arg(qFromLittleEndian<quint32>(value.data.constData()), 8, 16, QLatin1Char('0'));
-    else if (value.type == REG_BINARY)
-        data = hexData(QStringLiteral("hex:"), value.data);
-    else
-        data = hexData(QStringLiteral("hex(%1):").arg(value.type, 0, 16), value.data);
-    return name + QLatin1Char('=') + data;
+    QString line;
+    appendValue(line, value);
+    return line;
+}
+
+Document::Document() : root_(std::make_unique<Key>()) {}
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+
+Document::~Document()
+{
+    // Released level by level, so that a very deep key cannot exhaust the stack.
+    if (!root_)
+        return;
+    std::vector<std::unique_ptr<Key>> pending;
+    pending.push_back(std::move(root_));
+    while (!pending.empty()) {
+        std::unique_ptr<Key> key = std::move(pending.back());
+        pending.pop_back();
+        for (auto& [name, child] : key->children_)
+            pending.push_back(std::move(child));
+    }
+}
+
+std::optional<Document> Document::read(const QByteArray& bytes, QString* problem)
+{
+    const auto refuse = [problem](const QString& reason) -> std::optional<Document> {
+        if (problem)
+            *problem = reason;
+        return std::nullopt;
+    };
+    const platform::TextSniff sniff = platform::sniffText(bytes);
+    if (sniff.kind == platform::TextKind::Empty)
+        return Document{};
+    if (sniff.kind == platform::TextKind::Binary)
+        return refuse(QStringLiteral("the file holds binary data, not registry text"));
+    const QByteArray text = utf8Of(bytes, sniff);
+    const QByteArrayView all(text);
+    const QByteArray header = kHeader.toLatin1();
+    const QByteArray oldHeader = kOldHeader.toLatin1();
+
+    Document document;
+    bool headerSeen = false;
+    Key* current = nullptr;
+    qsizetype next = 0;
+    // The next line without its line end; false at the end of the text.
+    const auto nextLine = [&](QByteArrayView& line) {
+        if (next > all.size() || (next == all.size() && next > 0 && all.at(next - 1) == '\n'))
+            return false;
+        qsizetype end = all.indexOf('\n', next);
+        if (end < 0)
+            end = all.size();
+        line = all.sliced(next, end - next);
+        next = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return true;
+    };
+    QByteArrayView line;
+    while (nextLine(line)) {
+        const QByteArrayView trimmed = line.trimmed();
+        if (isBlankOrComment(trimmed))
+            continue;
+        if (!headerSeen) {
+            if (trimmed != header && trimmed != oldHeader)
+                return refuse(QStringLiteral("the file does not begin with the line \"%1\"").arg(kHeader));
+            headerSeen = true;
+            continue;
+        }
+        if (trimmed == header || trimmed == oldHeader)
+            continue;
+
+        if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
+            const QString inner = QString::fromUtf8(trimmed.sliced(1, trimmed.size() - 2));
+            const bool deleted = inner.startsWith(QLatin1Char('-'));
+            current = deleted || levelsOf(inner).isEmpty() || holdsControl(inner) ? nullptr : &document.createKey(inner);
+            continue;
+        }
+        if (current == nullptr)
+            continue;
+
+        Value value;
+        qsizetype pos = 0;
+        if (trimmed.startsWith('@')) {
+            pos = 1;
+        } else if (trimmed.startsWith('"')) {
+            const qsizetype close = closingQuote(trimmed, 0);
+            if (close < 0)
+                continue;
+            value.name = unquotedText(trimmed.sliced(1, close - 1));
+            if (holdsControl(value.name))
+                continue;
+            pos = close + 1;
+        } else {
+            continue;
+        }
+        while (pos < trimmed.size() && (trimmed.at(pos) == ' ' || trimmed.at(pos) == '\t'))
+            ++pos;
+        if (pos >= trimmed.size() || trimmed.at(pos) != '=')
+            continue;
+        const QByteArrayView data = trimmed.sliced(pos + 1).trimmed();
+        // Hex data may continue over the following lines, each ending in a backslash.
+        if (startsWithNoCase(data, "hex") && data.endsWith('\\')) {
+            QByteArray joined = data.toByteArray();
+            QByteArrayView continued;
+            while (joined.endsWith('\\') && nextLine(continued)) {
+                joined.chop(1);
+                joined += continued.trimmed();
+            }
+            if (parseData(joined, value))
+                current->set(value);
+            continue;
+        }
+        if (parseData(data, value))
+            current->set(value);
+    }
+    return document;
 }
 
 Document Document::parse(const QByteArray& bytes)
 {
-    Document document;
-    const QString text = decodeFile(bytes);
-    const QStringList rawLines = text.split(QLatin1Char('\n'));
-
-    Key* current = nullptr;
-    bool inDeletedKey = false;
-    for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        QString line = rawLines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed == kHeader || trimmed == kOldHeader)
-            continue;
-
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            const QString inner = trimmed.mid(1, trimmed.size() - 2);
-            inDeletedKey = inner.startsWith(QLatin1Char('-'));
-            current = inDeletedKey || normalizedPath(inner).isEmpty() ? nullptr : &document.createKey(inner);
-            continue;
-        }
-        if (current == nullptr || inDeletedKey)
-            continue;
-
-        // Hex data may continue over the following lines, each ending in a backslash.
-        QString logical = trimmed;
-        while (logical.endsWith(QLatin1Char('\\')) && logical.contains(QLatin1String("=hex"), Qt::CaseInsensitive)
-               && i + 1 < rawLines.size()) {
-            logical.chop(1);
-            logical += rawLines.at(++i).trimmed();
-        }
-
-        Value value;
-        qsizetype pos = 0;
-        if (logical.startsWith(QLatin1Char('@'))) {
-            pos = 1;
-        } else if (!readQuoted(logical, pos, value.name)) {
-            continue;
-        }
-        while (pos < logical.size() && logical.at(pos).isSpace())
-            ++pos;
-        if (pos >= logical.size() || logical.at(pos) != QLatin1Char('='))
-            continue;
-        ++pos;
-        if (!parseData(QStringView(logical).mid(pos).trimmed(), value))
-            continue;
-        if (Value* existing = current->find(value.name))
-            *existing = value;
-        else
-            current->values.append(value);
-    }
-    return document;
+    std::optional<Document> document = read(bytes);
+    return document ? std::move(*document) : Document{};
 }
 
 QByteArray Document::serialize() const
@@ -334,31 +514,60 @@ QByteArray Document::serialize() const
 
 QByteArray Document::serialize(const QString& path) const
 {
-    const QString top = normalizedPath(path);
-    QList<const Key*> selected;
-    for (const Key& key : keys_)
-        if (top.isEmpty() || samePath(key.path, top) || isBelow(key.path, top))
-            selected.append(&key);
-    std::stable_sort(selected.begin(), selected.end(),
-                     [](const Key* a, const Key* b) { return lessWithoutCase(a->path, b->path); });
-
     QString text = kHeader + QStringLiteral("\r\n\r\n");
-    for (const Key* key : selected) {
-        text += QLatin1Char('[') + key->path + QStringLiteral("]\r\n");
-        for (const Value& value : key->values)
-            text += formatValue(value) + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\n");
+    const Key* top = normalizedPath(path).isEmpty() ? root_.get() : findKey(path);
+    if (top == nullptr)
+        return text.toUtf8();
+
+    // Depth first without recursion, each key before its sub-keys; `prefix`
+    // holds the path of the key being visited.
+    struct Visit {
+        const Key* key;
+        qsizetype prefixLength;
+    };
+    QString prefix = top == root_.get() ? QString() : top->path();
+    std::vector<Visit> pending{{top, prefix.size()}};
+    while (!pending.empty()) {
+        const Visit visit = pending.back();
+        pending.pop_back();
+        const Key* key = visit.key;
+        prefix.truncate(visit.prefixLength);
+        if (key != top || top != root_.get()) {
+            if (key != top) {
+                if (key->parent_ != root_.get())
+                    prefix += QLatin1Char('\\');
+                prefix += key->name_;
+            }
+            if (key == top || !key->values_.isEmpty() || key->children_.empty()) {
+                text += QLatin1Char('[');
+                text += prefix;
+                text += QStringLiteral("]\r\n");
+                for (const Value& value : key->values_) {
+                    appendValue(text, value);
+                    text += QStringLiteral("\r\n");
+                }
+                text += QStringLiteral("\r\n");
+            }
+        }
+        for (auto child = key->children_.rbegin(); child != key->children_.rend(); ++child)
+            pending.push_back({child->second.get(), prefix.size()});
     }
     return text.toUtf8();
 }
 
 const Key* Document::findKey(const QString& path) const
 {
-    const QString wanted = normalizedPath(path);
-    for (const Key& key : keys_)
-        if (samePath(key.path, wanted))
-            return &key;
-    return nullptr;
+    const QList<QStringView> levels = levelsOf(path);
+    if (levels.isEmpty())
+        return nullptr;
+    const Key* key = root_.get();
+    for (const QStringView level : levels) {
+        const auto child = key->children_.find(folded(level));
+        if (child == key->children_.end())
+            return nullptr;
+        key = child->second.get();
+    }
+    return key;
 }
 
 Key* Document::findKey(const QString& path)
@@ -366,74 +575,36 @@ Key* Document::findKey(const QString& path)
     return const_cast<Key*>(std::as_const(*this).findKey(path));
 }
 
-bool Document::keyExists(const QString& path) const
-{
-    const QString wanted = normalizedPath(path);
-    if (wanted.isEmpty())
-        return false;
-    return std::any_of(keys_.begin(), keys_.end(),
-                       [&](const Key& key) { return samePath(key.path, wanted) || isBelow(key.path, wanted); });
-}
-
 Key& Document::createKey(const QString& path)
 {
-    const QString wanted = normalizedPath(path);
-    if (Key* existing = findKey(wanted))
-        return *existing;
-    // Every level above gets its own section, as in an export of the registry.
-    const qsizetype parentEnd = wanted.lastIndexOf(QLatin1Char('\\'));
-    if (parentEnd > 0)
-        createKey(wanted.left(parentEnd));
-    keys_.append(Key{wanted, {}});
-    return keys_.last();
+    Key* key = root_.get();
+    for (const QStringView level : levelsOf(path)) {
+        std::unique_ptr<Key>& child = key->children_[folded(level)];
+        if (!child)
+            child = std::make_unique<Key>(level.toString(), key);
+        key = child.get();
+    }
+    return *key;
 }
 
 QStringList Document::subKeyNames(const QString& path) const
 {
-    const QString parent = normalizedPath(path);
     QStringList names;
-    for (const Key& key : keys_) {
-        if (!isBelow(key.path, parent))
-            continue;
-        const QString rest = key.path.mid(parent.size() + 1);
-        const QString child = rest.section(QLatin1Char('\\'), 0, 0);
-        const bool known = std::any_of(names.begin(), names.end(),
-                                       [&](const QString& name) { return samePath(name, child); });
-        if (!child.isEmpty() && !known)
-            names.append(child);
-    }
-    std::sort(names.begin(), names.end(), lessWithoutCase);
+    if (const Key* key = findKey(path))
+        for (const auto& [index, child] : key->children_)
+            names.append(child->name_);
     return names;
 }
 
 bool Document::setValue(const QString& path, const Value& value)
 {
-    Key& key = createKey(path);
-    if (Value* existing = key.find(value.name)) {
-        // The name keeps its first spelling, as in the registry.
-        Value replacement = value;
-        replacement.name = existing->name;
-        if (*existing == replacement)
-            return false;
-        *existing = replacement;
-        return true;
-    }
-    key.values.append(value);
-    return true;
+    return createKey(path).set(value);
 }
 
 bool Document::deleteValue(const QString& path, const QString& name)
 {
     Key* key = findKey(path);
-    if (key == nullptr)
-        return false;
-    for (qsizetype i = 0; i < key->values.size(); ++i) {
-        if (key->values.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
-            key->values.removeAt(i);
-            return true;
-        }
-    }
-    return false;
+    return key != nullptr && key->remove(name);
 }
 
 } // namespace regfile

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
 
 // A registry hive held as the text of a Windows .reg export:
 //
@@ -17,6 +22,10 @@
 // Values keep their registry type and raw data, so a text, a 32-bit integer and
 // an 8-byte double stay apart. Key paths and value names compare without case,
 // as in the registry, and keep the spelling they were created with.
+//
+// The keys form a tree and every lookup walks it level by level through hash
+// tables, so reading, looking up and writing cost time in proportion to the
+// text, however many keys and values a file holds and however deep they lie.
 namespace regfile {
 
 // Registry value types as the .reg syntax numbers them.
@@ -49,29 +58,64 @@ struct Value {
     bool operator==(const Value& other) const = default;
 };
 
-struct Key {
-    QString path; // "HKEY_CURRENT_USER\Software\..." without leading or trailing backslash
-    QList<Value> values;
+class Key {
+public:
+    explicit Key(QString name = {}, Key* parent = nullptr) : name_(std::move(name)), parent_(parent) {}
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
 
+    // The key's own name (one level) and its full path from the root.
+    const QString& name() const { return name_; }
+    QString path() const;
+
+    // Values in the order they were set.
+    const QList<Value>& values() const { return values_; }
     const Value* find(const QString& name) const;
-    Value* find(const QString& name);
+    // Sets a value, replacing one of the same name in place (the name keeps
+    // its first spelling, as in the registry). False when the key already
+    // held exactly that value.
+    bool set(const Value& value);
+    bool remove(const QString& name);
+
+private:
+    friend class Document;
+
+    QString name_;
+    Key* parent_;
+    QList<Value> values_;
+    QHash<QString, qsizetype> valueIndex_; // case-folded name -> position in values_
+    // Sub-keys by case-folded name, so that they are listed in alphabetical order.
+    std::map<QString, std::unique_ptr<Key>> children_;
 };
 
 class Document {
 public:
-    // Reads .reg text in UTF-8 or, with a byte-order mark, UTF-16. Lines that are
-    // not understood are skipped; hex values may continue over several lines.
+    Document();
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+    ~Document();
+
+    // Reads .reg text: UTF-8, UTF-16 or UTF-32 with a byte-order mark, UTF-16
+    // without one, else UTF-8 when valid and Windows-1252 when not. Lines that
+    // are not understood are skipped; hex values may continue over several
+    // lines. Nothing, with the reason in `problem`, when the bytes are no
+    // registry text at all (binary data, or text without the header line); an
+    // empty or blank file is an empty document.
+    static std::optional<Document> read(const QByteArray& bytes, QString* problem = nullptr);
+    // As read, but an empty document for bytes that are no registry text.
     static Document parse(const QByteArray& bytes);
 
     // The .reg text of every key, or only of the key below `path` and its
-    // sub-keys; keys in alphabetical order, values in the order they were set.
+    // sub-keys; keys in alphabetical order, each parent before its sub-keys,
+    // values in the order they were set. A key appears as a section when it
+    // holds values, has no sub-keys, or is the top of the text; the levels
+    // between are implied, so a deep key is written once.
     QByteArray serialize() const;
     QByteArray serialize(const QString& path) const;
 
     const Key* findKey(const QString& path) const;
     Key* findKey(const QString& path);
-    // True when the key stands in the document itself or as the parent of one that does.
-    bool keyExists(const QString& path) const;
+    bool keyExists(const QString& path) const { return findKey(path) != nullptr; }
     // Makes the key and every missing key above it; returns the key.
     Key& createKey(const QString& path);
     // The names of the key's direct sub-keys, in alphabetical order.
@@ -83,10 +127,8 @@ public:
     // Removes a value of an existing key; false when there was none.
     bool deleteValue(const QString& path, const QString& name);
 
-    const QList<Key>& keys() const { return keys_; }
-
 private:
-    QList<Key> keys_;
+    std::unique_ptr<Key> root_; // the nameless level above the hives
 };
 
 // Removes leading and trailing backslashes.

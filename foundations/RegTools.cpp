@@ -1,6 +1,7 @@
 #include "foundations/RegTools.h"
 
 #include "foundations/RegFile.h"
+#include "foundations/RegStoreFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +12,6 @@
 #include <optional>
 
 namespace {
-
-QString& storeFileOverride()
-{
-    static QString fileName;
-    return fileName;
-}
 
 QString rootName(HKEY root)
 {
@@ -40,75 +35,26 @@ QString fullPath(HKEY root, const QString& key)
     return relative.isEmpty() ? rootText : rootText + QLatin1Char('\\') + relative;
 }
 
-// The store as it stands in its file now; an empty store when there is no file
-// yet, nothing when the file exists but cannot be read.
-std::optional<regfile::Document> loadStore(QString* error = nullptr)
-{
-    QFile file(TRegTools::StoreFileName());
-    if (!file.exists())
-        return regfile::Document{};
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.fileName() + QStringLiteral(": ") + file.errorString();
-        return std::nullopt;
-    }
-    return regfile::Document::parse(file.readAll());
-}
-
-// Replaces the file in one step, so a failed write leaves the old store intact.
-bool saveStore(const regfile::Document& document, QString& error)
-{
-    const QString fileName = TRegTools::StoreFileName();
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
-        error = QStringLiteral("cannot create the folder of ") + fileName;
-        return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = fileName + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    file.write(document.serialize());
-    if (!file.commit()) {
-        error = fileName + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
-}
-
 void writeValue(HKEY root, const QString& key, const regfile::Value& value)
 {
     const QString path = fullPath(root, key);
     if (path.isEmpty() || path == rootName(root))
         throw ERegistryException(QStringLiteral("Failed to create key %1").arg(key));
-    QString error;
-    std::optional<regfile::Document> store = loadStore(&error);
-    if (store && !store->setValue(path, value))
-        return; // the value stands there already
-    if (!store || !saveStore(*store, error))
-        throw ERegistryException(QStringLiteral("Failed to set data for '%1' (%2)").arg(value.name, error));
+    regstore::modify([&](regfile::Document& store) { return store.setValue(path, value); });
 }
 
-std::optional<regfile::Value> readValue(HKEY root, const QString& key, const QString& name)
+const regfile::Value* readValue(HKEY root, const QString& key, const QString& name)
 {
     const QString path = fullPath(root, key);
     if (path.isEmpty())
-        return std::nullopt;
-    const std::optional<regfile::Document> store = loadStore();
-    if (!store)
-        return std::nullopt;
-    const regfile::Key* found = store->findKey(path);
-    if (found == nullptr)
-        return std::nullopt;
-    const regfile::Value* value = found->find(name);
-    if (value == nullptr)
-        return std::nullopt;
-    return *value;
+        return nullptr;
+    const regfile::Key* found = regstore::current().findKey(path);
+    return found ? found->find(name) : nullptr;
 }
 
 QString readText(HKEY root, const QString& key, const QString& name, const QString& defaultValue)
 {
-    if (const std::optional<regfile::Value> value = readValue(root, key, name)) {
+    if (const regfile::Value* value = readValue(root, key, name)) {
         if (!value->isText())
             throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
         return value->text();
@@ -122,15 +68,17 @@ QString readText(HKEY root, const QString& key, const QString& name, const QStri
 
 QString TRegTools::StoreFileName()
 {
-    if (!storeFileOverride().isEmpty())
-        return storeFileOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Orsk-Timing/Tarvelon.reg");
+    return regstore::fileName();
 }
 
 void TRegTools::SetStoreFileName(const QString& fileName)
 {
-    storeFileOverride() = fileName;
+    regstore::setFileName(fileName);
+}
+
+void TRegTools::SetStoreFaultHandler(std::function<void(const QString& text)> handler)
+{
+    regstore::setFaultHandler(std::move(handler));
 }
 
 QString TRegTools::ReadString(const QString& key, const QString& name, const QString& defaultValue)
@@ -140,7 +88,7 @@ QString TRegTools::ReadString(const QString& key, const QString& name, const QSt
 
 int TRegTools::ReadInteger(const QString& key, const QString& name, int defaultValue)
 {
-    const std::optional<regfile::Value> value = readValue(HKEY_CURRENT_USER, key, name);
+    const regfile::Value* value = readValue(HKEY_CURRENT_USER, key, name);
     if (value && value->isDWord())
         return value->dword();
     WriteInteger(key, name, defaultValue);
@@ -149,7 +97,7 @@ int TRegTools::ReadInteger(const QString& key, const QString& name, int defaultV
 
 float TRegTools::ReadFloat(const QString& key, const QString& name, float defaultValue)
 {
-    const std::optional<regfile::Value> value = readValue(HKEY_CURRENT_USER, key, name);
+    const regfile::Value* value = readValue(HKEY_CURRENT_USER, key, name);
     if (value && value->isDouble())
         return static_cast<float>(value->toDouble());
     WriteFloat(key, name, defaultValue);
@@ -188,13 +136,12 @@ bool TRegTools::KeyExists(HKEY root, const QString& key)
         return false;
     if (path == rootName(root))
         return true;
-    const std::optional<regfile::Document> store = loadStore();
-    return store && store->keyExists(path);
+    return regstore::current().keyExists(path);
 }
 
 bool TRegTools::ValueExists(HKEY root, const QString& key, const QString& name)
 {
-    return readValue(root, key, name).has_value();
+    return readValue(root, key, name) != nullptr;
 }
 
 bool TRegTools::DeleteValue(const QString& key, const QString& name)
@@ -204,15 +151,13 @@ bool TRegTools::DeleteValue(const QString& key, const QString& name)
     const QString path = fullPath(HKEY_CURRENT_USER, key);
     if (path == rootName(HKEY_CURRENT_USER))
         return false;
-    std::optional<regfile::Document> store = loadStore();
-    if (!store)
-        return false;
-    const bool keyWasThere = store->findKey(path) != nullptr;
-    store->createKey(path);
-    const bool deleted = store->deleteValue(path, name);
-    QString error;
-    if ((deleted || !keyWasThere) && !saveStore(*store, error))
-        return false;
+    bool deleted = false;
+    regstore::modify([&](regfile::Document& store) {
+        const bool keyWasThere = store.findKey(path) != nullptr;
+        store.createKey(path);
+        deleted = store.deleteValue(path, name);
+        return deleted || !keyWasThere;
+    });
     return deleted;
 }
 
@@ -222,11 +167,8 @@ void TRegTools::GetValueNames(HKEY root, const QString& key, QStringList& names)
     const QString path = fullPath(root, key);
     if (path.isEmpty())
         return;
-    const std::optional<regfile::Document> store = loadStore();
-    if (!store)
-        return;
-    if (const regfile::Key* found = store->findKey(path))
-        for (const regfile::Value& value : found->values)
+    if (const regfile::Key* found = regstore::current().findKey(path))
+        for (const regfile::Value& value : found->values())
             names.append(value.name);
 }
 
@@ -234,31 +176,27 @@ void TRegTools::GetKeyNames(HKEY root, const QString& key, QStringList& names)
 {
     names.clear();
     const QString path = fullPath(root, key);
-    if (path.isEmpty())
-        return;
-    const std::optional<regfile::Document> store = loadStore();
-    if (store)
-        names = store->subKeyNames(path);
+    if (!path.isEmpty())
+        names = regstore::current().subKeyNames(path);
 }
 
 QString TRegTools::ExportText(HKEY root, const QString& key)
 {
     const QString path = fullPath(root, key);
-    const std::optional<regfile::Document> store = loadStore();
-    if (path.isEmpty() || !store)
+    if (path.isEmpty())
         return {};
-    return QString::fromUtf8(store->serialize(path));
+    return QString::fromUtf8(regstore::current().serialize(path));
 }
 
 bool TRegTools::ExportKey(HKEY root, const QString& key, const QString& fileName)
 {
     const QString path = fullPath(root, key);
-    const std::optional<regfile::Document> store = loadStore();
-    if (path.isEmpty() || !store || !store->keyExists(path))
+    const regfile::Document& store = regstore::current();
+    if (path.isEmpty() || !store.keyExists(path))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(store->serialize(path));
+    file.write(store.serialize(path));
     return file.commit();
 }

@@ -5,11 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The program's settings store. It keeps the registry's rules on a typed
 // per-user file: every read names the default the caller wants and writes it
-// back when the value is missing (an empty text default is not written), every
-// read sees the file as it is now, and a write that fails raises
-// ERegistryException to the caller.
+// back when the value is missing (an empty text default is not written), and
+// every read sees the file as it is now.
+//
+// A file that cannot be read, does not decode or cannot be written is never
+// overwritten: the store tells the fault handler once and goes on in memory
+// for the rest of the session (RegStoreFile.h).
 //
 // Keys are backslash paths below a root ("Software\\Orsk-Timing\\Tarvelon\\Settings").
 
@@ -73,4 +78,7 @@ public:
     static QString StoreFileName();
     // Points every instance at another file; an empty name restores the default.
     static void SetStoreFileName(const QString& fileName);
+    // Who tells the operator, once, that the store's file cannot be used; a
+    // fault found before a handler is set reaches the next one set.
+    static void SetStoreFaultHandler(std::function<void(const QString& text)> handler);
 };

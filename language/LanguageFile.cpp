@@ -1,7 +1,8 @@
 #include "language/LanguageFile.h"
 
-#include "foundations/KeString.h"
+#include "platform/TextSniff.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace language {
@@ -25,9 +26,30 @@ QStringList SplitLanguageLines(const QString& text)
     return lines;
 }
 
+QStringList DecodeLanguageFile(const QByteArray& bytes, const QString& fileName)
+{
+    const platform::TextSniff sniff = platform::sniffText(bytes);
+    QString problem = platform::unmarkedKindProblem(sniff);
+    QString text;
+    if (problem.isEmpty()) {
+        text = platform::decodeSniffed(bytes, sniff);
+        if (platform::mostlyUndecodable(text))
+            problem = QStringLiteral("most of its text does not decode");
+    }
+    if (!problem.isEmpty())
+        throw ELanguageFileRefused(QStringLiteral("\"%1\" is no language file: %2.").arg(fileName, problem));
+    return SplitLanguageLines(text);
+}
+
 QStringList ReadLanguageFile(const QString& fileName)
 {
-    return SplitLanguageLines(KeString::LoadFromFile(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return DecodeLanguageFile(bytes, fileName);
 }
 
 void WriteLanguageFile(const QString& fileName, const QStringList& lines)

@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "language/LanguageFile.h"
 #include "language/LanguageLoaders.h"
 #include "platform/MessageBoxService.h"
 
@@ -23,6 +24,10 @@ void TForm1::LoadLanguageFile()
     try {
         if (language::LoadLanguageCodeForm1(this, &Messages, LanguageFileName) < 0)
             show(Messages.at(86));
+    } catch (const language::ELanguageFileRefused& error) {
+        // Told once here; the other windows keep their texts and stay silent.
+        show(Messages.at(85) + QLatin1Char(' ') + error.message());
+        LanguageFileName.clear();
     } catch (const AppException& error) {
         show(Messages.at(85) + QLatin1Char(' ') + error.message());
     } catch (const std::exception& error) {

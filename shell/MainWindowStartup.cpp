@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -74,6 +75,14 @@ void TForm1::FormCreate(QObject* Sender)
         if (!ProgramCaption.isEmpty() && windowTitle() == ProgramCaption)
             setWindowTitle(captionBeforeVersion_);
         Tools = std::make_unique<TRegTools>();
+        // A settings file that cannot be used is reported once, with the file
+        // and the reason; the store then goes on in memory and the start-up
+        // with it.
+        TRegTools::SetStoreFaultHandler([window = QPointer<TForm1>(this)](const QString& text) {
+            if (window)
+                window->DebugLog(text);
+            showPlainMessage(text);
+        });
         if (DebugLogFile.GetFileName().isEmpty())
             DebugLogFile.Open(KeLog::DefaultFileName());
         CommonDocumentsDir = Tools->GetCommonDocumentsDir();

@@ -138,6 +138,8 @@ std::vector<TimeCase> timeCases()
         {"hours above 59", true, "99:00:00", parseTime(), "2147483647"},
         {"negative hours above 59", true, "-99:00:00", parseTime(), "-2147483647"},
         {"beyond the type saturates", true, "59:59:59.9999", parseTime(), "2147483647"},
+        {"negative beyond the type saturates at the negative mark", true, "-59:99:99.9999", parseTime(), "-2147483647"},
+        {"device negative beyond the type", false, "-59:99:99.9999", parseDeviceTime(), "-2147483647"},
         {"fixed positions", true, "1:2:3", parseTime(), "0"},
         {"separator only", true, ":", parseTime(), "0"},
         {"comma decimal", false, "1,5", parseTime(), "0", "15000"},

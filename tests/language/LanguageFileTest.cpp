@@ -42,6 +42,7 @@ TEST(LanguageFile, EveryEncodingGivesTheSameLines)
         {"utf8bom", encode(QStringConverter::Utf8, true)},
         {"utf16le", encode(QStringConverter::Utf16LE, true)},
         {"utf16be", encode(QStringConverter::Utf16BE, true)},
+        {"utf32le", encode(QStringConverter::Utf32LE, true)},
         {"utf8", encode(QStringConverter::Utf8, false)},
         {"cp1252", QByteArray("Stra\xDF" "e \xB5" "C\r\nZ\xFCrich\n\x80 5\n")},
     };
@@ -52,6 +53,41 @@ TEST(LanguageFile, EveryEncodingGivesTheSameLines)
         file.write(bytes);
         file.close();
         EXPECT_EQ(language::ReadLanguageFile(path), expected) << name;
+    }
+}
+
+TEST(LanguageFile, FilesWithoutLanguageTextsAreRefused)
+{
+    QTemporaryDir folder;
+    const QString text = QStringLiteral("Timing\r\nZ\u00FCrich\r\n");
+    const auto encode = [&text](QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding);
+        return QByteArray(encoder.encode(text));
+    };
+    QByteArray random;
+    for (int i = 0; i < 4096; ++i)
+        random.append(static_cast<char>((i * 7919 + 13) % 251));
+    const std::pair<const char*, QByteArray> files[] = {
+        {"UTF-16 without a byte-order mark", encode(QStringConverter::Utf16LE)},
+        {"UTF-16 without a byte-order mark", encode(QStringConverter::Utf16BE)},
+        {"UTF-32 without a byte-order mark", encode(QStringConverter::Utf32LE)},
+        {"binary data", random},
+        {"binary data", QByteArray("Caption\r\n\0\0Hint\r\n", 17)},
+        {"does not decode", QByteArray("\xEF\xBB\xBF") + QByteArray(200, '\xFF') + "Caption\r\n"},
+    };
+    for (const auto& [reason, bytes] : files) {
+        const QString path = folder.filePath(QStringLiteral("refused.lng"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        try {
+            language::ReadLanguageFile(path);
+            ADD_FAILURE() << reason << " was read";
+        } catch (const language::ELanguageFileRefused& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(reason))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(path));
+        }
     }
 }
 

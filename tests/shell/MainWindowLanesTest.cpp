@@ -9,6 +9,8 @@
 #include "shell/ProgramEntry.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedFileDialogs.h"
+
+#include <stdexcept>
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -197,18 +199,15 @@ TEST_F(MainWindowLanes, ASecondInstanceRefusesToRunAndCreatesNothing)
 
 TEST_F(MainWindowLanes, AFailedStepSkipsTheRestWithoutLeavingTheWindowBroken)
 {
-    // A store that cannot be written: the first default written back fails.
-    QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    TRegTools::SetStoreFileName(folder.filePath(QStringLiteral("not-a-folder/store.reg")));
+    // A step that fails half-way: the check for a second copy, which runs
+    // before the lane panels are made.
+    shell::setInstanceCheck([]() -> bool { throw std::runtime_error("no lock to be had"); });
     boxes().allowAny();
     shell::CreateProgramWindows();
+    shell::setInstanceCheck([] { return false; });
     ASSERT_NE(Form1, nullptr);
     ASSERT_GE(boxes().shown().size(), 1u);
-    EXPECT_TRUE(boxes().shown()[0].text.startsWith(QStringLiteral("ERegistryException"))
-                || boxes().shown()[0].text.startsWith(QStringLiteral("Exception occured: TForm1::FormCreate")))
-        << boxes().shown()[0].text.toStdString();
+    EXPECT_EQ(boxes().shown()[0].text, QStringLiteral("Exception occured: TForm1::FormCreateno lock to be had"));
     EXPECT_EQ(Form1->ErrorText, boxes().shown()[0].text);
     EXPECT_EQ(Form1->LanePanels[1], nullptr);
     Form1->show();

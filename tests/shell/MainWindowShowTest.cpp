@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -199,6 +200,94 @@ TEST_F(MainWindowShow, AFileThatIsNoDatabaseIsReportedAndTheOpenDialogShown)
     EXPECT_TRUE(navigationAttached());
     EXPECT_TRUE(window.TimeTimer->isActive());
     EXPECT_TRUE(window.RunTimeTimer->isActive());
+}
+
+QByteArray readAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TEST_F(MainWindowShow, AStoreInUtf16WithoutByteOrderMarkKeepsTheDatabaseUsedLast)
+{
+    MeetsFile file;
+    const QString text = "Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_CURRENT_USER\\" + kFilesKey + "]\r\n\"" + kUsedDatabase + "\"=\""
+        + QString(file.f.path()).replace("\\", "\\\\") + "\"\r\n";
+    QByteArray utf16;
+    for (const QChar c : text)
+        utf16.append(static_cast<char>(c.unicode() & 0xff)).append(static_cast<char>(c.unicode() >> 8));
+    writeAll(folder.filePath("Tarvelon.reg"), utf16);
+
+    TForm1& window = start();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(window.Database->fileName(), QFileInfo(file.f.path()).absoluteFilePath());
+    EXPECT_EQ(usedDatabase(), window.Database->fileName());
+    EXPECT_TRUE(QString::fromUtf8(readAll(folder.filePath("Tarvelon.reg"))).contains(kUsedDatabase));
+}
+
+// A store that cannot be used is never written: the start-up tells which file
+// and why, once, and goes on with the defaults in memory.
+TEST_F(MainWindowShow, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItIs)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes; // empty: a folder stands in the file's place
+        const char* reason;
+        bool copiedAside;
+    };
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i * 31 % 256);
+    const Case cases[] = {
+        {"garbage text", "Tarvelon settings, typed by hand\nUsed Database = C:\\x.tdb\n", "does not begin with", true},
+        {"binary", binary, "binary data", true},
+        {"a folder", QByteArray(), "a folder stands in its place", false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir own;
+        const QString storeFile = own.filePath("config/Tarvelon.reg");
+        QDir().mkpath(own.filePath("config"));
+        if (c.bytes.isEmpty())
+            QDir().mkpath(storeFile);
+        else
+            writeAll(storeFile, c.bytes);
+        TRegTools::SetStoreFileName(storeFile);
+        boxes.expect(platform::IDOK);
+        dialogs.expect(own.filePath("Fresh.tdb"));
+        const size_t boxesBefore = boxes.shown().size();
+
+        TForm1& window = start();
+        ASSERT_EQ(boxes.shown().size(), boxesBefore + 1) << c.name;
+        const QString told = boxes.shown()[boxesBefore].text;
+        EXPECT_TRUE(told.contains(storeFile)) << c.name << ": " << told.toStdString();
+        EXPECT_TRUE(told.contains(c.reason)) << c.name << ": " << told.toStdString();
+        EXPECT_TRUE(log().join('\n').contains(storeFile)) << c.name;
+        // The start-up went on: lane panels, the database and the store in memory.
+        EXPECT_FALSE(window.LanePanels.empty()) << c.name;
+        EXPECT_TRUE(window.Database->isOpen()) << c.name;
+        EXPECT_EQ(usedDatabase(), window.Database->fileName()) << c.name;
+        if (c.bytes.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(storeFile).isDir()) << c.name;
+        } else {
+            EXPECT_EQ(readAll(storeFile), c.bytes) << c.name << ": the file is left as it was";
+        }
+        const QStringList copies = QDir(own.filePath("config")).entryList({"Tarvelon.reg.bad-*"}, QDir::Files);
+        EXPECT_EQ(copies.size(), c.copiedAside ? 1 : 0) << c.name;
+        if (!copies.isEmpty()) {
+            EXPECT_EQ(readAll(own.filePath("config/" + copies[0])), c.bytes) << c.name;
+        }
+        EXPECT_TRUE(told.contains(copies.isEmpty() ? QString("\n") : copies[0])) << c.name;
+        stop();
+    }
 }
 
 TEST_F(MainWindowShow, TheNextStartReturnsToTheHeatSelectedLast)

@@ -11,14 +11,18 @@
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
 #include "shell/ProgramEntry.h"
+#include "shell/InstanceCheck.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -156,6 +160,34 @@ QString readLog()
     return QString::fromUtf8(file.readAll());
 }
 
+TEST(InstanceLock, OneCopyPerUserAndNoneOfAnotherUsersCopies)
+{
+    QTemporaryDir alice;
+    QTemporaryDir bob;
+    auto first = std::make_unique<shell::InstanceLock>(alice.path());
+    ASSERT_TRUE(first->acquire());
+    EXPECT_TRUE(first->acquire()) << "asking again after a change of language finds itself";
+
+    shell::InstanceLock second(alice.path());
+    EXPECT_FALSE(second.acquire()) << "a second copy of the same user";
+    shell::InstanceLock other(bob.path());
+    EXPECT_TRUE(other.acquire()) << "another user's copy";
+
+    // Another process of the same user sees the lock too.
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (!flock.isEmpty()) {
+        EXPECT_EQ(QProcess::execute(flock, {QStringLiteral("-n"), first->fileName(), QStringLiteral("true")}), 1);
+        QTemporaryDir carol;
+        EXPECT_EQ(QProcess::execute(flock, {QStringLiteral("-n"), carol.filePath(QStringLiteral("Tarvelon.lock")),
+                                            QStringLiteral("true")}),
+                  0);
+    }
+
+    // However the first copy ends, its lock goes with it.
+    first.reset();
+    EXPECT_TRUE(second.acquire());
+}
+
 TEST(ProgramLog, StartWritesTheHeaderAndEndWritesTheClosingLine)
 {
     QFile::remove(KeLog::DefaultFileName());
@@ -268,6 +300,28 @@ TEST_F(StartWithLanguage, AShortFileReportsEntry86AndChangesNothing)
     EXPECT_EQ(Form1->LoadLanguage1->text(), QStringLiteral("Load &Language"));
     EXPECT_EQ(Form1->Messages.at(0), QStringLiteral("automatic"));
     EXPECT_EQ(Form1->windowTitle().count(QStringLiteral(" V")), 1);
+}
+
+TEST_F(StartWithLanguage, AFileThatHoldsNoTextsIsRefusedOnceAndTheTextsStay)
+{
+    const QString path = folder.filePath(QStringLiteral("unmarked.lng"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QString text = QStringLiteral("0\r\n1\r\n");
+        file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2); // UTF-16 without its mark
+    }
+    TIniFile ini(globalSettingsFileName(Form1->CommonDocumentsDir));
+    ini.WriteString(QStringLiteral("Files"), QStringLiteral("LanguageFileName"), path);
+    boxes.expect(platform::IDOK);
+    Form1->FormCreate(Form1->LoadLanguage1);
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Error loading language file ")));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("UTF-16 without a byte-order mark")));
+    EXPECT_EQ(Form1->LoadLanguage1->text(), QStringLiteral("Load &Language"));
+    EXPECT_EQ(Form1->Messages.at(0), QStringLiteral("automatic"));
+    EXPECT_TRUE(Form1->LanguageFileName.isEmpty()) << "the other windows keep their texts without a word";
 }
 
 TEST_F(StartWithLanguage, AMissingFileReportsEntries84And85)

@@ -110,6 +110,7 @@ TEST(KeZip, ArchivesThatCouldWriteOutsideTheFolderAreRefusedWhole)
         {"backslash parent", {{"a\\..\\..\\x", "escaped"}}},
         {"absolute", {{"/tmp/x", "escaped"}}},
         {"drive", {{"C:/x", "escaped"}}},
+        {"colon in front", {{":x", "escaped"}}},
         {"link", {{"ok.txt", "1"}, {"x", "/etc/passwd", true}}},
     };
     for (const Case& c : cases) {
@@ -126,6 +127,42 @@ TEST(KeZip, ArchivesThatCouldWriteOutsideTheFolderAreRefusedWhole)
     EXPECT_NE(zip.UnzipToTempFolder(work.filePath(QStringLiteral("broken.zip"))), 0);
     EXPECT_NE(zip.UnzipToTempFolder(work.filePath(QStringLiteral("missing.zip"))), 0);
     EXPECT_FALSE(zip.LastError().isEmpty());
+}
+
+TEST(KeZip, UnpackingStopsAtTheSizeAndRatioLimits)
+{
+    QTemporaryDir work;
+    const QString bomb = work.filePath(QStringLiteral("bomb.zip"));
+    writeZip(bomb, {{"small.txt", "1"}, {"zeros.bin", QByteArray(4 << 20, '\0')}});
+    const QString plain = work.filePath(QStringLiteral("plain.zip"));
+    writeZip(plain, {{"a.txt", "0123456789"}, {"b.txt", "0123456789"}});
+
+    struct Case {
+        const char* name;
+        QString archive;
+        qint64 maxSize;
+        int maxRatio;
+        int result;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a 4 MiB run of zeros packs past 200:1", bomb, KeZip::kDefaultMaxUnpackedSize, KeZip::kDefaultMaxCompressionRatio,
+         KeZip::kTooLarge, "more than 200 times"},
+        {"the caller may allow more", bomb, KeZip::kDefaultMaxUnpackedSize, 100000, 0, ""},
+        {"the total counts every entry", plain, 15, KeZip::kDefaultMaxCompressionRatio, KeZip::kTooLarge,
+         "limit of 15 bytes"},
+        {"a total within the limit", plain, 20, KeZip::kDefaultMaxCompressionRatio, 0, ""},
+    };
+    for (const Case& c : cases) {
+        KeZip zip;
+        zip.MaxUnpackedSize = c.maxSize;
+        zip.MaxCompressionRatio = c.maxRatio;
+        EXPECT_EQ(zip.UnzipToTempFolder(c.archive), c.result) << c.name;
+        EXPECT_TRUE(zip.LastError().contains(QLatin1String(c.reason))) << c.name << ": " << zip.LastError().toStdString();
+        if (c.result != 0) {
+            EXPECT_TRUE(filesBelow(zip.TempDir).isEmpty()) << c.name << ": the declared sizes decide before any write";
+        }
+    }
 }
 
 TEST(KeZip, ZipToAddsEveryFileOnce)

@@ -1,8 +1,12 @@
 #include "foundations/RegFile.h"
 #include "foundations/RegTools.h"
+#include "settings/SettingsLoader.h"
+#include "settings/SettingsTable.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,8 +23,17 @@ protected:
         storeFile = dir.filePath(QStringLiteral("config/Tarvelon.reg"));
         TRegTools::SetStoreFileName(storeFile);
     }
-    void TearDown() override { TRegTools::SetStoreFileName(QString()); }
+    void TearDown() override
+    {
+        TRegTools::SetStoreFaultHandler({});
+        TRegTools::SetStoreFileName(QString());
+    }
 
+    static QByteArray readStore(const QString& fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QString storeText() const
     {
         QFile file(storeFile);
@@ -164,23 +177,176 @@ TEST_F(RegToolsTest, ExistenceTestsListsAndDeletion)
     EXPECT_EQ(reg.ReadRootString(HKEY_LOCAL_MACHINE, kSettings, QStringLiteral("a"), QString()), QStringLiteral("machine"));
 }
 
-TEST_F(RegToolsTest, AWriteThatFailsReachesTheCallerAndKeepsTheStore)
+// A file that cannot be read, decoded or written is never overwritten: the
+// store reports it once and goes on in memory.
+TEST_F(RegToolsTest, AStoreThatCannotBeUsedIsLeftAloneAndReportedOnce)
 {
-    // A store whose file cannot be read is never overwritten.
-    ASSERT_TRUE(QDir().mkpath(storeFile));
-    EXPECT_THROW(reg.WriteString(kSettings, QStringLiteral("a"), QStringLiteral("1")), ERegistryException);
-    EXPECT_THROW(reg.ReadInteger(kSettings, QStringLiteral("a"), 1), ERegistryException);
-    EXPECT_THROW(reg.ReadString(kSettings, QStringLiteral("a"), QStringLiteral("x")), ERegistryException);
-    EXPECT_EQ(reg.ReadString(kSettings, QStringLiteral("a"), QString()), QString());
-    EXPECT_FALSE(reg.DeleteValue(kSettings, QStringLiteral("a")));
-    EXPECT_TRUE(QFileInfo(storeFile).isDir());
-
-    // A folder that cannot be made.
+    QByteArray binary(2048, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i * 37 % 256);
+    struct Case {
+        const char* name;
+        QString file;
+        QByteArray bytes; // written to `file` when not empty
+        const char* reason;
+        bool copiedAside;
+    };
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("blocker/Tarvelon.reg")));
-    EXPECT_THROW(reg.WriteFloat(kSettings, QStringLiteral("a"), 1.0f), ERegistryException);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder/Tarvelon.reg"))));
+    const Case cases[] = {
+        {"a folder in its place", dir.filePath(QStringLiteral("folder/Tarvelon.reg")), {}, "a folder stands in its place", false},
+        {"a file in place of its folder", dir.filePath(QStringLiteral("blocker/Tarvelon.reg")), {}, "cannot be read", false},
+        {"a folder that takes no files", QStringLiteral("/proc/self/Tarvelon.reg"), {}, "cannot be written", false},
+        {"no registry text", dir.filePath(QStringLiteral("text/Tarvelon.reg")), "Used Database=/meets/a.tdb\n",
+         "does not begin with the line", true},
+        {"binary data", dir.filePath(QStringLiteral("binary/Tarvelon.reg")), binary, "binary data", true},
+    };
+    for (const Case& c : cases) {
+        if (!c.bytes.isEmpty()) {
+            QDir().mkpath(QFileInfo(c.file).absolutePath());
+            QFile file(c.file);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        TRegTools::SetStoreFileName(c.file);
+        QStringList faults;
+        TRegTools::SetStoreFaultHandler([&faults](const QString& text) { faults << text; });
+
+        EXPECT_EQ(reg.ReadInteger(kSettings, QStringLiteral("Timing Com Port"), 3), 3) << c.name;
+        reg.WriteString(kSettings, QStringLiteral("Used Database"), QStringLiteral("/meets/b.tdb"));
+        EXPECT_EQ(reg.ReadString(kSettings, QStringLiteral("Used Database"), QString()), QStringLiteral("/meets/b.tdb"))
+            << c.name << ": the session goes on in memory";
+        EXPECT_EQ(reg.ReadInteger(kSettings, QStringLiteral("Timing Com Port"), 7), 3) << c.name;
+        EXPECT_TRUE(reg.DeleteValue(kSettings, QStringLiteral("Used Database"))) << c.name;
+
+        ASSERT_EQ(faults.size(), 1) << c.name;
+        EXPECT_TRUE(faults[0].contains(c.file)) << faults[0].toStdString();
+        EXPECT_TRUE(faults[0].contains(QLatin1String(c.reason))) << faults[0].toStdString();
+        if (!c.bytes.isEmpty()) {
+            QFile file(c.file);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.bytes) << c.name << ": the file is left as it was";
+        }
+        const QStringList copies =
+            QFileInfo(c.file).dir().entryList({QFileInfo(c.file).fileName() + QStringLiteral(".bad-*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), c.copiedAside ? 1 : 0) << c.name;
+        if (c.copiedAside) {
+            QFile copy(QFileInfo(c.file).dir().filePath(copies[0]));
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), c.bytes) << c.name;
+            EXPECT_TRUE(faults[0].contains(copies[0])) << faults[0].toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder/Tarvelon.reg"))).isDir());
+    TRegTools::SetStoreFaultHandler({});
+
+    // A fault found before anybody listens is told to the first listener.
+    TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("binary/Tarvelon.reg")));
+    EXPECT_EQ(reg.ReadString(kSettings, QStringLiteral("Used Database"), QString()), QString());
+    QStringList late;
+    TRegTools::SetStoreFaultHandler([&late](const QString& text) { late << text; });
+    EXPECT_EQ(late.size(), 1);
+    TRegTools::SetStoreFaultHandler({});
+}
+
+TEST_F(RegToolsTest, EveryEncodingOfTheFileIsRead)
+{
+    const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                        "[HKEY_CURRENT_USER\\Software\\Orsk-Timing\\Tarvelon\\Settings]\r\n"
+                                        "\"Used Database\"=\"/meets/Z\u00FCrich.tdb\"\r\n");
+    const auto encode = [&text](QStringConverter::Encoding encoding, bool bom) {
+        QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const std::pair<const char*, QByteArray> files[] = {
+        {"UTF-8", encode(QStringConverter::Utf8, false)},
+        {"UTF-8 with mark", encode(QStringConverter::Utf8, true)},
+        {"UTF-16LE with mark", encode(QStringConverter::Utf16LE, true)},
+        {"UTF-16LE without mark", encode(QStringConverter::Utf16LE, false)},
+        {"UTF-16BE without mark", encode(QStringConverter::Utf16BE, false)},
+        {"Windows-1252", QString(text).toLatin1()},
+    };
+    for (const auto& [name, bytes] : files) {
+        writeStoreText(bytes);
+        EXPECT_EQ(reg.ReadString(kSettings, QStringLiteral("Used Database"), QString()),
+                  QStringLiteral("/meets/Z\u00FCrich.tdb"))
+            << name;
+    }
+}
+
+TEST_F(RegToolsTest, ALoneSurrogateKeepsItsCodeUnits)
+{
+    const QString broken = QStringLiteral("Heat ") + QChar(0xd800) + QStringLiteral(" end") + QChar(0xdc00);
+    reg.WriteString(kSettings, QStringLiteral("Lumar Text for Intermission Control"), broken);
+    EXPECT_TRUE(storeText().contains(QStringLiteral("\"Lumar Text for Intermission Control\"=hex(1):48,00")));
+    TRegTools::SetStoreFileName(storeFile); // forgets what memory holds
+    EXPECT_EQ(reg.ReadString(kSettings, QStringLiteral("Lumar Text for Intermission Control"), QString()), broken);
+}
+
+TEST_F(RegToolsTest, ManyAndDeepKeysAreWrittenOnce)
+{
+    QByteArray many = "Windows Registry Editor Version 5.00\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Orsk-Timing\\Tarvelon\\Settings\\Many]\r\n";
+    for (int i = 0; i < 10000; ++i)
+        many += QStringLiteral("\"v%1\"=dword:%2\r\n").arg(i).arg(i, 8, 16, QLatin1Char('0')).toLatin1();
+    writeStoreText(many);
+    QString deep = kSettings;
+    for (int level = 0; level < 4000; ++level)
+        deep += QStringLiteral("\\k");
+    reg.WriteInteger(deep, QStringLiteral("depth"), 4000);
+
+    // Each key with values stands once; the levels between are implied.
+    const QString text = storeText();
+    EXPECT_EQ(text.count(QLatin1Char('[')), 2);
+    EXPECT_LT(text.size(), deep.size() + 10000 * 24 + 400);
+    TRegTools::SetStoreFileName(storeFile);
+    EXPECT_EQ(reg.ReadInteger(deep, QStringLiteral("depth"), 0), 4000);
+    EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, kSettings + QStringLiteral("\\k\\k")));
+    EXPECT_EQ(reg.ReadInteger(kSettings + QStringLiteral("\\MANY"), QStringLiteral("V9999"), 0), 9999);
+    QStringList names;
+    reg.GetKeyNames(HKEY_CURRENT_USER, kSettings, names);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("k"), QStringLiteral("Many")}));
+}
+
+// The benchmark bench_settings_store measures this; the test only catches a
+// start-up that grows faster than the file, with a bound no loaded machine
+// reaches otherwise.
+TEST_F(RegToolsTest, ADeepKeyAndALargeValueAddLittleToTheStartUp)
+{
+    const auto startUp = [this](const QString& file) {
+        QElapsedTimer timer;
+        timer.start();
+        TRegTools::SetStoreFileName(file);
+        TRegTools tools;
+        settings::SettingsEnvironment environment;
+        environment.documentsDir = dir.path();
+        environment.broadcastAddress = [] { return QStringLiteral("10.0.0.255"); };
+        const TSettings loaded = settings::loadSettings(tools, environment);
+        EXPECT_GT(loaded.NumberOfLanes, 0);
+        return timer.elapsed();
+    };
+    startUp(storeFile); // the first start writes every default
+    const QString burdened = dir.filePath(QStringLiteral("burdened.reg"));
+    ASSERT_TRUE(QFile::copy(storeFile, burdened));
+    QFile file(burdened);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    QByteArray deep = "[HKEY_CURRENT_USER\\Software\\Orsk-Timing\\Tarvelon\\Settings";
+    for (int level = 0; level < 1000; ++level)
+        deep += "\\Level";
+    file.write(deep + "]\r\n\"Depth\"=dword:000003e8\r\n\r\n");
+    file.write("[HKEY_CURRENT_USER\\Software\\Orsk-Timing\\Tarvelon\\Settings\\Large]\r\n\"Text\"=\"");
+    file.write(QByteArray(20 << 20, 'x'));
+    file.write("\"\r\n");
+    file.close();
+    const QByteArray before = readStore(burdened);
+
+    const qint64 plain = startUp(storeFile);
+    const qint64 extra = startUp(burdened) - plain;
+    EXPECT_LT(extra, 20000) << "milliseconds more than an ordinary store";
+    EXPECT_EQ(readStore(burdened), before) << "a start-up that finds every value writes nothing";
+    EXPECT_EQ(reg.ReadString(kSettings + QStringLiteral("\\Large"), QStringLiteral("Text"), QString()).size(), 20 << 20);
 }
 
 TEST_F(RegToolsTest, TheProgramsKeyExportsAsRegText)
