@@ -489,6 +489,10 @@ void TForm1::createTimers()
             [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
     connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });
     connect(CheckTaktorConnected, &QTimer::timeout, this, [this] { CheckTaktorConnectedTimer(); });
+    connect(SearchForHardwareTimeoutTimer, &QTimer::timeout, this,
+            [this] { SearchForHardwareTimeoutTimerTimer(SearchForHardwareTimeoutTimer); });
+    connect(LifeTickTimeout, &QTimer::timeout, this, [this] { LifeTickTimeoutTimer(LifeTickTimeout); });
+    connect(FSBTimer, &QTimer::timeout, this, [this] { FSBTimerTimer(FSBTimer); });
 }
 
 void TForm1::createFileDialogs()
