@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "boards/DisplayOutputs.h"
 #include "boards/SkorvidLayout.h"
 #include "boards/SkorvidLibrary.h"
 #include "database/HeatLoadQueries.h"
@@ -7,6 +8,7 @@
 #include "foundations/KeTools.h"
 #include "platform/MessageBoxService.h"
 #include "race/LaneUnit.h"
+#include "timing/ConsoleLink.h"
 #include "settings/SettingValues.h"
 
 #include <QCoreApplication>
@@ -151,8 +153,8 @@ void TForm1::UpdateSkorvidLayout()
     if (!SkorvidInUse())
         return;
     TSkorvidLayoutState state;
-    state.consoleOperational = Services.Operational();
-    state.raceRunning = static_cast<int>(ControllerState) == 3;
+    state.consoleOperational = ConsoleLink->Operational();
+    state.raceRunning = ControllerState == TControllerState::RunningHeat;
     state.heatFinished = Database && currentField(Database->HeatADOTable, "Finished").asBoolean();
     state.displayMode = Settings.DisplayMode;
     state.showRankingAfterFinish = Settings.ShowRankingAfterHeatFinished;

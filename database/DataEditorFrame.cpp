@@ -15,13 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int RunningHeat = 3;
-}
-
 bool TEditorHost::HeatRunning() const
 {
-    return ControllerState && ControllerState() == RunningHeat;
+    return ControllerState && ControllerState() == TControllerState::RunningHeat;
 }
 
 void TEditorHost::WriteLog(const QString& line) const

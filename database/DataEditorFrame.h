@@ -1,5 +1,7 @@
 #pragma once
 
+#include "race/ControllerState.h"
+
 #include "database/SqlRunner.h"
 #include "language/SectionLoader.h"
 #include "platform/DataControls.h"
@@ -24,7 +26,7 @@ class QComboBox;
 struct TEditorHost {
     std::function<QString()> ConnectionName;
     std::function<QString()> LanguageFileName;
-    std::function<int()> ControllerState;
+    std::function<TControllerState()> ControllerState;
     std::function<void(const QString& line)> Log;
     std::function<TSqlRunner*()> Sql;
     // An entry of the main window's text table.

@@ -1,10 +1,5 @@
 #include "database/HeatLoadQueries.h"
 
-QByteArray LaneModeCommand(int laneNumber, bool enabled)
-{
-    return "SLM" + QByteArray::number(laneNumber).rightJustified(2, '0').right(2) + (enabled ? "0" : "1") + "\r";
-}
-
 int PackedDate(const QDate& date)
 {
     if (!date.isValid())

@@ -7,9 +7,6 @@
 #include <QDate>
 #include <QString>
 
-// The console's lane-mode line: "SLM", the lane as two digits, "0" on or "1" off, CR.
-QByteArray LaneModeCommand(int laneNumber, bool enabled);
-
 // A date for the display library: year x 65536 + month x 256 + day; 0 when none.
 int PackedDate(const QDate& date);
 

@@ -132,8 +132,8 @@ TRestoredLane RestoreLaneTimes(TSqlRunner& sql, int laneId, TRunLane& lane, cons
     if (laneId != 0) {
         const TLaneRow row = THeatLoadQueries(sql).LaneRowById(laneId);
         if (row.statusIsNull)
-            result.status = 0;
-        else if (const int status = LaneStatusFromText(row.status); status != 0)
+            result.status = LaneStatus::None;
+        else if (const LaneStatus status = LaneStatusFromText(row.status); status != LaneStatus::None)
             result.status = status;
     }
     return result;

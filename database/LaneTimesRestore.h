@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
+#include "race/LaneStatus.h"
 #include "race/Runs.h"
 
 #include <optional>
@@ -30,7 +31,7 @@ struct TRestoredLane {
     bool hasReaction = false;  // a start reaction inside the window
     bool reactionOnMainSide = true;  // start end (side "S") or turn end
     int reaction = 0;  // start reaction cut to "Precision Startblock"
-    std::optional<int> status;  // lane status to show; empty: leave it
+    std::optional<LaneStatus> status;  // lane status to show; empty: leave it
 };
 
 // Rebuilds one lane's block of the run store from its rows in Times: touch-pad

@@ -7,7 +7,9 @@
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
 #include "database/EditSessionUnit.h"
+#include "database/MainWindowLevelEditors.h"
 #include "database/NavigationControl.h"
+#include "boards/DisplayOutputs.h"
 #include "foundations/KeFunctions.h"
 #include "platform/MessageBoxService.h"
 #include "shell/Unit1.h"
@@ -23,7 +25,6 @@ using platform::DataSource;
 
 namespace {
 
-constexpr int RunningHeat = 3;
 
 enum Texts {
     CourseRunningText = 108,
@@ -144,7 +145,7 @@ bool requeryAndLocate(TForm1& form, int level, int id)
 
 bool heatRunning(const TForm1& form)
 {
-    return form.ControllerState == RunningHeat;
+    return form.ControllerState == TControllerState::RunningHeat;
 }
 
 void locateOrLog(TForm1& form, DataSet& table, int id, const QString& failure)
@@ -168,7 +169,7 @@ void refuse(TForm1& form, int text, int caption)
 // The meet of the window's current row for the display library.
 void sendMeetToDisplay(TForm1& form)
 {
-    if (!form.UseSkorvid || !form.Services.MeetToDisplay || !form.Database)
+    if (!form.UseSkorvid || !form.Database)
         return;
     const DataSet& meets = form.Database->MeetADOTable;
     if (!meets.isActive() || meets.isEmpty())
@@ -180,7 +181,7 @@ void sendMeetToDisplay(TForm1& form)
     const QDate date = meets.field(QStringLiteral("EntryDate")).asDate();
     if (date.isValid())
         meet.date = date.year() * 65536 + date.month() * 256 + date.day();
-    form.Services.MeetToDisplay(meet);
+    form.DisplayOutputs->MeetToDisplay(meet);
 }
 
 } // namespace
@@ -203,16 +204,6 @@ void TForm1::ConnectEditors()
     };
     host.HeatsAdded = [this] { reloadKeepingRows(*this, static_cast<int>(TNavLevel::Heat), true, false); };
     host.WarningBeep = [] { QApplication::beep(); };
-
-    Services.EditLevel = [this](int level, QObject* sender) {
-        switch (level) {
-        case 0: MeetEditClick(sender); break;
-        case 1: SessionEditClick(sender); break;
-        case 2: EventEditClick(sender); break;
-        case 3: HeatEditClick(sender); break;
-        default: break;
-        }
-    };
 
     if (property("editorsWired").toBool())
         return;
@@ -430,4 +421,27 @@ void TForm1::HeatEditClick(QObject*)
     editor.ADOTable1.close();
     editor.EventADOTable.close();
     DebugLog(QStringLiteral("End Edit Heat: ") + QString::number(idOf(db.HeatADOTable)));
+}
+
+TMainWindowLevelEditors::TMainWindowLevelEditors(TForm1& form)
+    : form_(form)
+{
+}
+
+void TMainWindowLevelEditors::EditLevel(TNavLevel level, QObject* sender)
+{
+    switch (level) {
+    case TNavLevel::Meet:
+        form_.MeetEditClick(sender);
+        break;
+    case TNavLevel::Session:
+        form_.SessionEditClick(sender);
+        break;
+    case TNavLevel::Event:
+        form_.EventEditClick(sender);
+        break;
+    case TNavLevel::Heat:
+        form_.HeatEditClick(sender);
+        break;
+    }
 }

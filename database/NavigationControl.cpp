@@ -6,14 +6,23 @@
 #include "database/LaneRowCheck.h"
 #include "database/LaneTimesRestore.h"
 #include "database/LevelCreation.h"
+#include "database/LevelEditors.h"
 #include "database/TouchCount.h"
 #include "foundations/Constants.h"
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
 #include "platform/MessageBoxService.h"
+#include "race/HeatLoadRaceState.h"
 #include "race/LaneUnit.h"
+#include "race/RaceControl.h"
+#include "results/RecordsAndClassification.h"
+#include "boards/DisplayOutputs.h"
+#include "exchange/SplashRequests.h"
 #include "settings/Settings.h"
 #include "shell/Unit1.h"
+#include "timing/ConsoleCommands.h"
+#include "timing/ConsoleLink.h"
+#include "timing/CurrentMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,13 +43,6 @@ constexpr int ShortDistanceText = 77;
 constexpr int ShortDistanceCaption = 78;
 constexpr int TooManyTouchesCaption = 195;
 constexpr int TooManyTouchesText = 196;
-
-const QByteArray ReadyForStartCommand = "SSTR\r";
-const QByteArray StopRaceCommand = "SSTS\r";
-
-constexpr int RaceStopped = 1;
-constexpr int ReadyForStart = 2;
-constexpr int RunningHeat = 3;
 
 int levelIndex(TNavLevel level)
 {
@@ -85,8 +87,10 @@ const QString EditFailedText[] = {
 
 // --- set-up ----------------------------------------------------------------------
 
-TNavigationControl::TNavigationControl(TForm1& form, CompetitionDatabase& database, TSettings& settings, LanePanels panels)
+TNavigationControl::TNavigationControl(
+    TForm1& form, CompetitionDatabase& database, TSettings& settings, TNeighbours neighbours, LanePanels panels)
     : form_(form)
+    , neighbours_(neighbours)
     , database_(database)
     , settings_(settings)
     , panels_(std::move(panels))
@@ -153,7 +157,7 @@ bool TNavigationControl::CurrentEventStroke(QString& stroke, int& relayCount) co
 
 bool TNavigationControl::Simulated() const
 {
-    return settings_.EnableSimulator || form_.Services.HandTimerRunning();
+    return settings_.EnableSimulator || neighbours_.console.HandTimerRunsProgram();
 }
 
 void TNavigationControl::MirrorCurrentIds()
@@ -263,13 +267,12 @@ void TNavigationControl::StoreLastId(TNavLevel level, int id)
 
 bool TNavigationControl::HeatRunning() const
 {
-    return form_.ControllerState == RunningHeat;
+    return form_.ControllerState == TControllerState::RunningHeat;
 }
 
 void TNavigationControl::EndHeat()
 {
-    if (form_.Services.EndHeat)
-        form_.Services.EndHeat(&form_);
+    neighbours_.race.EndHeat(&form_);
 }
 
 bool TNavigationControl::HeatEnded() const
@@ -287,7 +290,7 @@ void TNavigationControl::FocusRaceButton()
 
 void TNavigationControl::SessionBecameCurrent(int sessionId)
 {
-    if (form_.Services.Operational())
+    if (neighbours_.console.Operational())
         return;
     const TBusSides sides = TNavigationQueries(sql_, form_.Messages).SessionBuses(sessionId, settings_.EnableSimulator);
     for (int lane = 0; lane < RunLaneCount; ++lane) {
@@ -305,22 +308,21 @@ void TNavigationControl::EventBecameCurrentBeforeStore()
 
 void TNavigationControl::EventBecameCurrent()
 {
-    TNeighbourServices::Run(form_.Services.LoadCurrentRecords);
+    neighbours_.results.LoadCurrentRecords();
 }
 
 // Splash is asked for the names of a heat only while no heat runs and the
 // exchange is set up and polled with automatic import.
 static bool splashAsks(const TForm1& form, const TSettings& settings)
 {
-    return form.ControllerState != RunningHeat && !settings.SplashExchangeDirectory.isEmpty() && form.SplashLiveTick
+    return form.ControllerState != TControllerState::RunningHeat && !settings.SplashExchangeDirectory.isEmpty() && form.SplashLiveTick
         && form.SplashLiveTick->isActive() && settings.AutomaticImportFromSplash;
 }
 
 void TNavigationControl::EventListed()
 {
     const DataSet& heats = database_.HeatADOTable;
-    if (!splashAsks(form_, settings_) || !settings_.SplashAskForAllNames || !heats.isActive()
-        || !form_.Services.AskSplashForNames)
+    if (!splashAsks(form_, settings_) || !settings_.SplashAskForAllNames || !heats.isActive())
         return;
     const int eventId = rowId(database_.EventADOTable);
     const int lenEventId = fieldOf(database_.EventADOTable, "Len_EventID").asInteger();
@@ -332,13 +334,13 @@ void TNavigationControl::EventListed()
         return;
     for (int i = 0; i < rows.rowCount(); ++i)
         if (RowInt(rows, i, 0) != currentHeat)
-            form_.Services.AskSplashForNames(lenEventId, RowInt(rows, i, 1));
+            neighbours_.splash.AskSplashForNames(lenEventId, RowInt(rows, i, 1));
 }
 
 void TNavigationControl::AskSplashForNamesOfHeat()
 {
-    if (splashAsks(form_, settings_) && form_.Services.AskSplashForNames)
-        form_.Services.AskSplashForNames(fieldOf(database_.EventADOTable, "Len_EventID").asInteger(),
+    if (splashAsks(form_, settings_))
+        neighbours_.splash.AskSplashForNames(fieldOf(database_.EventADOTable, "Len_EventID").asInteger(),
             fieldOf(database_.HeatADOTable, "LEN_HeatID").asInteger());
 }
 
@@ -346,9 +348,9 @@ void TNavigationControl::HeatBecameCurrent()
 {
     CheckLanesInDatabase();
     AskSplashForNamesOfHeat();
-    TNeighbourServices::Run(form_.Services.UpdateVEXL);
-    TNeighbourServices::Run(form_.Services.UpdateCalypso);
-    TNeighbourServices::Run(form_.Services.UpdateColorado);
+    neighbours_.displays.UpdateVEXL();
+    neighbours_.displays.UpdateCalypso();
+    neighbours_.displays.UpdateColorado();
 }
 
 void TNavigationControl::HeatCountChanged(int count)
@@ -383,8 +385,7 @@ void TNavigationControl::AddLevel(TNavLevel level, QObject* sender)
     QApplication::restoreOverrideCursor();
     try {
         // The event editor is told through its sender to ask for the heats at once
-        if (form_.Services.EditLevel)
-            form_.Services.EditLevel(l, level == TNavLevel::Event ? sender : static_cast<QObject*>(&form_));
+        neighbours_.editors.EditLevel(level, level == TNavLevel::Event ? sender : static_cast<QObject*>(&form_));
     } catch (const std::exception& e) {
         form_.DebugLog(EditFailedText[l] + QString::fromUtf8(e.what()));
     }
@@ -442,7 +443,7 @@ void TNavigationControl::CheckLanesInDatabase()
             .numberOfLanes = settings_.NumberOfLanes,
             .warnOnTooManyLanes = settings_.WarnOnTooManyLanesInPool,
             .newLanesEnabled = settings_.NewLanesEnabledByDefault,
-            .consoleOperational = form_.Services.Operational() };
+            .consoleOperational = neighbours_.console.Operational() };
         const bool changed = RepairHeatLanes(
             sql_, heatId, options, [this](const QString& line) { form_.DebugLog(line); },
             [this](int text, int caption) {
@@ -473,7 +474,7 @@ void TNavigationControl::CalculateTouches()
     in.poolLength = settings_.PoolLength;
     in.mainBus = first ? first->GetMainBusEnabled() : true;
     in.secondBus = first ? first->GetSecondBusEnabled() : true;
-    in.consoleOperational = form_.Services.Operational();
+    in.consoleOperational = neighbours_.console.Operational();
     in.heatFinished = fieldOf(heats, "Finished").asBoolean();
     if (!in.consoleOperational && in.heatFinished)
         in.highestStoredTouch = HighestStoredTouch(sql_, rowId(heats));
@@ -494,8 +495,8 @@ void TNavigationControl::CalculateTouches()
         if (!panel)
             continue;
         panel->SetMaxTouches(result.touches);
-        if (panel->GetLaneEnabled() && form_.Services.BeforeTouchesChanged)
-            form_.Services.BeforeTouchesChanged(lane, panel->GetTouches());
+        if (panel->GetLaneEnabled())
+            neighbours_.race.BeforeTouchesChanged(lane, panel->GetTouches());
     }
 }
 
@@ -511,23 +512,8 @@ void TNavigationControl::LanesDataSourceDataChange(const QString& senderClass)
     form_.ReloadLanes = false;
 }
 
-void TNavigationControl::SetRaceState(int state, const QByteArray& command, bool operational)
-{
-    if (operational) {
-        if (form_.ControllerState != state && !form_.ReloadLanes) {
-            if (!command.isEmpty())
-                form_.Services.Send(command);
-            form_.ControllerState = state;
-        }
-    } else if (Simulated()) {
-        form_.ControllerState = state;
-    }
-}
-
 void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 {
-    TNeighbourServices& services = form_.Services;
-    const bool operational = services.Operational();
     const int first = FirstLane();
     const int last = LastLane();
 
@@ -552,7 +538,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
     CalculateTouches();
     CheckLanesInDatabase();
 
-    if ((eventId != form_.CurrentEventID || heatId != form_.CurrentHeatID) && form_.UseSkorvid && services.HeatToDisplay) {
+    if ((eventId != form_.CurrentEventID || heatId != form_.CurrentHeatID) && form_.UseSkorvid) {
         const DataSet& meets = database_.MeetADOTable;
         const DataSet& sessions = database_.SessionADOTable;
         TDisplayHeat heat;
@@ -571,7 +557,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         heat.heatStart = timeOfDay(fieldOf(heats, "DayTime"));
         heat.distance = static_cast<int>(fieldOf(events, "Distance").asFloat());
         heat.touches = form_.Runs.Touches;
-        services.HeatToDisplay(heat);
+        neighbours_.displays.HeatToDisplay(heat);
     }
 
     THeatLoadQueries queries(sql_);
@@ -584,98 +570,89 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         if (row.enabled) {
             if (!panel->GetLaneEnabled()) {
                 panel->SetLaneEnabled(true);
-                if (form_.ComState == 8)
-                    services.Send(LaneModeCommand(lane, true));
+                if (form_.ComState == TComState::Operational)
+                    neighbours_.console.SendConsoleCommand(ConsoleCommands::LaneMode(lane, true));
             }
         } else {
             if (panel->GetLaneEnabled()) {
                 panel->SetLaneEnabled(false);
-                if (form_.ComState == 8)
-                    services.Send(LaneModeCommand(lane, false));
+                if (form_.ComState == TComState::Operational)
+                    neighbours_.console.SendConsoleCommand(ConsoleCommands::LaneMode(lane, false));
             }
             panel->SetCompetitorName(QString());
             panel->SetClubNation(QString());
         }
         ShowLaneCompetitor(lane, &row);
     }
-    TNeighbourServices::Run(services.UpdateVEXL);
+    neighbours_.displays.UpdateVEXL();
 
     const bool finished = fieldOf(heats, "Finished").asBoolean();
     form_.Runs.Finished = finished;
-    const int timeCount = queries.ValidTimeCount(heatId);
+    TRaceStateInputs in = RaceStateInputs();
+    in.validTimeCount = queries.ValidTimeCount(heatId);
+    in.startTime = in.validTimeCount > 0 ? queries.StartTime(heatId) : NoRunTime;
     form_.Runs.StartAtTurnEnd = false;
 
-    if (timeCount == 0) {
-        form_.FalseStartB->setEnabled(false);
-        form_.EndHeatB->setEnabled(false);
-        TNeighbourServices::Run(services.EnableNavigation);
-        SetRaceState(ReadyForStart, ReadyForStartCommand, operational);
+    const TRaceStateDecision decision = DecideLoadedRaceState(in);
+    if (decision.heat == THeatOnLoad::TimesWithoutStart) {
+        form_.ShowMessageNB(form_.Messages.at(ValidTimesWithoutStartText));
+        form_.Runs.StartTime = NoRunTime;
+    } else if (decision.heat != THeatOnLoad::NoTimes) {
+        form_.Runs.StartTime = in.startTime;
+        form_.DebugLog("valid start time found:" + QString::number(in.startTime));
+    }
+    form_.FalseStartB->setEnabled(decision.falseStartEnabled);
+    form_.EndHeatB->setEnabled(decision.endHeatEnabled);
+    if (decision.heat == THeatOnLoad::TimesWithoutStart)
+        form_.DebugLog("Attention: There are valid times for this heat, but no valid start time!");
+    if (decision.navigationEnabled)
+        neighbours_.race.EnableNavigation();
+    else
+        neighbours_.race.DisableNavigation();
+    for (const QByteArray& line : decision.lines)
+        neighbours_.console.SendConsoleCommand(line);
+    form_.ControllerState = decision.nextState;
+
+    if (decision.heat == THeatOnLoad::NoTimes) {
         form_.ResetRun();
         form_.ClearFirstBlockTimes();
     } else {
-        const int start = queries.StartTime(heatId);
-        if (start < 0) {
-            const QString text = form_.Messages.at(ValidTimesWithoutStartText);
-            form_.ShowMessageNB(text);
-            form_.Runs.StartTime = -1;
-            form_.FalseStartB->setEnabled(true);
-            form_.EndHeatB->setEnabled(false);
-            form_.DebugLog("Attention: There are valid times for this heat, but no valid start time!");
-            TNeighbourServices::Run(services.EnableNavigation);
-            SetRaceState(ReadyForStart, ReadyForStartCommand, operational);
-        } else {
-            form_.Runs.StartTime = start;
-            form_.DebugLog("valid start time found:" + QString::number(start));
-            form_.FalseStartB->setEnabled(true);
-            if (finished) {
-                form_.EndHeatB->setEnabled(false);
-                TNeighbourServices::Run(services.EnableNavigation);
-                SetRaceState(RaceStopped, StopRaceCommand, operational);
-            } else {
-                form_.EndHeatB->setEnabled(true);
-                TNeighbourServices::Run(services.DisableNavigation);
-                SetRaceState(RunningHeat, QByteArray(), operational);
-            }
-        }
         for (int lane = first; lane <= last; ++lane)
             RestoreLaneTimes(lane);
-        TNeighbourServices::Run(services.UpdateLaneRanks);
+        neighbours_.race.UpdateLaneRanks();
     }
 
     // The refresh of the panels must not change what the heat says about its end
-    TNeighbourServices::Run(services.UpdateAllLanes);
+    neighbours_.race.UpdateAllLanes();
     if (form_.Runs.Finished != finished) {
         form_.Runs.Finished = finished;
         form_.EndHeatB->setEnabled(!finished);
     }
 
-    if ((operational || services.HandTimerRunning()) && !form_.ReloadLanes && !finished)
-        TNeighbourServices::Run(services.SendHeatToDevices);
+    if ((in.operational || neighbours_.console.HandTimerRunsProgram()) && !form_.ReloadLanes && !finished)
+        neighbours_.displays.SendHeatToDevices();
+}
+
+TRaceStateInputs TNavigationControl::RaceStateInputs() const
+{
+    TRaceStateInputs in;
+    in.startTime = form_.Runs.StartTime;
+    in.finished = form_.Runs.Finished;
+    in.operational = neighbours_.console.Operational();
+    in.simulated = Simulated();
+    in.state = form_.ControllerState;
+    in.reloadLanes = form_.ReloadLanes;
+    return in;
 }
 
 void TNavigationControl::KeepConsoleInLine()
 {
-    TNeighbourServices& services = form_.Services;
-    const bool operational = services.Operational();
-    if (!form_.Runs.Finished || form_.ControllerState == RaceStopped || form_.ReloadLanes) {
-        // Back to ready only for a heat that has not started
-        const bool notStarted = form_.Runs.StartTime == -1 && form_.ControllerState != ReadyForStart && !form_.ReloadLanes;
-        if (operational) {
-            if (notStarted) {
-                form_.DebugLog("LanesDataSourceDataChange: Change State to SSTR");
-                services.Send(ReadyForStartCommand);
-            }
-        } else if (Simulated() && notStarted) {
-            form_.ControllerState = ReadyForStart;
-        }
-    } else if (operational) {
-        form_.DebugLog("LanesDataSourceDataChange: Change State to SSTS");
-        services.Send(StopRaceCommand);
-    } else {
-        form_.DebugLog("LanesDataSourceDataChange: Could not Change State to SSTS: Init not finished or hardware not available");
-        if (Simulated())
-            form_.ControllerState = RaceStopped;
-    }
+    const TConsoleFollowUp followUp = DecideConsoleFollowUp(RaceStateInputs());
+    if (!followUp.log.isEmpty())
+        form_.DebugLog(followUp.log);
+    for (const QByteArray& line : followUp.lines)
+        neighbours_.console.SendConsoleCommand(line);
+    form_.ControllerState = followUp.nextState;
 }
 
 void TNavigationControl::ShowLaneCompetitor(int laneNr)
@@ -690,7 +667,7 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
         return;
     THeatLoadQueries queries(sql_);
     const int heatId = form_.Runs.HeatID;
-    const bool display = form_.UseSkorvid && form_.Services.CompetitorToDisplay;
+    const bool display = form_.UseSkorvid;
     const TDisplayCompetitor empty { QStringList(11, QString()), 0 };
     const int relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
     if (relayCount < 2) {
@@ -698,16 +675,16 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
         panel->SetCompetitorName(entry.name);
         panel->SetClubNation(entry.club);
         const TLaneRow row = laneRow ? *laneRow : queries.LaneRowById(panel->GetLaneID());
-        const int status = LaneStatusFromText(row.status);
+        const LaneStatus status = LaneStatusFromText(row.status);
         if (display) {
-            if (panel->GetLaneEnabled() || status != 0) {
+            if (panel->GetLaneEnabled() || status != LaneStatus::None) {
                 const QString firstPart = entry.name.section(' ', 0, 0);
-                form_.Services.CompetitorToDisplay(laneNr,
+                neighbours_.displays.CompetitorToDisplay(laneNr,
                     { { firstPart, entry.lastName, entry.license, entry.gender, entry.nation, QString(), QString(),
                           entry.clubName, QString(), QString(), QString() },
                         PackedDate(entry.birthday) });
             } else {
-                form_.Services.CompetitorToDisplay(laneNr, empty);
+                neighbours_.displays.CompetitorToDisplay(laneNr, empty);
             }
         }
         panel->SetStatus(status);
@@ -719,19 +696,19 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
         panel->SetCompetitorName(QString());
         panel->SetClubNation(QString());
         if (display)
-            form_.Services.CompetitorToDisplay(laneNr, empty);
+            neighbours_.displays.CompetitorToDisplay(laneNr, empty);
         return;
     }
     panel->SetCompetitorName(team.name);
     panel->SetClubNation(team.club);
     if (display) {
-        if (panel->GetLaneEnabled() || panel->GetStatus() != 0)
-            form_.Services.CompetitorToDisplay(laneNr,
+        if (panel->GetLaneEnabled() || panel->GetStatus() != LaneStatus::None)
+            neighbours_.displays.CompetitorToDisplay(laneNr,
                 { { team.name, QString(), QString(), QString(), team.nation, team.name, QString(), QString(), team.name,
                       QString(), QString() },
                     0 });
         else
-            form_.Services.CompetitorToDisplay(laneNr, empty);
+            neighbours_.displays.CompetitorToDisplay(laneNr, empty);
     }
 }
 
@@ -756,15 +733,13 @@ void TNavigationControl::RestoreLaneTimes(int laneNr)
             panel->SetStartDiffMain(restored.reaction);
         else
             panel->SetStartDiffTurn(restored.reaction);
-        if (form_.Services.Operational()) {
-            const QByteArray number = QByteArray::number(laneNr % 100).rightJustified(2, '0');
-            form_.Services.Send("DTVM" + number + "000  " + KeTools::FormatTimeLocal(restored.reaction, 4, 13) + "\r");
-        }
+        if (neighbours_.console.Operational())
+            neighbours_.console.SendConsoleCommand(ConsoleCommands::StartDifference(laneNr, 0, restored.reaction));
     }
     if (!panel->GetStartDiffMainHighlight())
         panel->SetStartDiffMainHighlight(panel->GetStartDiffMain() < 0);
     if (!panel->GetStartDiffTurnHighlight())
         panel->SetStartDiffTurnHighlight(panel->GetStartDiffTurn() < 0);
-    if (restored.status && panel->GetLaneID() != 0 && static_cast<int>(panel->GetStatus()) != *restored.status)
+    if (restored.status && panel->GetLaneID() != 0 && panel->GetStatus() != *restored.status)
         panel->SetStatus(*restored.status);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "database/Navigator.h"
+#include "database/Neighbours.h"
 #include "database/SqlRunner.h"
+#include "race/HeatLoadRaceState.h"
 
 #include <QString>
 
@@ -23,7 +25,8 @@ class TNavigationControl : private TNavigationHost {
 public:
     using LanePanels = std::function<TLane*(int laneNumber)>;
 
-    TNavigationControl(TForm1& form, CompetitionDatabase& database, TSettings& settings, LanePanels panels);
+    TNavigationControl(
+        TForm1& form, CompetitionDatabase& database, TSettings& settings, TNeighbours neighbours, LanePanels panels);
     ~TNavigationControl() override;
 
     TNavigator& Navigator() { return navigator_; }
@@ -84,12 +87,14 @@ private:
     // With the panel's lane row already read (the heat load), that row's status is used.
     void ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow);
     void KeepConsoleInLine();
-    void SetRaceState(int state, const QByteArray& command, bool operational);
+    // The race state inputs as the window holds them now.
+    TRaceStateInputs RaceStateInputs() const;
     bool Simulated() const;
     void AskSplashForNamesOfHeat();
     TLane* Panel(int laneNr) const;
 
     TForm1& form_;
+    TNeighbours neighbours_;
     CompetitionDatabase& database_;
     TSettings& settings_;
     LanePanels panels_;

@@ -4,6 +4,7 @@
 #include "database/NavigationControl.h"
 #include "foundations/Constants.h"
 #include "race/LaneUnit.h"
+#include "timing/CurrentMessages.h"
 #include "shell/Unit1.h"
 
 #include <QAction>
@@ -14,13 +15,7 @@ void TForm1::ConnectNavigation(CompetitionDatabase& database, TSettings& setting
                                std::function<TLane*(int laneNumber)> lanePanels)
 {
     Navigation.reset();
-    // Race control's touches-changed handling learns each enabled lane's count
-    Services.BeforeTouchesChanged = [this, lanePanels](int lane, int touches) {
-        bool allow = true;
-        QObject* panel = lanePanels ? lanePanels(lane) : nullptr;
-        OnBeforeTouchesChanged(panel, lane, static_cast<short>(touches), allow);
-    };
-    Navigation = std::make_unique<TNavigationControl>(*this, database, settings, std::move(lanePanels));
+    Navigation = std::make_unique<TNavigationControl>(*this, database, settings, Neighbours(), std::move(lanePanels));
     Navigation->AttachHandlers(true);
     database.onResetNavigation = [this] {
         if (!Navigation)
@@ -291,6 +286,5 @@ void TForm1::RestoreLaneTimes(int LaneNr)
 
 void TForm1::ShowMessageNB(const QString& Text)
 {
-    if (Services.ShowCurrentMessage)
-        Services.ShowCurrentMessage(Text);
+    CurrentMessages->ShowCurrentMessage(Text);
 }

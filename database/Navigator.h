@@ -1,13 +1,10 @@
 #pragma once
 
+#include "database/NavLevel.h"
 #include "database/NavigationQueries.h"
 #include "platform/DataSet.h"
 
 #include <array>
-
-// The four levels the operator moves through.
-enum class TNavLevel { Meet = 0, Session = 1, Event = 2, Heat = 3 };
-inline constexpr int NavLevelCount = 4;
 
 // The settings value that keeps a level's last id: "Last Meet ID" ... "Last Heat ID".
 const QString& LastIdSettingName(TNavLevel level);

@@ -4,9 +4,9 @@
 #include <QString>
 
 // The names every unit shares: settings keys and value names, the defaults the
-// table itself fixes, the console commands several units send and the Splash
-// exchange file names. A value name, key path, command or exchange file name is
-// spelled here and nowhere else; misspellings inside the texts are what the
+// table itself fixes and the Splash exchange file names. A value name, key path
+// or exchange file name is spelled here and nowhere else (console lines are
+// built by timing/ConsoleCommands); misspellings inside the texts are what the
 // settings files and peers already hold and must stay.
 
 // Console firmware build that counts as current even when its version number
@@ -259,17 +259,6 @@ QString defaultSkorvidFile();
 // kDefaultHelpFileName.
 QString defaultHelpFile(const QString& programFolder);
 QString defaultHelpFile();
-
-// Console commands, sent byte for byte; each line ends in CR.
-inline const QByteArray kCmdVersionQuery = QByteArrayLiteral("NSF?\r");
-inline const QByteArray kCmdRaceStateQuery = QByteArrayLiteral("SST?\r");
-// Both initialisation lines in one write, while the device type is unknown.
-inline const QByteArray kCmdInitAll = QByteArrayLiteral("BRQINIT\rZRCINIT\r");
-inline const QByteArray kCmdInitZrc = QByteArrayLiteral("ZRCINIT\r");
-inline const QByteArray kCmdInitBrq = QByteArrayLiteral("BRQINIT\r");
-inline const QByteArray kCmdRec = QByteArrayLiteral("REC\r");
-inline const QByteArray kCmdReadyForStart = QByteArrayLiteral("SSTR\r");
-inline const QByteArray kCmdStopRace = QByteArrayLiteral("SSTS\r");
 
 // Splash exchange files inside the "Splash Exchange Directory".
 inline const QString kToSplashFile = QStringLiteral("splash_receive.txt");

@@ -74,6 +74,6 @@ bool HeatClockRuns(const TRunningInputs& in)
 {
     if (!in.hasStart || in.finished)
         return false;
-    return (in.consoleOperational && in.consolePortOpen && in.controllerState == 3) || in.simulator
+    return (in.consoleOperational && in.consolePortOpen && in.controllerState == TControllerState::RunningHeat) || in.simulator
         || (in.automaticPort && in.handTimerProgram);
 }

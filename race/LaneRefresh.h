@@ -1,5 +1,6 @@
 #pragma once
 
+#include "race/ControllerState.h"
 #include "race/RaceLane.h"
 #include "race/Runs.h"
 
@@ -27,7 +28,7 @@ struct TRunningInputs {
     bool finished = false;
     bool consoleOperational = false;
     bool consolePortOpen = false;
-    int controllerState = 0;
+    TControllerState controllerState = TControllerState::Undefined;
     bool simulator = false;
     bool automaticPort = false;
     bool handTimerProgram = false;

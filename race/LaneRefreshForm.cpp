@@ -3,8 +3,10 @@
 #include "foundations/KeTools.h"
 #include "platform/LocaleService.h"
 #include "race/LaneRefresh.h"
+#include "boards/DisplayOutputs.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
+#include "timing/ConsoleLink.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,9 +19,9 @@ void TForm1::UpdateLane(int LaneNr)
     if (!panel)
         return;
     RefreshLanePanel(Runs, LaneNr, *panel, Settings);
-    TNeighbourServices::Run(Services.UpdateVEXL);
-    TNeighbourServices::Run(Services.UpdateCalypso);
-    TNeighbourServices::Run(Services.UpdateColorado);
+    DisplayOutputs->UpdateVEXL();
+    DisplayOutputs->UpdateCalypso();
+    DisplayOutputs->UpdateColorado();
 }
 
 void TForm1::UpdateAllLanes()
@@ -35,12 +37,12 @@ void TForm1::RunTimeTimerTimer(QObject*)
     TRunningInputs in;
     in.hasStart = Runs.StartTime != NoRunTime;
     in.finished = Runs.Finished;
-    in.consoleOperational = Services.Operational();
+    in.consoleOperational = ConsoleLink->Operational();
     in.consolePortOpen = in.consoleOperational;
     in.controllerState = ControllerState;
     in.simulator = Settings.EnableSimulator;
     in.automaticPort = Settings.TimingComPort == 0;
-    in.handTimerProgram = Services.HandTimerRunning();
+    in.handTimerProgram = ConsoleLink->HandTimerRunsProgram();
 
     const platform::LocaleSeparators separators = platform::localeSeparators();
     const auto runTimeText = [&](TTimeValue time) {
@@ -50,12 +52,12 @@ void TForm1::RunTimeTimerTimer(QObject*)
     };
     if (HeatClockRuns(in)) {
         RunTimeL->setText(runTimeText(KeTools::DayTimeDiff(ConsoleDayTime, Runs.StartTime)));
-    } else if (ControllerState == 2 || ControllerState == 3) {
+    } else if (ControllerState == TControllerState::ReadyForStart || ControllerState == TControllerState::RunningHeat) {
         RunTimeL->setText(runTimeText(0));
-        TNeighbourServices::Run(Services.UpdateVEXL);
+        DisplayOutputs->UpdateVEXL();
     } else {
         RunTimeL->clear();
-        TNeighbourServices::Run(Services.UpdateVEXL);
+        DisplayOutputs->UpdateVEXL();
     }
 }
 
@@ -66,7 +68,4 @@ void TForm1::ConnectRaceControl()
             [this] { EndHeatBClickDelayTimerTimer(EndHeatBClickDelayTimer); });
     connect(ManualStartB, &QPushButton::clicked, this, [this] { ManualStartBClick(ManualStartB); });
     connect(CorrectStarttime1, &QAction::triggered, this, [this] { CorrectStarttime1Click(CorrectStarttime1); });
-    Services.EnableNavigation = [this] { EnableNavigation(); };
-    Services.DisableNavigation = [this] { DisableNavigation(); };
-    Services.UpdateAllLanes = [this] { UpdateAllLanes(); };
 }

@@ -5,33 +5,34 @@
 // The status of the competitor or team of one lane in one heat. A lane with a
 // status is shown disabled and gets no place. Stored in Lanes.Status as NULL
 // (none), "DSQ", "DNF" or "DNS".
-enum LaneStatus : int {
-    LaneStatusNone = 0,
-    LaneStatusDSQ = 1,
-    LaneStatusDNF = 2,
-    LaneStatusDNS = 3,
+enum class LaneStatus : int {
+    None = 0,
+    DSQ = 1,
+    DNF = 2,
+    DNS = 3,
 };
 
 // The stored text of a status; empty for none and for any other value.
-inline QString LaneStatusText(int status)
+inline QString LaneStatusText(LaneStatus status)
 {
     switch (status) {
-    case LaneStatusDSQ:
+    case LaneStatus::DSQ:
         return QStringLiteral("DSQ");
-    case LaneStatusDNF:
+    case LaneStatus::DNF:
         return QStringLiteral("DNF");
-    case LaneStatusDNS:
+    case LaneStatus::DNS:
         return QStringLiteral("DNS");
-    default:
-        return {};
+    case LaneStatus::None:
+        break;
     }
+    return {};
 }
 
-// The status of a stored text: "DSQ" 1, "DNF" 2, "DNS" 3, else 0.
-inline int LaneStatusFromText(const QString& text)
+// The status of a stored text: "DSQ", "DNF" or "DNS"; none for any other text.
+inline LaneStatus LaneStatusFromText(const QString& text)
 {
-    for (int status : { LaneStatusDSQ, LaneStatusDNF, LaneStatusDNS })
+    for (LaneStatus status : { LaneStatus::DSQ, LaneStatus::DNF, LaneStatus::DNS })
         if (text == LaneStatusText(status))
             return status;
-    return LaneStatusNone;
+    return LaneStatus::None;
 }

@@ -838,9 +838,10 @@ void TLane::SetDiffTimeWarning(bool warning)
 // ---------------------------------------------------------------------------
 // Status
 
-void TLane::SetStatus(int status)
+void TLane::SetStatus(LaneStatus status)
 {
-    const int index = (status >= 1 && status <= 3) ? status : 0;
+    const int value = static_cast<int>(status);
+    const int index = (value >= 1 && value <= 3) ? value : 0;
     QAction* const times[4] = {StatusOK, StatusDSQ, StatusDNF, StatusDNS};
     QAction* const lane[4] = {StatusOKEditLane, StatusDSQEditLane, StatusDNFEditLane, StatusDNSEditLane};
     times[index]->setChecked(true);
@@ -851,18 +852,18 @@ void TLane::SetStatus(int status)
 LaneStatus TLane::GetStatus() const
 {
     if (StatusDSQ->isChecked())
-        return LaneStatusDSQ;
+        return LaneStatus::DSQ;
     if (StatusDNF->isChecked())
-        return LaneStatusDNF;
+        return LaneStatus::DNF;
     if (StatusDNS->isChecked())
-        return LaneStatusDNS;
-    return LaneStatusNone;
+        return LaneStatus::DNS;
+    return LaneStatus::None;
 }
 
-void TLane::ShowStatus(int status)
+void TLane::ShowStatus(LaneStatus status)
 {
     // An unknown status leaves the text as it is
-    if (status == LaneStatusNone)
+    if (status == LaneStatus::None)
         StatusL->clear();
     else if (!LaneStatusText(status).isEmpty())
         StatusL->setText(LaneStatusText(status));
@@ -932,7 +933,7 @@ void TLane::ClearLane()
     SetBlockTimeTurn(0);
     StartDiffMain = 0;
     StartDiffTurn = 0;
-    SetStatus(0);
+    SetStatus(LaneStatus::None);
     SetRank(0);
     StartDiffTimeMainTimer->stop();
     StartDiffTimeTurnTimer->stop();

@@ -117,7 +117,8 @@ public:
     bool GetDiffTimeWarning() const { return DiffTimeWarning; }
     void SetDiffTimeWarning(bool warning) override;
     LaneStatus GetStatus() const override;
-    void SetStatus(int status);
+    // A value outside the four statuses checks none and leaves the label as it is.
+    void SetStatus(LaneStatus status);
     int GetRank() const override { return Rank; }
     void SetRank(int rank);
     void SetMonitorLapTimes(bool monitor) { MonitorLapTimes = monitor; }
@@ -145,7 +146,7 @@ public:
     void ClearLane();
     void ResetPictures();
     void UpdateLastTouchPictures(int n);
-    void ShowStatus(int status);
+    void ShowStatus(LaneStatus status);
     // Keeps a copy of the current record of record list index (0 to 2).
     const TRecord& SetRecord(int index, const TRecord& record);
     void CheckNewRecord();

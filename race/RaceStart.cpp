@@ -10,6 +10,8 @@
 #include "race/TimeRecordRules.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/Unit1.h"
+#include "timing/ConsoleCommands.h"
+#include "timing/ConsoleLink.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,9 +23,6 @@
 #include <array>
 
 namespace {
-
-constexpr int RunningState = 3;
-constexpr int ReadyState = 2;
 
 // Texts of the main window's table.
 constexpr int RunningHeatText = 49;
@@ -86,10 +85,10 @@ bool TForm1::StartRecord(TTimeRecord& record, int& laneId, char& channel)
             channel = TimeCode::ChannelInternalStart;
             record.Source = 'I';
             laneId = StartLaneRowId(record.Lane);
-            if (ControllerState == ReadyState && !Runs.Finished) {
+            if (ControllerState == TControllerState::ReadyForStart && !Runs.Finished) {
                 FalseStartB->setEnabled(true);
                 EndHeatB->setEnabled(true);
-                ControllerState = RunningState;
+                ControllerState = TControllerState::RunningHeat;
                 StatusBar1->setPanelText(1, Messages[RunningHeatText]);
                 DisableNavigation();
             }
@@ -138,7 +137,7 @@ void TForm1::StartSequence(TTimeValue startTime, bool external)
         if (external)
             DebugLog(QStringLiteral("Blocktime set after start: ") + LogTimeText(gauge));
         if (panel->GetStatus() != LaneStatus {}) {
-            panel->SetStatus(0);
+            panel->SetStatus(LaneStatus::None);
             ClearStoredLaneStatus(*panel);
         }
         panel->StartStartDiffTimer(true);
@@ -146,8 +145,8 @@ void TForm1::StartSequence(TTimeValue startTime, bool external)
     }
     FalseStartB->setEnabled(true);
     EndHeatB->setEnabled(true);
-    if (ControllerState != RunningState)
-        ControllerState = RunningState;
+    if (ControllerState != TControllerState::RunningHeat)
+        ControllerState = TControllerState::RunningHeat;
     StatusBar1->setPanelText(1, Messages[RunningHeatText]);
     DisableNavigation();
 }
@@ -195,7 +194,7 @@ void TForm1::ValidStartFollowUp()
 void TForm1::ManualStartBClick(QObject*)
 {
     if (DeviceType != 0) {
-        Services.Send(QByteArrayLiteral("AST\r"));
+        ConsoleLink->SendConsoleCommand(ConsoleCommands::StartRace());
         return;
     }
     // Without a console the program gives itself the start at the PC's time.

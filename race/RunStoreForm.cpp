@@ -1,5 +1,7 @@
 // The main window's part of the run store: clearing the run for a new start.
 #include "database/NavigationControl.h"
+#include "boards/DisplayOutputs.h"
+#include "results/RecordsAndClassification.h"
 #include "shell/Unit1.h"
 
 #include <QPushButton>
@@ -17,8 +19,8 @@ void TForm1::ResetRun()
     int relayCount = 1;
     const bool knownEvent = Navigation && Navigation->DatabaseOpen() && Navigation->CurrentEventStroke(stroke, relayCount);
     Runs.ClearLanesForNewStart(knownEvent && !IsInWaterStart(stroke, relayCount));
-    TNeighbourServices::Run(Services.UpdateVEXL);
-    TNeighbourServices::Run(Services.ClearClassification);
+    DisplayOutputs->UpdateVEXL();
+    RecordsAndClassification->ClearClassification();
 }
 
 void TForm1::ClearFirstBlockTimes()

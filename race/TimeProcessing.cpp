@@ -1,6 +1,7 @@
 // The main window's time processing: one time record from any source becomes
 // the run store's entry, the lane panel's time and one stored row of Times.
 // The rules are TTimeRecordRules'; this file wires them to the window.
+#include "boards/DisplayOutputs.h"
 #include "database/CompetitionDatabase.h"
 #include "foundations/KeFunctions.h"
 #include "platform/AppException.h"
@@ -89,8 +90,8 @@ bool TForm1::ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, i
         // Corrected times change places on the boards at once.
         if (Runs.StartTime != NoRunTime && record.Source == 'C' && record.Touchnumber >= 1
             && (record.Valid == 1 || !panel->GetLaneEnabled())) {
-            TNeighbourServices::Run(Services.UpdateVEXL);
-            TNeighbourServices::Run(Services.UpdateColorado);
+            DisplayOutputs->UpdateVEXL();
+            DisplayOutputs->UpdateColorado();
         }
 
         // The end of the heat once every lane has all its touches, a little

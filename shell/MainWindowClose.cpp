@@ -6,6 +6,7 @@
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
 #include "timing/CommDialogUnit.h"
+#include "timing/ConsoleLink.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -119,7 +120,7 @@ void TForm1::AvoidStandbyTimer(QObject* Sender)
 // their blanking here.
 void TForm1::ClearDisplayBoards()
 {
-    if (!Services.Operational())
+    if (!ConsoleLink->Operational())
         return;
 }
 

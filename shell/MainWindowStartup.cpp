@@ -194,13 +194,6 @@ void TForm1::FormCreate(QObject* Sender)
 
         // The console's port, closed until the second stage opens it.
         CreateConsolePort();
-        Services.ConsoleOperational = [this] { return ConsolePortOpen() && ComState == 8; };
-        Services.HandTimerRunsProgram = [this] { return HandTimerRunsProgram(); };
-        Services.SendConsoleCommand = [this](const QByteArray& line) { SendConsoleCommand(line); };
-        Services.ShowCurrentMessage = [](const QString& text) {
-            if (ShowMessageNBForm)
-                ShowMessageNBForm->AddMessage(text);
-        };
 
         // Idle race state.
         CheckTaktorConnected->stop();
@@ -208,8 +201,8 @@ void TForm1::FormCreate(QObject* Sender)
         LifeTickTimeout->stop();
         FalseStartB->setEnabled(false);
         EndHeatB->setEnabled(false);
-        ComState = 0;
-        ControllerState = 0;
+        ComState = TComState::ComUndefined;
+        ControllerState = TControllerState::Undefined;
         LastConsoleCommand.clear();
         FSBBeepCount = 0;
         DeviceType = 0;

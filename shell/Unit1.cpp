@@ -3,8 +3,13 @@
 #include "database/NavigationControl.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
+#include "database/MainWindowLevelEditors.h"
+#include "race/MainWindowRaceControl.h"
 #include "shell/Application.h"
+#include "shell/NeighbourStandIns.h"
 #include "timing/KeCom.h"
+#include "timing/MainWindowConsoleLink.h"
+#include "boards/MainWindowDisplayOutputs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -156,6 +161,13 @@ private:
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
+    , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
+    , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
+    , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
+    , RecordsAndClassification(std::make_unique<TRecordsAndClassificationStandIn>())
+    , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
+    , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
+    , CurrentMessages(std::make_unique<TCurrentMessagesWindow>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarvelon"));
@@ -194,6 +206,12 @@ TForm1::~TForm1()
     TApplication::setOnException(nullptr);
     if (Form1 == this)
         Form1 = nullptr;
+}
+
+TNeighbours TForm1::Neighbours() const
+{
+    return { *ConsoleLink, *RaceControl, *DisplayOutputs, *RecordsAndClassification, *SplashRequests, *LevelEditors,
+        *CurrentMessages };
 }
 
 void TForm1::layOutTopArea(QWidget* client, QWidget* top)

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "database/CompetitionDatabase.h"
-#include "database/NeighbourServices.h"
+#include "database/Neighbours.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
+#include "race/ControllerState.h"
 #include "foundations/TimeValue.h"
 #include "race/LaneStatus.h"
 #include "results/Record.h"
 #include "settings/Settings.h"
 #include "race/Runs.h"
 #include "shell/MainTexts.h"
+#include "timing/ComState.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -37,9 +39,17 @@ class TLane;
 class TPrintRun;
 struct TLanePanelSnapshot;
 class TKComThread;
-enum class TComState : int;
 class CompetitionDatabase;
 class TNavigationControl;
+class TConsoleLink;
+struct TDisplayCompetitor;
+struct TDisplayHeat;
+class TCurrentMessages;
+class TDisplayOutputs;
+class TLevelEditors;
+class TRaceControl;
+class TRecordsAndClassification;
+class TSplashRequests;
 struct TRaceEvent;
 struct TSettings;
 struct TTimeRecord;
@@ -536,7 +546,7 @@ public:
     QString FirmwareFileName;
     bool Closing = false;
     bool HandshakeQuestionOpen = false;
-    qint32 ComState = 0;
+    TComState ComState = TComState::ComUndefined;
     QByteArray LastConsoleCommand;
     qint32 FSBBeepCount = 0;
     qint32 DeviceType = 0;
@@ -589,7 +599,7 @@ public:
     std::function<void()> RenewKeepAwake;
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
-    qint32 ControllerState = 0;
+    TControllerState ControllerState = TControllerState::Undefined;
     // The program log (every DebugLog line) and the video interface's log.
     KeLog DebugLogFile;
     KeLog VideoLogFile;
@@ -606,8 +616,18 @@ public:
     std::unique_ptr<CompetitionDatabase> Database;
     // The run store of the heat being timed.
     TRuns Runs;
-    // The parts beside the navigation and the heat load; each has no effect until set.
-    TNeighbourServices Services;
+    // The parts beside the navigation and the heat load. Each is created with
+    // the window, as a stand-in that does nothing until its part is built
+    // (shell/NeighbourStandIns.h). A test may swap one before ConnectNavigation;
+    // nothing swaps one while the navigation holds them.
+    std::unique_ptr<TConsoleLink> ConsoleLink;
+    std::unique_ptr<TRaceControl> RaceControl;
+    std::unique_ptr<TDisplayOutputs> DisplayOutputs;
+    std::unique_ptr<TRecordsAndClassification> RecordsAndClassification;
+    std::unique_ptr<TSplashRequests> SplashRequests;
+    std::unique_ptr<TLevelEditors> LevelEditors;
+    std::unique_ptr<TCurrentMessages> CurrentMessages;
+    TNeighbours Neighbours() const;
     // The navigation on Database; null until ConnectNavigation. Released
     // before the database it works on.
     std::unique_ptr<TNavigationControl> Navigation;

@@ -85,13 +85,13 @@ private:
 
 TComState TForm1::CurrentComState() const
 {
-    return static_cast<TComState>(ComState);
+    return ComState;
 }
 
 void TForm1::SetComState(TComState State)
 {
     const TComState before = CurrentComState();
-    ComState = static_cast<decltype(ComState)>(State);
+    ComState = State;
     if (State == TComState::Operational) {
         HoldKeepAwake();
         LifeTickTimeout->start();
@@ -464,7 +464,7 @@ void TForm1::EnterOperational()
 
 void TForm1::RaceInfoEchoed()
 {
-    if (Database && Database->isOpen() && static_cast<int>(ControllerState) == 1 && !Runs.Finished)
+    if (Database && Database->isOpen() && ControllerState == TControllerState::RaceStopped && !Runs.Finished)
         SendConsoleCommand(ConsoleCommands::ReadyForStart());
     EnterOperational();
 }
@@ -590,10 +590,9 @@ void TForm1::SendRaceInformation()
     SendConsoleCommand(ConsoleCommands::RaceTouches(Runs.Touches));
 }
 
-// The current heat to every device that shows or records it. The console's
-// race information goes out here; the boards add their lines.
+// The current heat to every device that shows or records it: the console's
+// race information; the boards' and the display library's lines join here.
 void TForm1::SendHeatToDevices()
 {
     SendRaceInformation();
-    TNeighbourServices::Run(Services.SendHeatToDevices);
 }

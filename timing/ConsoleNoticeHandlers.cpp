@@ -4,6 +4,7 @@
 
 #include "shell/Unit1.h"
 
+#include "boards/DisplayOutputs.h"
 #include "database/SqlRunner.h"
 #include "exchange/SplashStatus.h"
 #include "platform/BeepService.h"
@@ -47,7 +48,7 @@ void TForm1::HandleConsoleNotice(const QByteArray& line)
         TimeRecordNotice(line);
         break;
     case Kind::StartConfirmation:
-        ControllerState = static_cast<decltype(ControllerState)>(3);
+        ControllerState = TControllerState::RunningHeat;
         StatusBar1->setPanelText(kRaceStatePanel, Messages[49]);
         DebugLog(QStringLiteral("Automatic Start from PC occoured!") + logText(line));
         if (Settings.SplashSendStatusAutomatic)
@@ -170,16 +171,16 @@ void TForm1::TimeRecordNotice(const QByteArray& line)
 // the status bar and the menu items follow every report.
 void TForm1::RaceStateNotice(const QByteArray& line)
 {
-    const int state = NoticeRules::RaceState(line);
-    const bool changed = state != static_cast<int>(ControllerState);
+    const TControllerState state = NoticeRules::RaceState(line);
+    const bool changed = state != ControllerState;
     if (changed)
-        ControllerState = static_cast<decltype(ControllerState)>(state);
+        ControllerState = state;
     const bool tablesOpen =
         Database && Database->EventADOTable.isActive() && Database->HeatADOTable.isActive();
     if (changed && Settings.SplashSendStatusAutomatic && tablesOpen)
         SendCurrentStatusToSplash();
     switch (state) {
-    case 3:
+    case TControllerState::RunningHeat:
         if (changed)
             StartLaneOrientedLayout();
         StatusBar1->setPanelText(kRaceStatePanel, Messages[49]);
@@ -187,23 +188,23 @@ void TForm1::RaceStateNotice(const QByteArray& line)
             Deactivatedisplayboard1->setEnabled(true);
         IntermissionControl1->setEnabled(false);
         break;
-    case 2:
+    case TControllerState::ReadyForStart:
         StatusBar1->setPanelText(kRaceStatePanel, Messages[50]);
         Deactivatedisplayboard1->setChecked(false);
         Deactivatedisplayboard1->setEnabled(true);
         IntermissionControl1->setEnabled(false);
         break;
-    case 1:
+    case TControllerState::RaceStopped:
         if (changed) {
-            TNeighbourServices::Run(Services.UpdateCalypso);
-            TNeighbourServices::Run(Services.UpdateColorado);
+            DisplayOutputs->UpdateCalypso();
+            DisplayOutputs->UpdateColorado();
         }
         StatusBar1->setPanelText(kRaceStatePanel, Messages[51]);
         if (!Deactivatedisplayboard1->isChecked())
             Deactivatedisplayboard1->setEnabled(true);
         IntermissionControl1->setEnabled(true);
         break;
-    default:
+    case TControllerState::Undefined:
         break;
     }
 }

@@ -125,7 +125,7 @@ void TForm1::TimeTimerTimer()
     const char decimal = separators.decimalSeparator.toLatin1();
     const TTimeValue now = KeTools::GetDayTime();
     QString text;
-    if (!ConsolePortOpen() || ComState != 8) {
+    if (!ConsolePortOpen() || ComState != TComState::Operational) {
         text = QStringLiteral("PC: ") + QString::fromLatin1(KeTools::FormatTime(now, 0, 8, time, decimal, true));
     } else {
         const qint64 console = ((static_cast<qint64>(now) + ConsoleTimeOffset) % kTimeDay + kTimeDay) % kTimeDay;

@@ -99,17 +99,17 @@ ShortCircuit ShortCircuitNotice(const QByteArray& line, const TMainTexts& texts)
     return notice;
 }
 
-int RaceState(const QByteArray& line)
+TControllerState RaceState(const QByteArray& line)
 {
     switch (at(line, 4)) {
     case 'S':
-        return 1;
+        return TControllerState::RaceStopped;
     case 'R':
-        return 2;
+        return TControllerState::ReadyForStart;
     case 'L':
-        return 3;
+        return TControllerState::RunningHeat;
     default:
-        return 0;
+        return TControllerState::Undefined;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "race/ControllerState.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -38,8 +40,8 @@ struct ShortCircuit {
 };
 ShortCircuit ShortCircuitNotice(const QByteArray& line, const TMainTexts& texts);
 
-// "SS" + any + letter: the race state the console reports; 0 for a letter
-// that is none (1 stopped, 2 ready for start, 3 running).
-int RaceState(const QByteArray& line);
+// "SS" + any + letter: the race state the console reports; Undefined for a
+// letter that is none.
+TControllerState RaceState(const QByteArray& line);
 
 } // namespace NoticeRules

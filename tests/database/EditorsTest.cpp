@@ -7,6 +7,7 @@
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
 #include "database/EditSessionUnit.h"
+#include "database/MainWindowLevelEditors.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "language/EditorSections.h"
@@ -17,6 +18,7 @@
 #include "settings/Settings.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -101,7 +103,7 @@ struct Rig {
     std::unique_ptr<TEditAgeGroup> ageGroup;
     std::unique_ptr<TEditHeat> heat;
     std::unique_ptr<TEditAddHeats> addHeats;
-    QList<TDisplayMeet> shownMeets;
+    testsupport::InstalledNeighbours fakes;
     int beeps = 0;
 
     Rig()
@@ -120,9 +122,10 @@ struct Rig {
             lanes[lane] = new TLane(area);
             lanes[lane]->SetLaneNumber(lane);
         }
+        fakes = testsupport::InstalledNeighbours::into(*form);
+        form->LevelEditors = std::make_unique<TMainWindowLevelEditors>(*form);
         form->ConnectNavigation(*form->Database, settings,
                                 [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
-        form->Services.MeetToDisplay = [this](const TDisplayMeet& meet) { shownMeets << meet; };
         EditorHost().WarningBeep = [this] { ++beeps; };
     }
     ~Rig()
@@ -261,10 +264,10 @@ TEST(MeetEditor, EnterStoresTheTypedNameAndTheWindowFollows)
     EXPECT_EQ(rig.Text("SELECT Name FROM Meet WHERE ID = ?", {alpha}), "Alpha Open");
     EXPECT_TRUE(form.MeetComboBox->currentText().startsWith("Alpha Open")) << form.MeetComboBox->currentText().toStdString();
     EXPECT_EQ(form.CurrentHeatID, heatId);
-    ASSERT_EQ(rig.shownMeets.size(), 1);
-    EXPECT_EQ(rig.shownMeets[0].name, "Alpha Open");
-    EXPECT_EQ(rig.shownMeets[0].nation, "NOR");
-    EXPECT_EQ(rig.shownMeets[0].date, 132646147);
+    ASSERT_EQ(rig.fakes.displays->meets.size(), 1);
+    EXPECT_EQ(rig.fakes.displays->meets[0].name, "Alpha Open");
+    EXPECT_EQ(rig.fakes.displays->meets[0].nation, "NOR");
+    EXPECT_EQ(rig.fakes.displays->meets[0].date, 132646147);
     EXPECT_EQ(rig.LogCount("Start Edit Meet: " + QString::number(alpha)), 1);
     EXPECT_EQ(rig.LogCount("End Edit Meet: " + QString::number(alpha)), 1);
 }
@@ -347,7 +350,7 @@ TEST(SessionEditor, RunningSessionKeepsItsCourseAndNoRowsComeOrGo)
     rig.Open();
     TForm1& form = *rig.form;
     form.NSessionButton->click();
-    form.ControllerState = 3;
+    form.ControllerState = TControllerState::RunningHeat;
     bool onRunning = true, onOther = false, insertShown = true, deleteShown = true;
     whenShown(rig.session.get(), [&] {
         TEditSession& editor = *rig.session;
@@ -365,7 +368,7 @@ TEST(SessionEditor, RunningSessionKeepsItsCourseAndNoRowsComeOrGo)
     EXPECT_TRUE(onOther);
     EXPECT_FALSE(insertShown);
     EXPECT_FALSE(deleteShown);
-    form.ControllerState = 1;
+    form.ControllerState = TControllerState::RaceStopped;
 }
 
 // --- event editor -------------------------------------------------------------------------

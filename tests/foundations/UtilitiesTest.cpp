@@ -236,7 +236,6 @@ TEST(Constants, CameraNamesAndComposedDefaults)
     EXPECT_EQ(defaultSkorvidFile(QStringLiteral("/opt/other")), QStringLiteral("/opt/other/libSkorvid.so"));
     EXPECT_EQ(defaultHelpFile(QStringLiteral("/opt/other")), QStringLiteral("/opt/other/Tarvelon-BE.chm"));
     EXPECT_EQ(defaultSkorvidFile(), KeTools::GetExeDir() + QStringLiteral("/libSkorvid.so"));
-    EXPECT_EQ(kCmdInitAll, QByteArray("BRQINIT\rZRCINIT\r"));
     EXPECT_EQ(kDefaultLumarFixedTexts.split(QLatin1Char('\n')).size(), 3);
     for (const QString& line : kDefaultLumarFixedTexts.split(QLatin1Char('\n')))
         EXPECT_TRUE(line.startsWith(QLatin1Char(' ')));
@@ -246,7 +245,7 @@ TEST(FreeFunctions, FormatAnsiStringKeepsArgumentsLiterally)
 {
     EXPECT_EQ(FormatAnsiString("%s", "50%"), QByteArray("50%"));
     EXPECT_EQ(FormatAnsiString("%s%%d", "50%s"), QByteArray("50%s%d"));
-    EXPECT_EQ(FormatAnsiString("DTG%c%03d", 'A', 7), QByteArray("DTGA007"));
+    EXPECT_EQ(FormatAnsiString("XY%c%03d", 'A', 7), QByteArray("XYA007"));
     const QByteArray large(70000, 'x');
     EXPECT_EQ(FormatAnsiString("<%s>", large.constData()).size(), 70002);
 }

@@ -397,10 +397,9 @@ TEST(Touches, FinishedHeatWithoutConsoleIsJudgedByItsStoredTouches)
 
 // ---- heat load --------------------------------------------------------------
 
-TEST(HeatLoad, ConsoleLineAndDisplayDate)
+TEST(HeatLoad, DisplayDate)
 {
-    EXPECT_EQ(LaneModeCommand(3, true), QByteArray("SLM030\r"));
-    EXPECT_EQ(LaneModeCommand(12, false), QByteArray("SLM121\r"));
+    EXPECT_EQ(PackedDate(QDate()), 0);
     EXPECT_EQ(PackedDate(QDate(2026, 12, 17)), 2026 * 65536 + 12 * 256 + 17);
 }
 
@@ -574,8 +573,9 @@ TEST(RestoreTimes, LaneStatus)
 {
     struct {
         QVariant status;
-        std::optional<int> expected;
-    } cases[] = { { QVariant(), 0 }, { "DSQ", 1 }, { "DNF", 2 }, { "DNS", 3 }, { "ABC", std::nullopt } };
+        std::optional<LaneStatus> expected;
+    } cases[] = { { QVariant(), LaneStatus::None }, { "DSQ", LaneStatus::DSQ }, { "DNF", LaneStatus::DNF },
+        { "DNS", LaneStatus::DNS }, { "ABC", std::nullopt } };
     for (const auto& c : cases) {
         RestoreFixture t(c.status);
         EXPECT_EQ(t.Restore({}).status, c.expected) << c.status.toString().toStdString();

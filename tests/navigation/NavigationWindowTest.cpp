@@ -6,7 +6,9 @@
 #include "race/LaneUnit.h"
 #include "settings/Settings.h"
 #include "shell/Unit1.h"
+#include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "timing/ConsoleCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,8 +33,7 @@ struct Rig {
     CompetitionDatabase* database = nullptr;
     TSettings settings;
     std::array<TLane*, 33> lanes {};
-    std::vector<int> editedLevels;
-    QList<QByteArray> console;
+    testsupport::InstalledNeighbours fakes;
 
     explicit Rig(int numberOfLanes = 8)
     {
@@ -50,13 +51,20 @@ struct Rig {
             lanes[lane]->setGeometry(0, 72 * (lane - 1), 1008, 72);
             lanes[lane]->setVisible(lane >= 1 && lane <= numberOfLanes);
         }
+        fakes = testsupport::InstalledNeighbours::into(*form);
         form->ConnectNavigation(*database, settings, [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
-        form->Services.EditLevel = [this](int level, QObject*) { editedLevels.push_back(level); };
-        form->Services.SendConsoleCommand = [this](const QByteArray& line) { console << line; };
         form->AttachNavigationHandlers(true);
     }
     ~Rig() { form.reset(); }
 
+    std::vector<TNavLevel> EditedLevels() const
+    {
+        std::vector<TNavLevel> levels;
+        for (const auto& edit : fakes.editors->edited)
+            levels.push_back(edit.first);
+        return levels;
+    }
+    QList<QByteArray>& Console() { return fakes.console->lines; }
     int Id(platform::DataSet& table) { return table.field("ID").asInteger(); }
     QString Shown(QComboBox* box) { return box->currentText(); }
     void Pick(QComboBox* box, int position)
@@ -110,16 +118,16 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
         EXPECT_EQ(form.CurrentHeatID, file.h22);
 
         // A heat runs: meet and session stay, the heat asks to end it first
-        form.ControllerState = 3;
+        form.ControllerState = TControllerState::RunningHeat;
         int endAsked = 0;
-        form.Services.EndHeat = [&](QObject*) { ++endAsked; };  // the operator declines
+        rig.fakes.race->onEndHeat = [&] { ++endAsked; };  // the operator declines
         rig.Pick(form.MeetComboBox, 1);
         EXPECT_EQ(form.MeetComboBox->currentIndex(), 0);
         rig.Pick(form.HeatComboBox, 0);
         EXPECT_EQ(endAsked, 1);
         EXPECT_EQ(form.HeatComboBox->currentIndex(), 1);
         EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.h22);
-        form.ControllerState = 1;
+        form.ControllerState = TControllerState::RaceStopped;
     }
     // The next start returns to the heat chosen last
     Rig again;
@@ -166,7 +174,7 @@ TEST(NavigationWindow, AddedMeetComesWithItsLevelsAndTheEditor)
     EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "1. Unnamed session");
     EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "1. Unknown swim style");
     EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
-    EXPECT_EQ(rig.editedLevels, std::vector<int>({ 0 }));
+    EXPECT_EQ(rig.EditedLevels(), std::vector<TNavLevel>({ TNavLevel::Meet }));
     // The new heat has its lanes
     EXPECT_EQ(rig.lanes[8]->GetLaneID(), rig.database->LanesADOTable.isEmpty() ? 0 : rig.lanes[8]->GetLaneID());
     EXPECT_NE(rig.lanes[8]->GetLaneID(), 0);
@@ -176,7 +184,7 @@ TEST(NavigationWindow, AddedMeetComesWithItsLevelsAndTheEditor)
     EXPECT_EQ(rig.form->HeatComboBox->count(), 2);
     rig.form->AddSessionPopup->trigger();
     EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "2. Unnamed session");
-    EXPECT_EQ(rig.editedLevels, std::vector<int>({ 0, 3, 1 }));
+    EXPECT_EQ(rig.EditedLevels(), std::vector<TNavLevel>({ TNavLevel::Meet, TNavLevel::Heat, TNavLevel::Session }));
 }
 
 // A finished heat of a 4-lane pool: an individual event with two swimmers, and
@@ -219,7 +227,7 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     TForm1& form = *rig.form;
     // Stands in for race control's lane refresh: the panels show the touch
     // count and the total, lap and manual times the run store holds.
-    form.Services.UpdateAllLanes = [&] {
+    rig.fakes.race->onUpdateAllLanes = [&] {
         for (int lane = 1; lane <= 4; ++lane) {
             const TRunLane& times = form.Runs.Lanes[lane];
             const int n = times.TouchCount;
@@ -248,8 +256,8 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     EXPECT_EQ(rig.lanes[2]->GetCompetitorName(), "Jan van Dijk");
     EXPECT_EQ(rig.lanes[3]->GetCompetitorName(), " ");
     EXPECT_FALSE(rig.lanes[4]->GetLaneEnabled());
-    EXPECT_EQ(static_cast<int>(rig.lanes[4]->GetStatus()), 3);  // DNS
-    EXPECT_EQ(static_cast<int>(rig.lanes[1]->GetStatus()), 0);
+    EXPECT_EQ(rig.lanes[4]->GetStatus(), LaneStatus::DNS);
+    EXPECT_EQ(rig.lanes[1]->GetStatus(), LaneStatus::None);
     EXPECT_EQ(rig.lanes[2]->GetLaneID(), lane2);
 
     // Stored times restored: touches, the start reaction, the finished heat
@@ -306,21 +314,22 @@ TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
     f.db().close();
 
     Rig rig(2);
-    rig.form->ComState = 8;
-    rig.form->ControllerState = 1;
-    rig.form->Services.ConsoleOperational = [] { return true; };
+    rig.form->ComState = TComState::Operational;
+    rig.form->ControllerState = TControllerState::RaceStopped;
+    rig.fakes.console->operational = true;
     rig.lanes[2]->SetLaneEnabled(true);
     ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
     // Heat 1 without times: lane 2 switched off, ready once
-    EXPECT_TRUE(rig.console.contains("SLM021\r"));
-    EXPECT_EQ(rig.console.count("SSTR\r"), 1);
-    EXPECT_EQ(rig.form->ControllerState, 2);
+    EXPECT_TRUE(rig.Console().contains(ConsoleCommands::LaneMode(2, false)));
+    EXPECT_EQ(rig.Console().count(ConsoleCommands::ReadyForStart()), 1);
+    EXPECT_EQ(rig.form->ControllerState, TControllerState::ReadyForStart);
 
-    rig.console.clear();
+    rig.Console().clear();
     rig.form->NHeatButton->click();  // the finished heat 2
     // lane 2 on, stop the finished heat, the restored reaction to the video line
-    EXPECT_EQ(rig.console, QList<QByteArray>({ "SLM020\r", "SSTS\r", "DTVM01000  " + KeTools::FormatTimeLocal(6500, 4, 13) + "\r" }));
-    EXPECT_EQ(rig.form->ControllerState, 1);
+    EXPECT_EQ(rig.Console(), QList<QByteArray>({ ConsoleCommands::LaneMode(2, true), ConsoleCommands::StopRace(),
+                                 ConsoleCommands::StartDifference(1, 0, 6500) }));
+    EXPECT_EQ(rig.form->ControllerState, TControllerState::RaceStopped);
 }
 
 TEST(NavigationWindow, NewStartKeepsTheInWaterStartTouch)

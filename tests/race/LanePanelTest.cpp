@@ -186,15 +186,15 @@ TEST_F(LanePanel, PopupMenusAreAddressedByPosition)
     EXPECT_EQ(lane.StatusL->text(), QStringLiteral("DSQ"));
     laneItems[TLane::ItemStatusEditLane]->menu()->actions()[3]->trigger();
     EXPECT_TRUE(lane.StatusDNS->isChecked());
-    EXPECT_EQ(lane.GetStatus(), LaneStatusDNS);
+    EXPECT_EQ(lane.GetStatus(), LaneStatus::DNS);
     EXPECT_EQ(raised, (Raised{"status 1", "status 3"}));
 
     // Set from outside: both menus follow, nothing is reported; unknown gives OK.
     raised.clear();
-    lane.SetStatus(2);
+    lane.SetStatus(LaneStatus::DNF);
     EXPECT_TRUE(lane.StatusDNFEditLane->isChecked());
     EXPECT_EQ(lane.StatusL->text(), QStringLiteral("DNF"));
-    lane.SetStatus(5);
+    lane.SetStatus(static_cast<LaneStatus>(5));
     EXPECT_TRUE(lane.StatusOK->isChecked() && lane.StatusOKEditLane->isChecked());
     EXPECT_EQ(lane.StatusL->text(), QStringLiteral("DNF")); // the label keeps its text
     lane.StatusChanged(&lane);                                // the main window's call

@@ -119,7 +119,7 @@ TEST(RaceWindow, FreestyleHeatFromStartToLastTouch)
     EXPECT_TRUE(form.PMeetButton->isEnabled());
     ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
     EXPECT_EQ(form.Runs.StartTime, T0);
-    EXPECT_EQ(form.ControllerState, 3);
+    EXPECT_EQ(form.ControllerState, TControllerState::RunningHeat);
     EXPECT_FALSE(form.PMeetButton->isEnabled());
     EXPECT_FALSE(form.Open1->isEnabled());
     EXPECT_TRUE(form.FalseStartB->isEnabled());
@@ -168,9 +168,9 @@ TEST(RaceWindow, StartClearsStatusesAndSwitchesOnALaneLessHeat)
     Race race(file, 3);
     TForm1& form = *race.form;
     form.SendSQLCmd("UPDATE Lanes SET Status='DNS' WHERE ID=?", { file.lane2 });
-    race.lane(2).SetStatus(3);
+    race.lane(2).SetStatus(LaneStatus::DNS);
     ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
-    EXPECT_EQ(race.lane(2).GetStatus(), LaneStatus {});
+    EXPECT_EQ(race.lane(2).GetStatus(), LaneStatus::None);
     EXPECT_EQ(sqliteRead(file.f.path(), "SELECT COUNT(*) FROM Lanes WHERE Status IS NOT NULL"), QStringList { "0" });
 
     for (int lane = 1; lane <= 3; ++lane)

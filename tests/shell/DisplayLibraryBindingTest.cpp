@@ -8,6 +8,7 @@
 #include "shell/Unit1.h"
 #include "tests/navigation/NavigationFixture.h"
 #include "tests/shell/RecordingLibrary.h"
+#include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
@@ -54,9 +55,11 @@ protected:
             .WriteString(QStringLiteral("Files"), QStringLiteral("SkorvidFileName"), path);
     }
 
-    TForm1& create()
+    TForm1& create(std::unique_ptr<TConsoleLink> consoleLink = {})
     {
         form = std::make_unique<TForm1>();
+        if (consoleLink)
+            form->ConsoleLink = std::move(consoleLink);
         form->FormCreate(form.get());
         return *form;
     }
@@ -256,7 +259,9 @@ TEST_F(DisplayLibraryOnTheWire, AHeatReachesTheDisplayInItsLayouts)
     f.AddLane(heat, 3);
     TRegTools().WriteString(kFilesKey, kUsedDatabase, f.path());
 
-    create();
+    auto link = std::make_unique<testsupport::RecordingConsoleLink>();
+    testsupport::RecordingConsoleLink& console = *link;
+    create(std::move(link));
     form->SwitchToStandardLayoutTimer->stop();
     ASSERT_TRUE(form->SkorvidInUse()) << form->SkorvidLoadError.toStdString();
     EXPECT_EQ(form->SkorvidLibrary->Version(), QStringLiteral("1, 0, 0, 6"));
@@ -264,12 +269,12 @@ TEST_F(DisplayLibraryOnTheWire, AHeatReachesTheDisplayInItsLayouts)
     form->show();
 
     // Ready for the start with the console operational.
-    form->Services.ConsoleOperational = [] { return true; };
+    console.operational = true;
     form->UpdateSkorvidLayout();
     EXPECT_EQ(receive("Layout").last(), QStringLiteral("Layout\tStartlist"));
 
     // The start: lane-ordered mode 0 shows the lanes and gets the whole heat.
-    form->ControllerState = static_cast<decltype(form->ControllerState)>(3);
+    form->ControllerState = TControllerState::RunningHeat;
     form->StartLaneOrientedLayout();
     EXPECT_EQ(receive("Layout").last(), QStringLiteral("Layout\tLaneOriented"));
     const QStringList heatLines = receive("Heat\tLaps");

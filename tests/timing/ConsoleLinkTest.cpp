@@ -140,7 +140,7 @@ TEST_F(ConsoleLink, StartOnMappedPortAsksForTheVersion)
     EXPECT_EQ(panel(2), QStringLiteral("Com port opened: COM 1"));
     EXPECT_EQ(logCount(QStringLiteral(">NSF?")), 1);
     EXPECT_EQ(logCount(QStringLiteral("Serial Port opend: COM1 (") + console.devicePath() + ')'), 1);
-    EXPECT_EQ(window.ComState, 1);
+    EXPECT_EQ(window.ComState, TComState::WaitingForVersion);
     EXPECT_EQ(window.LastConsoleCommand, QByteArray("NSF?\r"));
     EXPECT_TRUE(window.SearchForHardwareTimeoutTimer->isActive());
     EXPECT_TRUE(Commdialog->isVisible());
@@ -321,7 +321,7 @@ TEST_F(ConsoleLink, ClockShowsThePcTimeUntilTheLinkIsOperational)
     window.TimeTimerTimer();
     EXPECT_TRUE(panel(4).startsWith(QStringLiteral("PC: "))) << panel(4).toStdString();
 
-    window.ComState = 8;
+    window.ComState = TComState::Operational;
     window.Settings.SyncTimingWithPC = false;
     window.ConsoleTimeOffset = 10 * 3600 * 10000;
     window.TimeTimerTimer();

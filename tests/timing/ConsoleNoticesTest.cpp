@@ -1,4 +1,3 @@
-#include "timing/ConsoleCommands.h"
 #include "timing/ConsoleNotices.h"
 
 #include <QList>
@@ -96,42 +95,6 @@ TEST(ConsoleNotices, TimeRecordFields)
     const auto broken = ConsoleNotices::ParseTimeRecord("TIMx30S0a1110:00:05.1234\r");
     EXPECT_EQ(broken.lane, -1);
     EXPECT_EQ(broken.touchNumber, -1);
-}
-
-TEST(ConsoleCommands, LinesAsTheConsoleReadsThem)
-{
-    using namespace ConsoleCommands;
-    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
-        {VersionQuery(), "NSF?\r"},
-        {Delay('M', 15), "DTM015\r"},
-        {TriggerDirection('H', 1), "TRH1\r"},
-        {BlockTime('A', 5), "BMA05\r"},
-        {StartSignalFrequency(1000), "FLS1000\r"},
-        {BoardSettings(9600, 1, 5, 3, 250), "SGM09600105" "3250\r"},
-        // A number longer than its field keeps its last digits.
-        {VideoSettings(115200, 1, 5), "SVM15200105\r"},
-        {BoardBrightness(7), "DTGK    7\r"},
-        {PrinterSettings(9600, 1, 0), "SDM0960010\r"},
-        {SyncToPc(12 * 36000000 + 30 * 600000 + 1234), "SYNA12:30:00.1234\r"},
-        {RaceEvent(12), "BEW0012\r"},
-        {RaceHeat(3), "LNR0003\r"},
-        {RaceTouches(8), "ANS008\r"},
-        {InsertTime(3, 0, 'C', 2, 10 * 36000000 + 5 * 10000), "IDT030C002110:00:05.0000\r"},
-        {LaneTouches(4, 8), "SBA04008\r"},
-        {PrinterLine(" "), "DTP \r"},
-        {DayTimeOn('L'), "DAYLON\r"},
-    };
-    for (const auto& [line, expected] : cases)
-        EXPECT_EQ(line, expected);
-
-    // The eight bus configurations.
-    QList<QByteArray> bus;
-    for (const bool fromOne : {true, false})
-        for (const bool finish : {true, false})
-            for (const bool turn : {true, false})
-                bus << BusConfigurationFor(fromOne, finish, turn);
-    EXPECT_EQ(bus, (QList<QByteArray>{"ZRIS0W0\r", "ZRIS0W1\r", "ZRIS1W0\r", "ZRIS1W1\r", "ZRIS2W2\r", "ZRIS2W3\r",
-                                      "ZRIS3W2\r", "ZRIS3W3\r"}));
 }
 
 } // namespace

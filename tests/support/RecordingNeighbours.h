@@ -1,0 +1,170 @@
+#pragma once
+
+#include "boards/DisplayOutputs.h"
+#include "database/LevelEditors.h"
+#include "database/Neighbours.h"
+#include "exchange/SplashRequests.h"
+#include "race/RaceControl.h"
+#include "results/RecordsAndClassification.h"
+#include "timing/ConsoleLink.h"
+#include "timing/CurrentMessages.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+// Recording fakes of the parts beside the navigation and the heat load. Each
+// keeps what it was asked, in order; `calls` names every call with its
+// arguments ("BeforeTouchesChanged 3 4"), so a test can compare a whole
+// sequence at once.
+namespace testsupport {
+
+class RecordingConsoleLink final : public TConsoleLink {
+public:
+    bool Operational() const override { return operational; }
+    bool HandTimerRunsProgram() const override { return handTimerProgram; }
+    void SendConsoleCommand(const QByteArray& line) override { lines << line; }
+
+    bool operational = false;
+    bool handTimerProgram = false;
+    QList<QByteArray> lines;
+};
+
+class RecordingRaceControl final : public TRaceControl {
+public:
+    void EndHeat(QObject*) override { record(QStringLiteral("EndHeat"), onEndHeat); }
+    void EnableNavigation() override { record(QStringLiteral("EnableNavigation")); }
+    void DisableNavigation() override { record(QStringLiteral("DisableNavigation")); }
+    void UpdateLaneRanks() override { record(QStringLiteral("UpdateLaneRanks")); }
+    void UpdateAllLanes() override { record(QStringLiteral("UpdateAllLanes"), onUpdateAllLanes); }
+    void BeforeTouchesChanged(int laneNumber, int touches) override
+    {
+        record(QStringLiteral("BeforeTouchesChanged %1 %2").arg(laneNumber).arg(touches));
+    }
+
+    QStringList calls;
+    // What the real part would do on these calls, when a test needs it.
+    std::function<void()> onEndHeat;
+    std::function<void()> onUpdateAllLanes;
+
+private:
+    void record(const QString& call, const std::function<void()>& then = {})
+    {
+        calls << call;
+        if (then)
+            then();
+    }
+};
+
+class RecordingDisplayOutputs final : public TDisplayOutputs {
+public:
+    void UpdateVEXL() override { calls << QStringLiteral("UpdateVEXL"); }
+    void UpdateCalypso() override { calls << QStringLiteral("UpdateCalypso"); }
+    void UpdateColorado() override { calls << QStringLiteral("UpdateColorado"); }
+    void SendHeatToDevices() override { calls << QStringLiteral("SendHeatToDevices"); }
+    void HeatToDisplay(const TDisplayHeat& heat) override
+    {
+        calls << QStringLiteral("HeatToDisplay");
+        heats << heat;
+    }
+    void MeetToDisplay(const TDisplayMeet& meet) override
+    {
+        calls << QStringLiteral("MeetToDisplay");
+        meets << meet;
+    }
+    void CompetitorToDisplay(int laneNumber, const TDisplayCompetitor& competitor) override
+    {
+        calls << QStringLiteral("CompetitorToDisplay %1").arg(laneNumber);
+        competitors << qMakePair(laneNumber, competitor);
+    }
+
+    QStringList calls;
+    QList<TDisplayHeat> heats;
+    QList<TDisplayMeet> meets;
+    QList<QPair<int, TDisplayCompetitor>> competitors;
+};
+
+class RecordingRecordsAndClassification final : public TRecordsAndClassification {
+public:
+    void LoadCurrentRecords() override { calls << QStringLiteral("LoadCurrentRecords"); }
+    void ClearClassification() override { calls << QStringLiteral("ClearClassification"); }
+
+    QStringList calls;
+};
+
+class RecordingSplashRequests final : public TSplashRequests {
+public:
+    void AskSplashForNames(int lenEventId, int lenHeatId) override { asked << qMakePair(lenEventId, lenHeatId); }
+
+    QList<QPair<int, int>> asked;
+};
+
+class RecordingLevelEditors final : public TLevelEditors {
+public:
+    void EditLevel(TNavLevel level, QObject* sender) override { edited << qMakePair(level, sender); }
+
+    QList<QPair<TNavLevel, QObject*>> edited;
+};
+
+class RecordingCurrentMessages final : public TCurrentMessages {
+public:
+    void ShowCurrentMessage(const QString& text) override { texts << text; }
+
+    QStringList texts;
+};
+
+// One fake of each, owned here; neighbours() hands them to a plain class.
+struct RecordingNeighbours {
+    RecordingConsoleLink console;
+    RecordingRaceControl race;
+    RecordingDisplayOutputs displays;
+    RecordingRecordsAndClassification results;
+    RecordingSplashRequests splash;
+    RecordingLevelEditors editors;
+    RecordingCurrentMessages messages;
+
+    TNeighbours neighbours() { return { console, race, displays, results, splash, editors, messages }; }
+};
+
+// One fake of each put into the main window's slots (which own them), before
+// the navigation is connected; the pointers stay valid as long as the window.
+struct InstalledNeighbours {
+    RecordingConsoleLink* console = nullptr;
+    RecordingRaceControl* race = nullptr;
+    RecordingDisplayOutputs* displays = nullptr;
+    RecordingRecordsAndClassification* results = nullptr;
+    RecordingSplashRequests* splash = nullptr;
+    RecordingLevelEditors* editors = nullptr;
+    RecordingCurrentMessages* messages = nullptr;
+
+    template <class Window>
+    static InstalledNeighbours into(Window& window)
+    {
+        InstalledNeighbours fakes;
+        window.ConsoleLink = own(fakes.console);
+        window.RaceControl = own(fakes.race);
+        window.DisplayOutputs = own(fakes.displays);
+        window.RecordsAndClassification = own(fakes.results);
+        window.SplashRequests = own(fakes.splash);
+        window.LevelEditors = own(fakes.editors);
+        window.CurrentMessages = own(fakes.messages);
+        return fakes;
+    }
+
+private:
+    template <class Fake>
+    static std::unique_ptr<Fake> own(Fake*& raw)
+    {
+        auto fake = std::make_unique<Fake>();
+        raw = fake.get();
+        return fake;
+    }
+};
+
+} // namespace testsupport

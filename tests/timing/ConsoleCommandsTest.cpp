@@ -1,0 +1,89 @@
+#include "timing/ConsoleCommands.h"
+
+#include "tests/support/ScopedServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct LineCase {
+    const char* label;
+    std::function<QByteArray()> build;
+    QByteArray expected;
+};
+
+TEST(ConsoleCommands, EveryLineByteForByte)
+{
+    using namespace ConsoleCommands;
+    const testsupport::ScopedLocale locale(':', '.');
+    const LineCase cases[] = {
+        { "version query", VersionQuery, "NSF?\r" },
+        { "race state query", RaceStateQuery, "SST?\r" },
+        { "init ZRC", InitZrc, "ZRCINIT\r" },
+        { "init BRQ", InitBrq, "BRQINIT\r" },
+        { "init both in one write", InitBoth, "BRQINIT\rZRCINIT\r" },
+        { "records", Rec, "REC\r" },
+        { "start race", StartRace, "AST\r" },
+        { "ready for start", ReadyForStart, "SSTR\r" },
+        { "stop race", StopRace, "SSTS\r" },
+        { "lane on", [] { return LaneMode(3, true); }, "SLM030\r" },
+        { "lane off", [] { return LaneMode(12, false); }, "SLM121\r" },
+        { "lane 0", [] { return LaneMode(0, true); }, "SLM000\r" },
+        { "lane keeps two digits", [] { return LaneMode(123, true); }, "SLM230\r" },
+        { "restored reaction", [] { return StartDifference(1, 0, 6500); }, "DTVM01000         0.6500\r" },
+        { "takeover after touch 12", [] { return StartDifference(10, 12, 12345); }, "DTVM10012         1.2345\r" },
+        { "early start", [] { return StartDifference(4, 0, -100); }, "DTVM04000  -      0.0100\r" },
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(c.build(), c.expected) << c.label;
+}
+
+TEST(ConsoleCommands, StartDifferenceUsesTheOperatorsSeparators)
+{
+    const testsupport::ScopedLocale locale('.', ',');
+    EXPECT_EQ(ConsoleCommands::StartDifference(2, 0, 615000), "DTVM02000      1.01,5000\r");
+}
+
+TEST(ConsoleCommands, LinesAsTheConsoleReadsThem)
+{
+    using namespace ConsoleCommands;
+    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
+        {VersionQuery(), "NSF?\r"},
+        {Delay('M', 15), "DTM015\r"},
+        {TriggerDirection('H', 1), "TRH1\r"},
+        {BlockTime('A', 5), "BMA05\r"},
+        {StartSignalFrequency(1000), "FLS1000\r"},
+        {BoardSettings(9600, 1, 5, 3, 250), "SGM09600105" "3250\r"},
+        // A number longer than its field keeps its last digits.
+        {VideoSettings(115200, 1, 5), "SVM15200105\r"},
+        {BoardBrightness(7), "DTGK    7\r"},
+        {PrinterSettings(9600, 1, 0), "SDM0960010\r"},
+        {SyncToPc(12 * 36000000 + 30 * 600000 + 1234), "SYNA12:30:00.1234\r"},
+        {RaceEvent(12), "BEW0012\r"},
+        {RaceHeat(3), "LNR0003\r"},
+        {RaceTouches(8), "ANS008\r"},
+        {InsertTime(3, 0, 'C', 2, 10 * 36000000 + 5 * 10000), "IDT030C002110:00:05.0000\r"},
+        {LaneTouches(4, 8), "SBA04008\r"},
+        {PrinterLine(" "), "DTP \r"},
+        {DayTimeOn('L'), "DAYLON\r"},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(line, expected);
+
+    // The eight bus configurations.
+    QList<QByteArray> bus;
+    for (const bool fromOne : {true, false})
+        for (const bool finish : {true, false})
+            for (const bool turn : {true, false})
+                bus << BusConfigurationFor(fromOne, finish, turn);
+    EXPECT_EQ(bus, (QList<QByteArray>{"ZRIS0W0\r", "ZRIS0W1\r", "ZRIS1W0\r", "ZRIS1W1\r", "ZRIS2W2\r", "ZRIS2W3\r",
+                                      "ZRIS3W2\r", "ZRIS3W3\r"}));
+}
+
+} // namespace
