@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -46,14 +48,16 @@ public:
 
     QString fill(const QString& text, const Scope& scope) const
     {
-        static const QRegularExpression detail(QStringLiteral("<detail\\s+dataset=\"([^\"]*)\"\\s*>(.*?)</detail>"),
+        static const QRegularExpression detail(QStringLiteral("<detail\\b([^>]*)>(.*?)</detail>"),
                                                QRegularExpression::DotMatchesEverythingOption);
         QString out;
         qsizetype from = 0;
         for (auto it = detail.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             out += flat(text.mid(from, match.capturedStart() - from), scope);
-            out += details(match.captured(1), match.captured(2), scope);
+            const int columns = attribute(match.captured(1), QStringLiteral("columns")).toInt();
+            out += details(attribute(match.captured(1), QStringLiteral("dataset")), match.captured(2), std::max(1, columns),
+                           scope);
             from = match.capturedEnd();
         }
         out += flat(text.mid(from), scope);
@@ -61,7 +65,9 @@ public:
     }
 
 private:
-    QString details(const QString& name, const QString& inner, const Scope& scope) const
+    // The linked rows of a detail. With columns above 1 the inner text holds
+    // the cells of one row of the detail, and that many rows share a table row.
+    QString details(const QString& name, const QString& inner, int columns, const Scope& scope) const
     {
         const RowSet* rows = data_.rows(name);
         if (!rows)
@@ -76,8 +82,14 @@ private:
                 continue;
             sub.rows[name] = row;
             sub.line = ++line;
+            if (columns > 1 && line % columns == 1)
+                out += QStringLiteral("<tr>");
             out += flat(inner, sub);
+            if (columns > 1 && line % columns == 0)
+                out += QStringLiteral("</tr>");
         }
+        if (columns > 1 && line % columns != 0)
+            out += QStringLiteral("</tr>");
         return out;
     }
 

@@ -22,6 +22,7 @@
 //   <band type="body" dataset="Rows" keep="together">   once per row of Rows (or once without dataset)
 //     {{Rows.Column}} {{Line}}                          values, escaped; Line counts the band's rows
 //     <detail dataset="Sub">...{{Sub.Column}}...</detail>  the rows of Sub linked to the current row
+//     <detail dataset="Sub" columns="2"><td>..</td></detail>  cells of two rows of Sub per table row
 //     <if test="Rows.Column">...</if>                   shown when the value is not empty
 //     <if test="Rows.Column != T">...</if>              also == and !=
 //     <td style="{{style:rule:Rows.Column}}">           a cell style from a rule of the program

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxService.h"
 #include "race/LaneUnit.h"
+#include "results/MainWindowReports.h"
 #include "results/PrintRun.h"
 
 #include <QAction>
@@ -49,6 +50,7 @@ void TForm1::ConnectPrintMenu()
         disconnect(item, &QAction::triggered, this, nullptr);
         connect(item, &QAction::triggered, this, [this, item] { PrintCurrentEvent1Click(item); });
     }
+    ConnectResultReports(*this);
 }
 
 void TForm1::PrintCurrentEvent1Click(QObject* Sender)

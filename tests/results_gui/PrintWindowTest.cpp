@@ -1,9 +1,4 @@
-#include "database/CompetitionDatabase.h"
-#include "foundations/KeDB.h"
-#include "results/PrintRun.h"
-#include "shell/Unit1.h"
-#include "tests/navigation/NavigationFixture.h"
-#include "tests/support/ScriptedMessageBox.h"
+#include "PrintWindowRig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,52 +7,18 @@
 
 namespace {
 
-constexpr int kStart = 10 * 36000000;
-
-// The main window on a copy of a fixture database with one heat of two
-// swimmers, the heat held in the run store.
-struct PrintWindow {
-    testsupport::ScriptedMessageBox boxes;
-    NavigationFixtureDb fixture;
-    std::unique_ptr<TForm1> form;
-    int heat = 0;
-    QList<QObject*> reports;
-
-    PrintWindow()
-    {
-        const int session = fixture.AddSession(fixture.AddMeet("Open", "NOR"), 1, "Day 1");
-        const int event = fixture.AddEvent(session, 1, 100, 1, "100m Free");
-        heat = fixture.AddHeat(event, 1);
-        fixture.AddTime(fixture.AddLane(heat, 0, false), 0, kStart, "I", "R");
-        for (int lane = 1; lane <= 2; ++lane) {
-            const int competitor = fixture.Exec("INSERT INTO Competitors (LastName) VALUES (?)", {"L" + QString::number(lane)});
-            const int laneId = fixture.AddLane(heat, lane, true, competitor);
-            fixture.AddTime(laneId, 1, kStart + 300000 + lane * 1000, "T", "T");
-            fixture.AddTime(laneId, 2, kStart + 600000 + lane * 1000, "T", "S");
-        }
-        fixture.db().close();
-
-        form = std::make_unique<TForm1>();
-        form->Tools = std::make_unique<TRegTools>();
-        form->CreateDatabase();
-        form->Runs.HeatID = heat;
-        form->PrintReportHook = [this](QObject* sender, TPrintRun&) { reports << sender; };
-    }
-
-    bool Open() { return form->LoadDatabase(fixture.path()); }
-    QStringList Results()
-    {
-        QStringList rows;
-        const platform::RowSet set = form->SendSQLQry("SELECT LastName, Rank FROM PrintResults ORDER BY ID");
-        for (int r = 0; r < set.rowCount(); ++r)
-            rows << set.value(r, 0).asString() + "|" + set.value(r, 1).asString();
-        return rows;
-    }
-};
+QStringList results(TForm1& form)
+{
+    QStringList rows;
+    const platform::RowSet set = form.SendSQLQry("SELECT LastName, Rank FROM PrintResults ORDER BY ID");
+    for (int r = 0; r < set.rowCount(); ++r)
+        rows << set.value(r, 0).asString() + "|" + set.value(r, 1).asString();
+    return rows;
+}
 
 TEST(PrintWindowTest, WithoutDatabaseSaysSoOnceAndChangesNothing)
 {
-    PrintWindow window;
+    PrintWindow window({}, false);
     window.form->ReleaseDatabase();
     window.boxes.expect(platform::IDOK);
     window.form->PrintCurrentEvent1->trigger();
@@ -69,10 +30,10 @@ TEST(PrintWindowTest, WithoutDatabaseSaysSoOnceAndChangesNothing)
 
 TEST(PrintWindowTest, MenuItemsRunTheTablesAndThenTheReport)
 {
-    PrintWindow window;
+    PrintWindow window({{"L1", 62.0}, {"L2", 63.0}}, false);
     ASSERT_TRUE(window.Open());
     window.form->ResultofCurrentHeat1->trigger();
-    EXPECT_EQ(window.Results(), QStringList({"L1|1", "L2|2"}));
+    EXPECT_EQ(results(*window.form), QStringList({"L1|1", "L2|2"}));
     window.form->PrintCurrentEvent1->trigger();
     EXPECT_EQ(window.reports, QList<QObject*>({window.form->ResultofCurrentHeat1, window.form->PrintCurrentEvent1}));
 

@@ -1,0 +1,410 @@
+#include "platform/ReportRender.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<QTextDocument> bandDocument(const QString& html, QPagedPaintDevice& device, double width)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->documentLayout()->setPaintDevice(&device);
+    document->setDocumentMargin(0);
+    QFont font = document->defaultFont();
+    font.setPointSizeF(9);
+    document->setDefaultFont(font);
+    document->setHtml(html);
+    document->setTextWidth(width);
+    return document;
+}
+
+} // namespace
+
+struct ReportLayout::Impl {
+    const FilledReport& report;
+    QPagedPaintDevice& device;
+    double width = 0;
+    double height = 0;
+    std::vector<std::unique_ptr<QTextDocument>> title, header, body;
+    std::vector<const ReportBand*> footerBands;
+    double titleHeight = 0, headerHeight = 0, footerHeight = 0;
+    int pages = 1;
+
+    Impl(const FilledReport& r, QPagedPaintDevice& d)
+        : report(r)
+        , device(d)
+    {
+    }
+
+    std::unique_ptr<QTextDocument> footer(int page, int total) const
+    {
+        QString html;
+        for (const ReportBand* band : footerBands)
+            html += withPageNumbers(band->html, page, total);
+        return bandDocument(html, device, width);
+    }
+};
+
+ReportLayout::ReportLayout(const FilledReport& report, QPagedPaintDevice& device)
+    : impl_(new Impl(report, device))
+{
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, report.marginsMm,
+                                     QPageLayout::Millimeter));
+    const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    impl_->width = paintRect.width();
+    impl_->height = paintRect.height();
+
+    for (const ReportBand& band : report.bands) {
+        auto document = bandDocument(band.html, device, impl_->width);
+        switch (band.kind) {
+        case ReportBand::Title:
+            impl_->titleHeight += document->size().height();
+            impl_->title.push_back(std::move(document));
+            break;
+        case ReportBand::PageHeader:
+            impl_->headerHeight += document->size().height();
+            impl_->header.push_back(std::move(document));
+            break;
+        case ReportBand::PageFooter:
+            impl_->footerBands.push_back(&band);
+            break;
+        case ReportBand::Body:
+            impl_->body.push_back(std::move(document));
+            break;
+        }
+    }
+    // The footer with the widest page numbers the report can have.
+    impl_->footerHeight = impl_->footer(9999, 9999)->size().height();
+
+    // Counting pass: every body band gets its page.
+    const double bottom = impl_->height - impl_->footerHeight;
+    int page = 1;
+    double top = impl_->titleHeight + impl_->headerHeight;
+    size_t index = 0;
+    for (const ReportBand& band : report.bands) {
+        if (band.kind != ReportBand::Body)
+            continue;
+        const double bandHeight = impl_->body[index++]->size().height();
+        const double pageTop = impl_->headerHeight;
+        // A band that does not fit moves on whole; only one higher than a
+        // page is split.
+        const bool fits = top + bandHeight <= bottom;
+        const bool fitsOnAPage = pageTop + bandHeight <= bottom;
+        if (!fits && top > pageTop && fitsOnAPage) {
+            ++page;
+            top = pageTop;
+        }
+        Placement placement{page, top, top + bandHeight > bottom};
+        placements_.append(placement);
+        top += bandHeight;
+        // A band higher than a page runs on over the following pages.
+        while (top > bottom) {
+            ++page;
+            top = pageTop + (top - bottom);
+        }
+    }
+    impl_->pages = page;
+}
+
+ReportLayout::~ReportLayout()
+{
+    delete impl_;
+}
+
+int ReportLayout::pageCount() const
+{
+    return impl_->pages;
+}
+
+bool ReportLayout::paint()
+{
+    QPainter painter;
+    if (!painter.begin(&impl_->device))
+        return false;
+    const double bottom = impl_->height - impl_->footerHeight;
+    const int total = impl_->pages;
+
+    auto drawAt = [&painter](QTextDocument& document, double top, double clipTop, double clipBottom) {
+        painter.save();
+        painter.setClipRect(QRectF(0, clipTop, document.textWidth(), clipBottom - clipTop));
+        painter.translate(0, top);
+        document.drawContents(&painter);
+        painter.restore();
+    };
+    auto pageFrame = [&](int page) {
+        double top = 0;
+        if (page == 1)
+            for (auto& document : impl_->title) {
+                drawAt(*document, top, top, top + document->size().height());
+                top += document->size().height();
+            }
+        for (auto& document : impl_->header) {
+            drawAt(*document, top, top, top + document->size().height());
+            top += document->size().height();
+        }
+        auto footer = impl_->footer(page, total);
+        drawAt(*footer, impl_->height - impl_->footerHeight, bottom, impl_->height);
+    };
+
+    int current = 1;
+    pageFrame(current);
+    for (size_t i = 0; i < impl_->body.size(); ++i) {
+        const Placement& placement = placements_[static_cast<int>(i)];
+        while (current < placement.page) {
+            impl_->device.newPage();
+            pageFrame(++current);
+        }
+        QTextDocument& document = *impl_->body[i];
+        double top = placement.top;
+        const double pageTop = impl_->headerHeight;
+        const double bandHeight = document.size().height();
+        double drawn = 0;
+        while (true) {
+            const double visible = std::min(bandHeight - drawn, bottom - top);
+            drawAt(document, top - drawn, top, top + visible);
+            drawn += visible;
+            if (drawn >= bandHeight - 0.5)
+                break;
+            impl_->device.newPage();
+            pageFrame(++current);
+            top = pageTop;
+        }
+    }
+    painter.end();
+    return true;
+}
+
+bool writeReportPdf(const FilledReport& report, const QString& path, const QString& title, const QString& creator)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(title.isEmpty() ? report.name : title);
+    writer.setCreator(creator);
+    ReportLayout layout(report, writer);
+    return layout.paint();
+}
+
+} // namespace platform
+
+// --- exports ------------------------------------------------------------------
+
+#include <xlsxwriter.h>
+#include <zip.h>
+
+namespace platform {
+
+namespace {
+
+QString bodyHtml(const FilledReport& report)
+{
+    QString html;
+    for (ReportBand::Kind kind : {ReportBand::Title, ReportBand::PageHeader, ReportBand::Body})
+        for (const ReportBand* band : report.bandsOf(kind))
+            html += band->html + QLatin1Char('\n');
+    return html;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+void collectRows(QTextFrame* frame, QList<QStringList>& rows)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* child = it.currentFrame()) {
+            if (auto* table = qobject_cast<QTextTable*>(child)) {
+                for (int r = 0; r < table->rows(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < table->columns(); ++c) {
+                        const QTextTableCell cell = table->cellAt(r, c);
+                        QTextCursor cursor = cell.firstCursorPosition();
+                        cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                        cells << cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char(' ')).trimmed();
+                    }
+                    rows << cells;
+                }
+            } else {
+                collectRows(child, rows);
+            }
+        } else {
+            const QTextBlock block = it.currentBlock();
+            for (const QString& line : block.text().split(QChar::LineSeparator)) {
+                const QString text = line.trimmed();
+                if (!text.isEmpty())
+                    rows << QStringList(text);
+            }
+        }
+    }
+}
+
+QString xmlEscaped(const QString& text)
+{
+    QString out = text.toHtmlEscaped();
+    return out;
+}
+
+} // namespace
+
+QList<QStringList> reportRows(const FilledReport& report)
+{
+    QTextDocument document;
+    document.setHtml(bodyHtml(report));
+    QList<QStringList> rows;
+    collectRows(document.rootFrame(), rows);
+    return rows;
+}
+
+bool exportReportHtml(const FilledReport& report, const QString& path)
+{
+    return writeWhole(path, report.html().toUtf8());
+}
+
+bool exportReportCsv(const FilledReport& report, const QString& path)
+{
+    QString text;
+    for (const QStringList& row : reportRows(report)) {
+        QStringList cells;
+        for (QString cell : row) {
+            if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')))
+                cell = QLatin1Char('"') + cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            cells << cell;
+        }
+        text += cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    }
+    return writeWhole(path, text.toUtf8());
+}
+
+bool exportReportOdt(const FilledReport& report, const QString& path)
+{
+    QTextDocument document;
+    document.setHtml(bodyHtml(report));
+    document.setMetaInformation(QTextDocument::DocumentTitle, report.name);
+    QTextDocumentWriter writer(path, "odf");
+    return writer.write(&document);
+}
+
+bool exportReportRtf(const FilledReport& report, const QString& path)
+{
+    auto escaped = [](const QString& text) {
+        QByteArray out;
+        for (QChar c : text) {
+            const ushort u = c.unicode();
+            if (c == u'\\' || c == u'{' || c == u'}')
+                out += '\\' + QByteArray(1, static_cast<char>(u));
+            else if (u < 0x20)
+                out += ' ';
+            else if (u < 0x80)
+                out += static_cast<char>(u);
+            else
+                out += "\\u" + QByteArray::number(static_cast<short>(u)) + '?';
+        }
+        return out;
+    };
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\info{\\title " + escaped(report.name)
+        + "}{\\doccomm Tarvelon RTF Export}}\\f0\\fs18\n";
+    for (const QStringList& row : reportRows(report)) {
+        QByteArray line;
+        for (int i = 0; i < row.size(); ++i)
+            line += (i ? "\\tab " : "") + escaped(row[i]);
+        rtf += line + "\\par\n";
+    }
+    rtf += "}\n";
+    return writeWhole(path, rtf);
+}
+
+bool exportReportOds(const FilledReport& report, const QString& path)
+{
+    QString content = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+        "<office:body><office:spreadsheet><table:table table:name=\"%1\">")
+                          .arg(xmlEscaped(report.name.isEmpty() ? QStringLiteral("Report") : report.name));
+    for (const QStringList& row : reportRows(report)) {
+        content += QStringLiteral("<table:table-row>");
+        for (const QString& cell : row)
+            content += QStringLiteral("<table:table-cell office:value-type=\"string\"><text:p>") + xmlEscaped(cell)
+                + QStringLiteral("</text:p></table:table-cell>");
+        content += QStringLiteral("</table:table-row>");
+    }
+    content += QStringLiteral("</table:table></office:spreadsheet></office:body></office:document-content>\n");
+    const QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+        "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+        "<manifest:file-entry manifest:full-path=\"meta.xml\" manifest:media-type=\"text/xml\"/>"
+        "</manifest:manifest>\n";
+    const QByteArray meta =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" office:version=\"1.2\"><office:meta>"
+        "<meta:generator>Tarvelon ODS Export</meta:generator></office:meta></office:document-meta>\n";
+    const QByteArray mimetype = "application/vnd.oasis.opendocument.spreadsheet";
+
+    QFile::remove(path);
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    const QByteArray contentBytes = content.toUtf8();
+    bool ok = true;
+    const std::pair<const char*, const QByteArray*> entries[] = {
+        {"mimetype", &mimetype}, {"META-INF/manifest.xml", &manifest}, {"meta.xml", &meta}, {"content.xml", &contentBytes}};
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes->constData(), static_cast<zip_uint64_t>(bytes->size()), 0);
+        const zip_int64_t index = source ? zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            ok = false;
+            break;
+        }
+        // The mimetype entry stays uncompressed, as the format asks.
+        if (std::string_view(name) == "mimetype")
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    if (!ok) {
+        zip_discard(archive);
+        return false;
+    }
+    return zip_close(archive) == 0;
+}
+
+bool exportReportXlsx(const FilledReport& report, const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* workbook = workbook_new(file.constData());
+    if (!workbook)
+        return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    const QList<QStringList> rows = reportRows(report);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                   rows[r][c].toUtf8().constData(), nullptr);
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+} // namespace platform
