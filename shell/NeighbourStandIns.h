@@ -1,30 +1,19 @@
 #pragma once
 
-#include "boards/DisplayOutputs.h"
 #include "boards/RaceBoards.h"
 #include "exchange/SplashRequests.h"
 #include "results/RecordsAndClassification.h"
 #include "timing/HandTimerLink.h"
 
 // The stand-ins of the parts beside the navigation and the heat load that are
-// not built yet. Each does nothing: the boards, the display library, the record
-// lists, the classification, Splash and the hand-held timer are not told anything. (Race control,
-// the level editors, the console link and the current-messages window are the
-// main window's own: race/MainWindowRaceControl.h, database/MainWindowLevelEditors.h,
-// timing/MainWindowConsoleLink.h.) The main window starts
+// not built yet. Each does nothing: the lane boards, the record lists, the
+// classification, Splash and the hand-held timer are not told anything. (Race
+// control, the level editors, the console link, the boards' outputs and the
+// current-messages window are the main window's own: race/MainWindowRaceControl.h,
+// database/MainWindowLevelEditors.h, timing/MainWindowConsoleLink.h,
+// boards/MainWindowDisplayOutputs.h.) The main window starts
 // with these; a part, once built, takes its stand-in's place in TForm1's
 // constructor and its class here goes.
-
-class TDisplayOutputsStandIn final : public TDisplayOutputs {
-public:
-    void UpdateVEXL() override {}
-    void UpdateCalypso() override {}
-    void UpdateColorado() override {}
-    void SendHeatToDevices() override {}
-    void HeatToDisplay(const TDisplayHeat&) override {}
-    void MeetToDisplay(const TDisplayMeet&) override {}
-    void CompetitorToDisplay(int, const TDisplayCompetitor&) override {}
-};
 
 class TRecordsAndClassificationStandIn final : public TRecordsAndClassification {
 public:

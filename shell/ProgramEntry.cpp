@@ -19,6 +19,7 @@
 #include "lenex/ImportLenexUnit.h"
 #include "platform/AppException.h"
 #include "platform/DesktopDialogs.h"
+#include "platform/LogindKeepAwake.h"
 #include "platform/MessageBoxService.h"
 #include "results/ClassFormUnit.h"
 #include "settings/AdvancedSettingsUnit.h"
@@ -166,6 +167,7 @@ int RunProgram(int argc, char** argv)
     try {
         InitialiseApplication();
         platform::installDesktopDialogs();
+        platform::installLogindKeepAwake();
 
         CreateProgramWindows();
         if (!TApplication::Terminated()) {

@@ -10,6 +10,7 @@
 #include "timing/KeCom.h"
 #include "timing/MainWindowConsoleLink.h"
 #include "race/MainWindowHeatHandOver.h"
+#include "boards/MainWindowDisplayOutputs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -163,7 +164,7 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
     , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
     , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
-    , DisplayOutputs(std::make_unique<TDisplayOutputsStandIn>())
+    , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
     , RecordsAndClassification(std::make_unique<TRecordsAndClassificationStandIn>())
     , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
     , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
@@ -517,6 +518,10 @@ void TForm1::createTimers()
     connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });
     connect(HyTekAutoImportTimer, &QTimer::timeout, this, [this] { HyTekAutoImportTimerTimer(HyTekAutoImportTimer); });
     connect(CheckTaktorConnected, &QTimer::timeout, this, [this] { CheckTaktorConnectedTimer(); });
+    connect(SearchForHardwareTimeoutTimer, &QTimer::timeout, this,
+            [this] { SearchForHardwareTimeoutTimerTimer(SearchForHardwareTimeoutTimer); });
+    connect(LifeTickTimeout, &QTimer::timeout, this, [this] { LifeTickTimeoutTimer(LifeTickTimeout); });
+    connect(FSBTimer, &QTimer::timeout, this, [this] { FSBTimerTimer(FSBTimer); });
 }
 
 void TForm1::createFileDialogs()

@@ -234,6 +234,50 @@ public:
     // The hand-held timer runs a program (it then stands in for the console).
     bool HandTimerRunsProgram() const { return false; }
 
+    // --- console handshake, settings chain, clock and notices (timing/) --------
+    // The connection state; entering Operational holds the keep-awake request
+    // and starts the life-tick watchdog, leaving it gives both up.
+    TComState CurrentComState() const;
+    void SetComState(TComState State);
+    // The connection step of one received line (not a life tick).
+    void HandshakeStep(const QByteArray& line);
+    void RaceStateAnswered(const QByteArray& line);
+    void BusReportChecked(const QByteArray& line);
+    // Lane buses, touches and "Number of Lanes" from a bus report.
+    void ApplyBusReport(const QByteArray& line);
+    void SendInitCommand();
+    void StartClockSync();
+    void EnterRaceInfoOrOperational();
+    void EnterOperational();
+    void RaceInfoEchoed();
+    // A modal box of the handshake: the search timer waits and the
+    // communication window stays behind while it is open.
+    int AskDuringHandshake(const QString& Text, const QString& Caption, unsigned Flags);
+    void ShowHandshakeWindow(const QString& StateText);
+    void SetHandshakeText(const QString& StateText);
+    void SearchForHardwareTimeoutTimerTimer(QObject* Sender);
+    void LifeTickTimeoutTimer(QObject* Sender);
+    // The operator closed the communication window during the handshake.
+    void HandshakeCancelledByOperator();
+    void ConsoleLifeTick(const QByteArray& line);
+    void ApplyVersionAnswer(const QByteArray& line);
+    void ApplySettingsEcho(const QByteArray& line);
+    // The notices of one received line, in every connection state.
+    void HandleConsoleNotice(const QByteArray& line);
+    void RaceStateNotice(const QByteArray& line);
+    void TimeRecordNotice(const QByteArray& line);
+    // "INI": the console went back to heat 1 of event 1; the window follows.
+    void ConsoleResetToFirstHeat();
+    void FSBTimerTimer(QObject* Sender);
+    // "BEW", "LNR" and "ANS": the run store's event, heat and touches.
+    void SendRaceInformation();
+    void SendHeatToDevices();
+    // Appends the heat's state line to the outgoing Splash file.
+    void SendStatusToSplash(int LenEventID, int LenHeatID);
+    void SendCurrentStatusToSplash();
+    void HoldKeepAwake();
+    void ReleaseKeepAwake();
+
     // --- lane panels and layout ---------------------------------------------
     // Creates the 33 lane panels with their settings, texts and events; the
     // panels of the lanes in use are shown.
@@ -559,6 +603,13 @@ public:
     bool ReloadLanes = false;
     bool DeleteWrongTimesAtStart = false;
     qint32 PendingDTPAnswers = 0;
+    // The firmware warning was shown since the console port was opened.
+    bool FirmwareWarningShown = false;
+    // The console's time of day at an external synchronisation.
+    qint32 OstrabSyncTime = 0;
+    // What the about box shows of the console: its kind and its version.
+    QString HardwareTypeText;
+    QString HardwareVersionText;
     QString ProgramCaption;
     QString CommonDocumentsDir;
     qint32 LifeTickTime = 0;

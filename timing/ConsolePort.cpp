@@ -5,9 +5,11 @@
 #include "foundations/Constants.h"
 #include "platform/AppException.h"
 #include "platform/BeepService.h"
+#include "platform/KeepAwake.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "settings/SettingValues.h"
+#include "timing/ComState.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/KeCom.h"
@@ -36,10 +38,15 @@ void TForm1::CreateConsolePort()
         OnConsolePortError(sender, static_cast<int>(kind), message);
     };
     COMOxel->OnCTSChange = [this](TKComThread* sender) { OnConsoleCTSChange(sender); };
+    RenewKeepAwake = [] {
+        QString reason;
+        platform::keepAwakeService().hold(reason);
+    };
 }
 
 void TForm1::ReleaseConsolePort()
 {
+    ReleaseKeepAwake();
     if (!COMOxel)
         return;
     COMOxel->SetDTR(false);
@@ -125,15 +132,12 @@ void TForm1::ComPortChanged()
                 if (setting == 0 && Tools)
                     DebugLog(QStringLiteral("Taktor found: bus driver version:") + Tools->GetUsbDriverVersion()
                              + QStringLiteral(" port driver version:") + Tools->GetFtdiDriverVersion());
-                ComState = TComState::WaitingForVersion;
+                FirmwareWarningShown = false;
+                SetComState(TComState::WaitingForVersion);
                 SendConsoleCommand(ConsoleCommands::VersionQuery());
                 CheckTaktorConnected->stop();
                 SearchForHardwareTimeoutTimer->start();
-                if (Commdialog) {
-                    Commdialog->CommStateL->setText(Messages[63]);
-                    Commdialog->show();
-                    Commdialog->raise();
-                }
+                ShowHandshakeWindow(Messages[63]);
             } else {
                 StatusBar1->setPanelText(kTimingStatusPanel, Messages[4] + QLatin1Char(' ') + ConsolePortName());
                 DebugLog(QStringLiteral("Could not open Serial Port: ") + ConsolePortName() + QStringLiteral(" ")
@@ -184,7 +188,7 @@ void TForm1::OnConsolePortError(TKComThread* Port, int Kind, const QString& Mess
         return;
     Port->SetDTR(false);
     Port->Close();
-    AvoidStandby->stop();
+    ReleaseKeepAwake();
     StatusBar1->setPanelText(kTimingStatusPanel, Messages[7] + QLatin1Char(' ') + ConsolePortName());
     DebugLog(QStringLiteral("Serial Port lost: ") + ConsolePortName());
     if (Settings.TimingComPort == 0)

@@ -297,6 +297,7 @@ TEST_F(ConsoleLink, UnpluggedConsoleIsReportedAndTheProgramGoesOn)
 TEST_F(ConsoleLink, BusConfigurationAndPaperChangeLines)
 {
     TForm1& window = startOnSimulator();
+    window.SearchForHardwareTimeoutTimer->stop(); // no repeated version question in between
     console.clearReceived();
     window.Settings.CountLanesFrom = 1;
     window.Settings.FinishBusOnFirstLane = true;

@@ -1,0 +1,32 @@
+#include "platform/KeepAwake.h"
+
+namespace platform {
+namespace {
+
+class NoKeepAwake final : public KeepAwakeService {
+public:
+    bool hold(QString& reason) override
+    {
+        reason = QStringLiteral("no keep-awake service");
+        return false;
+    }
+    void release() override {}
+    bool held() const override { return false; }
+};
+
+KeepAwakeService* installed = nullptr;
+
+} // namespace
+
+KeepAwakeService& keepAwakeService()
+{
+    static NoKeepAwake none;
+    return installed ? *installed : none;
+}
+
+void setKeepAwakeService(KeepAwakeService* service)
+{
+    installed = service;
+}
+
+} // namespace platform
