@@ -103,24 +103,25 @@ TEST_F(SettingsOk, PanelsTakeTheNewValues)
     EXPECT_EQ(storedBool(&TSettings::TakeManualAutomatic), 1);
 }
 
-// A store that cannot be written is named in one message; the record still
-// takes the new values and no value stops the others from being tried.
+// A store that cannot be written is named once, by the store itself; the
+// record still takes the new values and the store goes on in memory.
 TEST_F(SettingsOk, AStoreThatCannotBeWrittenIsShownOnce)
 {
     QFile blocker(dir.filePath(QStringLiteral("blocked")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    boxes.expect(platform::IDOK);
+    QStringList faults;
+    TRegTools::SetStoreFaultHandler([&](const QString& text) { faults << text; });
     runSettings([&](TSettingsForm& d) {
         type(d.BlockTimeFinish->edit(), QStringLiteral("20"));
         TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("blocked/Tarvelon.reg")));
         click(d.OKB);
     });
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Number of Lanes"))) << boxes.shown()[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Show new record"))) << boxes.shown()[0].text.toStdString();
+    TRegTools::SetStoreFaultHandler({});
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].contains(QStringLiteral("blocked"))) << faults[0].toStdString();
+    EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(form->Settings.BlockTimeForFinish, 200000);
-    EXPECT_EQ(form->ErrorText, boxes.shown()[0].text);
 }
 
 } // namespace
