@@ -1,28 +1,14 @@
 #include "lenex/LenexImport.h"
+#include "lenex/LenexElements.h"
 
 #include "foundations/KeTools.h"
 #include "lenex/LenexValues.h"
 #include "platform/ClockService.h"
 #include "platform/DatabaseError.h"
 
-namespace {
-
-bool has(const QDomElement& element, const char* name)
-{
-    return element.hasAttribute(QLatin1String(name));
-}
-
-QString text(const QDomElement& element, const char* name)
-{
-    return element.attribute(QLatin1String(name));
-}
-
-int idOf(const platform::DataSet& table)
-{
-    return table.field(QStringLiteral("ID")).asInteger();
-}
-
-} // namespace
+using lenex::has;
+using lenex::text;
+using lenex::idOf;
 
 QString TLenexImport::QuoteSQL(const QString& value)
 {

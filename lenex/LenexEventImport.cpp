@@ -1,19 +1,12 @@
 #include "lenex/LenexImport.h"
-
+#include "lenex/LenexElements.h"
 #include "lenex/LenexValues.h"
 
+using lenex::has;
+using lenex::text;
+using lenex::idOf;
+
 namespace {
-
-bool has(const QDomElement& element, const char* name)
-{
-    return element.hasAttribute(QLatin1String(name));
-}
-
-QString text(const QDomElement& element, const char* name)
-{
-    return element.attribute(QLatin1String(name));
-}
-
 const QStringList& roundCodes()
 {
     static const QStringList codes = {"TIM", "FHT", "FIN", "SEM", "QUA", "PRE", "SOP", "SOS", "SOQ", "TIMETRIAL"};

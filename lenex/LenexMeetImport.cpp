@@ -1,21 +1,14 @@
 #include "lenex/LenexImport.h"
-
+#include "lenex/LenexElements.h"
 #include "lenex/LenexValues.h"
 
 #include <QDateTime>
 
+using lenex::has;
+using lenex::text;
+using lenex::idOf;
+
 namespace {
-
-bool has(const QDomElement& element, const char* name)
-{
-    return element.hasAttribute(QLatin1String(name));
-}
-
-QString text(const QDomElement& element, const char* name)
-{
-    return element.attribute(QLatin1String(name));
-}
-
 const QStringList& courseCodes()
 {
     static const QStringList codes = {"LCM",   "SCM",   "SCY",   "SCM12", "SCM16", "SCM20",

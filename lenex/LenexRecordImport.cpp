@@ -1,20 +1,14 @@
 #include "lenex/LenexImport.h"
+#include "lenex/LenexElements.h"
 
 #include "foundations/KeTools.h"
 #include "lenex/LenexValues.h"
 
+using lenex::has;
+using lenex::text;
+using lenex::idOf;
+
 namespace {
-
-bool has(const QDomElement& element, const char* name)
-{
-    return element.hasAttribute(QLatin1String(name));
-}
-
-QString text(const QDomElement& element, const char* name)
-{
-    return element.attribute(QLatin1String(name));
-}
-
 int wholeOr(const QDomElement& element, const char* name, int absent)
 {
     return has(element, name) ? lenex::WholeNumber(text(element, name), -1) : absent;

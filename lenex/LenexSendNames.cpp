@@ -1,4 +1,5 @@
 #include "lenex/LenexImport.h"
+#include "lenex/LenexElements.h"
 
 #include "lenex/LenexDocument.h"
 #include "lenex/LenexValues.h"
@@ -6,24 +7,9 @@
 
 #include <QSet>
 
-namespace {
-
-bool has(const QDomElement& element, const char* name)
-{
-    return element.hasAttribute(QLatin1String(name));
-}
-
-QString text(const QDomElement& element, const char* name)
-{
-    return element.attribute(QLatin1String(name));
-}
-
-int idOf(const platform::DataSet& table)
-{
-    return table.field(QStringLiteral("ID")).asInteger();
-}
-
-} // namespace
+using lenex::has;
+using lenex::text;
+using lenex::idOf;
 
 bool TLenexImport::ImportSendNames(const QString& block, int meetId, int sessionId, int eventId)
 {
