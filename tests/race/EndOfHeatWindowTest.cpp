@@ -85,6 +85,19 @@ QList<QByteArray> endOfHeatPrinterLines()
     return { "DTP ", "DTP ", "DTP-----------------------" };
 }
 
+// The window's real console link on the simulator, taken past the handshake.
+void attachOperational(TForm1& form, testsupport::ConsoleSimulator& console)
+{
+    console.mapToPort(*form.Tools, 1);
+    form.Settings.TimingComPort = 1;
+    form.ComPortChanged();
+    ASSERT_TRUE(console.waitForLine("NSF?"));
+    form.SearchForHardwareTimeoutTimer->stop();
+    form.ComState = TComState::Operational;
+    ASSERT_TRUE(form.ConsoleLink->Operational());
+    console.clearReceived();
+}
+
 TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
 {
     StartedHeat heat(5, 4, true);
@@ -97,24 +110,18 @@ TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
     // lane 2 never touched: DNS
 
     testsupport::ConsoleSimulator console;
-    console.mapToPort(*form.Tools, 1);
-    form.Settings.TimingComPort = 1;
-    form.ComPortChanged();
-    ASSERT_TRUE(console.waitForLine("NSF?"));
-    form.SearchForHardwareTimeoutTimer->stop();
-    form.ComState = TComState::Operational;
-    ASSERT_TRUE(form.ConsoleLink->Operational());
-    console.clearReceived();
+    ASSERT_NO_FATAL_FAILURE(attachOperational(form, console));
+    // The console echoes the printer lines and answers the stop with its
+    // race-state notice, which the window handles while it waits.
     console.setEcho(true);
-    // The console's race-state notice reports the stopped race while the window waits.
-    console.setResponder([&](const QByteArray& line) {
-        if (line == "SSTS")
-            form.ControllerState = TControllerState::RaceStopped;
-        return QList<QByteArray>();
-    });
+    console.answer("SSTS", { "SSTS" });
+    ASSERT_EQ(form.ControllerState, TControllerState::RunningHeat);
 
     heat.race.boxes.expect(platform::IDYES);  // not all lanes reached the finish
+    QElapsedTimer waited;
+    waited.start();
     form.EndHeatBClick(form.EndHeatB);
+    EXPECT_LT(waited.elapsed(), 400);  // the notice ends the wait, not the half second
 
     EXPECT_EQ(heat.race.boxes.texts(), QStringList { form.Messages[100] });
     // The printer lines, then the stop (the heat load of the finished heat may send its own stop too).
@@ -136,6 +143,31 @@ TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
     EXPECT_TRUE(form.PMeetButton->isEnabled());
     EXPECT_EQ(heat.race.lane(1).GetRank(), 1);
     EXPECT_EQ(heat.race.lane(3).GetRank(), -1);  // did not finish: no place
+}
+
+TEST(EndOfHeatWindow, AConsoleThatNeverReportsTheStopIsWaitedForHalfASecond)
+{
+    StartedHeat heat(2, 2, true);
+    TForm1& form = heat.form();
+    heat.swim(1, 2);
+    heat.swim(2, 2);
+    testsupport::ConsoleSimulator console;
+    ASSERT_NO_FATAL_FAILURE(attachOperational(form, console));
+    // The console echoes the printer lines, takes the stop and never reports the stopped race.
+    console.setEcho(true);
+    console.answer("SSTS", {});
+
+    QElapsedTimer waited;
+    waited.start();
+    form.EndHeatBClick(form.EndHeatB);
+    const qint64 elapsed = waited.elapsed();
+
+    EXPECT_GE(elapsed, 450);
+    EXPECT_LT(elapsed, 2000);
+    EXPECT_TRUE(console.lines().contains("SSTS"));
+    EXPECT_TRUE(heat.race.logged("Did not receive correct ControllerState yet!"));
+    EXPECT_EQ(heat.sql(QStringLiteral("SELECT Finished FROM Heat WHERE ID=%1").arg(heat.file.heat)),
+              QStringList { "1" });
 }
 
 TEST(EndOfHeatWindow, AllFinishedAsksNothingAndASilentConsoleIsWaitedForHalfASecond)
