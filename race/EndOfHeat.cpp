@@ -112,6 +112,7 @@ void TForm1::EndHeat(QObject* Sender)
     StoreLaneStatuses(statuses);
     // Lanes that did not finish are no longer placed.
     UpdateLaneRanks();
+    LogHeatOutcome();
 
     if (Database && Database->isOpen()) {
         SendSQLCmd(QStringLiteral("UPDATE Heat SET Finished=1 WHERE ID=?"), { Runs.HeatID });
@@ -171,6 +172,24 @@ void TForm1::EndHeat(QObject* Sender)
         ClearDisplayBoards();
     if (next.rankingToLaneBoards)
         RaceBoards->ShowRankingOnLaneBoards(Runs.HeatID);
+}
+
+// The heat as it ended, lane by lane: what the operator saw on the panels.
+void TForm1::LogHeatOutcome()
+{
+    for (int lane = std::max(0, Settings.CountLanesFrom);
+         lane < std::min(RunLaneCount, Settings.CountLanesFrom + Settings.NumberOfLanes); ++lane) {
+        const TLane* panel = LanePanels[static_cast<size_t>(lane)];
+        if (!panel)
+            continue;
+        DebugLog(QStringLiteral("End of heat: Lane=%1 Place=%2 Touches=%3 Time=%4 Status=%5 Enabled=%6")
+                     .arg(lane)
+                     .arg(panel->GetRank())
+                     .arg(panel->GetTouches())
+                     .arg(panel->GetTotalTime())
+                     .arg(static_cast<int>(panel->GetStatus()))
+                     .arg(panel->GetLaneEnabled() ? 1 : 0));
+    }
 }
 
 // Waits, with the message loop running, until the console's race-state

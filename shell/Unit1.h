@@ -686,6 +686,7 @@ private:
     // console printer's lines.
     void EndHeat(QObject* Sender);
     void WaitForRaceStopped();
+    void LogHeatOutcome();
     void SendPrinterLines(const QList<QByteArray>& lines);
     // Several lanes' statuses; without a database one log line for all.
     void StoreLaneStatuses(const QList<QPair<int, LaneStatus>>& statuses);

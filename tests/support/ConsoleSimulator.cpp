@@ -5,6 +5,7 @@
 #include "platform/PumpingWait.h"
 
 #include <QSocketNotifier>
+#include <QString>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,21 @@
 #include <unistd.h>
 
 namespace testsupport {
+namespace {
+
+// "HH:MM:SS.ffff" of a time of day in 1/10000 s.
+QByteArray dayTimeText(int dayTime)
+{
+    const int seconds = dayTime / 10000;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+        .arg(dayTime % 10000, 4, 10, QLatin1Char('0'))
+        .toLatin1();
+}
+
+} // namespace
 
 ConsoleSimulator::ConsoleSimulator(QObject* parent)
     : QObject(parent)
@@ -75,6 +91,40 @@ void ConsoleSimulator::clearAnswers()
     echo_ = false;
 }
 
+void ConsoleSimulator::actAsZrcConsole(int lanes)
+{
+    const QByteArray bus = QByteArray::number(lanes).rightJustified(2, '0') + '1';
+    answer("NSF?", {"NSFF 08A1"});
+    answer("SST?", {"SSTS"});
+    answer("ZRCINIT", {"ZRCINIT " + bus + ' ' + bus});
+    setEcho(true);
+}
+
+void ConsoleSimulator::startLifeTick(int intervalMs, std::function<int()> dayTime)
+{
+    lifeTickTime_ = std::move(dayTime);
+    if (!lifeTick_) {
+        lifeTick_ = new QTimer(this);
+        connect(lifeTick_, &QTimer::timeout, this, [this] {
+            if (master_ >= 0 && peerOpen())
+                injectLine("TAW" + dayTimeText(lifeTickTime_()));
+        });
+    }
+    lifeTick_->start(intervalMs);
+}
+
+void ConsoleSimulator::stopLifeTick()
+{
+    if (lifeTick_)
+        lifeTick_->stop();
+}
+
+QByteArray ConsoleSimulator::timeRecord(int lane, int channel, char source, int touch, bool valid, int dayTime)
+{
+    return "TIM" + QByteArray::number(lane).rightJustified(2, '0') + QByteArray::number(channel) + source
+        + QByteArray::number(touch).rightJustified(3, '0') + (valid ? '1' : '0') + dayTimeText(dayTime);
+}
+
 void ConsoleSimulator::inject(const QByteArray& bytes)
 {
     if (master_ < 0)
@@ -86,6 +136,8 @@ void ConsoleSimulator::inject(const QByteArray& bytes)
             done += n;
         } else if (n < 0 && errno == EAGAIN) {
             platform::waitPumping(1);
+        } else if (n < 0 && errno == EIO) {
+            return;  // the program has closed the line (or died): the rest is lost, as on a real line
         } else {
             ADD_FAILURE() << "console simulator could not write: " << strerror(errno);
             return;
@@ -125,6 +177,8 @@ void ConsoleSimulator::closeSide()
         return;
     delete notifier_;
     notifier_ = nullptr;
+    if (lifeTick_)
+        lifeTick_->stop();
     peerTimer_->stop();
     ::close(master_);
     master_ = -1;

@@ -79,6 +79,22 @@ public:
     // Pumps until the program has sent at least this many bytes.
     bool waitForBytes(qsizetype count, int timeoutMs = 5000);
 
+    // --- a whole console ---------------------------------------------------------
+    // Answers the handshake as a ZRC console with firmware 08A1 and a race
+    // that stands stopped: the version, the race state, a bus report of
+    // `lanes` touch pads with their END on both ends; every other line is
+    // echoed, so the settings and the race information are taken and a race
+    // command ("SSTR", "SSTS") comes back as the race-state notice.
+    void actAsZrcConsole(int lanes);
+    // Sends the life tick ("TAW" + the time of day from dayTime) every
+    // intervalMs until stopLifeTick.
+    void startLifeTick(int intervalMs, std::function<int()> dayTime);
+    void stopLifeTick();
+    // A time record as the console sends it, without its CR: lane, channel
+    // number, source letter, touch number, valid flag and the time of day in
+    // 1/10000 s.
+    static QByteArray timeRecord(int lane, int channel, char source, int touch, bool valid, int dayTime);
+
     // --- the line itself --------------------------------------------------------
     // True while the program holds the port open.
     bool peerOpen() const;
@@ -96,6 +112,8 @@ private:
     QString devicePath_;
     QSocketNotifier* notifier_ = nullptr;
     QTimer* peerTimer_ = nullptr;
+    QTimer* lifeTick_ = nullptr;
+    std::function<int()> lifeTickTime_;
     QByteArray partial_;
     QByteArray bytes_;
     QList<QByteArray> lines_;

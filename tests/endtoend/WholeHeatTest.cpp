@@ -1,0 +1,115 @@
+#include "ProgramRun.h"
+
+#include "platform/PumpingWait.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using namespace endtoend;
+using testsupport::ConsoleSimulator;
+
+constexpr int sec(double seconds) { return static_cast<int>(seconds * 10000 + 0.5); }
+
+// The finish of each lane (1 to 8) after the start: the places are 7 5 3 1 2 4 6 8.
+const double kFinish[Lanes] = { 58.12, 55.40, 54.01, 53.33, 53.87, 55.02, 57.45, 59.90 };
+
+struct Record {
+    int time;
+    QByteArray line;
+};
+
+// The heat as the console sends it, in the order of the times: per lane the
+// turn at 50 m on the far end, a manual button and then the touch pad at the
+// finish on the start end.
+QList<Record> heatRecords()
+{
+    QList<Record> records;
+    for (int lane = 1; lane <= Lanes; ++lane) {
+        const int finish = T0 + sec(kFinish[lane - 1]);
+        const int turn = T0 + sec(kFinish[lane - 1] / 2 - 1);
+        records << Record { turn, ConsoleSimulator::timeRecord(lane, 0, 'T', 1, true, turn) };
+        records << Record { finish - sec(0.08), ConsoleSimulator::timeRecord(lane, 1, 'S', 2, true, finish - sec(0.08)) };
+        records << Record { finish, ConsoleSimulator::timeRecord(lane, 0, 'S', 2, true, finish) };
+    }
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.time < b.time; });
+    return records;
+}
+
+TEST(WholeHeat, TheProgramTimesAHeatFromASimulatedConsole)
+{
+    ProgramRun run;
+    // The handshake ends with the race made ready.
+    ASSERT_TRUE(run.startReady());
+    int consoleTime = T0 - sec(5);
+    run.console.startLifeTick(1000, [&] { return consoleTime; });
+
+    consoleTime = T0;
+    run.console.injectLine(ConsoleSimulator::timeRecord(0, 0, 'E', 0, true, T0));
+    for (const Record& record : heatRecords()) {
+        platform::waitPumping(15);
+        consoleTime = record.time;
+        run.console.injectLine(record.line);
+    }
+    // The last touch ends the heat: the console is told to stop and reports the stopped race.
+    ASSERT_TRUE(run.waitForLine("SSTS", 10000));
+    ASSERT_TRUE(run.waitForLog("End of heat: Lane=8", 10000));
+    ASSERT_TRUE(platform::waitPumping(5000, [&] {
+        return run.sql(QStringLiteral("SELECT Finished FROM Heat WHERE ID=%1").arg(run.heat)) == QStringList { "1" };
+    }));
+    platform::waitPumping(300);
+    const QStringList log = run.log();
+    run.kill();
+
+    // Every record is a row: the start under the first lane, the touches and the manual buttons.
+    QStringList expected { QStringLiteral("%1|0|%2|E|R|N|V").arg(run.laneIds[0]).arg(T0) };
+    for (int lane = 1; lane <= Lanes; ++lane) {
+        const int finish = T0 + sec(kFinish[lane - 1]);
+        const int id = run.laneIds[lane - 1];
+        expected << QStringLiteral("%1|1|%2|T|T|N|V").arg(id).arg(T0 + sec(kFinish[lane - 1] / 2 - 1))
+                 << QStringLiteral("%1|2|%2|1|S|N|V").arg(id).arg(finish - sec(0.08))
+                 << QStringLiteral("%1|2|%2|T|S|N|V").arg(id).arg(finish);
+    }
+    QStringList rows = run.sql(
+        "SELECT LaneID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times ORDER BY LaneID, RelayNr, DayTime");
+    std::sort(expected.begin(), expected.end());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(run.sql("SELECT COUNT(*) FROM Times WHERE Status='V' AND Channel IN ('E', 'T')"), QStringList { "17" });
+    EXPECT_EQ(run.sql("PRAGMA integrity_check"), QStringList { "ok" });
+
+    // The places on the panels follow the finish times.
+    const int places[Lanes] = { 7, 5, 3, 1, 2, 4, 6, 8 };
+    for (int lane = 1; lane <= Lanes; ++lane) {
+        const QString outcome = QStringLiteral("End of heat: Lane=%1 Place=%2 Touches=2 Time=%3 Status=0")
+                                    .arg(lane)
+                                    .arg(places[lane - 1])
+                                    .arg(sec(kFinish[lane - 1]));
+        EXPECT_EQ(log.filter(outcome).size(), 1) << outcome.toStdString();
+    }
+    EXPECT_TRUE(log.filter("time not stored").isEmpty());
+    EXPECT_TRUE(log.filter("Did not receive correct ControllerState yet!").isEmpty());
+
+    // The transcript in the handshake's order: the life ticks and echoes
+    // answer it, the heat's stop ends it.
+    const QList<QByteArray> sent = run.console.lines();
+    const auto at = [&](const QByteArray& prefix) {
+        return std::find_if(sent.begin(), sent.end(), [&](const QByteArray& l) { return l.startsWith(prefix); })
+            - sent.begin();
+    };
+    ASSERT_GE(sent.size(), 8);
+    EXPECT_EQ(sent.mid(0, 3), QList<QByteArray>({ "NSF?", "SST?", "ZRCINIT" }));
+    EXPECT_EQ(sent[3], "DTM200");
+    const QList<qsizetype> order { at("DTM"), at("SDM"), at("SYNA"), at("BEW"), at("LNR"), at("ANS"), at("SSTR"),
+                                   sent.lastIndexOf("SSTS") };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        EXPECT_LT(order[i - 1], order[i]) << i << ": " << sent.join(' ').toStdString();
+    EXPECT_EQ(order.last(), sent.size() - 1) << "nothing after the stop";
+}
+
+} // namespace
