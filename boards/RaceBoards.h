@@ -20,6 +20,9 @@ public:
     // (a lane with a status).
     virtual void ShowLaneOnScoreboards(int laneNumber, bool withResult, TTimeValue totalTime, bool finished,
                                        int place) = 0;
+    // One lane's result on a line of the rank-ordered Calypso and Colorado boards.
+    virtual void ShowResultOnScoreboards(int line, int laneNumber, bool finished, int place,
+                                         TTimeValue totalTime) = 0;
     virtual void UpdateClassification() = 0;
     virtual void SendLaneNamesToVideo(int laneNumber) = 0;
 };

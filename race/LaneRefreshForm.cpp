@@ -4,6 +4,7 @@
 #include "platform/LocaleService.h"
 #include "race/LaneRefresh.h"
 #include "boards/DisplayOutputs.h"
+#include "boards/RaceBoards.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleLink.h"
@@ -13,15 +14,47 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+
+// The display library's kind of a lane's result.
+constexpr int LaneResultKind = 6;
+
+} // namespace
+
 void TForm1::UpdateLane(int LaneNr)
 {
     TLane* panel = LaneNr >= 0 && LaneNr < RunLaneCount ? LanePanels[static_cast<size_t>(LaneNr)] : nullptr;
     if (!panel)
         return;
-    RefreshLanePanel(Runs, LaneNr, *panel, Settings);
+    const bool changed = RefreshLanePanel(Runs, LaneNr, *panel, Settings);
+    const int place = panel->GetRank();
+    const int touches = panel->GetTouches();
+    const TTimeValue total = panel->GetTotalTime();
+    if (changed && SkorvidInUse()) {
+        const LaneStatus status = panel->GetStatus();
+        if (total > 0 && status == LaneStatus {} && panel->GetLaneEnabled())
+            SkorvidCompetitorTime(LaneNr, LaneResultKind, total, place, touches, 0);
+        else
+            SkorvidCompetitorTime(LaneNr, LaneResultKind, -1 - static_cast<int>(status), -1, 0, 0);
+    }
     DisplayOutputs->UpdateVEXL();
-    DisplayOutputs->UpdateCalypso();
-    DisplayOutputs->UpdateColorado();
+
+    const bool finished = touches >= Runs.Touches;
+    if (Settings.DisplayMode != 0 && Settings.DisplayMode != 2) {
+        // Rank-ordered boards: lanes sharing this place and touch count take
+        // consecutive lines, this lane the last of them.
+        int sharing = 0;
+        for (int lane = 0; lane < RunLaneCount; ++lane) {
+            const TLane* other = LanePanels[static_cast<size_t>(lane)];
+            if (other && LaneVisible(lane) && other->GetRank() == place && other->GetTouches() == touches)
+                ++sharing;
+        }
+        if (sharing > 0)
+            RaceBoards->ShowResultOnScoreboards(place + sharing - 1, LaneNr, finished, place, total);
+    } else {
+        RaceBoards->ShowLaneOnScoreboards(LaneNr, true, total, finished, place);
+    }
+    RaceBoards->UpdateClassification();
 }
 
 void TForm1::UpdateAllLanes()

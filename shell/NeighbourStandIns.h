@@ -32,6 +32,7 @@ public:
     void SendLaneStatusesToLumar() override {}
     void ShowRankingOnLaneBoards(int) override {}
     void ShowLaneOnScoreboards(int, bool, TTimeValue, bool, int) override {}
+    void ShowResultOnScoreboards(int, int, bool, int, TTimeValue) override {}
     void UpdateClassification() override {}
     void SendLaneNamesToVideo(int) override {}
 };

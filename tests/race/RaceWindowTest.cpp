@@ -4,11 +4,15 @@
 #include "foundations/KeTools.h"
 #include "platform/ClockService.h"
 #include "platform/MessageBoxService.h"
+#include "platform/PumpingWait.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
 #include "race/TimeRecord.h"
 #include "shell/Unit1.h"
+#include "tests/support/ConsoleSimulator.h"
+#include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "timing/ConsoleLink.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -184,6 +188,70 @@ TEST(RaceWindow, ManualStartWithoutDeviceStartsAtThePcTime)
     EXPECT_EQ(race.form->Runs.StartTime, 9 * kTimeHour + 30 * kTimeMinute);
     EXPECT_FALSE(race.form->PMeetButton->isEnabled());
     platform::setClockService(nullptr);
+}
+
+TEST(RaceWindow, ManualStartWithTheConsoleAsksTheConsoleToStart)
+{
+    HeatFile file(100, 1, "FREE");
+    Race race(file);
+    TForm1& form = *race.form;
+    testsupport::ConsoleSimulator console;
+    console.mapToPort(*form.Tools, 1);
+    form.Settings.TimingComPort = 1;
+    form.ComPortChanged();
+    ASSERT_TRUE(console.waitForLine("NSF?"));
+    form.SearchForHardwareTimeoutTimer->stop();
+    form.ComState = TComState::Operational;
+    form.DeviceType = 1;
+    ASSERT_TRUE(form.ConsoleLink->Operational());
+    console.clearReceived();
+    // The console starts its race and reports the start as its own record.
+    console.answer("AST", { "TIM000E0001" + QByteArray("09:31:00.1234") });
+
+    form.ManualStartB->click();
+    const int start = 9 * kTimeHour + 31 * kTimeMinute + 1234;
+    ASSERT_TRUE(platform::waitPumping(3000, [&] { return form.Runs.StartTime == start; }));
+
+    EXPECT_EQ(console.lines(), QList<QByteArray> { "AST" });
+    EXPECT_EQ(console.bytes(), QByteArray("AST\r"));
+    EXPECT_EQ(form.ControllerState, TControllerState::RunningHeat);
+    EXPECT_FALSE(form.PMeetButton->isEnabled());
+    EXPECT_EQ(storedRows(file.f.path()), QStringList { row(file.lane1, 0, start, "ERNV") });
+}
+
+// What a touch tells the scoreboards and the classification: the lane's own
+// line on lane-ordered boards, the line of its place on rank-ordered ones.
+TEST(RaceWindow, ATouchReachesTheScoreboardsAndTheClassification)
+{
+    struct Case {
+        int displayMode;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { 0,
+          { "ShowLaneOnScoreboards lane=2 result=1 time=312000 finished=0 place=2", "UpdateClassification" } },
+        // Second at the turn: the line of place 2.
+        { 1,
+          { "ShowResultOnScoreboards line=2 lane=2 finished=0 place=2 time=312000", "UpdateClassification" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.displayMode);
+        HeatFile file(100, 1, "FREE");
+        testsupport::RecordingRaceBoards* boards = nullptr;
+        Race race(file, 2, [&](TForm1& form) {
+            auto recording = std::make_unique<testsupport::RecordingRaceBoards>();
+            boards = recording.get();
+            form.RaceBoards = std::move(recording);
+        });
+        TForm1& form = *race.form;
+        form.Settings.DisplayMode = c.displayMode;
+        form.Runs.Touches = 2;
+        ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+        ASSERT_TRUE(race.feed(1, 0, 'T', 1, 1, T0 + ms(30000)));
+        boards->calls.clear();
+        ASSERT_TRUE(race.feed(2, 0, 'T', 1, 1, T0 + ms(31200)));
+        EXPECT_EQ(boards->calls.join(" / ").toStdString(), c.expected.join(" / ").toStdString());
+    }
 }
 
 TEST(RaceWindow, TimeNotStoredIsReportedAndStillShown)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boards/DisplayOutputs.h"
+#include "boards/RaceBoards.h"
 #include "database/LevelEditors.h"
 #include "database/Neighbours.h"
 #include "exchange/SplashRequests.h"
@@ -88,6 +89,35 @@ public:
     QList<TDisplayHeat> heats;
     QList<TDisplayMeet> meets;
     QList<QPair<int, TDisplayCompetitor>> competitors;
+};
+
+class RecordingRaceBoards final : public TRaceBoards {
+public:
+    void ShowHeatResultOnLumar() override { calls << QStringLiteral("ShowHeatResultOnLumar"); }
+    void SendLaneStatusesToLumar() override { calls << QStringLiteral("SendLaneStatusesToLumar"); }
+    void ShowRankingOnLaneBoards(int heatId) override { calls << QStringLiteral("ShowRankingOnLaneBoards %1").arg(heatId); }
+    void ShowLaneOnScoreboards(int laneNumber, bool withResult, TTimeValue totalTime, bool finished, int place) override
+    {
+        calls << QStringLiteral("ShowLaneOnScoreboards lane=%1 result=%2 time=%3 finished=%4 place=%5")
+                     .arg(laneNumber)
+                     .arg(withResult)
+                     .arg(totalTime)
+                     .arg(finished)
+                     .arg(place);
+    }
+    void ShowResultOnScoreboards(int line, int laneNumber, bool finished, int place, TTimeValue totalTime) override
+    {
+        calls << QStringLiteral("ShowResultOnScoreboards line=%1 lane=%2 finished=%3 place=%4 time=%5")
+                     .arg(line)
+                     .arg(laneNumber)
+                     .arg(finished)
+                     .arg(place)
+                     .arg(totalTime);
+    }
+    void UpdateClassification() override { calls << QStringLiteral("UpdateClassification"); }
+    void SendLaneNamesToVideo(int laneNumber) override { calls << QStringLiteral("SendLaneNamesToVideo %1").arg(laneNumber); }
+
+    QStringList calls;
 };
 
 class RecordingRecordsAndClassification final : public TRecordsAndClassification {
