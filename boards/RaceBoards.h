@@ -23,6 +23,8 @@ public:
     // One lane's result on a line of the rank-ordered Calypso and Colorado boards.
     virtual void ShowResultOnScoreboards(int line, int laneNumber, bool finished, int place,
                                          TTimeValue totalTime) = 0;
+    // Blanks one line of the Calypso board.
+    virtual void ClearCalypsoLine(int line) = 0;
     virtual void UpdateClassification() = 0;
     virtual void SendLaneNamesToVideo(int laneNumber) = 0;
 };

@@ -14,9 +14,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
-// The display library's kind of a lane's result.
+// The display library's kinds of time: the ready heat's zero, the running
+// time, a lane's result.
+constexpr int ReadyTimeKind = 0;
+constexpr int RunningTimeKind = 1;
 constexpr int LaneResultKind = 6;
 
 } // namespace
@@ -84,12 +89,20 @@ void TForm1::RunTimeTimerTimer(QObject*)
             Settings.TimeInSecondsMode));
     };
     if (HeatClockRuns(in)) {
-        RunTimeL->setText(runTimeText(KeTools::DayTimeDiff(ConsoleDayTime, Runs.StartTime)));
+        const TTimeValue runTime = KeTools::DayTimeDiff(ConsoleDayTime, Runs.StartTime);
+        RunTimeL->setText(runTimeText(runTime));
+        int mostTouches = 0;
+        for (const TLane* panel : LanePanels)
+            if (panel)
+                mostTouches = std::max(mostTouches, panel->GetTouches());
+        SkorvidCompetitorTime(1, RunningTimeKind, runTime, -1, mostTouches, 0);
     } else if (ControllerState == TControllerState::ReadyForStart || ControllerState == TControllerState::RunningHeat) {
         RunTimeL->setText(runTimeText(0));
+        SkorvidCompetitorTime(1, ReadyTimeKind, 0, -1, 0, 0);
         DisplayOutputs->UpdateVEXL();
     } else {
         RunTimeL->clear();
+        SkorvidCompetitorTime(1, RunningTimeKind, -1, -1, 0, 0);
         DisplayOutputs->UpdateVEXL();
     }
 }

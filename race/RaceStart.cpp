@@ -9,6 +9,7 @@
 #include "race/LaneUnit.h"
 #include "race/TimeRecordRules.h"
 #include "shell/MainWindowLayout.h"
+#include "boards/RaceBoards.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLink.h"
@@ -28,6 +29,16 @@ namespace {
 constexpr int RunningHeatText = 49;
 constexpr int NoValidLaneText = 98;
 constexpr int NoLaneEnabledText = 99;
+
+// The race now runs: Splash hears it when it asks to, and the display
+// library turns to the lane layout.
+void enterRunningHeat(TForm1& form)
+{
+    form.ControllerState = TControllerState::RunningHeat;
+    if (form.Settings.SplashSendStatusAutomatic)
+        form.SendCurrentStatusToSplash();
+    form.StartLaneOrientedLayout();
+}
 
 } // namespace
 
@@ -88,7 +99,7 @@ bool TForm1::StartRecord(TTimeRecord& record, int& laneId, char& channel)
             if (ControllerState == TControllerState::ReadyForStart && !Runs.Finished) {
                 FalseStartB->setEnabled(true);
                 EndHeatB->setEnabled(true);
-                ControllerState = TControllerState::RunningHeat;
+                enterRunningHeat(*this);
                 StatusBar1->setPanelText(1, Messages[RunningHeatText]);
                 DisableNavigation();
             }
@@ -146,10 +157,12 @@ void TForm1::StartSequence(TTimeValue startTime, bool external)
     FalseStartB->setEnabled(true);
     EndHeatB->setEnabled(true);
     if (ControllerState != TControllerState::RunningHeat)
-        ControllerState = TControllerState::RunningHeat;
+        enterRunningHeat(*this);
     StatusBar1->setPanelText(1, Messages[RunningHeatText]);
     DisableNavigation();
+    RaceBoards->ClearCalypsoLine(2);
 }
+
 
 void TForm1::ClearStoredLaneStatus(const TLane& panel)
 {

@@ -33,6 +33,7 @@ public:
     void ShowRankingOnLaneBoards(int) override {}
     void ShowLaneOnScoreboards(int, bool, TTimeValue, bool, int) override {}
     void ShowResultOnScoreboards(int, int, bool, int, TTimeValue) override {}
+    void ClearCalypsoLine(int) override {}
     void UpdateClassification() override {}
     void SendLaneNamesToVideo(int) override {}
 };

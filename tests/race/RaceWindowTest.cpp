@@ -247,6 +247,7 @@ TEST(RaceWindow, ATouchReachesTheScoreboardsAndTheClassification)
         form.Settings.DisplayMode = c.displayMode;
         form.Runs.Touches = 2;
         ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+        EXPECT_TRUE(boards->calls.contains("ClearCalypsoLine 2"));  // the start blanks the board's running line
         ASSERT_TRUE(race.feed(1, 0, 'T', 1, 1, T0 + ms(30000)));
         boards->calls.clear();
         ASSERT_TRUE(race.feed(2, 0, 'T', 1, 1, T0 + ms(31200)));

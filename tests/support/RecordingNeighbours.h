@@ -114,6 +114,7 @@ public:
                      .arg(place)
                      .arg(totalTime);
     }
+    void ClearCalypsoLine(int line) override { calls << QStringLiteral("ClearCalypsoLine %1").arg(line); }
     void UpdateClassification() override { calls << QStringLiteral("UpdateClassification"); }
     void SendLaneNamesToVideo(int laneNumber) override { calls << QStringLiteral("SendLaneNamesToVideo %1").arg(laneNumber); }
 
