@@ -125,11 +125,14 @@ bool TForm1::StartRecord(TTimeRecord& record, int& laneId, char& channel)
 void TForm1::StartSequence(TTimeValue startTime, bool external)
 {
     ResetRun();
+    // The start time first: the heat table's refresh below reaches the heat
+    // loader, which must see a started heat and not make the console ready
+    // for a start again.
+    Runs.StartTime = startTime;
     if (Database && Database->isOpen()) {
         SendSQLCmd(QStringLiteral("UPDATE Heat SET Finished=0 WHERE ID=?"), { Runs.HeatID });
         Database->HeatADOTable.refresh();
     }
-    Runs.StartTime = startTime;
 
     // An internal start reaches us late: the gauges show what is left of the block time.
     TTimeValue gauge = Settings.BlockTimeForStart;

@@ -212,6 +212,8 @@ TEST(RaceWindow, ManualStartWithTheConsoleAsksTheConsoleToStart)
     const int start = 9 * kTimeHour + 31 * kTimeMinute + 1234;
     ASSERT_TRUE(platform::waitPumping(3000, [&] { return form.Runs.StartTime == start; }));
 
+    // Whatever the start makes the window send has arrived by now.
+    platform::waitPumping(200);
     EXPECT_EQ(console.lines(), QList<QByteArray> { "AST" });
     EXPECT_EQ(console.bytes(), QByteArray("AST\r"));
     EXPECT_EQ(form.ControllerState, TControllerState::RunningHeat);
