@@ -267,6 +267,8 @@ TEST_F(DisplayLibraryOnTheWire, AHeatReachesTheDisplayInItsLayouts)
     EXPECT_EQ(form->SkorvidLibrary->Version(), QStringLiteral("1, 0, 0, 6"));
     EXPECT_EQ(receive("Layout").last(), QStringLiteral("Layout\tInit"));
     form->show();
+    // The running-time clock sends a time line of its own on every tick; this test follows the lanes' lines.
+    form->RunTimeTimer->stop();
 
     // Ready for the start with the console operational.
     console.operational = true;
