@@ -14,6 +14,8 @@
 inline const QByteArray kConsoleFirmwareTag = QByteArrayLiteral("07A1_TE");
 
 // Settings keys (per user).
+// The program's own key, everything below it included.
+inline const QString kProgramKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon");
 inline const QString kSettingsKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Settings");
 inline const QString kFotrakKey = kSettingsKey + QStringLiteral("\\Fotrak");
 inline const QString kFilesKey = QStringLiteral("Software\\Orsk-Timing\\Tarvelon\\Files");

@@ -213,6 +213,50 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
     return fail(kException, QStringLiteral("Exception in UnzipToTempFolder"));
 }
 
+int KeZip::AddFile(const QString& path, const QString& zipFile)
+{
+    LastErrorText.clear();
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return fail(kNothingToAdd, QStringLiteral("No file ") + path);
+    try {
+        return addFiles({file.absoluteFilePath()}, zipFile);
+    } catch (const std::exception& error) {
+        showMessage(standardErrorText(error, QStringLiteral("AddFile")));
+    } catch (...) {
+        showMessage(unknownErrorText(QStringLiteral("AddFile")));
+    }
+    return fail(kException, QStringLiteral("Exception in AddFile"));
+}
+
+int KeZip::addFiles(const QStringList& files, const QString& zipFile)
+{
+    int openError = 0;
+    Archive archive(zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE, &openError));
+    if (!archive)
+        return fail(openError != 0 ? openError : ZIP_ER_OPEN, zipFile + QStringLiteral(": ") + libzipErrorText(openError));
+    for (const QString& path : std::as_const(files)) {
+        zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(path).constData(), 0, -1);
+        if (source == nullptr)
+            return fail(zip_error_code_zip(zip_get_error(archive.get())), path + QStringLiteral(": ")
+                            + QString::fromLocal8Bit(zip_strerror(archive.get())));
+        // Entries are named by the file name alone; the same name replaces the entry.
+        const QByteArray name = QFileInfo(path).fileName().toUtf8();
+        const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return fail(zip_error_code_zip(zip_get_error(archive.get())), path + QStringLiteral(": ")
+                            + QString::fromLocal8Bit(zip_strerror(archive.get())));
+        }
+        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+    }
+    if (zip_close(archive.get()) != 0)
+        return fail(zip_error_code_zip(zip_get_error(archive.get())), zipFile + QStringLiteral(": ")
+                        + QString::fromLocal8Bit(zip_strerror(archive.get())));
+    archive.release(); // closed
+    return 0;
+}
+
 int KeZip::ZipTo(const QString& fileSpec, const QString& zipFile)
 {
     LastErrorText.clear();
@@ -232,30 +276,7 @@ int KeZip::ZipTo(const QString& fileSpec, const QString& zipFile)
         if (files.isEmpty())
             return fail(kNothingToAdd, QStringLiteral("No file matches ") + FileSpecs.join(QStringLiteral(", ")));
 
-        int openError = 0;
-        Archive archive(zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE, &openError));
-        if (!archive)
-            return fail(openError != 0 ? openError : ZIP_ER_OPEN, zipFile + QStringLiteral(": ") + libzipErrorText(openError));
-        for (const QString& path : std::as_const(files)) {
-            zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(path).constData(), 0, -1);
-            if (source == nullptr)
-                return fail(zip_error_code_zip(zip_get_error(archive.get())), path + QStringLiteral(": ")
-                                + QString::fromLocal8Bit(zip_strerror(archive.get())));
-            // Entries are named by the file name alone; the same name replaces the entry.
-            const QByteArray name = QFileInfo(path).fileName().toUtf8();
-            const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-            if (index < 0) {
-                zip_source_free(source);
-                return fail(zip_error_code_zip(zip_get_error(archive.get())), path + QStringLiteral(": ")
-                                + QString::fromLocal8Bit(zip_strerror(archive.get())));
-            }
-            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
-        }
-        if (zip_close(archive.get()) != 0)
-            return fail(zip_error_code_zip(zip_get_error(archive.get())), zipFile + QStringLiteral(": ")
-                            + QString::fromLocal8Bit(zip_strerror(archive.get())));
-        archive.release(); // closed
-        return 0;
+        return addFiles(files, zipFile);
     } catch (const std::exception& error) {
         showMessage(standardErrorText(error, QStringLiteral("ZipTo")));
     } catch (...) {

@@ -45,6 +45,9 @@ public:
     // when missing. A file already in the archive is replaced, never added
     // twice. 0 when done, else an error code.
     int ZipTo(const QString& fileSpec, const QString& zipFile);
+    // Adds this one file under its file name, whatever characters the name
+    // holds, and nothing else. 0 when done, else an error code.
+    int AddFile(const QString& path, const QString& zipFile);
 
     // The reason of the last failure, for the log.
     QString LastError() const { return LastErrorText; }
@@ -56,6 +59,7 @@ public:
 
 private:
     int fail(int code, const QString& text);
+    int addFiles(const QStringList& files, const QString& zipFile);
 
     QStringList FileSpecs;
     QString LastErrorText;

@@ -21,6 +21,9 @@ int LoadLanguageCodeForm1(QWidget* Form, TMainTexts* Messages, const QString& Fi
 // The Lenex import window's section: lines 1445 to 1513, the first 30 its messages.
 const Section& ImportLenFormSection();
 int LoadLanguageCodeImportLenForm(QWidget* Form, std::span<QString> Messages, const QString& FileName);
+// The about box's section: lines 614 to 648, the first 12 its messages.
+const Section& AboutFormSection();
+int LoadLanguageCodeAboutForm(QWidget* Form, std::span<QString> Messages, const QString& FileName);
 // The communication-state dialog: lines 649 to 657, no message table.
 const Section& CommdialogSection();
 // The sync-time dialog: lines 1704 to 1712, no message table.

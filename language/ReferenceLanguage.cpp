@@ -16,6 +16,7 @@
 #include "settings/AdvancedSettingsUnit.h"
 #include "settings/NetworkSettingsUnit.h"
 #include "settings/SettingsUnit.h"
+#include "shell/AboutUnit.h"
 #include "shell/Unit1.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/SyncUnit.h"
@@ -55,6 +56,10 @@ QStringList ReferenceLanguageLines()
     const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {
         place(file, section, SectionTexts(&form, messages, section));
     };
+    {
+        TAboutForm form;
+        place(file, AboutFormSection(), SectionTexts(&form, form.Messages, AboutFormSection()));
+    }
     add(TCommdialog(), {}, CommdialogSection());
     add(TEditHeat(), {}, EditHeatSection());
     add(TEditSession(), {}, EditSessionSection());

@@ -69,7 +69,6 @@ void TForm1::FormClose(QObject* Sender)
     Q_UNUSED(Sender);
     Closing = true;
     // Input stops first, so nothing received reaches a lane panel being freed.
-    RunReleaseStep(QStringLiteral("console port"), [this] { ReleaseConsolePort(); });
     CloseDevices();
     RunReleaseStep(QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
     RunReleaseStep(QStringLiteral("layout timer"), [this] {

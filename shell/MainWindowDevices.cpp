@@ -10,21 +10,26 @@ namespace {
 
 // One device the main window talks to, with what the window does with it at
 // each turn of its life: create it from the settings (first start-up stage),
-// open its port (second stage), stop its input (first thing on close, before
-// the lane panels go) and release it. A turn a device has nothing for is null.
+// open its port (second stage), blank its display once the database is open
+// (end of the second stage), stop its input (first thing on close, before the
+// lane panels go) and release it. A turn a device has nothing for is null.
 struct TDeviceSteps {
     const char* name;
     void (TForm1::*create)();
     void (TForm1::*open)();
+    void (TForm1::*clear)();
     void (TForm1::*close)();
     void (TForm1::*release)();
 };
 
-// The devices in the order in which they are created, opened and released.
-// Adding a device is adding its line here.
+// The devices in the order in which they are created, opened, blanked and
+// released. Adding a device is adding its line here.
 constexpr TDeviceSteps kDevices[] = {
-    {"Skorvid", &TForm1::StartSkorvid, nullptr, nullptr, &TForm1::ReleaseSkorvid},
-    {"Euroconsult", &TForm1::CreateEuroconsultSockets, nullptr, nullptr, &TForm1::ReleaseEuroconsultSockets},
+    // The console: its port is chosen and opened, and the handshake started,
+    // by ComPortChanged; on close the port is closed and freed at once.
+    {"COMOxel", &TForm1::CreateConsolePort, &TForm1::ComPortChanged, nullptr, &TForm1::ReleaseConsolePort, nullptr},
+    {"Skorvid", &TForm1::StartSkorvid, nullptr, nullptr, nullptr, &TForm1::ReleaseSkorvid},
+    {"Euroconsult", &TForm1::CreateEuroconsultSockets, nullptr, nullptr, nullptr, &TForm1::ReleaseEuroconsultSockets},
 };
 
 } // namespace
@@ -45,6 +50,20 @@ void TForm1::OpenDevices()
             (this->*device.open)();
         } catch (const std::exception& error) {
             DebugLog(QStringLiteral("Error while opening ") + QLatin1String(device.name) + QStringLiteral(": ")
+                     + QString::fromLocal8Bit(error.what()));
+        }
+    }
+}
+
+void TForm1::ClearDevicesAtStart()
+{
+    for (const TDeviceSteps& device : kDevices) {
+        if (!device.clear)
+            continue;
+        try {
+            (this->*device.clear)();
+        } catch (const std::exception& error) {
+            DebugLog(QStringLiteral("Error while clearing ") + QLatin1String(device.name) + QStringLiteral(": ")
                      + QString::fromLocal8Bit(error.what()));
         }
     }

@@ -9,6 +9,7 @@
 #include "shell/DebugUnit.h"
 #include "boards/SkorvidLibrary.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -109,14 +110,11 @@ void TForm1::FormShow(QObject* Sender)
     DebugLog(QStringLiteral("PrintEventResultReportFileName: ") + PrintEventResultReportFileName);
     DebugLog(QStringLiteral("PrintHeatResultReportFileName: ") + PrintHeatResultReportFileName);
 
-    // The console, video and board ports.
+    // The console (its port opens and the handshake starts), video and board ports.
     OpenDevices();
 
     if (DebugForm)
         DebugForm->OnSendCommand = [this](QObject* sender, const QByteArray& text) { SendConsoleText(sender, text); };
-
-    // The console: its port opens and the handshake starts.
-    ComPortChanged();
 
     OpenLastDatabase(Sender);
 
@@ -130,6 +128,15 @@ void TForm1::FormShow(QObject* Sender)
         TimeTimer->start();
     if (RunTimeTimer)
         RunTimeTimer->start();
+
+    // The boards start blank.
+    ClearDevicesAtStart();
+
+    // The classification window opens again when it was open at the last close.
+    if (readInteger(*this, kSettingsKey, kClassFormWindowVisible, 0) != 0 && ShowClassification1)
+        ShowClassification1->trigger();
+
+    StartupCheckForUpdates();
 }
 
 // Opens the database used last and returns to the rows selected last; without

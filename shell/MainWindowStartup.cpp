@@ -201,9 +201,6 @@ void TForm1::FormCreate(QObject* Sender)
                                                                              : nullptr;
         });
 
-        // The console's port, closed until the second stage opens it.
-        CreateConsolePort();
-
         // Idle race state.
         CheckTaktorConnected->stop();
         SearchForHardwareTimeoutTimer->stop();

@@ -16,6 +16,7 @@
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
 #include "foundations/KeLog.h"
+#include "foundations/ShellOpen.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/AppException.h"
 #include "platform/DesktopDialogs.h"
@@ -168,6 +169,7 @@ int RunProgram(int argc, char** argv)
         InitialiseApplication();
         platform::installDesktopDialogs();
         platform::installLogindKeepAwake();
+        platform::installDesktopShellOpen();
 
         CreateProgramWindows();
         if (!TApplication::Terminated()) {

@@ -475,8 +475,8 @@ void TForm1::createMainMenu()
     connect(Help, &QAction::triggered, this, [this] { HelpClick(Help); });
     Debug1 = item(help, "Debug1", QStringLiteral("&Debug"), QStringLiteral("open the debug dialog"));
     Debug1->setCheckable(true);
-    CheckForUpdatesM = item(help, "CheckForUpdatesM", QStringLiteral("Check for &updates"),
-                            QStringLiteral("check for a newer version of the program"));
+    CheckForUpdatesM = item(help, "CheckForUpdatesM", QStringLiteral("&Update Tarvelon"),
+                            QStringLiteral("Check for software updates on the internet"));
     Flashupdate1 = item(help, "Flashupdate1", QStringLiteral("&Flash update"),
                         QStringLiteral("firmware update of timing device"));
     About1 = item(help, "About1", QStringLiteral("&About"), QStringLiteral("about this program"));
@@ -484,6 +484,8 @@ void TForm1::createMainMenu()
     // The Debug item's check mark follows the debug window each time the menu opens.
     connect(help, &QMenu::aboutToShow, this, [this] { Help1Click(Help1); });
     connect(Debug1, &QAction::triggered, this, [this] { Debug1Click(Debug1); });
+    connect(About1, &QAction::triggered, this, [this] { About1Click(About1); });
+    connect(CheckForUpdatesM, &QAction::triggered, this, [this] { CheckForUpdatesMClick(CheckForUpdatesM); });
     connect(Settings1, &QAction::triggered, this, [this] { Settings1Click(Settings1); });
     connect(Lenex1, &QAction::triggered, this, [this] { Lenex1Click(Lenex1); });
     connect(GrodanSL, &QAction::triggered, this, [this] { GrodanSLClick(GrodanSL); });

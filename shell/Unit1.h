@@ -38,6 +38,8 @@ class QToolButton;
 class QUdpSocket;
 class TLane;
 class THandTimerLink;
+class THandTimerInfo;
+class TUpdateCheck;
 class THeatHandOver;
 class TPrintRun;
 class TRaceBoards;
@@ -123,6 +125,22 @@ public:
     void CreateEuroconsultSockets();
     void ReleaseEuroconsultSockets();
     void EuroconsultUDPRead(QObject* Sender);
+    // Blanks every board of the device table once the database is open
+    // (the last steps of the second stage).
+    void ClearDevicesAtStart();
+
+    // --- about box and update check (shell/MainWindowAbout.cpp) ----------------
+    // Help "&About": the about box's version labels filled, the box shown.
+    void About1Click(QObject* Sender);
+    // Help "&Update Tarvelon": the updater may install; without one the
+    // operator is told that updates come through the package manager.
+    void CheckForUpdatesMClick(QObject* Sender);
+    // The last step of FormShow: the updater only checks; without one a log line.
+    void StartupCheckForUpdates();
+    // The window's update check, made on first use as a child of the window.
+    TUpdateCheck& UpdateChecker();
+    // What the hand-held timer tells the about box; null while none is connected.
+    const THandTimerInfo* HandTimerInfo = nullptr;
 
     // --- display library (boards/MainWindowSkorvid.cpp) ------------------------
     // Loads and binds the library file (a relative name lies in the program

@@ -218,6 +218,31 @@ TEST_F(DisplayLibraryBinding, ASecondSendOfTheHeatDuringTheFirstIsDropped)
     EXPECT_TRUE(calls.filter(QRegularExpression("^SetCompetitor")).isEmpty());
 }
 
+TEST_F(DisplayLibraryBinding, TheThreeRecordsGoToTheirSlotsWithThePackedDate)
+{
+    create();
+    ASSERT_TRUE(form->SkorvidInUse());
+    TRecord& world = *form->CurrentRecords[0];
+    world.RecordListType = "WR";
+    world.RecordListName = "World";
+    world.MeetDate = QDateTime(QDate(2024, 7, 30), QTime(0, 0));
+    world.AthleteLastName = "Lind";
+    world.AthleteFirstName = "Ada";
+    world.AthleteNation = "SWE";
+    world.ClubName = "SK Vast";
+    world.RecordTime = 465200;
+    recording.clear();
+
+    form->SendRecordsToSkorvid();
+
+    // Slots without a record still go out, so the display drops an old one.
+    EXPECT_EQ(recording.calls(),
+              (QStringList{"SetRecordData|0|WR|World|" + QString::number(2024 * 65536 + 7 * 256 + 30)
+                               + "|Lind|Ada|SWE|SK Vast|465200",
+                           "SetRecordData|1|||" + QString::number(1899 * 65536 + 12 * 256 + 30) + "|||||0",
+                           "SetRecordData|2|||" + QString::number(1899 * 65536 + 12 * 256 + 30) + "|||||0"}));
+}
+
 // The real library from the program folder, pointed at a socket of the test.
 class DisplayLibraryOnTheWire : public DisplayLibraryBinding {
 protected:

@@ -5,10 +5,12 @@
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
 #include "tests/navigation/NavigationFixture.h"
+#include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,6 +32,7 @@ protected:
         const int meet = file.AddMeet("Open");
         file.AddLane(file.AddHeat(file.AddEvent(file.AddSession(meet, 1), 1), 1), 1);
         TRegTools().WriteString(kFilesKey, kUsedDatabase, file.path());
+        BeforeStart();
         form = std::make_unique<TForm1>();
         form->FormCreate(form.get());
         form->show();
@@ -46,6 +49,8 @@ protected:
         debugWindow.reset();
         TRegTools::SetStoreFileName(QString());
     }
+
+    virtual void BeforeStart() {}
 
     QStringList log() const
     {
@@ -160,6 +165,38 @@ TEST_F(MainWindowClose, ActivationHandsTheZipFolderToTheAboutBox)
     form->FormActivate(form.get());
     EXPECT_EQ(about.ZipDLLDirectory, QStringLiteral("/opt/zip/"));
     AboutForm = nullptr;
+}
+
+// The same program with a console on its port.
+class MainWindowCloseWithConsole : public MainWindowClose {
+protected:
+    void BeforeStart() override
+    {
+        TRegTools store;
+        console.mapToPort(store, 1);
+        store.WriteInteger(kSettingsKey, kTimingComPort, 1);
+    }
+    // Pumps the event loop until the console sees its port held open or free.
+    bool waitForPeer(bool open)
+    {
+        const QDeadlineTimer deadline(3000);
+        while (console.peerOpen() != open && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return console.peerOpen() == open;
+    }
+
+    testsupport::ConsoleSimulator console;
+};
+
+TEST_F(MainWindowCloseWithConsole, ClosingGivesTheConsolePortBack)
+{
+    ASSERT_TRUE(waitForPeer(true));
+    boxes.expect(platform::IDYES);
+
+    EXPECT_TRUE(form->close());
+
+    EXPECT_EQ(form->COMOxel, nullptr);
+    EXPECT_TRUE(waitForPeer(false));
 }
 
 } // namespace

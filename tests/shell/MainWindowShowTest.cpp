@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,24 @@ TEST_F(MainWindowShow, WithoutAStoredDatabaseTheNewDatabaseDialogOpensWithoutANa
     EXPECT_EQ(window.Database->fileName(), QFileInfo(folder.filePath("First.tdb")).absoluteFilePath());
     EXPECT_EQ(usedDatabase(), window.Database->fileName());
     EXPECT_TRUE(navigationAttached());
+}
+
+TEST_F(MainWindowShow, TheClassificationWindowReopensOnlyWhenItWasOpen)
+{
+    // The first start makes the database the second opens.
+    dialogs.expect(folder.filePath("Classes"));
+    for (const int visible : {0, 1}) {
+        store(kClassFormWindowVisible, visible);
+        stop();
+        form = std::make_unique<TForm1>();
+        form->FormCreate(form.get());
+        int opened = 0;
+        QObject::connect(form->ShowClassification1, &QAction::triggered, [&opened] { ++opened; });
+
+        form->show();
+
+        EXPECT_EQ(opened, visible);
+    }
 }
 
 TEST_F(MainWindowShow, AStoredDatabaseValueOfTheWrongTypeCountsAsNone)
