@@ -2,10 +2,14 @@
 
 #include "database/EditAddHeatsUnit.h"
 #include "database/EditAgeGroupUnit.h"
+#include "database/EditCompetitorsUnit.h"
 #include "database/EditEventUnit.h"
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
+#include "database/EditRecordListsUnit.h"
+#include "database/EditRelayTeamUnit.h"
 #include "database/EditSessionUnit.h"
+#include "database/EditTimesUnit.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
@@ -56,6 +60,7 @@ QStringList ReferenceLanguageLines()
         place(file, section, SectionTexts(&form, messages, section));
     };
     add(TCommdialog(), {}, CommdialogSection());
+    add(TEditCompetitors(), {}, EditCompetitorsSection());
     add(TEditHeat(), {}, EditHeatSection());
     add(TEditSession(), {}, EditSessionSection());
     {
@@ -64,6 +69,11 @@ QStringList ReferenceLanguageLines()
     }
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
+    add(TEditRelayTeam(), {}, EditRelayTeamSection());
+    {
+        TEditTimes form;
+        place(file, EditTimesSection(), SectionTexts(&form, form.Messages, EditTimesSection()));
+    }
     add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
     {
@@ -82,6 +92,7 @@ QStringList ReferenceLanguageLines()
     add(TWinGrodanImportForm(), {}, WinGrodanImportFormSection());
     add(TGenericEventScheduleImportForm(), {}, GenericEventScheduleImportFormSection());
     add(TGenericScoreboardStartlistImportForm(), {}, GenericScoreboardStartlistImportFormSection());
+    add(TEditRecordListsForm(), {}, EditRecordListsFormSection());
     return file;
 }
 
