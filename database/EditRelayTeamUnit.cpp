@@ -153,7 +153,8 @@ void TEditRelayTeam::AddCompBClick()
         return;
     const int team = ADOTable1.field(QStringLiteral("ID")).asInteger();
     TEditCompetitors& picker = *EditCompetitors;
-    const QString connection = MemberListSQLADOQuery.connection().connectionName();
+    const TEditorHost& host = EditorHost();
+    const QString connection = host.ConnectionName ? host.ConnectionName() : QString();
     picker.ADOTable1.setConnectionName(connection);
     picker.NationADOTable.setConnectionName(connection);
     try {
@@ -161,7 +162,7 @@ void TEditRelayTeam::AddCompBClick()
         picker.ADOTable1.open();
         if (picker.exec() == QDialog::Accepted && !picker.ADOTable1.isEmpty()) {
             const int competitor = picker.ADOTable1.field(QStringLiteral("ID")).asInteger();
-            TSqlRunner* sql = EditorHost().Sql ? EditorHost().Sql() : nullptr;
+            TSqlRunner* sql = host.Sql ? host.Sql() : nullptr;
             if (sql) {
                 const int next = RowInt(sql->Query(QStringLiteral("SELECT COALESCE(MAX(S.RelayPosition), 0) + 1 FROM "
                                                                   "RelaySet S JOIN Competitors C ON C.ID = S.CompID "
@@ -174,7 +175,7 @@ void TEditRelayTeam::AddCompBClick()
             FillMemberList();
         }
     } catch (const EDatabaseError& error) {
-        EditorHost().WriteLog(ErrorPrefix() + error.message());
+        host.WriteLog(ErrorPrefix() + error.message());
     }
     picker.ADOTable1.close();
     picker.NationADOTable.close();
