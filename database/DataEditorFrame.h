@@ -40,6 +40,10 @@ struct TEditorHost {
     std::function<void()> HeatsAdded;
     // The warning sound.
     std::function<void()> WarningBeep;
+    // Race control's store of a new time: lane row, touch number, time of
+    // day, channel, side, trigger and status.
+    std::function<void(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers, char Status)>
+        SaveTimeInDatabase;
 
     bool HeatRunning() const;
     void WriteLog(const QString& line) const;

@@ -204,6 +204,10 @@ void TForm1::ConnectEditors()
     };
     host.HeatsAdded = [this] { reloadKeepingRows(*this, static_cast<int>(TNavLevel::Heat), true, false); };
     host.WarningBeep = [] { QApplication::beep(); };
+    host.SaveTimeInDatabase = [this](int laneId, int relayNr, int dayTime, char channel, char side, char invers,
+                                     char status) {
+        SaveTimeInDatabase(laneId, relayNr, dayTime, channel, side, invers, status);
+    };
 
     if (property("editorsWired").toBool())
         return;

@@ -2,10 +2,14 @@
 
 #include "database/EditAddHeatsUnit.h"
 #include "database/EditAgeGroupUnit.h"
+#include "database/EditCompetitorsUnit.h"
 #include "database/EditEventUnit.h"
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
+#include "database/EditRecordListsUnit.h"
+#include "database/EditRelayTeamUnit.h"
 #include "database/EditSessionUnit.h"
+#include "database/EditTimesUnit.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
@@ -61,6 +65,7 @@ QStringList ReferenceLanguageLines()
         place(file, AboutFormSection(), SectionTexts(&form, form.Messages, AboutFormSection()));
     }
     add(TCommdialog(), {}, CommdialogSection());
+    add(TEditCompetitors(), {}, EditCompetitorsSection());
     add(TEditHeat(), {}, EditHeatSection());
     add(TEditSession(), {}, EditSessionSection());
     {
@@ -69,6 +74,11 @@ QStringList ReferenceLanguageLines()
     }
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
+    add(TEditRelayTeam(), {}, EditRelayTeamSection());
+    {
+        TEditTimes form;
+        place(file, EditTimesSection(), SectionTexts(&form, form.Messages, EditTimesSection()));
+    }
     add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
     {
@@ -87,6 +97,7 @@ QStringList ReferenceLanguageLines()
     add(TWinGrodanImportForm(), {}, WinGrodanImportFormSection());
     add(TGenericEventScheduleImportForm(), {}, GenericEventScheduleImportFormSection());
     add(TGenericScoreboardStartlistImportForm(), {}, GenericScoreboardStartlistImportFormSection());
+    add(TEditRecordListsForm(), {}, EditRecordListsFormSection());
     return file;
 }
 

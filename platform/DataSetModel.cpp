@@ -36,7 +36,57 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
     const DataSet* set = dataSet();
     if (parent.isValid() || !set || !set->isActive())
         return 0;
-    return static_cast<int>(set->fieldDefs().size());
+    return shown_.isEmpty() ? static_cast<int>(set->fieldDefs().size()) : static_cast<int>(shown_.size());
+}
+
+void DataSetModel::setColumns(const QStringList& fields)
+{
+    beginResetModel();
+    shown_ = fields;
+    endResetModel();
+    rows_ = rowCount();
+    columns_ = columnCount();
+}
+
+void DataSetModel::setColumnTitles(const QStringList& titles)
+{
+    titles_ = titles;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int DataSetModel::fieldOfColumn(int column) const
+{
+    const DataSet* set = dataSet();
+    if (!set || !set->isActive() || column < 0 || column >= columnCount())
+        return -1;
+    return shown_.isEmpty() ? column : set->fieldIndex(shown_.at(column));
+}
+
+int DataSetModel::columnOfField(int field) const
+{
+    if (shown_.isEmpty())
+        return field;
+    const DataSet* set = dataSet();
+    if (!set || field < 0 || field >= set->fieldDefs().size())
+        return -1;
+    const QString& name = set->fieldDefs().at(field).name;
+    for (int column = 0; column < shown_.size(); ++column) {
+        if (shown_.at(column).compare(name, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return -1;
+}
+
+bool DataSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0)
+        return false;
+    while (titles_.size() <= section)
+        titles_ << QString();
+    titles_[section] = value.toString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }
 
 int DataSetModel::currentRow() const
@@ -48,6 +98,9 @@ int DataSetModel::currentRow() const
 FieldValue DataSetModel::valueAt(int row, int column) const
 {
     const DataSet* set = dataSet();
+    column = fieldOfColumn(column);
+    if (column < 0)
+        return {};
     const bool editing = set->state() == DataSetState::Edit || set->state() == DataSetState::Insert;
     if (editing && row == currentRow())
         return set->field(column);
@@ -65,7 +118,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::EditRole)
         return value.variant();
-    const QString format = dataSet()->displayFormat(dataSet()->fieldDefs().at(index.column()).name);
+    const QString format = dataSet()->displayFormat(dataSet()->fieldDefs().at(fieldOfColumn(index.column())).name);
     switch (value.kind()) {
     case FieldKind::Date:
         return format.isEmpty() ? QLocale().toString(value.asDate(), QLocale::ShortFormat)
@@ -90,7 +143,10 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return section + 1;
     if (section < 0 || section >= columnCount())
         return {};
-    return dataSet()->fieldDefs().at(section).name;
+    if (section < titles_.size() && !titles_.at(section).isEmpty())
+        return titles_.at(section);
+    const int field = fieldOfColumn(section);
+    return field < 0 ? QVariant(shown_.value(section)) : QVariant(dataSet()->fieldDefs().at(field).name);
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
@@ -110,7 +166,10 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (index.row() != currentRow())
             setCurrentRow(index.row());
         set->edit();
-        set->setField(set->fieldDefs().at(index.column()).name, value);
+        const int field = fieldOfColumn(index.column());
+        if (field < 0)
+            return false;
+        set->setField(set->fieldDefs().at(field).name, value);
     } catch (const EDatabaseError&) {
         // The set's error handlers have reported it; the cell keeps its value.
         return false;
@@ -140,7 +199,7 @@ void DataSetModel::resetIfRowsChanged()
 void DataSetModel::followDataChange(const QString& field)
 {
     if (!field.isEmpty()) {
-        const int column = dataSet()->fieldIndex(field);
+        const int column = columnOfField(dataSet()->fieldIndex(field));
         if (column >= 0 && currentRow() >= 0)
             emit dataChanged(index(currentRow(), column), index(currentRow(), column));
         return;

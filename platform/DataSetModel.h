@@ -20,6 +20,16 @@ public:
     void setDataSet(DataSet* dataSet);
     DataSet* dataSet() const { return source_.dataSet(); }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+    // The fields shown, in this order; empty shows every field of the set.
+    void setColumns(const QStringList& fields);
+    const QStringList& columns() const { return shown_; }
+    // Column titles by position, kept when the set changes; a column without
+    // a title shows its field's name.
+    void setColumnTitles(const QStringList& titles);
+    QStringList columnTitles() const { return titles_; }
+    // The set's field index of a column; -1 when there is none.
+    int fieldOfColumn(int column) const;
     bool isReadOnly() const { return readOnly_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -28,6 +38,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
     // The model row of the set's current row; -1 when there is none.
     int currentRow() const;
@@ -44,6 +56,10 @@ private:
     void resetIfRowsChanged();
 
     DataSource source_;
+    int columnOfField(int field) const;
+
+    QStringList shown_;
+    QStringList titles_;
     bool readOnly_ = true;
     quint64 version_ = 0;
     int rows_ = 0;
