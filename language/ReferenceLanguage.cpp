@@ -8,6 +8,7 @@
 #include "database/EditSessionUnit.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
+#include "results/ClassFormUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
 #include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
@@ -82,6 +83,10 @@ QStringList ReferenceLanguageLines()
     add(TWinGrodanImportForm(), {}, WinGrodanImportFormSection());
     add(TGenericEventScheduleImportForm(), {}, GenericEventScheduleImportFormSection());
     add(TGenericScoreboardStartlistImportForm(), {}, GenericScoreboardStartlistImportFormSection());
+    {
+        TClassForm form;
+        place(file, ClassFormSection(), SectionTexts(&form, form.Messages, ClassFormSection()));
+    }
     return file;
 }
 
