@@ -6,6 +6,7 @@
 #include "tests/shell/RecordingLibrary.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/RecordingNeighbours.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "timing/HandTimerLink.h"
 
 #include <QLabel>
@@ -198,6 +199,60 @@ TEST(K7Window, TheHandHeldTimerStandsInForTheConsole)
     ASSERT_GE(handTimer.lines.size(), 8);
     EXPECT_EQ(handTimer.lines[2], QByteArray("DTPZwischenstand f\xfcr:   1/1\r"));
     EXPECT_TRUE(link->lines.isEmpty());
+}
+
+// The menu item reads the chosen file into the open database and says why a
+// file could not be read.
+TEST(RecordsWindow, TheHyTekImportTellsWhatItCouldNotRead)
+{
+    HeatFile file(100, 1, "FREE", 2);
+    Race race(file, 2);
+    TForm1& form = *race.form;
+    testsupport::ScriptedFileDialogs dialogs;
+    const auto write = [&](const char* name, const QByteArray& count, int blocks) {
+        QByteArray bytes(120, ' ');
+        bytes.replace(3, 4, count);
+        bytes.replace(14, 5, "LClub");
+        for (int i = 0; i < blocks; ++i) {
+            QByteArray block(120, ' ');
+            const auto put = [&block](int at, const QByteArray& text) { block.replace(at, text.size(), text); };
+            put(0, "11 50     I");
+            put(11, "Eva Muster");
+            put(91, "072119");
+            put(97, QByteArray::fromHex("e17a6f86"));
+            put(109, "20");
+            block[0] = char('0' + i);
+            bytes += block;
+        }
+        const QString path = race.folder.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    };
+    const auto records = [&] { return form.SendSQLQry("SELECT COUNT(*) FROM Records").value(0, 0).asInteger(); };
+
+    dialogs.expect(write("good.rec", "   3", 2));
+    form.HyTekRecordImportClick(form.HyTekRecordImport);
+    EXPECT_EQ(records(), 2);
+    EXPECT_TRUE(race.boxes.texts().isEmpty());
+
+    dialogs.expect(write("count.rec", "3   ", 2));
+    race.boxes.expect(platform::IDOK);
+    form.HyTekRecordImportClick(form.HyTekRecordImport);
+    EXPECT_EQ(race.boxes.texts().value(0),
+              "The record file was not imported.\nThe record count of the file cannot be read.");
+
+    // Three announced, one present: it is imported and the short file is told.
+    dialogs.expect(write("cut.rec", "   4", 1));
+    race.boxes.expect(platform::IDOK);
+    form.HyTekRecordImportClick(form.HyTekRecordImport);
+    EXPECT_TRUE(race.boxes.texts().value(1).startsWith("The file ends early: it holds 1 of the 3 records"));
+    EXPECT_EQ(records(), 2);
+
+    dialogs.expect(QString()); // cancelled
+    form.HyTekRecordImportClick(form.HyTekRecordImport);
+    EXPECT_EQ(race.boxes.texts().size(), 2);
 }
 
 } // namespace
