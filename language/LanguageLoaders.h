@@ -34,5 +34,9 @@ const Section& SyncFormSection();
 const Section& WinGrodanImportFormSection();
 const Section& GenericEventScheduleImportFormSection();
 const Section& GenericScoreboardStartlistImportFormSection();
+// The classification window: lines 1774 to 1781, the first 6 its messages
+// (the window builds its labels itself and takes their hints from these).
+const Section& ClassFormSection();
+int LoadLanguageCodeClassForm(QWidget* Form, std::span<QString> Messages, const QString& FileName);
 
 } // namespace language

@@ -12,6 +12,7 @@
 #include "database/EditTimesUnit.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
+#include "results/ClassFormUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
 #include "language/EditorSections.h"
 #include "language/LanguageLoaders.h"
@@ -98,6 +99,10 @@ QStringList ReferenceLanguageLines()
     add(TGenericEventScheduleImportForm(), {}, GenericEventScheduleImportFormSection());
     add(TGenericScoreboardStartlistImportForm(), {}, GenericScoreboardStartlistImportFormSection());
     add(TEditRecordListsForm(), {}, EditRecordListsFormSection());
+    {
+        TClassForm form;
+        place(file, ClassFormSection(), SectionTexts(&form, form.Messages, ClassFormSection()));
+    }
     return file;
 }
 

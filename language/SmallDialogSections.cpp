@@ -75,4 +75,15 @@ const Section& GenericScoreboardStartlistImportFormSection()
     return section;
 }
 
+const Section& ClassFormSection()
+{
+    static const Section section{1774, 1781, 6, {}};
+    return section;
+}
+
+int LoadLanguageCodeClassForm(QWidget* Form, std::span<QString> Messages, const QString& FileName)
+{
+    return LoadSection(Form, Messages, FileName, ClassFormSection());
+}
+
 } // namespace language

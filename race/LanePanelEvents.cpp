@@ -19,8 +19,6 @@ void TForm1::OnTimeIsOkEvent(QObject*, int) {}
 
 void TForm1::OnEditTimesEvent(QObject*, int) {}
 
-void TForm1::OnNewRecordEvent(QObject*, int, int) {}
-
 void TForm1::OnStartDiffTimeMainTimer(QObject*) {}
 
 void TForm1::OnStartDiffTimeTurnTimer(QObject*) {}

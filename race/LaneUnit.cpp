@@ -592,6 +592,11 @@ void TLane::SetLapTime(TTimeValue time)
     LapTime = time;
 }
 
+QString TLane::GetTotalTimeText() const
+{
+    return TotalTimeL->text();
+}
+
 void TLane::SetTotalTime(TTimeValue time)
 {
     showTime(TotalTimeL, time, PrecisionTouchpads);

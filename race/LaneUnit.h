@@ -97,6 +97,8 @@ public:
     TTimeValue GetLapTime() const { return LapTime; }
     void SetLapTime(TTimeValue time) override;
     TTimeValue GetTotalTime() const override { return TotalTime; }
+    // The total time as the panel shows it.
+    QString GetTotalTimeText() const;
     void SetTotalTime(TTimeValue time) override;
     TTimeValue GetManualTime() const { return ManualTime; }
     void SetManualTime(TTimeValue time) override;

@@ -11,3 +11,8 @@ void TMainWindowHeatHandOver::PrintHeatReport()
 {
     form_.PrintCurrentEvent1Click(form_.ResultofCurrentHeat1);
 }
+
+void TMainWindowHeatHandOver::PrintHeatOnConsolePrinter(QObject* sender)
+{
+    form_.CurrentHeatK7Click(sender);
+}

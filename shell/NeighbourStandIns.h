@@ -2,7 +2,6 @@
 
 #include "boards/RaceBoards.h"
 #include "exchange/SplashRequests.h"
-#include "results/RecordsAndClassification.h"
 #include "timing/HandTimerLink.h"
 
 // The stand-ins of the parts beside the navigation and the heat load that are
@@ -14,12 +13,6 @@
 // boards/MainWindowDisplayOutputs.h.) The main window starts
 // with these; a part, once built, takes its stand-in's place in TForm1's
 // constructor and its class here goes.
-
-class TRecordsAndClassificationStandIn final : public TRecordsAndClassification {
-public:
-    void LoadCurrentRecords() override {}
-    void ClearClassification() override {}
-};
 
 class TSplashRequestsStandIn final : public TSplashRequests {
 public:

@@ -5,6 +5,7 @@
 #include "platform/StatusBar.h"
 #include "database/MainWindowLevelEditors.h"
 #include "race/MainWindowRaceControl.h"
+#include "results/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
 #include "shell/NeighbourStandIns.h"
 #include "timing/KeCom.h"
@@ -165,7 +166,7 @@ TForm1::TForm1(QWidget* parent)
     , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
     , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
     , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
-    , RecordsAndClassification(std::make_unique<TRecordsAndClassificationStandIn>())
+    , RecordsAndClassification(std::make_unique<TMainWindowRecordsAndClassification>(*this))
     , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
     , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
     , CurrentMessages(std::make_unique<TCurrentMessagesWindow>())
@@ -195,6 +196,7 @@ TForm1::TForm1(QWidget* parent)
     layOutTopArea(client, top);
     createMainMenu();
     ConnectPrintMenu();
+    ConnectRecordsMenu();
     createTimers();
     createFileDialogs();
     ConnectRaceControl();

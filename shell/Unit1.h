@@ -402,6 +402,22 @@ public:
     TLanePanelSnapshot LanePanelSnapshot() const;
     // A printout's failure: ErrorText, the log and a message box.
     void ReportPrintFailure(const QString& text);
+    // --- record lists, classification and the console printer (results/) --------
+    // The current event's record of each of the three record lists: to the
+    // record label and to every lane panel.
+    void LoadCurrentRecords();
+    // Edit, "Record &Lists": chooses the three record lists.
+    void RecordLists1Click(QObject* Sender);
+    // Import, "Hy-Tek &Records": one record list from a Hy-Tek record file.
+    void HyTekRecordImportClick(QObject* Sender);
+    // File, Print, "&Current heat on K7": the heat's ranking on the console's printer.
+    void CurrentHeatK7Click(QObject* Sender);
+    // Options, "Show c&lassification".
+    void ShowClassification1Click(QObject* Sender);
+    // Connects the menu items of the records, the classification and the console printer.
+    void ConnectRecordsMenu();
+    // A heat printout on the console's printer is being sent.
+    bool PrintingHeatOnK7 = false;
     // The report step of the print run, with the filled work tables open.
     std::function<void(QObject* sender, TPrintRun& run)> PrintReportHook;
 

@@ -1,6 +1,7 @@
 #include "timing/ConsoleCommands.h"
 
 #include "foundations/KeTools.h"
+#include "platform/CodePages.h"
 
 #include <QLoggingCategory>
 
@@ -237,6 +238,15 @@ QByteArray PrinterPower(bool on)
 QByteArray PrinterLine(const QByteArray& text)
 {
     return command("DTP", text);
+}
+
+QByteArray PrinterTextLine(const QString& text)
+{
+    QByteArray bytes = platform::toWindows1252(text);
+    for (char& byte : bytes)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+            byte = ' ';
+    return PrinterLine(bytes);
 }
 
 QByteArray PrinterRule()

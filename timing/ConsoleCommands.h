@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // Every line the program sends to the timing console, built byte for byte.
 // Each line ends in CR. No console text is spelled anywhere else.
@@ -101,6 +102,10 @@ QByteArray FirmwareRequest();
 QByteArray PrinterPower(bool on);
 // "DTP" + the printer text (8-bit, as it is to be printed).
 QByteArray PrinterLine(const QByteArray& text);
+// "DTP" + a text for the printer in Windows-1252, its control characters
+// (and characters the code page lacks) replaced, so that no text can end the
+// line early or send a command of its own.
+QByteArray PrinterTextLine(const QString& text);
 // "DTP" + 23 hyphens: the rule printed between heats.
 QByteArray PrinterRule();
 // True for a line that goes to the console's printer.

@@ -1,0 +1,142 @@
+// The main window's current records: their look-up for the current event,
+// the record label, and the announcement of a new record.
+#include "shell/Unit1.h"
+
+#include "boards/SkorvidLayout.h"
+#include "boards/SkorvidLibrary.h"
+#include "foundations/KeTools.h"
+#include "platform/BeepService.h"
+#include "platform/LocaleService.h"
+#include "race/LaneUnit.h"
+#include "results/ClassFormUnit.h"
+#include "results/CurrentRecords.h"
+#include "results/MainWindowRecordsAndClassification.h"
+
+#include "database/EditRecordListsUnit.h"
+#include "foundations/Constants.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSqlDatabase>
+
+void TMainWindowRecordsAndClassification::LoadCurrentRecords()
+{
+    form_.LoadCurrentRecords();
+}
+
+void TMainWindowRecordsAndClassification::ClearClassification()
+{
+    if (ClassForm)
+        ClassForm->ClearRows();
+}
+
+namespace {
+
+platform::FieldValue currentField(const platform::DataSet& table, const QString& name)
+{
+    if (!table.isActive() || table.isEmpty() || table.fieldIndex(name) < 0)
+        return {};
+    return table.field(name);
+}
+
+} // namespace
+
+void TForm1::LoadCurrentRecords()
+{
+    try {
+        if (!Database || !Database->isOpen() || !Database->connection().tables().contains(QStringLiteral("Records")))
+            return;
+        const CompetitionDatabase& db = *Database;
+        TRecordEventKey key;
+        key.course = currentField(db.SessionADOTable, QStringLiteral("Course")).asString();
+        key.distance = static_cast<int>(currentField(db.EventADOTable, QStringLiteral("Distance")).asFloat());
+        key.relayCount = currentField(db.EventADOTable, QStringLiteral("RelayCount")).asInteger();
+        key.stroke = currentField(db.EventADOTable, QStringLiteral("Stroke")).asString();
+        key.gender = currentField(db.EventADOTable, QStringLiteral("Gender")).asString();
+        const std::array<TRecord, 3> records = LookUpCurrentRecords(
+            [this](const QString& sql, const QVariantList& values) { return SendSQLQry(sql, values); },
+            Settings.RecordList, key);
+
+        for (size_t n = 0; n < records.size(); ++n) {
+            if (!CurrentRecords[n])
+                CurrentRecords[n] = std::make_unique<TRecord>();
+            *CurrentRecords[n] = records[n];
+            for (TLane* lane : LanePanels)
+                if (lane)
+                    lane->SetRecord(static_cast<int>(n), records[n]);
+        }
+
+        const platform::LocaleSeparators separators = platform::localeSeparators();
+        const auto timeText = [&](int time) {
+            return QString::fromLatin1(KeTools::FormatTimeMode(time, Settings.PrecisionRuntime, 0,
+                                                               separators.timeSeparator.toLatin1(),
+                                                               separators.decimalSeparator.toLatin1(), false,
+                                                               Settings.TimeInSecondsMode));
+        };
+        const TRecordLabelTexts texts = RecordLabelTexts(records, timeText, Messages[201], Messages[202]);
+        if (RecordL) {
+            RecordL->setText(texts.caption);
+            RecordL->setToolTip(texts.hint);
+        }
+    } catch (const std::exception&) {
+        DebugLog(QStringLiteral("Maybe Records table missing"));
+    }
+}
+
+void TForm1::OnNewRecordEvent(QObject*, int LaneNr, int RecordIndex)
+{
+    if (RecordIndex < 0 || RecordIndex >= static_cast<int>(CurrentRecords.size()))
+        return;
+    if (SkorvidInUse() && Settings.ShowNewRecord && SkorvidLayout != SkorvidLayoutNewRecord) {
+        SkorvidLibrary->SetNewLayout(SkorvidLayoutNewRecord);
+        SkorvidLayout = SkorvidLayoutNewRecord;
+    }
+    platform::beep(platform::BeepKind::Warning);
+    const TRecord* record = CurrentRecords[static_cast<size_t>(RecordIndex)].get();
+    ShowMessageNB(NewRecordMessage(Messages[199], LaneNr, Messages[200], record ? *record : TRecord()));
+}
+
+void TForm1::RecordLists1Click(QObject*)
+{
+    if (!EditRecordListsForm || !Database || !Database->isOpen())
+        return;
+    TEditRecordListsForm& dialog = *EditRecordListsForm;
+    std::array<QComboBox*, 3> lists{};
+    for (size_t n = 0; n < lists.size(); ++n) {
+        lists[n] = dialog.findChild<QComboBox*>(QStringLiteral("RecordType%1CB").arg(n));
+        if (!lists[n]) {
+            DebugLog(QStringLiteral("The record-lists dialog has no choice of the record lists"));
+            return;
+        }
+    }
+    const QStringList names =
+        RecordListNames([this](const QString& sql, const QVariantList& values) { return SendSQLQry(sql, values); });
+    for (size_t n = 0; n < lists.size(); ++n) {
+        lists[n]->clear();
+        lists[n]->addItems(names);
+        lists[n]->setCurrentIndex(static_cast<int>(names.indexOf(Settings.RecordList[n])));
+    }
+    platform::DataSet& records = Database->RecordsADOTable;
+    records.open();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted) {
+        const QString keys[] = {kRecordList0, kRecordList1, kRecordList2};
+        for (size_t n = 0; n < lists.size(); ++n) {
+            Settings.RecordList[n] = lists[n]->currentIndex() >= 0 ? lists[n]->currentText() : QString();
+            if (Tools)
+                Tools->WriteString(kSettingsKey, keys[n], Settings.RecordList[n]);
+        }
+    }
+    records.close();
+    if (accepted)
+        LoadCurrentRecords();
+}
+
+void TForm1::ShowClassification1Click(QObject*)
+{
+    if (!ClassForm)
+        return;
+    ClassForm->SetRowCount(Settings.NumberOfLanes);
+    ClassForm->show();
+    ClassForm->raise();
+}
