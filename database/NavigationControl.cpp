@@ -29,10 +29,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using platform::DataSet;
 
@@ -196,7 +200,12 @@ void TNavigationControl::Next(TNavLevel level)
 
 void TNavigationControl::ReturnTo(const std::array<int, NavLevelCount>& ids)
 {
+    // The heats passed on the way are not loaded: the caller loads the one
+    // the levels end on.
+    auto lanesHandler = std::move(database_.LanesDataSource.onDataChange);
+    database_.LanesDataSource.onDataChange = nullptr;
     navigator_.ReturnTo(ids);
+    database_.LanesDataSource.onDataChange = std::move(lanesHandler);
     MirrorCurrentIds();
 }
 
@@ -399,6 +408,26 @@ static void moveTo(DataSet& table, int id)
     table.locate(QStringLiteral("ID"), id);
 }
 
+// Reads the table again with the change handling of the given sources off, so
+// the row it starts on is not taken up, then moves to the new row with the
+// handling on: only the new row is loaded.
+static void appendTo(DataSet& table, int id, std::initializer_list<platform::DataSource*> quiet)
+{
+    if (!id || !table.isActive())
+        return;
+    std::vector<std::pair<platform::DataSource*, std::function<void(const QString&)>>> saved;
+    for (platform::DataSource* source : quiet)
+        saved.emplace_back(source, std::exchange(source->onDataChange, nullptr));
+    {
+        const auto restore = qScopeGuard([&saved] {
+            for (auto& [source, handler] : saved)
+                source->onDataChange = std::move(handler);
+        });
+        table.requery();
+    }
+    table.locate(QStringLiteral("ID"), id);
+}
+
 void TNavigationControl::InsertNewMeet()
 {
     const TCreatedRows made = TLevelCreation(sql_, form_.Messages).InsertNewMeet();
@@ -416,14 +445,16 @@ void TNavigationControl::InsertNewSession()
 void TNavigationControl::InsertNewEvent()
 {
     const int sessionId = rowId(database_.SessionADOTable);
-    moveTo(database_.EventADOTable, TLevelCreation(sql_, form_.Messages).InsertNewEvent(sessionId));
+    appendTo(database_.EventADOTable, TLevelCreation(sql_, form_.Messages).InsertNewEvent(sessionId),
+        { &database_.EventDataSource, &database_.HeatDataSource, &database_.LanesDataSource });
 }
 
 void TNavigationControl::InsertNewHeat()
 {
     // The heat table follows the event: its rows all belong to the current event
     const int eventId = rowId(database_.EventADOTable);
-    moveTo(database_.HeatADOTable, TLevelCreation(sql_, form_.Messages).InsertNewHeat(eventId));
+    appendTo(database_.HeatADOTable, TLevelCreation(sql_, form_.Messages).InsertNewHeat(eventId),
+        { &database_.HeatDataSource, &database_.LanesDataSource });
 }
 
 // --- lane rows and touches ---------------------------------------------------------
@@ -464,8 +495,11 @@ void TNavigationControl::CheckLanesInDatabase()
 
 void TNavigationControl::CalculateTouches()
 {
+    // Without an event row (a level whose default rows are still to come)
+    // there is no distance to count touches for.
     const DataSet& heats = database_.HeatADOTable;
-    if (!heats.isActive())
+    const DataSet& events = database_.EventADOTable;
+    if (!heats.isActive() || !events.isActive() || events.isEmpty())
         return;
     TLane* first = Panel(0);
     TTouchInputs in;

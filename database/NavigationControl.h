@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class CompetitionDatabase;
 class TForm1;
@@ -30,6 +31,18 @@ public:
     ~TNavigationControl() override;
 
     TNavigator& Navigator() { return navigator_; }
+
+    // The ids listed at each level, position i of the combo box standing for
+    // element i, and the selected positions (-1 none), for the parts that
+    // follow the navigation.
+    const std::vector<int>& MeetIDs() const { return navigator_.List(TNavLevel::Meet).ids; }
+    const std::vector<int>& SessionIDs() const { return navigator_.List(TNavLevel::Session).ids; }
+    const std::vector<int>& EventIDs() const { return navigator_.List(TNavLevel::Event).ids; }
+    const std::vector<int>& HeatIDs() const { return navigator_.List(TNavLevel::Heat).ids; }
+    int MeetIndex() const { return navigator_.Index(TNavLevel::Meet); }
+    int SessionIndex() const { return navigator_.Index(TNavLevel::Session); }
+    int EventIndex() const { return navigator_.Index(TNavLevel::Event); }
+    int HeatIndex() const { return navigator_.Index(TNavLevel::Heat); }
 
     // Attaches (or detaches) the change handlers of the meet, session, event,
     // heat, lanes and records data sources.
