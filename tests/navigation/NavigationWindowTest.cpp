@@ -11,6 +11,9 @@
 #include "timing/ConsoleCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -220,6 +223,27 @@ TEST(NavigationWindow, AddedEventAndHeatTakeUpOnlyTheNewRows)
     EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "3. Unknown swim style");
     EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
     EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
+}
+
+// A right click opens a level's popup menu from its buttons and labels as from its combo box.
+TEST(NavigationWindow, LevelPopupsOpenFromTheirButtonsAndLabels)
+{
+    Rig rig;
+    TForm1& form = *rig.form;
+    const std::pair<QWidget*, QMenu*> places[] = {
+        { form.MeetComboBox, form.MeetPopup }, { form.PMeetButton, form.MeetPopup }, { form.NMeetButton, form.MeetPopup },
+        { form.PSessionButton, form.SessionPopup }, { form.NSessionButton, form.SessionPopup },
+        { form.PEventButton, form.EventPopupPopup }, { form.NEventButton, form.EventPopupPopup },
+        { form.AmountDistanceL, form.EventPopupPopup }, { form.DistanceL, form.EventPopupPopup },
+        { form.PHeatButton, form.HeatPopup }, { form.NHeatButton, form.HeatPopup }, { form.HeatL, form.HeatPopup },
+    };
+    for (const auto& [control, menu] : places) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(control, &click);
+        EXPECT_TRUE(menu->isVisible());
+        menu->hide();
+    }
 }
 
 TEST(NavigationWindow, NewDatabaseGetsADefaultMeetDownToTheLanes)
