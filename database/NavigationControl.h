@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/NavigationView.h"
 #include "database/Navigator.h"
 #include "database/Neighbours.h"
 #include "database/SqlRunner.h"
@@ -8,10 +9,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CompetitionDatabase;
-class TForm1;
 class TLane;
 struct TLaneRow;
 struct TSettings;
@@ -26,8 +27,9 @@ class TNavigationControl : private TNavigationHost {
 public:
     using LanePanels = std::function<TLane*(int laneNumber)>;
 
-    TNavigationControl(
-        TForm1& form, CompetitionDatabase& database, TSettings& settings, TNeighbours neighbours, LanePanels panels);
+    // The view is the window as the navigation sees it; the control keeps it.
+    TNavigationControl(std::unique_ptr<TNavigationView> view, CompetitionDatabase& database, TSettings& settings,
+        TNeighbours neighbours, LanePanels panels);
     ~TNavigationControl() override;
 
     TNavigator& Navigator() { return navigator_; }
@@ -106,7 +108,8 @@ private:
     void AskSplashForNamesOfHeat();
     TLane* Panel(int laneNr) const;
 
-    TForm1& form_;
+    std::unique_ptr<TNavigationView> ownedView_;
+    TNavigationView& view_;
     TNeighbours neighbours_;
     CompetitionDatabase& database_;
     TSettings& settings_;
