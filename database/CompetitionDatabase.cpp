@@ -104,62 +104,62 @@ bool isBusy(const QSqlError& error)
 
 // Proves a file a competition database of a version this program reads, on a
 // connection of its own and without writing to it, so the database that is
-// open stays open until the file is accepted. Throws EDatabaseInUse while another program holds a lock on it,
-// EDatabaseTooNew for a newer file, and the reason for any other file.
+// open stays open until the file is accepted. Throws EDatabaseInUse while
+// another program holds a lock on it, EDatabaseTooNew for a newer file, and
+// the reason for any other file.
 void checkCompetitionFile(const QString& connectionName, const QString& file, const LogSink& log)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(checkBusyMilliseconds));
-        const auto closeAfter = qScopeGuard([&db] { db.close(); });
-        if (!db.open())
-            raise(db.lastError(), file);
+    // The connection goes once its last handle is gone, also on a throw.
+    const auto removeAfter = qScopeGuard([&connectionName] { QSqlDatabase::removeDatabase(connectionName); });
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(checkBusyMilliseconds));
+    const auto closeAfter = qScopeGuard([&db] { db.close(); });
+    if (!db.open())
+        raise(db.lastError(), file);
 
-        QSqlQuery names(db);
-        if (!names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-            raise(names.lastError(), file);
-        QStringList tables;
-        while (names.next())
-            tables.append(names.value(0).toString());
-        names.finish();
-        const auto hasTable = [&tables](const QString& name) { return tables.contains(name, Qt::CaseInsensitive); };
-        for (const TableStep& step : tableSteps) {
-            const QString table = QString::fromLatin1(step.tableName);
-            QStringList missing;
-            if (hasTable(table)) {
-                const QSqlRecord columns = db.record(table);
-                for (const char* column : step.columns)
-                    if (!columns.contains(QString::fromLatin1(column)))
-                        missing << QString::fromLatin1(column);
-            }
-            if (!hasTable(table) || !missing.isEmpty()) {
-                const QString reason = QStringLiteral("Could not open ") + QString::fromLatin1(step.label)
-                    + QStringLiteral(" Table: ") + QDir::toNativeSeparators(file) + QStringLiteral(": ")
-                    + (missing.isEmpty() ? QStringLiteral("no such table: ") + table
-                                         : QStringLiteral("the table has no column ")
-                                               + missing.join(QStringLiteral(", ")));
-                if (log)
-                    log(reason);
-                throw EDatabaseError(reason + nonCompetitionHint);
-            }
+    QSqlQuery names(db);
+    if (!names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        raise(names.lastError(), file);
+    QStringList tables;
+    while (names.next())
+        tables.append(names.value(0).toString());
+    names.finish();
+    const auto hasTable = [&tables](const QString& name) { return tables.contains(name, Qt::CaseInsensitive); };
+    for (const TableStep& step : tableSteps) {
+        const QString table = QString::fromLatin1(step.tableName);
+        QStringList missing;
+        if (hasTable(table)) {
+            const QSqlRecord columns = db.record(table);
+            for (const char* column : step.columns)
+                if (!columns.contains(QString::fromLatin1(column)))
+                    missing << QString::fromLatin1(column);
         }
-
-        const int version = schema::VersionOf(db);
-        if (version < 0)
-            raise(db.lastError(), file);
-        if (version > schema::CurrentVersion)
-            throw EDatabaseTooNew(version);
-
-        // A program that holds the write lock would block every time stored
-        // from here on. Taking the lock and giving it back writes nothing.
-        QSqlQuery lock(db);
-        if (lock.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            lock.exec(QStringLiteral("ROLLBACK"));
-        else if (isBusy(lock.lastError()))
-            raise(lock.lastError(), file);
+        if (!hasTable(table) || !missing.isEmpty()) {
+            const QString reason = QStringLiteral("Could not open ") + QString::fromLatin1(step.label)
+                + QStringLiteral(" Table: ") + QDir::toNativeSeparators(file) + QStringLiteral(": ")
+                + (missing.isEmpty() ? QStringLiteral("no such table: ") + table
+                                     : QStringLiteral("the table has no column ")
+                                           + missing.join(QStringLiteral(", ")));
+            if (log)
+                log(reason);
+            throw EDatabaseError(reason + nonCompetitionHint);
+        }
     }
-    QSqlDatabase::removeDatabase(connectionName);
+
+    const int version = schema::VersionOf(db);
+    if (version < 0)
+        raise(db.lastError(), file);
+    if (version > schema::CurrentVersion)
+        throw EDatabaseTooNew(version);
+
+    // A program that holds the write lock would block every time stored
+    // from here on. Taking the lock and giving it back writes nothing.
+    QSqlQuery lock(db);
+    if (lock.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        lock.exec(QStringLiteral("ROLLBACK"));
+    else if (isBusy(lock.lastError()))
+        raise(lock.lastError(), file);
 }
 
 // Access files are recognised by the signature of their first page, or by
@@ -476,7 +476,6 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
             checkCompetitionFile(connectionName_ + QStringLiteral("-check"), file, log_);
             break;
         } catch (const EDatabaseInUse& error) {
-            QSqlDatabase::removeDatabase(connectionName_ + QStringLiteral("-check"));
             // A file held by another program is fine: the operator may wait
             // for it, and "Used Database" stays as it is.
             log(QStringLiteral("Database in use by another program: ") + file + QStringLiteral(": ") + error.message());
@@ -488,7 +487,6 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
             if (answer != platform::IDRETRY)
                 return false;
         } catch (const std::exception& error) {
-            QSqlDatabase::removeDatabase(connectionName_ + QStringLiteral("-check"));
             return refuse(loadFailureText(error, file));
         }
     }
