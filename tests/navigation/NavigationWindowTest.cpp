@@ -152,7 +152,8 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
     ASSERT_TRUE(again.database->LoadDatabase(file.f.path()));
     again.form->AttachNavigationHandlers(true);
     again.form->GoToLastPosition();
-    QFile log(again.form->DebugLogFile.GetFileName());
+    again.form->DebugLogFile.Open(QString());
+    QFile log(logDir.filePath("start.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()).count("LanesDataSourceDataChange: "), 1);
     EXPECT_EQ(again.Id(again.database->HeatADOTable), file.h22);
