@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QScopeGuard>
 
 namespace {
 
@@ -33,24 +35,132 @@ constexpr int newCompetitionText = 73;
 
 // The tables the main window opens, in this order, with the name its messages
 // use and whether a failure empties "Used Database" at once.
+// The columns name those that tie the tables together and that every part of
+// the program relies on: a file whose tables lack them is someone else's.
 struct TableStep {
     platform::DataSet CompetitionDatabase::*table;
     const char* tableName;
     const char* label;
     bool emptiesUsedDatabase;
+    std::initializer_list<const char*> columns;
 };
 
 const TableStep tableSteps[] = {
-    {&CompetitionDatabase::MeetADOTable, "Meet", "Meet", false},
-    {&CompetitionDatabase::SessionADOTable, "Sessions", "Session", true},
-    {&CompetitionDatabase::AgeGroupADOTable, "AgeGroup", "Age Group", true},
-    {&CompetitionDatabase::EventADOTable, "Event", "Event", true},
-    {&CompetitionDatabase::HeatADOTable, "Heat", "Heat", true},
-    {&CompetitionDatabase::LanesADOTable, "Lanes", "Lanes", true},
-    {&CompetitionDatabase::CompetitorsADOTable, "Competitors", "Competitors", true},
-    {&CompetitionDatabase::RelayTeamADOTable, "RelayTeam", "RelayTeam", true},
-    {&CompetitionDatabase::TimesADOTable, "Times", "Times", true},
+    {&CompetitionDatabase::MeetADOTable, "Meet", "Meet", false, {"ID", "Name", "EntryDate"}},
+    {&CompetitionDatabase::SessionADOTable, "Sessions", "Session", true, {"ID", "MeetID", "SessionNumber", "Course"}},
+    {&CompetitionDatabase::AgeGroupADOTable, "AgeGroup", "Age Group", true, {"ID", "EventID", "AgeMin", "AgeMax"}},
+    {&CompetitionDatabase::EventADOTable, "Event", "Event", true, {"ID", "SessionID", "EventNr", "Distance"}},
+    {&CompetitionDatabase::HeatADOTable, "Heat", "Heat", true, {"ID", "EventID", "HeatNumber", "Finished"}},
+    {&CompetitionDatabase::LanesADOTable, "Lanes", "Lanes", true, {"ID", "HeatID", "LaneNr", "Status"}},
+    {&CompetitionDatabase::CompetitorsADOTable, "Competitors", "Competitors", true, {"ID", "FirstName", "LastName"}},
+    {&CompetitionDatabase::RelayTeamADOTable, "RelayTeam", "RelayTeam", true, {"ID", "TeamName"}},
+    {&CompetitionDatabase::TimesADOTable, "Times", "Times", true, {"ID", "LaneID", "DayTime", "Channel"}},
 };
+
+// How long the check of a file waits for a lock another program holds before
+// the operator is asked, and how long every later statement waits.
+constexpr int checkBusyMilliseconds = 1000;
+constexpr int busyMilliseconds = 5000;
+
+// Another connection holds a lock on the file: the file is fine, only busy.
+class EDatabaseInUse : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// The engine could not read the file at all; the text names the file.
+class EDatabaseUnreadable : public std::exception {
+public:
+    explicit EDatabaseUnreadable(const QString& text) : what_(text.toLocal8Bit()) {}
+    const char* what() const noexcept override { return what_.constData(); }
+
+private:
+    QByteArray what_;
+};
+
+// A competition database written by a newer program.
+class EDatabaseTooNew : public std::exception {
+public:
+    explicit EDatabaseTooNew(int version) : version(version) {}
+    const char* what() const noexcept override { return "newer database"; }
+    int version;
+};
+
+bool isBusy(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return (ok && (code == 5 || code == 6)) // SQLITE_BUSY, SQLITE_LOCKED
+        || error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+// Raises the failure of a statement of the check, telling a busy file apart.
+[[noreturn]] void raise(const QSqlError& error, const QString& file)
+{
+    if (isBusy(error))
+        throw EDatabaseInUse(platform::sqlErrorText(error));
+    throw EDatabaseUnreadable(platform::sqlErrorText(error) + QStringLiteral(": ") + QDir::toNativeSeparators(file));
+}
+
+// Proves a file a competition database of a version this program reads, on a
+// connection of its own and without writing to it, so the database that is
+// open stays open until the file is accepted. Throws EDatabaseInUse while
+// another program holds a lock on it, EDatabaseTooNew for a newer file, and
+// the reason for any other file.
+void checkCompetitionFile(const QString& connectionName, const QString& file, const LogSink& log)
+{
+    // The connection goes once its last handle is gone, also on a throw.
+    const auto removeAfter = qScopeGuard([&connectionName] { QSqlDatabase::removeDatabase(connectionName); });
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(checkBusyMilliseconds));
+    const auto closeAfter = qScopeGuard([&db] { db.close(); });
+    if (!db.open())
+        raise(db.lastError(), file);
+
+    QSqlQuery names(db);
+    if (!names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        raise(names.lastError(), file);
+    QStringList tables;
+    while (names.next())
+        tables.append(names.value(0).toString());
+    names.finish();
+    const auto hasTable = [&tables](const QString& name) { return tables.contains(name, Qt::CaseInsensitive); };
+    for (const TableStep& step : tableSteps) {
+        const QString table = QString::fromLatin1(step.tableName);
+        QStringList missing;
+        if (hasTable(table)) {
+            const QSqlRecord columns = db.record(table);
+            for (const char* column : step.columns)
+                if (!columns.contains(QString::fromLatin1(column)))
+                    missing << QString::fromLatin1(column);
+        }
+        if (!hasTable(table) || !missing.isEmpty()) {
+            const QString reason = QStringLiteral("Could not open ") + QString::fromLatin1(step.label)
+                + QStringLiteral(" Table: ") + QDir::toNativeSeparators(file) + QStringLiteral(": ")
+                + (missing.isEmpty() ? QStringLiteral("no such table: ") + table
+                                     : QStringLiteral("the table has no column ")
+                                           + missing.join(QStringLiteral(", ")));
+            if (log)
+                log(reason);
+            throw EDatabaseError(reason + nonCompetitionHint);
+        }
+    }
+
+    const int version = schema::VersionOf(db);
+    if (version < 0)
+        raise(db.lastError(), file);
+    if (version > schema::CurrentVersion)
+        throw EDatabaseTooNew(version);
+
+    // A program that holds the write lock would block every time stored
+    // from here on. Taking the lock and giving it back writes nothing.
+    QSqlQuery lock(db);
+    if (lock.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        lock.exec(QStringLiteral("ROLLBACK"));
+    else if (isBusy(lock.lastError()))
+        raise(lock.lastError(), file);
+}
 
 // Access files are recognised by the signature of their first page, or by
 // their name when the file is no SQLite database either.
@@ -68,14 +178,6 @@ bool isAccessDatabase(const QString& path)
     return suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb");
 }
 
-// The text of a failed open: the full text where the throw site is known.
-QString loadFailureText(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const AppException*>(&error))
-        return own->standardText();
-    return QStringLiteral("Exception occured: TForm1::LoadDatabase") + QString::fromLocal8Bit(error.what());
-}
-
 QString newerDatabaseText(const QString& file, int version)
 {
     return QStringLiteral("This database was written by a newer version of Tarvelon (database version %1; this "
@@ -84,6 +186,16 @@ QString newerDatabaseText(const QString& file, int version)
                .arg(version)
                .arg(schema::CurrentVersion)
         + file;
+}
+
+// The text of a failed open: the full text where the throw site is known.
+QString loadFailureText(const std::exception& error, const QString& file)
+{
+    if (const auto* own = dynamic_cast<const AppException*>(&error))
+        return own->standardText();
+    if (const auto* newer = dynamic_cast<const EDatabaseTooNew*>(&error))
+        return newerDatabaseText(file, newer->version);
+    return QStringLiteral("Exception occured: TForm1::LoadDatabase") + QString::fromLocal8Bit(error.what());
 }
 
 QString sameFile(const QString& path)
@@ -306,6 +418,36 @@ void CompetitionDatabase::openTables()
     }
 }
 
+void CompetitionDatabase::openCompetitionFile(const QString& file)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+        ? connection()
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMilliseconds));
+    if (!db.open())
+        raise(db.lastError(), file);
+
+    QSqlQuery pragma(db);
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next()
+        || pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        log(QStringLiteral("Database journal is not write-ahead: ") + platform::sqlErrorText(pragma.lastError()));
+    pragma.finish();
+    if (!pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+        log(QStringLiteral("Database synchronous mode not set: ") + platform::sqlErrorText(pragma.lastError()));
+    pragma.finish();
+
+    const schema::UpgradeResult upgrade = schema::Upgrade(db);
+    if (upgrade.tooNew)
+        throw EDatabaseTooNew(upgrade.fromVersion);
+    if (!upgrade.ok)
+        throw EDatabaseError(upgrade.error);
+    if (upgrade.toVersion != upgrade.fromVersion)
+        log(QStringLiteral("Database updated from version %1 to %2: ").arg(upgrade.fromVersion).arg(upgrade.toVersion)
+            + file);
+    fileName_ = file;
+}
+
 bool CompetitionDatabase::LoadDatabase(const QString& path)
 {
     const QFileInfo info(path);
@@ -313,73 +455,51 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
         return false;
     const QString file = info.absoluteFilePath();
 
-    if (isAccessDatabase(file)) {
-        clearUsedDatabase();
-        reportFailure(QStringLiteral("Microsoft Access databases cannot be opened on this platform: ") + file
-                      + QStringLiteral("\nPlease open or create a Tarvelon database (.tdb)."));
+    // A refused file leaves the database that is open open and named; without
+    // one, "Used Database" is emptied so the next start asks for a database.
+    const auto refuse = [this](const QString& text) {
+        if (!isOpen())
+            clearUsedDatabase();
+        reportFailure(text);
         return false;
+    };
+
+    if (isAccessDatabase(file))
+        return refuse(QStringLiteral("Microsoft Access databases cannot be opened on this platform: ") + file
+                      + QStringLiteral("\nPlease open or create a Tarvelon database (.tdb)."));
+
+    // Until the file has shown itself to be a competition database of a
+    // version this program knows, nothing is written into it and the current
+    // database stays open.
+    for (;;) {
+        try {
+            checkCompetitionFile(connectionName_ + QStringLiteral("-check"), file, log_);
+            break;
+        } catch (const EDatabaseInUse& error) {
+            // A file held by another program is fine: the operator may wait
+            // for it, and "Used Database" stays as it is.
+            log(QStringLiteral("Database in use by another program: ") + file + QStringLiteral(": ") + error.message());
+            const int answer = platform::messageBoxService().show(
+                QStringLiteral("The database %1 is in use by another program.\n\nClose it there and choose Retry, "
+                               "or choose Cancel.")
+                    .arg(QDir::toNativeSeparators(file)),
+                QCoreApplication::applicationName(), platform::MB_RETRYCANCEL | platform::MB_ICONWARNING);
+            if (answer != platform::IDRETRY)
+                return false;
+        } catch (const std::exception& error) {
+            return refuse(loadFailureText(error, file));
+        }
     }
 
     CloseDatabase();
     if (onResetNavigation)
         onResetNavigation();
-
-    // Until the file has shown itself to be a competition database of a
-    // version this program knows, nothing is written into it: not the journal
-    // mode, not the updates of its schema.
-    int newerVersion = 0;
     try {
-        QSqlDatabase db = QSqlDatabase::contains(connectionName_)
-            ? connection()
-            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-        db.setDatabaseName(file);
-        if (!db.open())
-            throw EDatabaseError(platform::sqlErrorText(db.lastError()));
-
-        QSqlQuery names(db);
-        if (!names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-            throw EDatabaseError(platform::sqlErrorText(names.lastError()));
-        QStringList tables;
-        while (names.next())
-            tables.append(names.value(0).toString());
-        auto hasTable = [&tables](const QString& name) {
-            return tables.contains(name, Qt::CaseInsensitive);
-        };
-        for (const TableStep& step : tableSteps) {
-            const QString table = QString::fromLatin1(step.tableName);
-            if (!hasTable(table)) {
-                const QString reason = QStringLiteral("Could not open ") + QString::fromLatin1(step.label)
-                    + QStringLiteral(" Table: no such table: ") + table;
-                log(reason);
-                throw EDatabaseError(reason + nonCompetitionHint);
-            }
-        }
-        const int version = schema::VersionOf(db);
-        if (version > schema::CurrentVersion) {
-            newerVersion = version;
-            throw EDatabaseError(QString());
-        }
-
-        QSqlQuery pragma(db);
-        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next()
-            || pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-            log(QStringLiteral("Database journal is not write-ahead: ") + platform::sqlErrorText(pragma.lastError()));
-        pragma.finish();
-        if (!pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")))
-            log(QStringLiteral("Database synchronous mode not set: ") + platform::sqlErrorText(pragma.lastError()));
-        pragma.finish();
-
-        const schema::UpgradeResult upgrade = schema::Upgrade(db);
-        if (!upgrade.ok)
-            throw EDatabaseError(upgrade.error);
-        if (upgrade.toVersion != upgrade.fromVersion)
-            log(QStringLiteral("Database updated from version %1 to %2: ").arg(upgrade.fromVersion).arg(upgrade.toVersion)
-                + file);
-        fileName_ = file;
+        openCompetitionFile(file);
     } catch (const std::exception& error) {
         CloseDatabase();
         clearUsedDatabase();
-        reportFailure(newerVersion > 0 ? newerDatabaseText(file, newerVersion) : loadFailureText(error));
+        reportFailure(loadFailureText(error, file));
         return false;
     }
 
@@ -391,7 +511,7 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
         settings_.WriteString(kFilesKey, kUsedDatabase, file);
     } catch (const std::exception& error) {
         clearUsedDatabase();
-        reportFailure(loadFailureText(error));
+        reportFailure(loadFailureText(error, file));
     }
     return true;
 }

@@ -65,9 +65,13 @@ public:
 
     // --- open and create -------------------------------------------------------
     // Opens a database file. False when the file does not exist or could not
-    // be opened as a competition database (the operator was told; "Used
-    // Database" emptied). A table that fails to open after the file was
-    // accepted is reported, and the result is still true.
+    // be opened as a competition database (the operator was told). The file
+    // is checked before the open database is closed: a refused file leaves
+    // that database open and "Used Database"; without an open database
+    // "Used Database" is emptied. A table that fails to open after the file
+    // was accepted is reported, and the result is still true. A file that
+    // another program holds locked is offered again (Retry) until the
+    // operator cancels; "Used Database" then stays and the result is false.
     bool LoadDatabase(const QString& path);
     void Open1Click(Caller caller);
     void NewFileClick(Caller caller);
@@ -144,6 +148,9 @@ private:
     QString startFolder() const;
     void closeTables();
     void openTables();
+    // Opens a file already proved a competition database on the connection,
+    // switches its journal and brings its schema up to date.
+    void openCompetitionFile(const QString& file);
     bool copyTemplate(const QString& target);
 
     TRegTools& settings_;

@@ -15,11 +15,12 @@
 #include "race/HeatLoadRaceState.h"
 #include "race/LaneUnit.h"
 #include "race/RaceControl.h"
+#include "race/Runs.h"
 #include "results/RecordsAndClassification.h"
 #include "boards/DisplayOutputs.h"
 #include "exchange/SplashRequests.h"
 #include "settings/Settings.h"
-#include "shell/Unit1.h"
+#include "shell/MainTexts.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
@@ -29,10 +30,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using platform::DataSet;
 
@@ -87,15 +92,16 @@ const QString EditFailedText[] = {
 
 // --- set-up ----------------------------------------------------------------------
 
-TNavigationControl::TNavigationControl(
-    TForm1& form, CompetitionDatabase& database, TSettings& settings, TNeighbours neighbours, LanePanels panels)
-    : form_(form)
+TNavigationControl::TNavigationControl(std::unique_ptr<TNavigationView> view, CompetitionDatabase& database,
+    TSettings& settings, TNeighbours neighbours, LanePanels panels)
+    : ownedView_(std::move(view))
+    , view_(*ownedView_)
     , neighbours_(neighbours)
     , database_(database)
     , settings_(settings)
     , panels_(std::move(panels))
     , sql_(database)
-    , navigator_(*this, sql_, form.Messages)
+    , navigator_(*this, sql_, view_.Texts())
 {
     navigator_.SetTables(
         &database_.MeetADOTable, &database_.SessionADOTable, &database_.EventADOTable, &database_.HeatADOTable);
@@ -116,13 +122,11 @@ void TNavigationControl::AttachHandlers(bool attach)
             source->onDataChange = nullptr;
         return;
     }
-    database_.MeetDataSource.onDataChange = [this](const QString& field) { form_.MeetDataSourceDataChange(&form_, field); };
+    database_.MeetDataSource.onDataChange = [this](const QString&) { DataChange(TNavLevel::Meet); };
     database_.RecordsDataSource.onDataChange = database_.MeetDataSource.onDataChange;
-    database_.SessionDataSource.onDataChange
-        = [this](const QString& field) { form_.SessionDataSourceDataChange(&form_, field); };
-    database_.EventDataSource.onDataChange
-        = [this](const QString& field) { form_.EventDataSourceDataChange(&form_, field); };
-    database_.HeatDataSource.onDataChange = [this](const QString& field) { form_.HeatDataSourceDataChange(&form_, field); };
+    database_.SessionDataSource.onDataChange = [this](const QString&) { DataChange(TNavLevel::Session); };
+    database_.EventDataSource.onDataChange = [this](const QString&) { DataChange(TNavLevel::Event); };
+    database_.HeatDataSource.onDataChange = [this](const QString&) { DataChange(TNavLevel::Heat); };
     database_.LanesDataSource.onDataChange = [this](const QString&) { LanesDataSourceDataChange("TDataSource"); };
 }
 
@@ -162,10 +166,8 @@ bool TNavigationControl::Simulated() const
 
 void TNavigationControl::MirrorCurrentIds()
 {
-    form_.CurrentMeetID = navigator_.CurrentId(TNavLevel::Meet);
-    form_.CurrentSessionID = navigator_.CurrentId(TNavLevel::Session);
-    form_.CurrentEventID = navigator_.CurrentId(TNavLevel::Event);
-    form_.CurrentHeatID = navigator_.CurrentId(TNavLevel::Heat);
+    view_.SetCurrentIds({ navigator_.CurrentId(TNavLevel::Meet), navigator_.CurrentId(TNavLevel::Session),
+        navigator_.CurrentId(TNavLevel::Event), navigator_.CurrentId(TNavLevel::Heat) });
 }
 
 // --- navigation ------------------------------------------------------------------
@@ -196,28 +198,18 @@ void TNavigationControl::Next(TNavLevel level)
 
 void TNavigationControl::ReturnTo(const std::array<int, NavLevelCount>& ids)
 {
+    // The heats passed on the way are not loaded: the caller loads the one
+    // the levels end on.
+    auto lanesHandler = std::move(database_.LanesDataSource.onDataChange);
+    database_.LanesDataSource.onDataChange = nullptr;
     navigator_.ReturnTo(ids);
+    database_.LanesDataSource.onDataChange = std::move(lanesHandler);
     MirrorCurrentIds();
-}
-
-static QComboBox* comboOf(TForm1& form, TNavLevel level)
-{
-    switch (level) {
-    case TNavLevel::Meet:
-        return form.MeetComboBox;
-    case TNavLevel::Session:
-        return form.SessionComboBox;
-    case TNavLevel::Event:
-        return form.EventComboBox;
-    case TNavLevel::Heat:
-        break;
-    }
-    return form.HeatComboBox;
 }
 
 void TNavigationControl::FillList(TNavLevel level, const QStringList& items)
 {
-    QComboBox* box = comboOf(form_, level);
+    QComboBox* box = view_.LevelCombo(level);
     const QSignalBlocker block(box);
     box->clear();
     box->addItems(items);
@@ -226,73 +218,65 @@ void TNavigationControl::FillList(TNavLevel level, const QStringList& items)
 
 void TNavigationControl::SelectPosition(TNavLevel level, int position)
 {
-    QComboBox* box = comboOf(form_, level);
+    QComboBox* box = view_.LevelCombo(level);
     const QSignalBlocker block(box);
     box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
 }
 
 int TNavigationControl::SelectedPosition(TNavLevel level) const
 {
-    return comboOf(form_, level)->currentIndex();
+    return view_.LevelCombo(level)->currentIndex();
 }
 
 int TNavigationControl::ItemCount(TNavLevel level) const
 {
-    return comboOf(form_, level)->count();
+    return view_.LevelCombo(level)->count();
 }
 
 void TNavigationControl::SetMoveItems(TNavLevel level, bool nextEnabled, bool priorEnabled)
 {
-    QAction* next[] = { form_.NextMeeting, form_.SessionNext, form_.EventNext, form_.HeatNext };
-    QAction* prior[] = { form_.PriorMeeting, form_.SessionPrior, form_.EventPrior, form_.HeatPrior };
-    next[levelIndex(level)]->setEnabled(nextEnabled);
-    prior[levelIndex(level)]->setEnabled(priorEnabled);
+    view_.MoveItem(level, true)->setEnabled(nextEnabled);
+    view_.MoveItem(level, false)->setEnabled(priorEnabled);
 }
 
 void TNavigationControl::Log(const QString& line)
 {
-    form_.DebugLog(line);
+    view_.Log(line);
 }
 
 void TNavigationControl::StoreLastId(TNavLevel level, int id)
 {
-    if (!form_.Tools)
-        return;
-    try {
-        form_.Tools->WriteInteger(kSettingsKey, LastIdSettingName(level), id);
-    } catch (const std::exception& e) {
-        form_.DebugLog(QString::fromUtf8(e.what()));
-    }
+    view_.StoreLastId(level, id);
 }
 
 bool TNavigationControl::HeatRunning() const
 {
-    return form_.ControllerState == TControllerState::RunningHeat;
+    return view_.ControllerState() == TControllerState::RunningHeat;
 }
 
 void TNavigationControl::EndHeat()
 {
-    neighbours_.race.EndHeat(&form_);
+    neighbours_.race.EndHeat(view_.Sender());
 }
 
 bool TNavigationControl::HeatEnded() const
 {
-    return form_.Runs.Finished;
+    return view_.Runs().Finished;
 }
 
 void TNavigationControl::FocusRaceButton()
 {
-    if (form_.FalseStartB->isEnabled())
-        form_.FalseStartB->setFocus();
-    else if (form_.EndHeatB->isEnabled())
-        form_.EndHeatB->setFocus();
+    if (view_.FalseStartButton()->isEnabled())
+        view_.FalseStartButton()->setFocus();
+    else if (view_.EndHeatButton()->isEnabled())
+        view_.EndHeatButton()->setFocus();
 }
 
 void TNavigationControl::SessionBecameCurrent(int sessionId)
 {
     if (neighbours_.console.Operational())
         return;
-    const TBusSides sides = TNavigationQueries(sql_, form_.Messages).SessionBuses(sessionId, settings_.EnableSimulator);
+    const TBusSides sides = TNavigationQueries(sql_, view_.Texts()).SessionBuses(sessionId, settings_.EnableSimulator);
     for (int lane = 0; lane < RunLaneCount; ++lane) {
         if (TLane* panel = Panel(lane)) {
             panel->SetSecondBusEnabled(sides != TBusSides::MainOnly);
@@ -313,16 +297,16 @@ void TNavigationControl::EventBecameCurrent()
 
 // Splash is asked for the names of a heat only while no heat runs and the
 // exchange is set up and polled with automatic import.
-static bool splashAsks(const TForm1& form, const TSettings& settings)
+static bool splashAsks(const TNavigationView& view, const TSettings& settings)
 {
-    return form.ControllerState != TControllerState::RunningHeat && !settings.SplashExchangeDirectory.isEmpty() && form.SplashLiveTick
-        && form.SplashLiveTick->isActive() && settings.AutomaticImportFromSplash;
+    return view.ControllerState() != TControllerState::RunningHeat && !settings.SplashExchangeDirectory.isEmpty()
+        && view.SplashPolled() && settings.AutomaticImportFromSplash;
 }
 
 void TNavigationControl::EventListed()
 {
     const DataSet& heats = database_.HeatADOTable;
-    if (!splashAsks(form_, settings_) || !settings_.SplashAskForAllNames || !heats.isActive())
+    if (!splashAsks(view_, settings_) || !settings_.SplashAskForAllNames || !heats.isActive())
         return;
     const int eventId = rowId(database_.EventADOTable);
     const int lenEventId = fieldOf(database_.EventADOTable, "Len_EventID").asInteger();
@@ -339,7 +323,7 @@ void TNavigationControl::EventListed()
 
 void TNavigationControl::AskSplashForNamesOfHeat()
 {
-    if (splashAsks(form_, settings_))
+    if (splashAsks(view_, settings_))
         neighbours_.splash.AskSplashForNames(fieldOf(database_.EventADOTable, "Len_EventID").asInteger(),
             fieldOf(database_.HeatADOTable, "LEN_HeatID").asInteger());
 }
@@ -355,7 +339,7 @@ void TNavigationControl::HeatBecameCurrent()
 
 void TNavigationControl::HeatCountChanged(int count)
 {
-    form_.CntHeatL->setText(QString::number(count));
+    view_.ShowHeatCount(QString::number(count));
 }
 
 // --- adding levels -------------------------------------------------------------------
@@ -380,14 +364,14 @@ void TNavigationControl::AddLevel(TNavLevel level, QObject* sender)
             break;
         }
     } catch (const std::exception& e) {
-        form_.DebugLog(CreateFailedText[l] + QString::fromUtf8(e.what()));
+        view_.Log(CreateFailedText[l] + QString::fromUtf8(e.what()));
     }
     QApplication::restoreOverrideCursor();
     try {
         // The event editor is told through its sender to ask for the heats at once
-        neighbours_.editors.EditLevel(level, level == TNavLevel::Event ? sender : static_cast<QObject*>(&form_));
+        neighbours_.editors.EditLevel(level, level == TNavLevel::Event ? sender : view_.Sender());
     } catch (const std::exception& e) {
-        form_.DebugLog(EditFailedText[l] + QString::fromUtf8(e.what()));
+        view_.Log(EditFailedText[l] + QString::fromUtf8(e.what()));
     }
 }
 
@@ -399,9 +383,29 @@ static void moveTo(DataSet& table, int id)
     table.locate(QStringLiteral("ID"), id);
 }
 
+// Reads the table again with the change handling of the given sources off, so
+// the row it starts on is not taken up, then moves to the new row with the
+// handling on: only the new row is loaded.
+static void appendTo(DataSet& table, int id, std::initializer_list<platform::DataSource*> quiet)
+{
+    if (!id || !table.isActive())
+        return;
+    std::vector<std::pair<platform::DataSource*, std::function<void(const QString&)>>> saved;
+    for (platform::DataSource* source : quiet)
+        saved.emplace_back(source, std::exchange(source->onDataChange, nullptr));
+    {
+        const auto restore = qScopeGuard([&saved] {
+            for (auto& [source, handler] : saved)
+                source->onDataChange = std::move(handler);
+        });
+        table.requery();
+    }
+    table.locate(QStringLiteral("ID"), id);
+}
+
 void TNavigationControl::InsertNewMeet()
 {
-    const TCreatedRows made = TLevelCreation(sql_, form_.Messages).InsertNewMeet();
+    const TCreatedRows made = TLevelCreation(sql_, view_.Texts()).InsertNewMeet();
     moveTo(database_.MeetADOTable, made.meetId);
 }
 
@@ -409,35 +413,37 @@ void TNavigationControl::InsertNewSession()
 {
     const int meetId = rowId(database_.MeetADOTable);
     const QString course = CourseFromPoolLength(static_cast<int>(settings_.PoolLength));
-    const TCreatedRows made = TLevelCreation(sql_, form_.Messages).InsertNewSession(meetId, course);
+    const TCreatedRows made = TLevelCreation(sql_, view_.Texts()).InsertNewSession(meetId, course);
     moveTo(database_.SessionADOTable, made.sessionId);
 }
 
 void TNavigationControl::InsertNewEvent()
 {
     const int sessionId = rowId(database_.SessionADOTable);
-    moveTo(database_.EventADOTable, TLevelCreation(sql_, form_.Messages).InsertNewEvent(sessionId));
+    appendTo(database_.EventADOTable, TLevelCreation(sql_, view_.Texts()).InsertNewEvent(sessionId),
+        { &database_.EventDataSource, &database_.HeatDataSource, &database_.LanesDataSource });
 }
 
 void TNavigationControl::InsertNewHeat()
 {
     // The heat table follows the event: its rows all belong to the current event
     const int eventId = rowId(database_.EventADOTable);
-    moveTo(database_.HeatADOTable, TLevelCreation(sql_, form_.Messages).InsertNewHeat(eventId));
+    appendTo(database_.HeatADOTable, TLevelCreation(sql_, view_.Texts()).InsertNewHeat(eventId),
+        { &database_.HeatDataSource, &database_.LanesDataSource });
 }
 
 // --- lane rows and touches ---------------------------------------------------------
 
 void TNavigationControl::CheckLanesInDatabase()
 {
-    form_.DebugLog("Check Lanes In Database: ");
+    view_.Log("Check Lanes In Database: ");
     auto handler = std::move(database_.LanesDataSource.onDataChange);
     database_.LanesDataSource.onDataChange = nullptr;
     const int heatId = rowId(database_.HeatADOTable);
-    form_.Runs.HeatID = heatId;
+    view_.Runs().HeatID = heatId;
     DataSet& lanes = database_.LanesADOTable;
     if (heatId == 0 || !lanes.isActive()) {
-        form_.DebugLog(lanes.isActive() ? "Error in Database?  HeatID cannot be 0" : "LanesADOTable not active yet");
+        view_.Log(lanes.isActive() ? "Error in Database?  HeatID cannot be 0" : "LanesADOTable not active yet");
     } else {
         const TLaneCheckOptions options { .countLanesFrom = settings_.CountLanesFrom,
             .numberOfLanes = settings_.NumberOfLanes,
@@ -445,27 +451,30 @@ void TNavigationControl::CheckLanesInDatabase()
             .newLanesEnabled = settings_.NewLanesEnabledByDefault,
             .consoleOperational = neighbours_.console.Operational() };
         const bool changed = RepairHeatLanes(
-            sql_, heatId, options, [this](const QString& line) { form_.DebugLog(line); },
+            sql_, heatId, options, [this](const QString& line) { view_.Log(line); },
             [this](int text, int caption) {
-                ShowMessageBox(form_.Messages.at(text), form_.Messages.at(caption), platform::MB_OK | platform::MB_ICONERROR);
+                ShowMessageBox(view_.Texts().at(text), view_.Texts().at(caption), platform::MB_OK | platform::MB_ICONERROR);
             });
         if (changed) {
             try {
                 lanes.close();
                 lanes.open();
             } catch (const std::exception& e) {
-                form_.DebugLog(QString::fromUtf8(e.what()));
+                view_.Log(QString::fromUtf8(e.what()));
             }
         }
     }
     database_.LanesDataSource.onDataChange = std::move(handler);
-    form_.DebugLog("Checked: Lanes In Database");
+    view_.Log("Checked: Lanes In Database");
 }
 
 void TNavigationControl::CalculateTouches()
 {
+    // Without an event row (a level whose default rows are still to come)
+    // there is no distance to count touches for.
     const DataSet& heats = database_.HeatADOTable;
-    if (!heats.isActive())
+    const DataSet& events = database_.EventADOTable;
+    if (!heats.isActive() || !events.isActive() || events.isEmpty())
         return;
     TLane* first = Panel(0);
     TTouchInputs in;
@@ -480,16 +489,16 @@ void TNavigationControl::CalculateTouches()
         in.highestStoredTouch = HighestStoredTouch(sql_, rowId(heats));
     const TTouchResult result = ComputeTouches(in);
     for (const QString& line : result.log)
-        form_.DebugLog(line);
+        view_.Log(line);
     if (result.distanceShorterThanPool)
-        ShowMessageBox(form_.Messages.at(ShortDistanceText), form_.Messages.at(ShortDistanceCaption),
+        ShowMessageBox(view_.Texts().at(ShortDistanceText), view_.Texts().at(ShortDistanceCaption),
             platform::MB_OK | platform::MB_ICONWARNING);
     if (result.tooManyTouches)
-        ShowMessageBox(form_.Messages.at(TooManyTouchesText), form_.Messages.at(TooManyTouchesCaption),
+        ShowMessageBox(view_.Texts().at(TooManyTouchesText), view_.Texts().at(TooManyTouchesCaption),
             platform::MB_OK | platform::MB_ICONWARNING);
-    form_.Runs.SetTouches(result.touches);
-    form_.TouchesL->setText(result.touchesText);
-    form_.DistanceL->setText(result.distanceText);
+    view_.Runs().SetTouches(result.touches);
+    view_.ShowTouches(result.touchesText);
+    view_.ShowDistance(result.distanceText);
     for (int lane = 0; lane < RunLaneCount; ++lane) {
         TLane* panel = Panel(lane);
         if (!panel)
@@ -506,10 +515,10 @@ void TNavigationControl::LanesDataSourceDataChange(const QString& senderClass)
 {
     const DataSet& lanes = database_.LanesADOTable;
     const int lanesHeatId = lanes.isActive() && !lanes.isEmpty() ? fieldOf(lanes, "HeatID").asInteger() : 0;
-    if (lanesHeatId != form_.LoadedLanesHeatID || form_.LoadedLanesHeatID == 0 || form_.ReloadLanes)
+    if (lanesHeatId != view_.LoadedLanesHeatId() || view_.LoadedLanesHeatId() == 0 || view_.ReloadLanes())
         LoadHeat(senderClass, lanesHeatId);
     KeepConsoleInLine();
-    form_.ReloadLanes = false;
+    view_.SetReloadLanes(false);
 }
 
 void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
@@ -517,28 +526,28 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
     const int first = FirstLane();
     const int last = LastLane();
 
-    form_.Runs.Reset();
+    view_.Runs().Reset();
     for (int lane = first; lane <= last; ++lane)
         if (TLane* panel = Panel(lane))
             panel->ClearLane();
 
-    form_.LoadedLanesHeatID = lanesHeatId;
-    form_.DebugLog("LanesDataSourceDataChange: " + senderClass);
+    view_.SetLoadedLanesHeatId(lanesHeatId);
+    view_.Log("LanesDataSourceDataChange: " + senderClass);
 
     const DataSet& events = database_.EventADOTable;
     const DataSet& heats = database_.HeatADOTable;
     const int eventId = rowId(events);
     const int heatId = rowId(heats);
-    form_.Runs.EventNr = fieldOf(events, "EventNr").asInteger();
-    form_.Runs.HeatID = heatId;
-    form_.Runs.HeatNr = fieldOf(heats, "HeatNumber").asInteger();
+    view_.Runs().EventNr = fieldOf(events, "EventNr").asInteger();
+    view_.Runs().HeatID = heatId;
+    view_.Runs().HeatNr = fieldOf(heats, "HeatNumber").asInteger();
 
     settings_.PoolLength = PoolLengthOfCourse(fieldOf(database_.SessionADOTable, "Course").asString());
 
     CalculateTouches();
     CheckLanesInDatabase();
 
-    if ((eventId != form_.CurrentEventID || heatId != form_.CurrentHeatID) && form_.UseSkorvid) {
+    if ((eventId != view_.CurrentId(TNavLevel::Event) || heatId != view_.CurrentId(TNavLevel::Heat)) && view_.UsesDisplayLibrary()) {
         const DataSet& meets = database_.MeetADOTable;
         const DataSet& sessions = database_.SessionADOTable;
         TDisplayHeat heat;
@@ -556,7 +565,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         heat.heatFinal = fieldOf(heats, "Final").asString();
         heat.heatStart = timeOfDay(fieldOf(heats, "DayTime"));
         heat.distance = static_cast<int>(fieldOf(events, "Distance").asFloat());
-        heat.touches = form_.Runs.Touches;
+        heat.touches = view_.Runs().Touches;
         neighbours_.displays.HeatToDisplay(heat);
     }
 
@@ -570,13 +579,13 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         if (row.enabled) {
             if (!panel->GetLaneEnabled()) {
                 panel->SetLaneEnabled(true);
-                if (form_.ComState == TComState::Operational)
+                if (view_.ComState() == TComState::Operational)
                     neighbours_.console.SendConsoleCommand(ConsoleCommands::LaneMode(lane, true));
             }
         } else {
             if (panel->GetLaneEnabled()) {
                 panel->SetLaneEnabled(false);
-                if (form_.ComState == TComState::Operational)
+                if (view_.ComState() == TComState::Operational)
                     neighbours_.console.SendConsoleCommand(ConsoleCommands::LaneMode(lane, false));
             }
             panel->SetCompetitorName(QString());
@@ -587,35 +596,35 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
     neighbours_.displays.UpdateVEXL();
 
     const bool finished = fieldOf(heats, "Finished").asBoolean();
-    form_.Runs.Finished = finished;
+    view_.Runs().Finished = finished;
     TRaceStateInputs in = RaceStateInputs();
     in.validTimeCount = queries.ValidTimeCount(heatId);
     in.startTime = in.validTimeCount > 0 ? queries.StartTime(heatId) : NoRunTime;
-    form_.Runs.StartAtTurnEnd = false;
+    view_.Runs().StartAtTurnEnd = false;
 
     const TRaceStateDecision decision = DecideLoadedRaceState(in);
     if (decision.heat == THeatOnLoad::TimesWithoutStart) {
-        form_.ShowMessageNB(form_.Messages.at(ValidTimesWithoutStartText));
-        form_.Runs.StartTime = NoRunTime;
+        view_.ShowMessageLine(view_.Texts().at(ValidTimesWithoutStartText));
+        view_.Runs().StartTime = NoRunTime;
     } else if (decision.heat != THeatOnLoad::NoTimes) {
-        form_.Runs.StartTime = in.startTime;
-        form_.DebugLog("valid start time found:" + QString::number(in.startTime));
+        view_.Runs().StartTime = in.startTime;
+        view_.Log("valid start time found:" + QString::number(in.startTime));
     }
-    form_.FalseStartB->setEnabled(decision.falseStartEnabled);
-    form_.EndHeatB->setEnabled(decision.endHeatEnabled);
+    view_.FalseStartButton()->setEnabled(decision.falseStartEnabled);
+    view_.EndHeatButton()->setEnabled(decision.endHeatEnabled);
     if (decision.heat == THeatOnLoad::TimesWithoutStart)
-        form_.DebugLog("Attention: There are valid times for this heat, but no valid start time!");
+        view_.Log("Attention: There are valid times for this heat, but no valid start time!");
     if (decision.navigationEnabled)
         neighbours_.race.EnableNavigation();
     else
         neighbours_.race.DisableNavigation();
     for (const QByteArray& line : decision.lines)
         neighbours_.console.SendConsoleCommand(line);
-    form_.ControllerState = decision.nextState;
+    view_.SetControllerState(decision.nextState);
 
     if (decision.heat == THeatOnLoad::NoTimes) {
-        form_.ResetRun();
-        form_.ClearFirstBlockTimes();
+        view_.ResetRun();
+        view_.ClearFirstBlockTimes();
     } else {
         for (int lane = first; lane <= last; ++lane)
             RestoreLaneTimes(lane);
@@ -624,24 +633,24 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 
     // The refresh of the panels must not change what the heat says about its end
     neighbours_.race.UpdateAllLanes();
-    if (form_.Runs.Finished != finished) {
-        form_.Runs.Finished = finished;
-        form_.EndHeatB->setEnabled(!finished);
+    if (view_.Runs().Finished != finished) {
+        view_.Runs().Finished = finished;
+        view_.EndHeatButton()->setEnabled(!finished);
     }
 
-    if ((in.operational || neighbours_.console.HandTimerRunsProgram()) && !form_.ReloadLanes && !finished)
+    if ((in.operational || neighbours_.console.HandTimerRunsProgram()) && !view_.ReloadLanes() && !finished)
         neighbours_.displays.SendHeatToDevices();
 }
 
 TRaceStateInputs TNavigationControl::RaceStateInputs() const
 {
     TRaceStateInputs in;
-    in.startTime = form_.Runs.StartTime;
-    in.finished = form_.Runs.Finished;
+    in.startTime = view_.Runs().StartTime;
+    in.finished = view_.Runs().Finished;
     in.operational = neighbours_.console.Operational();
     in.simulated = Simulated();
-    in.state = form_.ControllerState;
-    in.reloadLanes = form_.ReloadLanes;
+    in.state = view_.ControllerState();
+    in.reloadLanes = view_.ReloadLanes();
     return in;
 }
 
@@ -649,10 +658,10 @@ void TNavigationControl::KeepConsoleInLine()
 {
     const TConsoleFollowUp followUp = DecideConsoleFollowUp(RaceStateInputs());
     if (!followUp.log.isEmpty())
-        form_.DebugLog(followUp.log);
+        view_.Log(followUp.log);
     for (const QByteArray& line : followUp.lines)
         neighbours_.console.SendConsoleCommand(line);
-    form_.ControllerState = followUp.nextState;
+    view_.SetControllerState(followUp.nextState);
 }
 
 void TNavigationControl::ShowLaneCompetitor(int laneNr)
@@ -666,8 +675,8 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
     if (!panel)
         return;
     THeatLoadQueries queries(sql_);
-    const int heatId = form_.Runs.HeatID;
-    const bool display = form_.UseSkorvid;
+    const int heatId = view_.Runs().HeatID;
+    const bool display = view_.UsesDisplayLibrary();
     const TDisplayCompetitor empty { QStringList(11, QString()), 0 };
     const int relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
     if (relayCount < 2) {
@@ -688,7 +697,7 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
             }
         }
         panel->SetStatus(status);
-        panel->StatusChanged(&form_);
+        panel->StatusChanged(view_.Sender());
         return;
     }
     const TLaneEntry team = queries.RelayTeam(heatId, laneNr);
@@ -715,12 +724,12 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
 void TNavigationControl::RestoreLaneTimes(int laneNr)
 {
     TLane* panel = Panel(laneNr);
-    TRunLane* lane = form_.Runs.Lane(laneNr);
+    TRunLane* lane = view_.Runs().Lane(laneNr);
     if (!panel || !lane)
         return;
     panel->ClearLane();
     TRestoreOptions options;
-    options.startTime = form_.Runs.StartTime;
+    options.startTime = view_.Runs().StartTime;
     options.window = settings_.TimingWindowStartBlocks;
     options.precisionStartblock = settings_.PrecisionStartblock;
     QString stroke;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/NavigationView.h"
 #include "database/Navigator.h"
 #include "database/Neighbours.h"
 #include "database/SqlRunner.h"
@@ -8,9 +9,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CompetitionDatabase;
-class TForm1;
 class TLane;
 struct TLaneRow;
 struct TSettings;
@@ -25,11 +27,24 @@ class TNavigationControl : private TNavigationHost {
 public:
     using LanePanels = std::function<TLane*(int laneNumber)>;
 
-    TNavigationControl(
-        TForm1& form, CompetitionDatabase& database, TSettings& settings, TNeighbours neighbours, LanePanels panels);
+    // The view is the window as the navigation sees it; the control keeps it.
+    TNavigationControl(std::unique_ptr<TNavigationView> view, CompetitionDatabase& database, TSettings& settings,
+        TNeighbours neighbours, LanePanels panels);
     ~TNavigationControl() override;
 
     TNavigator& Navigator() { return navigator_; }
+
+    // The ids listed at each level, position i of the combo box standing for
+    // element i, and the selected positions (-1 none), for the parts that
+    // follow the navigation.
+    const std::vector<int>& MeetIDs() const { return navigator_.List(TNavLevel::Meet).ids; }
+    const std::vector<int>& SessionIDs() const { return navigator_.List(TNavLevel::Session).ids; }
+    const std::vector<int>& EventIDs() const { return navigator_.List(TNavLevel::Event).ids; }
+    const std::vector<int>& HeatIDs() const { return navigator_.List(TNavLevel::Heat).ids; }
+    int MeetIndex() const { return navigator_.Index(TNavLevel::Meet); }
+    int SessionIndex() const { return navigator_.Index(TNavLevel::Session); }
+    int EventIndex() const { return navigator_.Index(TNavLevel::Event); }
+    int HeatIndex() const { return navigator_.Index(TNavLevel::Heat); }
 
     // Attaches (or detaches) the change handlers of the meet, session, event,
     // heat, lanes and records data sources.
@@ -93,7 +108,8 @@ private:
     void AskSplashForNamesOfHeat();
     TLane* Panel(int laneNr) const;
 
-    TForm1& form_;
+    std::unique_ptr<TNavigationView> ownedView_;
+    TNavigationView& view_;
     TNeighbours neighbours_;
     CompetitionDatabase& database_;
     TSettings& settings_;

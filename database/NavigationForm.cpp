@@ -9,13 +9,95 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+// The main window as the navigation sees it.
+class TFormNavigationView final : public TNavigationView {
+public:
+    explicit TFormNavigationView(TForm1& form)
+        : form_(form)
+    {
+    }
+
+    QObject* Sender() override { return &form_; }
+    const TMainTexts& Texts() const override { return form_.Messages; }
+    void Log(const QString& line) override { form_.DebugLog(line); }
+    void ShowMessageLine(const QString& text) override { form_.ShowMessageNB(text); }
+    void StoreLastId(TNavLevel level, int id) override
+    {
+        if (!form_.Tools)
+            return;
+        try {
+            form_.Tools->WriteInteger(kSettingsKey, LastIdSettingName(level), id);
+        } catch (const std::exception& e) {
+            form_.DebugLog(QString::fromUtf8(e.what()));
+        }
+    }
+
+    QComboBox* LevelCombo(TNavLevel level) override
+    {
+        QComboBox* const boxes[] = { form_.MeetComboBox, form_.SessionComboBox, form_.EventComboBox,
+            form_.HeatComboBox };
+        return boxes[static_cast<int>(level)];
+    }
+    QAction* MoveItem(TNavLevel level, bool next) override
+    {
+        QAction* const nextItems[] = { form_.NextMeeting, form_.SessionNext, form_.EventNext, form_.HeatNext };
+        QAction* const priorItems[] = { form_.PriorMeeting, form_.SessionPrior, form_.EventPrior, form_.HeatPrior };
+        return (next ? nextItems : priorItems)[static_cast<int>(level)];
+    }
+    QPushButton* FalseStartButton() override { return form_.FalseStartB; }
+    QPushButton* EndHeatButton() override { return form_.EndHeatB; }
+    void ShowHeatCount(const QString& text) override { form_.CntHeatL->setText(text); }
+    void ShowTouches(const QString& text) override { form_.TouchesL->setText(text); }
+    void ShowDistance(const QString& text) override { form_.DistanceL->setText(text); }
+
+    TRuns& Runs() override { return form_.Runs; }
+    void ResetRun() override { form_.ResetRun(); }
+    void ClearFirstBlockTimes() override { form_.ClearFirstBlockTimes(); }
+
+    TControllerState ControllerState() const override { return form_.ControllerState; }
+    void SetControllerState(TControllerState state) override { form_.ControllerState = state; }
+    TComState ComState() const override { return form_.ComState; }
+    bool UsesDisplayLibrary() const override { return form_.UseSkorvid; }
+    bool SplashPolled() const override { return form_.SplashLiveTick && form_.SplashLiveTick->isActive(); }
+
+    int CurrentId(TNavLevel level) const override
+    {
+        const qint32 ids[] = { form_.CurrentMeetID, form_.CurrentSessionID, form_.CurrentEventID, form_.CurrentHeatID };
+        return ids[static_cast<int>(level)];
+    }
+    void SetCurrentIds(const std::array<int, NavLevelCount>& ids) override
+    {
+        form_.CurrentMeetID = ids[0];
+        form_.CurrentSessionID = ids[1];
+        form_.CurrentEventID = ids[2];
+        form_.CurrentHeatID = ids[3];
+    }
+    int LoadedLanesHeatId() const override { return form_.LoadedLanesHeatID; }
+    void SetLoadedLanesHeatId(int heatId) override { form_.LoadedLanesHeatID = heatId; }
+    bool ReloadLanes() const override { return form_.ReloadLanes; }
+    void SetReloadLanes(bool reload) override { form_.ReloadLanes = reload; }
+
+private:
+    TForm1& form_;
+};
+
+} // namespace
 
 void TForm1::ConnectNavigation(CompetitionDatabase& database, TSettings& settings,
                                std::function<TLane*(int laneNumber)> lanePanels)
 {
     Navigation.reset();
-    Navigation = std::make_unique<TNavigationControl>(*this, database, settings, Neighbours(), std::move(lanePanels));
+    Navigation = std::make_unique<TNavigationControl>(
+        std::make_unique<TFormNavigationView>(*this), database, settings, Neighbours(), std::move(lanePanels));
     Navigation->AttachHandlers(true);
     database.onResetNavigation = [this] {
         if (!Navigation)

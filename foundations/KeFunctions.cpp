@@ -48,6 +48,9 @@ bool DeleteDirTree(const QString& folder)
         const QFileInfo info(folder);
         if (!info.exists() && !info.isSymLink())
             return true;
+        // A link given as the folder is removed itself; what it points to stays.
+        if (info.isSymLink())
+            return QFile::remove(info.absoluteFilePath());
         QDir dir(folder);
         const QFileInfoList entries =
             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -75,6 +75,13 @@ struct FileCloser {
 
 } // namespace
 
+QString KeZip::ExceptionText(const std::exception& error, const QString& method)
+{
+    if (const auto* own = dynamic_cast<const AppException*>(&error))
+        return own->standardText();
+    return unknownErrorText(method) + QString::fromLocal8Bit(error.what());
+}
+
 KeZip::KeZip()
 {
     MakeTempDir();
@@ -206,7 +213,7 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
         }
         return 0;
     } catch (const std::exception& error) {
-        showMessage(standardErrorText(error, QStringLiteral("UnzipToTempFolder")));
+        showMessage(ExceptionText(error, QStringLiteral("UnzipToTempFolder")));
     } catch (...) {
         showMessage(unknownErrorText(QStringLiteral("UnzipToTempFolder")));
     }
@@ -278,7 +285,7 @@ int KeZip::ZipTo(const QString& fileSpec, const QString& zipFile)
 
         return addFiles(files, zipFile);
     } catch (const std::exception& error) {
-        showMessage(standardErrorText(error, QStringLiteral("ZipTo")));
+        showMessage(ExceptionText(error, QStringLiteral("ZipTo")));
     } catch (...) {
         showMessage(unknownErrorText(QStringLiteral("ZipTo")));
     }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 // Zips and unzips for one job. Each object owns a private temporary folder
 // (eight random capital letters in the per-user temp folder), made when the
 // object is made and deleted with everything in it when the object ends.
@@ -20,6 +22,11 @@ public:
     // Entries smaller than this are never judged by their ratio: a few
     // repeated bytes compress well and harm nobody.
     static constexpr qint64 kRatioFloor = qint64(1) << 20;
+
+    // The text shown for an exception caught in one of the methods: the
+    // standard text where the throw site is known, else "Exception occured: "
+    // and the method, followed directly by the message.
+    static QString ExceptionText(const std::exception& error, const QString& method);
 
     // Makes the temporary folder; throws when it cannot be made.
     KeZip();

@@ -1,5 +1,6 @@
 #include "language/FormLanguage.h"
 
+#include "platform/ApplicationTitle.h"
 #include "platform/MessageBoxService.h"
 
 #include <QFileInfo>
@@ -13,7 +14,7 @@ int LoadFormLanguage(QWidget* form, std::span<QString> messages, const QString& 
     if (languageFileName.isEmpty() || !QFileInfo::exists(languageFileName))
         return 0;
     const auto show = [](const char* text) {
-        platform::messageBoxService().show(QString::fromLatin1(text), QGuiApplication::applicationDisplayName(),
+        platform::messageBoxService().show(QString::fromLatin1(text), platform::applicationTitle(),
                                            platform::MB_OK);
     };
     try {

@@ -1,5 +1,6 @@
 #include "platform/DataControls.h"
 
+#include "platform/ApplicationTitle.h"
 #include "platform/FieldText.h"
 #include "platform/MessageBoxService.h"
 
@@ -27,7 +28,7 @@ bool showsRow(const DataSet* dataSet, const QString& field)
 
 void showError(const QString& text)
 {
-    messageBoxService().show(text, QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+    messageBoxService().show(text, applicationTitle(), MB_OK | MB_ICONERROR);
 }
 
 // Starts editing the row; a set that refuses is reported and the control
@@ -279,7 +280,7 @@ void TDBNavigator::btnClick(Button button)
         case Last: dataSet->last(); break;
         case Insert: dataSet->append(); break;
         case Delete:
-            if (messageBoxService().show(QStringLiteral("Delete record?"), QGuiApplication::applicationDisplayName(),
+            if (messageBoxService().show(QStringLiteral("Delete record?"), applicationTitle(),
                                          MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
                 dataSet->deleteRecord();
             break;

@@ -1321,6 +1321,18 @@ void TLane::FormResize(QObject*)
     setFontSize(NameL, texts, g.fontName);
     setFontSize(ClubNatL, texts, g.fontName);
     setFontSize(StatusL, texts, g.fontStatus);
+    // The status font grows with the panel's height, its place only with the
+    // width: the label is made as wide as the widest status text. It grows to
+    // the left, up to the start-block gauge on its right, and the name ends
+    // where it begins, so neither covers the other.
+    int statusWidth = g.statusL.width();
+    for (LaneStatus status : {LaneStatus::DSQ, LaneStatus::DNF, LaneStatus::DNS})
+        statusWidth = std::max(statusWidth, StatusL->fontMetrics().horizontalAdvance(LaneStatusText(status))
+                                                + 2 * StatusL->margin() + 2);
+    const int statusLeft = std::min(g.statusL.left(), g.blockTimeR.left() - statusWidth);
+    StatusL->setGeometry(statusLeft, g.statusL.top(), statusWidth, g.statusL.height());
+    if (statusLeft < g.nameL.left() + g.nameL.width())
+        NameL->resize(std::max(0, statusLeft - g.nameL.left()), g.nameL.height());
     setFontSize(MainL, texts, g.fontBusLabel);
     setFontSize(SecondL, texts, g.fontBusLabel);
     resizing_ = false;

@@ -5,6 +5,7 @@
 
 #include "boards/DisplayOutputs.h"
 #include "foundations/SerialPortMap.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/MessageBoxService.h"
 #include "platform/UpDownEdit.h"
 #include "race/LaneUnit.h"
@@ -41,7 +42,7 @@ public:
     {
         form_.ErrorText = text;
         form_.DebugLog(text);
-        platform::messageBoxService().show(text, QGuiApplication::applicationDisplayName(),
+        platform::messageBoxService().show(text, platform::applicationTitle(),
                                            platform::MB_OK | platform::MB_ICONERROR);
     }
 

@@ -2,6 +2,7 @@
 
 #include "foundations/Constants.h"
 #include "platform/AppException.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/MessageBoxService.h"
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
@@ -51,7 +52,7 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
             else
                 ErrorText = QStringLiteral("Exception occured: FormCloseQuery") + QString::fromLocal8Bit(error.what());
             DebugLog(ErrorText);
-            platform::messageBoxService().show(ErrorText, QGuiApplication::applicationDisplayName(),
+            platform::messageBoxService().show(ErrorText, platform::applicationTitle(),
                                                platform::MB_OK);
         }
     } else {

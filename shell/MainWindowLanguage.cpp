@@ -2,6 +2,7 @@
 
 #include "language/LanguageFile.h"
 #include "language/LanguageLoaders.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/MessageBoxService.h"
 
 #include <QFileInfo>
@@ -15,7 +16,7 @@ void TForm1::LoadLanguageFile()
     if (LanguageFileName.isEmpty())
         return;
     const auto show = [](const QString& text) {
-        platform::messageBoxService().show(text, QGuiApplication::applicationDisplayName(), platform::MB_OK);
+        platform::messageBoxService().show(text, platform::applicationTitle(), platform::MB_OK);
     };
     if (!QFileInfo::exists(LanguageFileName)) {
         platform::messageBoxService().show(Messages.at(84), Messages.at(85), platform::MB_OK);

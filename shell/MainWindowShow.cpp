@@ -2,6 +2,7 @@
 
 #include "database/Navigator.h"
 #include "foundations/Constants.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/FileDialogs.h"
 #include "platform/LocaleService.h"
 #include "platform/MessageBoxService.h"
@@ -171,7 +172,7 @@ void TForm1::OpenLastDatabase(QObject* Sender)
             ErrorText = QStringLiteral("Exception occured: Could not open Competition Database:")
                 + QString::fromLocal8Bit(error.what());
         DebugLog(ErrorText);
-        platform::messageBoxService().show(ErrorText, QGuiApplication::applicationDisplayName(), platform::MB_OK);
+        platform::messageBoxService().show(ErrorText, platform::applicationTitle(), platform::MB_OK);
     } catch (...) {
         AttachNavigationHandlers(true);
         DebugLog(QStringLiteral("Error while opening Database"));

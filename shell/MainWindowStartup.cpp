@@ -2,6 +2,7 @@
 
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxService.h"
@@ -27,7 +28,7 @@ namespace {
 
 void showPlainMessage(const QString& text)
 {
-    platform::messageBoxService().show(text, QGuiApplication::applicationDisplayName(), platform::MB_OK);
+    platform::messageBoxService().show(text, platform::applicationTitle(), platform::MB_OK);
 }
 
 // The text of an exception caught by a start-up guard: the full text where the

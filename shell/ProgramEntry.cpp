@@ -2,6 +2,7 @@
 
 #include "boards/LumarControlUnit.h"
 #include "database/EditAddHeatsUnit.h"
+#include "platform/ApplicationTitle.h"
 #include "database/EditAgeGroupUnit.h"
 #include "database/EditCompetitorsUnit.h"
 #include "database/EditEventUnit.h"
@@ -73,7 +74,7 @@ void InitialiseApplication()
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelon"));
     QCoreApplication::setApplicationVersion(
         QStringLiteral(TARVELON_VERSION_TEXT).replace(QLatin1Char(','), QLatin1Char('.')));
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    platform::setApplicationTitle(QString::fromLatin1(kApplicationTitle));
     TApplication::HelpFile.clear();
 }
 

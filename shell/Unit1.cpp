@@ -159,6 +159,14 @@ private:
     QWidget* top_;
 };
 
+// A right click on the control opens the level's popup menu.
+void attachPopup(QWidget* control, QMenu* menu)
+{
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(control, &QWidget::customContextMenuRequested, menu,
+                     [control, menu](const QPoint& at) { menu->popup(control->mapToGlobal(at)); });
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -270,7 +278,6 @@ void TForm1::createNavigation(QWidget* top)
     const auto combo = [top](const char* name, const QString& hint, int x, int width) {
         auto* box = named(new QComboBox(top), name, hint);
         box->setGeometry(x, 4, width, 24);
-        box->setContextMenuPolicy(Qt::CustomContextMenu);
         return box;
     };
     PMeetButton = speedButton(top, "PMeetButton", QStringLiteral("<"), QStringLiteral("previous meet"), {4, 4, 22, 24});
@@ -322,14 +329,18 @@ void TForm1::createNavigation(QWidget* top)
     HeatPrior = item(HeatPopup, "HeatPrior", QStringLiteral("&Prior heat"), QStringLiteral("go to the previous heat"));
     AddHeatPopup = item(HeatPopup, "AddHeatPopup", QStringLiteral("&Add heat"), QStringLiteral("add a new heat to this event"));
 
-    const auto attach = [](QComboBox* box, QMenu* menu) {
-        QObject::connect(box, &QWidget::customContextMenuRequested, menu,
-                         [box, menu](const QPoint& at) { menu->popup(box->mapToGlobal(at)); });
-    };
-    attach(MeetComboBox, MeetPopup);
-    attach(SessionComboBox, SessionPopup);
-    attach(EventComboBox, EventPopupPopup);
-    attach(HeatComboBox, HeatPopup);
+    for (QWidget* control : {static_cast<QWidget*>(MeetComboBox), static_cast<QWidget*>(PMeetButton),
+                             static_cast<QWidget*>(NMeetButton)})
+        attachPopup(control, MeetPopup);
+    for (QWidget* control : {static_cast<QWidget*>(SessionComboBox), static_cast<QWidget*>(PSessionButton),
+                             static_cast<QWidget*>(NSessionButton)})
+        attachPopup(control, SessionPopup);
+    for (QWidget* control : {static_cast<QWidget*>(EventComboBox), static_cast<QWidget*>(PEventButton),
+                             static_cast<QWidget*>(NEventButton)})
+        attachPopup(control, EventPopupPopup);
+    for (QWidget* control : {static_cast<QWidget*>(HeatComboBox), static_cast<QWidget*>(PHeatButton),
+                             static_cast<QWidget*>(NHeatButton)})
+        attachPopup(control, HeatPopup);
 }
 
 void TForm1::createRaceControls(QWidget* top)
@@ -352,6 +363,9 @@ void TForm1::createRaceControls(QWidget* top)
     DistanceL = label(top, "DistanceL", QStringLiteral("0"), QStringLiteral("distance of the event"),
                       {378, 34, 70, 20});
     RecordL = label(top, "RecordL", QString(), QStringLiteral("records of the current event"), {452, 34, 300, 20});
+    attachPopup(HeatL, HeatPopup);
+    attachPopup(AmountDistanceL, EventPopupPopup);
+    attachPopup(DistanceL, EventPopupPopup);
 
     FalseStartB = named(new QPushButton(QStringLiteral("False start"), top), "FalseStartB",
                         QStringLiteral("delete start time"));

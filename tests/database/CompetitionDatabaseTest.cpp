@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 const QString filesKey = "Software\\Orsk-Timing\\Tarvelon\\Files";
@@ -143,7 +146,7 @@ TEST_F(CompetitionDatabaseTest, FilesThatAreNoCompetitionDatabaseAreRefusedAndLe
              ASSERT_TRUE(text.open(QIODevice::WriteOnly));
              text.write("Lane 1: Mia 1:02.34\n");
          },
-         "file is not a database"},
+         "Exception occured: TForm1::LoadDatabasefile is not a database"},
         {"other.tdb", [this](const QString& file) { runOn(file, {"CREATE TABLE Notes (ID INTEGER, Text TEXT)"}); },
          "MAYBE YOU TRIED TO OPEN A NON-Tarvelon DATABASE"},
         {"empty.tdb",
@@ -152,6 +155,15 @@ TEST_F(CompetitionDatabaseTest, FilesThatAreNoCompetitionDatabaseAreRefusedAndLe
              ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
          },
          "no such table: Meet"},
+        {"lookalike.tdb",
+         [this](const QString& file) {
+             QStringList statements;
+             for (const char* table : {"Meet", "Sessions", "AgeGroup", "Event", "Heat", "Lanes", "Competitors",
+                                       "RelayTeam", "Times"})
+                 statements << QString("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, Title TEXT, Notes TEXT)").arg(table);
+             runOn(file, statements);
+         },
+         "lookalike.tdb: the table has no column Name, EntryDate MAYBE YOU TRIED TO OPEN A NON-Tarvelon"},
         {"spring.MDB",
          [](const QString& file) {
              QFile access(file);
@@ -174,6 +186,7 @@ TEST_F(CompetitionDatabaseTest, FilesThatAreNoCompetitionDatabaseAreRefusedAndLe
         EXPECT_FALSE(database_.isOpen());
         ASSERT_EQ(boxes_.shown().size(), boxesBefore + 1);
         EXPECT_TRUE(boxes_.shown().back().text.contains(c.message)) << boxes_.shown().back().text.toStdString();
+        EXPECT_TRUE(boxes_.shown().back().text.contains(file)) << boxes_.shown().back().text.toStdString();
         EXPECT_EQ(errorText_, boxes_.shown().back().text);
         EXPECT_EQ(usedDatabase(), "");
         EXPECT_EQ(fingerprint(file), before);
@@ -182,6 +195,119 @@ TEST_F(CompetitionDatabaseTest, FilesThatAreNoCompetitionDatabaseAreRefusedAndLe
     }
     // A file that does not exist is simply not opened.
     EXPECT_FALSE(database_.LoadDatabase(path("missing.tdb")));
+}
+
+TEST_F(CompetitionDatabaseTest, ARefusedFileLeavesTheOpenDatabaseOpenAndNamed)
+{
+    const QString meet = competitionFile("meet.tdb");
+    ASSERT_TRUE(database_.LoadDatabase(meet));
+    const QString text = path("notes.tdb");
+    {
+        QFile notes(text);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("Lane 1: Mia 1:02.34\n");
+    }
+    const QString newer = competitionFile("newer.tdb");
+    runOn(newer, {"PRAGMA user_version = 3"});
+    int resets = 0;
+    database_.onResetNavigation = [&resets] { ++resets; };
+
+    for (const QString& refused : {text, newer}) {
+        SCOPED_TRACE(refused.toStdString());
+        const QByteArray before = fingerprint(refused);
+        boxes_.expect(platform::IDOK);
+        EXPECT_FALSE(database_.LoadDatabase(refused));
+        EXPECT_EQ(fingerprint(refused), before);
+    }
+    EXPECT_EQ(resets, 0);
+    EXPECT_TRUE(database_.isOpen());
+    EXPECT_EQ(database_.fileName(), meet);
+    EXPECT_EQ(usedDatabase(), meet);
+    EXPECT_EQ(caption_, "Orsk Tarvelon V1 - meet.tdb");
+    EXPECT_TRUE(database_.MeetADOTable.isActive());
+    EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Nation").value(0, 0).asInteger(), 210);
+}
+
+// Answers Retry or Cancel after running what the test does while the box is up.
+class AnsweringMessageBox final : public platform::MessageBoxService {
+public:
+    AnsweringMessageBox(int answer, std::function<void()> whileShown)
+        : answer_(answer), whileShown_(std::move(whileShown))
+    {
+        platform::setMessageBoxService(this);
+    }
+    ~AnsweringMessageBox() override { platform::setMessageBoxService(nullptr); }
+    int show(const QString& text, const QString&, unsigned flags) override
+    {
+        shown << text;
+        this->flags = flags;
+        if (whileShown_)
+            std::exchange(whileShown_, nullptr)();
+        return answer_;
+    }
+    QStringList shown;
+    unsigned flags = 0;
+
+private:
+    int answer_;
+    std::function<void()> whileShown_;
+};
+
+TEST_F(CompetitionDatabaseTest, ADatabaseLockedByAnotherProgramStaysUsedDatabaseAndOpensOnRetry)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite3.isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    // A fresh copy keeps the template's rollback journal, where the lock
+    // stops every reader; once opened the file is write-ahead, where it stops
+    // only writers.
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "write-ahead" : "rollback journal");
+        const QString file = competitionFile(opened ? "opened.tdb" : "fresh.tdb");
+        if (opened) {
+            ASSERT_TRUE(database_.LoadDatabase(file));
+            database_.CloseDatabase();
+        }
+        settings_.WriteString(filesKey, "Used Database", file);
+
+        QProcess holder;
+        holder.start(sqlite3, {file});
+        ASSERT_TRUE(holder.waitForStarted(10000));
+        holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+        QByteArray answer;
+        while (!answer.contains("held") && holder.waitForReadyRead(10000))
+            answer += holder.readAllStandardOutput();
+        ASSERT_TRUE(answer.contains("held")) << holder.readAllStandardError().toStdString();
+        const QByteArray before = fingerprint(file);
+
+        {
+            AnsweringMessageBox box(platform::IDCANCEL, nullptr);
+            EXPECT_FALSE(database_.LoadDatabase(file));
+            EXPECT_EQ(box.shown.size(), 1);
+            EXPECT_TRUE(box.shown.join("").contains("is in use by another program")) << box.shown.join("\n").toStdString();
+            EXPECT_TRUE(box.shown.join("").contains(file));
+            EXPECT_EQ(box.flags & platform::MB_TYPEMASK, unsigned(platform::MB_RETRYCANCEL));
+        }
+        platform::setMessageBoxService(&boxes_);
+        EXPECT_FALSE(database_.isOpen());
+        EXPECT_EQ(usedDatabase(), file);
+        EXPECT_EQ(fingerprint(file), before);
+
+        {
+            AnsweringMessageBox box(platform::IDRETRY, [&holder] {
+                holder.write("COMMIT;\n.quit\n");
+                holder.closeWriteChannel();
+                holder.waitForFinished(10000);
+            });
+            EXPECT_TRUE(database_.LoadDatabase(file));
+            EXPECT_EQ(box.shown.size(), 1);
+        }
+        platform::setMessageBoxService(&boxes_);
+        EXPECT_TRUE(database_.isOpen());
+        EXPECT_TRUE(database_.MeetADOTable.isActive());
+        EXPECT_EQ(usedDatabase(), file);
+        database_.CloseDatabase();
+    }
 }
 
 TEST_F(CompetitionDatabaseTest, OlderDatabasesAreUpdatedOnceStepByStep)
@@ -272,8 +398,9 @@ TEST_F(CompetitionDatabaseTest, AFailedUpdateStepLeavesTheFileAtItsVersion)
 
 TEST_F(CompetitionDatabaseTest, ATableThatFailsAfterTheFileWasAcceptedIsReportedAndStopsTheOpen)
 {
+    // The file passes the check; its Heat table is broken before the tables open.
     const QString file = competitionFile("broken.tdb");
-    runOn(file, {"DROP TABLE Heat", "CREATE TABLE Heat (HeatNumber INTEGER)"});
+    database_.onResetNavigation = [&] { runOn(file, {"DROP TABLE Heat", "CREATE TABLE Heat (HeatNumber INTEGER)"}); };
     settings_.WriteString(filesKey, "Used Database", path("previous.tdb"));
     boxes_.expect(platform::IDOK);
 

@@ -1,15 +1,24 @@
+#include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QToolButton>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST(MainWindowDatabase, MenuItemsCreateAndOpenThroughTheWindowsDialogs)
 {
@@ -40,17 +49,35 @@ TEST(MainWindowDatabase, MenuItemsCreateAndOpenThroughTheWindowsDialogs)
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(log.readAll()).count("Form 1 Database Error: "), 1);
 
+        // File > Open of a file that is refused keeps the meet that is open:
+        // open, navigable and named, and neither file changes.
         QFile text(dir.filePath("notes.tdb"));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("no database");
         text.close();
+        const QString spring = dir.filePath("Spring.tdb");
+        const QByteArray springBefore = contents(spring);
+        const QString caption = form.windowTitle();
         dialogs.expect(dir.filePath("notes.tdb"));
         dialogs.expect(QString());
         boxes.expect(platform::IDOK);
         form.Open1->trigger();
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(form.ErrorText, boxes.shown()[0].text);
-        EXPECT_FALSE(form.Database->isOpen());
+        EXPECT_TRUE(form.ErrorText.startsWith("Exception occured: TForm1::LoadDatabase")) << form.ErrorText.toStdString();
+        EXPECT_TRUE(form.ErrorText.contains(dir.filePath("notes.tdb")));
+        EXPECT_TRUE(form.Database->isOpen());
+        EXPECT_EQ(form.Database->fileName(), spring);
+        EXPECT_EQ(form.windowTitle(), caption);
+        EXPECT_EQ(form.Tools->ReadString(kFilesKey, kUsedDatabase, QString()), spring);
+        EXPECT_EQ(contents(spring), springBefore);
+        EXPECT_EQ(contents(dir.filePath("notes.tdb")), QByteArray("no database"));
+        EXPECT_EQ(form.HeatComboBox->currentText(), "1. Heat 1");
+        form.InsertNewHeat();
+        EXPECT_EQ(form.HeatComboBox->count(), 2);
+        EXPECT_EQ(form.HeatComboBox->currentText(), "2. Heat 2");
+        form.PHeatButton->click();
+        EXPECT_EQ(form.HeatComboBox->currentText(), "1. Heat 1");
         QStringList calls;
         for (const auto& shown : dialogs.shown())
             calls << shown.caption + " | " + shown.filter;
@@ -61,8 +88,8 @@ TEST(MainWindowDatabase, MenuItemsCreateAndOpenThroughTheWindowsDialogs)
 
         // A failed statement reaches the window's error text.
         boxes.expect(platform::IDOK);
-        EXPECT_FALSE(form.SendSQLCmd("DELETE FROM Meet"));
-        EXPECT_TRUE(form.ErrorText.endsWith(" Command:DELETE FROM Meet"));
+        EXPECT_FALSE(form.SendSQLCmd("DELETE FROM NoSuchTable"));
+        EXPECT_TRUE(form.ErrorText.endsWith(" Command:DELETE FROM NoSuchTable"));
 
         form.FormClose(&form);
         EXPECT_FALSE(form.Database);

@@ -293,6 +293,12 @@ TEST_F(FileHelpers, DeleteDirTree)
     EXPECT_TRUE(DeleteDirTree(dir.filePath(QStringLiteral("linked"))));
     EXPECT_TRUE(QFileInfo::exists(kept));
 
+    // A link given as the folder itself goes; the folder it points to keeps everything.
+    QFile::link(QFileInfo(kept).path(), dir.filePath(QStringLiteral("to-kept")));
+    EXPECT_TRUE(DeleteDirTree(dir.filePath(QStringLiteral("to-kept"))));
+    EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("to-kept"))).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
     // A read-only file stops the deletion and the folder stays.
     const QString guarded = write(QStringLiteral("guarded/readonly.txt"), "r");
     QFile::setPermissions(guarded, QFile::ReadOwner | QFile::ReadUser);

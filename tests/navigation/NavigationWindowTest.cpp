@@ -11,6 +11,9 @@
 #include "timing/ConsoleCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,9 +21,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +122,15 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
         rig.Pick(form.HeatComboBox, 1);
         EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.h22);
         EXPECT_EQ(form.CurrentHeatID, file.h22);
+        // The lists and positions as the parts that follow the navigation read them
+        const TNavigationControl& navigation = *form.Navigation;
+        EXPECT_EQ(navigation.MeetIDs(), (std::vector<int>{ file.meetA, file.meetB }));
+        EXPECT_EQ(navigation.SessionIDs(), (std::vector<int>{ file.s1, file.s2 }));
+        EXPECT_EQ(navigation.EventIDs(), (std::vector<int>{ file.e1, file.e2 }));
+        EXPECT_EQ(navigation.HeatIDs(), (std::vector<int>{ file.h21, file.h22 }));
+        EXPECT_EQ(std::vector<int>({ navigation.MeetIndex(), navigation.SessionIndex(), navigation.EventIndex(),
+                      navigation.HeatIndex() }),
+            (std::vector<int>{ 0, 0, 1, 1 }));
 
         // A heat runs: meet and session stay, the heat asks to end it first
         form.ControllerState = TControllerState::RunningHeat;
@@ -129,16 +144,107 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
         EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.h22);
         form.ControllerState = TControllerState::RaceStopped;
     }
-    // The next start returns to the heat chosen last
+    // The next start returns to the heat chosen last and loads it once
+    QTemporaryDir logDir;
     Rig again;
+    ASSERT_TRUE(again.form->DebugLogFile.Open(logDir.filePath("start.log")));
     again.form->AttachNavigationHandlers(false);
     ASSERT_TRUE(again.database->LoadDatabase(file.f.path()));
     again.form->AttachNavigationHandlers(true);
     again.form->GoToLastPosition();
+    again.form->DebugLogFile.Open(QString());
+    QFile log(logDir.filePath("start.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count("LanesDataSourceDataChange: "), 1);
     EXPECT_EQ(again.Id(again.database->HeatADOTable), file.h22);
     EXPECT_EQ(again.Shown(again.form->EventComboBox), "2. 200m Back female");
     EXPECT_EQ(again.Shown(again.form->HeatComboBox), "2. Heat 2");
     EXPECT_EQ(again.form->Runs.HeatID, file.h22);
+}
+
+// A meet without sessions, reached from a full one: no warning for an event
+// that does not exist yet, and every level shows the new meet's default rows.
+TEST(NavigationWindow, MovingToAnEmptyMeetLandsOnItsDefaultsWithoutAWarning)
+{
+    NavigationFixtureDb f;
+    TwoMeetsData data(f);
+    const int empty = f.AddMeet("Charlie", "SWE", "2026-03-01");
+    f.db().close();
+    Rig rig;  // an unexpected message box fails the test
+    ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
+    ASSERT_EQ(rig.form->MeetComboBox->count(), 3);
+    const int position = rig.form->MeetComboBox->findText("Charlie SWE");
+    ASSERT_GE(position, 0);
+
+    rig.Pick(rig.form->MeetComboBox, position);
+
+    EXPECT_EQ(rig.Id(rig.database->MeetADOTable), empty);
+    EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "Charlie SWE");
+    EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "1. Unnamed session");
+    EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "1. Unknown swim style");
+    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
+    EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
+    EXPECT_TRUE(rig.boxes.shown().empty());
+}
+
+// Adding an event or a heat takes up only the new rows, never the first rows
+// of the tables read again on the way.
+TEST(NavigationWindow, AddedEventAndHeatTakeUpOnlyTheNewRows)
+{
+    TwoMeetsFile file;
+    QTemporaryDir logDir;
+    Rig rig;
+    ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
+    rig.Pick(rig.form->EventComboBox, 1);
+    rig.Pick(rig.form->HeatComboBox, 1);
+    ASSERT_EQ(rig.Id(rig.database->HeatADOTable), file.h22);
+    const auto logOf = [&rig, &logDir](const std::function<void()>& action) {
+        EXPECT_TRUE(rig.form->DebugLogFile.Open(logDir.filePath("add.log")));
+        action();
+        rig.form->DebugLogFile.Open(QString());
+        QFile log(logDir.filePath("add.log"));
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QFile::remove(logDir.filePath("add.log"));
+        return text;
+    };
+    const auto mentions = [](const QString& text, const char* what, int id) {
+        return text.contains(QRegularExpression(QStringLiteral("%1:%2\\b").arg(QLatin1String(what)).arg(id)));
+    };
+
+    const QString heatAdded = logOf([&] { rig.form->InsertNewHeat(); });
+    EXPECT_FALSE(mentions(heatAdded, "HeatID", file.h21)) << heatAdded.toStdString();
+    EXPECT_EQ(heatAdded.count("LanesDataSourceDataChange: "), 1);
+    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "3. Heat 3");
+    EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
+
+    const QString eventAdded = logOf([&] { rig.form->InsertNewEvent(); });
+    EXPECT_FALSE(mentions(eventAdded, "EventID", file.e1)) << eventAdded.toStdString();
+    EXPECT_FALSE(mentions(eventAdded, "HeatID", file.h11)) << eventAdded.toStdString();
+    EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "3. Unknown swim style");
+    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
+    EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
+}
+
+// A right click opens a level's popup menu from its buttons and labels as from its combo box.
+TEST(NavigationWindow, LevelPopupsOpenFromTheirButtonsAndLabels)
+{
+    Rig rig;
+    TForm1& form = *rig.form;
+    const std::pair<QWidget*, QMenu*> places[] = {
+        { form.MeetComboBox, form.MeetPopup }, { form.PMeetButton, form.MeetPopup }, { form.NMeetButton, form.MeetPopup },
+        { form.PSessionButton, form.SessionPopup }, { form.NSessionButton, form.SessionPopup },
+        { form.PEventButton, form.EventPopupPopup }, { form.NEventButton, form.EventPopupPopup },
+        { form.AmountDistanceL, form.EventPopupPopup }, { form.DistanceL, form.EventPopupPopup },
+        { form.PHeatButton, form.HeatPopup }, { form.NHeatButton, form.HeatPopup }, { form.HeatL, form.HeatPopup },
+    };
+    for (const auto& [control, menu] : places) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(control, &click);
+        EXPECT_TRUE(menu->isVisible());
+        menu->hide();
+    }
 }
 
 TEST(NavigationWindow, NewDatabaseGetsADefaultMeetDownToTheLanes)

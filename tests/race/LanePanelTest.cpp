@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -502,7 +504,51 @@ TEST_F(LanePanel, ResizeKeepsAWideAspect)
     EXPECT_EQ(lane.height(), 144);
     lane.resize(1008, 100);
     EXPECT_EQ(lane.height(), 100);
-    EXPECT_EQ(lane.NameL->geometry(), QRect(204, 0, 338, 50));
+    EXPECT_EQ(lane.ClubNatL->geometry(), QRect(204, 50, 338, 50));
+    // The name gives way to a status text grown with the height
+    EXPECT_EQ(lane.NameL->geometry().topLeft(), QPoint(204, 0));
+    EXPECT_EQ(lane.NameL->height(), 50);
+    EXPECT_EQ(lane.NameL->geometry().right() + 1, lane.StatusL->geometry().left());
+}
+
+// Three lanes of a finished heat, from the design height to the tallest a
+// panel of the window's width gets, grabbed as the operator sees them (the
+// pictures land in the test's build folder). The status font grows with the
+// panel's height; the label must grow with it.
+TEST(LanePanelStatus, EveryStatusTextIsShownWholeAtEveryPanelHeight)
+{
+    const LaneStatus statuses[] = {LaneStatus::DSQ, LaneStatus::DNF, LaneStatus::DNS};
+    for (const int height : {72, 110, 144}) {
+        SCOPED_TRACE(height);
+        QWidget heat;
+        heat.resize(1008, 3 * height);
+        std::vector<TLane*> panels;
+        for (int i = 0; i < 3; ++i) {
+            auto* panel = new TLane(&heat);
+            panel->SetLaneNumber(i + 1);
+            panel->setGeometry(0, height * i, 1008, height);
+            panel->SetLaneEnabled(true);
+            panel->SetCompetitorName(QStringLiteral("Mia Wernersson-Lindqvist"));
+            panel->SetClubNation(QStringLiteral("SK Bris NOR"));
+            panel->SetStatus(statuses[i]);
+            panels.push_back(panel);
+        }
+        heat.show();
+        QApplication::processEvents();
+        heat.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/lane-status-%1.png").arg(height));
+
+        for (int i = 0; i < 3; ++i) {
+            const QLabel* label = panels[i]->StatusL;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(label->text(), LaneStatusText(statuses[i]));
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_GE(label->contentsRect().height(), label->fontMetrics().height());
+            EXPECT_TRUE(panels[i]->rect().contains(label->geometry()));
+            // Nothing beside it covers it: the name ends before it, the gauge after it.
+            EXPECT_LE(panels[i]->NameL->geometry().right(), label->geometry().left());
+            EXPECT_LE(label->geometry().right(), panels[i]->BlockTimeR->geometry().left());
+        }
+    }
 }
 
 } // namespace

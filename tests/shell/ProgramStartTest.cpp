@@ -8,6 +8,7 @@
 #include "shell/GlobalSettingsFile.h"
 #include "platform/StatusBar.h"
 #include "platform/AppException.h"
+#include "platform/ApplicationTitle.h"
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
 #include "shell/ProgramEntry.h"
@@ -48,7 +49,10 @@ TEST_F(ProgramStart, CreatesEveryWindowWithTitleAndCaption)
 {
     ASSERT_EQ(shell::ProgramWindowsCreated(), shell::kProgramWindowCount);
     ASSERT_NE(Form1, nullptr);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Orsk Tarvelon - Time to Oxel!"));
+    // The title captions the message boxes; no display name is set, so the
+    // window system adds nothing to the windows' own titles.
+    EXPECT_EQ(platform::applicationTitle(), QStringLiteral("Orsk Tarvelon - Time to Oxel!"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_TRUE(Form1->windowTitle().startsWith(QStringLiteral("Tarvelon V"))) << Form1->windowTitle().toStdString();
     EXPECT_EQ(Form1->ProgramCaption, Form1->windowTitle());
     EXPECT_EQ(Form1->CurrentHeatID, -1);

@@ -1,5 +1,6 @@
 #include "foundations/KeTools.h"
 #include "foundations/KeZip.h"
+#include "platform/AppException.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,24 @@ TEST(KeZip, ZipToAddsEveryFileOnce)
     KeZip empty;
     EXPECT_EQ(empty.ZipTo(work.filePath(QStringLiteral("*.none")), work.filePath(QStringLiteral("x.zip"))), KeZip::kNothingToAdd);
     EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("x.zip"))));
+}
+
+TEST(KeZipFailures, ExceptionsAreShownInTheStandardTextOrWithTheMethod)
+{
+    const AppException own(QStringLiteral("Disk full"), "EInOutError");
+    const std::runtime_error foreign("disk full");
+    struct Case {
+        const std::exception& error;
+        const char* method;
+        QString expected;
+    };
+    const Case cases[] = {
+        {foreign, "UnzipToTempFolder", QStringLiteral("Exception occured: UnzipToTempFolderdisk full")},
+        {foreign, "ZipTo", QStringLiteral("Exception occured: ZipTodisk full")},
+        {own, "ZipTo", own.standardText()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeZip::ExceptionText(c.error, QString::fromLatin1(c.method)), c.expected) << c.method;
 }
 
 } // namespace
