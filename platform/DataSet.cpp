@@ -214,7 +214,6 @@ void DataSet::close()
     current_ = -1;
     bof_ = eof_ = true;
     setState(DataSetState::Inactive);
-    prepared_.clear();
 }
 
 void DataSet::requery()
