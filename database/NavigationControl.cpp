@@ -18,6 +18,7 @@
 #include "results/RecordsAndClassification.h"
 #include "boards/DisplayOutputs.h"
 #include "exchange/SplashRequests.h"
+#include "settings/SettingValues.h"
 #include "settings/Settings.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
@@ -259,7 +260,7 @@ void TNavigationControl::StoreLastId(TNavLevel level, int id)
     if (!form_.Tools)
         return;
     try {
-        form_.Tools->WriteInteger(kSettingsKey, LastIdSettingName(level), id);
+        settings::SettingValues(*form_.Tools, {}, settings_).writeInteger(LastIdSettingName(level), id);
     } catch (const std::exception& e) {
         form_.DebugLog(QString::fromUtf8(e.what()));
     }

@@ -4,6 +4,7 @@
 #include "database/NavigationControl.h"
 #include "foundations/Constants.h"
 #include "race/LaneUnit.h"
+#include "settings/SettingValues.h"
 #include "timing/CurrentMessages.h"
 #include "shell/Unit1.h"
 
@@ -83,9 +84,10 @@ std::array<int, 4> TForm1::LastPositionIds()
     ids.fill(-1);
     if (!Tools)
         return ids;
+    settings::SettingValues values(*Tools, {}, Settings);
     for (int level = 0; level < NavLevelCount; ++level) {
         try {
-            ids[level] = Tools->ReadInteger(kSettingsKey, LastIdSettingName(static_cast<TNavLevel>(level)), -1);
+            ids[level] = values.readInteger(LastIdSettingName(static_cast<TNavLevel>(level)));
         } catch (const std::exception& e) {
             DebugLog(QString::fromUtf8(e.what()));
         }
