@@ -4,6 +4,7 @@
 #include "database/NavigationControl.h"
 #include "foundations/Constants.h"
 #include "race/LaneUnit.h"
+#include "settings/SettingValues.h"
 #include "timing/CurrentMessages.h"
 #include "shell/Unit1.h"
 
@@ -35,7 +36,7 @@ public:
         if (!form_.Tools)
             return;
         try {
-            form_.Tools->WriteInteger(kSettingsKey, LastIdSettingName(level), id);
+            settings::SettingValues(*form_.Tools, {}, form_.Settings).writeInteger(LastIdSettingName(level), id);
         } catch (const std::exception& e) {
             form_.DebugLog(QString::fromUtf8(e.what()));
         }
@@ -165,9 +166,10 @@ std::array<int, 4> TForm1::LastPositionIds()
     ids.fill(-1);
     if (!Tools)
         return ids;
+    settings::SettingValues values(*Tools, {}, Settings);
     for (int level = 0; level < NavLevelCount; ++level) {
         try {
-            ids[level] = Tools->ReadInteger(kSettingsKey, LastIdSettingName(static_cast<TNavLevel>(level)), -1);
+            ids[level] = values.readInteger(LastIdSettingName(static_cast<TNavLevel>(level)));
         } catch (const std::exception& e) {
             DebugLog(QString::fromUtf8(e.what()));
         }

@@ -13,6 +13,7 @@
 #include "foundations/KeFunctions.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
+#include "settings/SettingValues.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +135,7 @@ void TForm1::GrodanSLClick(QObject*)
     if (ShowImport(*this, dialog))
         WriteStartList(*this, *dialog.ImportMeet, QStringLiteral("TForm1::GrodanSLClick"), false);
     if (Tools)
-        Tools->WriteString(kFilesKey, kWinGrodanLastExchangeFile, WinGrodanLastFile);
+        settings::SettingValues(*Tools, {}, Settings).writeText(kWinGrodanLastExchangeFile, WinGrodanLastFile);
 }
 
 void TForm1::HyTekGenericEventSchedule1Click(QObject*)
@@ -155,7 +156,7 @@ void TForm1::HyTekGenericEventSchedule1Click(QObject*)
     if (chosen != Settings.HyTekScheduleFile) {
         Settings.HyTekScheduleFile = chosen;
         if (Tools)
-            Tools->WriteString(kFilesKey, kHyTekScheduleFile, chosen);
+            settings::SettingValues(*Tools, {}, Settings).writeText(kHyTekScheduleFile, chosen);
     }
     WriteStartList(*this, *dialog.ImportMeet, QStringLiteral("HyTekGenericEventSchedule"), true);
 }
@@ -179,7 +180,7 @@ void TForm1::HyTekGenericScoreboardstartlist1Click(QObject*)
     if (chosen != Settings.HyTekScoreboardFile) {
         Settings.HyTekScoreboardFile = chosen;
         if (Tools)
-            Tools->WriteString(kFilesKey, kHyTekScoreboardFile, chosen);
+            settings::SettingValues(*Tools, {}, Settings).writeText(kHyTekScoreboardFile, chosen);
     }
     WriteStartList(*this, *dialog.ImportMeet, QStringLiteral("HyTekGenericScoreboardstartlist"), true);
 }

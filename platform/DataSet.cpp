@@ -32,9 +32,18 @@ DataSet::~DataSet()
         master_->details_.removeAll(this);
 }
 
+void DataSet::setConnectionName(const QString& name)
+{
+    connectionName_ = name;
+    declaredKindsRead_ = false;
+    prepared_.clear();
+}
+
 void DataSet::setTableName(const QString& table)
 {
     tableName_ = table;
+    declaredKindsRead_ = false;
+    prepared_.clear();
     sql_.clear();
     sqlValues_.clear();
 }
@@ -77,14 +86,42 @@ QSqlQuery DataSet::executed(const QString& statement, const QVariantList& values
     return query;
 }
 
+// A data set runs the same few reads again and again (a detail on every move
+// of its master, the row just stored), so it keeps them prepared. A statement
+// that no longer runs on the connection (closed and opened again) is prepared
+// anew; only a fresh statement's failure is the database's answer.
+QSqlQuery& DataSet::selected(const QString& statement, const QVariantList& values) const
+{
+    const QSqlDatabase db = connection();
+    const auto run = [&values](QSqlQuery& query) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, toSqlValue(values.at(i)));
+        return query.exec();
+    };
+    if (const auto found = prepared_.find(statement); found != prepared_.end()) {
+        if (found->second->driver() == db.driver() && run(*found->second))
+            return *found->second;
+        prepared_.erase(found);
+    }
+    constexpr std::size_t kPreparedLimit = 8;
+    if (prepared_.size() >= kPreparedLimit)
+        prepared_.clear();
+    auto query = std::make_unique<QSqlQuery>(db);
+    query->setForwardOnly(true);
+    if (!query->prepare(statement) || !run(*query))
+        throw EDatabaseError(sqlErrorText(query->lastError()));
+    return *prepared_.insert_or_assign(statement, std::move(query)).first->second;
+}
+
 void DataSet::load()
 {
     if (!connection().isOpen())
         throw EDatabaseError(QStringLiteral("The database connection is not open"));
 
     if (!sql_.isEmpty()) {
-        QSqlQuery query = executed(sql_, sqlValues_);
+        QSqlQuery& query = selected(sql_, sqlValues_);
         rows_ = RowSet::read(query);
+        query.finish();
         ++rowsVersion_;
         return;
     }
@@ -104,27 +141,39 @@ void DataSet::load()
     }
     statement += QStringLiteral(" ORDER BY ID");
 
-    QSqlQuery query = executed(statement, values);
+    QSqlQuery& query = selected(statement, values);
     RowSet rows = RowSet::read(query);
-
-    // The declared types tell dates, times and yes/no columns apart.
-    QSqlQuery columns(connection());
-    if (columns.exec(QStringLiteral("PRAGMA table_info(") + quotedName(tableName_) + QLatin1Char(')'))) {
-        while (columns.next()) {
-            const int index = rows.fieldIndex(columns.value(1).toString());
-            if (index >= 0)
-                rows.setFieldKind(index, fieldKindOfDeclaredType(columns.value(2).toString()));
-        }
-    }
+    query.finish();
+    for (const auto& [column, kind] : declaredKinds())
+        if (const int index = rows.fieldIndex(column); index >= 0)
+            rows.setFieldKind(index, kind);
     rows_ = std::move(rows);
     ++rowsVersion_;
 }
 
+// The declared types tell dates, times and yes/no columns apart. They are
+// read once per opening: a detail reloads on every move of its master, and
+// the table's columns do not change while it is open.
+const std::vector<std::pair<QString, FieldKind>>& DataSet::declaredKinds()
+{
+    if (declaredKindsRead_)
+        return declaredKinds_;
+    declaredKinds_.clear();
+    QSqlQuery columns(connection());
+    if (columns.exec(QStringLiteral("PRAGMA table_info(") + quotedName(tableName_) + QLatin1Char(')'))) {
+        while (columns.next())
+            declaredKinds_.emplace_back(columns.value(1).toString(), fieldKindOfDeclaredType(columns.value(2).toString()));
+        declaredKindsRead_ = true;
+    }
+    return declaredKinds_;
+}
+
 RowSet::Row DataSet::readRow(qint64 id) const
 {
-    QSqlQuery query = executed(QStringLiteral("SELECT * FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
-                               {id});
+    QSqlQuery& query = selected(QStringLiteral("SELECT * FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
+                                {id});
     RowSet row = RowSet::read(query);
+    query.finish();
     if (row.isEmpty() || row.fieldCount() != rows_.fieldCount())
         return buffer_;
     return row.row(0);
@@ -161,6 +210,7 @@ void DataSet::close()
     modified_.clear();
     rows_ = RowSet();
     ++rowsVersion_;
+    declaredKindsRead_ = false;
     current_ = -1;
     bof_ = eof_ = true;
     setState(DataSetState::Inactive);

@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 // A table or a query of the competition database as the windows and editors
 // work with it: the rows are read whole when it opens (a static cursor), one
@@ -49,8 +52,8 @@ public:
     // --- what it reads -------------------------------------------------
     // The data set keeps the connection's name, not a handle, so that the
     // owner of the connection can remove it while data sets still exist.
-    void setConnection(const QSqlDatabase& connection) { connectionName_ = connection.connectionName(); }
-    void setConnectionName(const QString& name) { connectionName_ = name; }
+    void setConnection(const QSqlDatabase& connection) { setConnectionName(connection.connectionName()); }
+    void setConnectionName(const QString& name);
     QSqlDatabase connection() const { return QSqlDatabase::database(connectionName_, false); }
 
     // Table mode: every row of the table (or of the master's current key), in
@@ -152,8 +155,11 @@ private:
     void checkActive() const;
     void checkWritable() const;
     void load();
+    const std::vector<std::pair<QString, FieldKind>>& declaredKinds();
     // Prepares, binds and runs a statement; a refusal raises EDatabaseError.
     QSqlQuery executed(const QString& statement, const QVariantList& values) const;
+    // The same for a read, kept prepared for the next call with this text.
+    QSqlQuery& selected(const QString& statement, const QVariantList& values) const;
     RowSet::Row readRow(qint64 id) const;
     int rowOf(qint64 id) const;
     bool rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const;
@@ -190,6 +196,10 @@ private:
     RowSet::Row buffer_;
     QList<int> modified_;
     int positionBeforeInsert_ = -1;
+
+    std::vector<std::pair<QString, FieldKind>> declaredKinds_;
+    bool declaredKindsRead_ = false;
+    mutable std::map<QString, std::unique_ptr<QSqlQuery>> prepared_;
 
     std::map<QString, QString> displayFormats_;
     std::map<QString, QString> editMasks_;

@@ -43,6 +43,10 @@ void writeMissingDefaults(TRegTools& tools, const SettingsEnvironment& environme
     for (const SettingDefinition& row : settingsTable()) {
         if (row.isRecordField() || row.key == SettingKey::Cameras)
             continue;
+        // A value that stands there is left to whoever uses it, also one of
+        // another type: that reader reports it and goes on with the default.
+        if (tools.ValueExists(HKEY_CURRENT_USER, keyPath(row.key), row.name))
+            continue;
         readSetting(tools, row, row.name, resolveDefault(row, environment, record));
     }
 }

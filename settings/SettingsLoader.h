@@ -15,10 +15,10 @@ namespace settings {
 // on; otherwise "Euroconsult manual IP" is read.
 TSettings loadSettings(TRegTools& tools, const SettingsEnvironment& environment);
 
-// Reads every value of the settings and files keys that is not a field of the
-// record, so that each one stands in the store with its default after the
-// first start. The camera list is not touched: its key exists only when
-// cameras were configured.
+// Writes the default of every value of the settings and files keys that is
+// not a field of the record and is missing from the store, so that each one
+// stands there after the first start. Values already stored are not read. The
+// camera list is not touched: its key exists only when cameras were configured.
 void writeMissingDefaults(TRegTools& tools, const SettingsEnvironment& environment, const TSettings& record);
 
 } // namespace settings

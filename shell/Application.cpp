@@ -12,6 +12,12 @@ TApplication::ExceptionHandler& installedHandler()
     return handler;
 }
 
+TApplication::ExceptionHandler& defaultHandler()
+{
+    static TApplication::ExceptionHandler handler;
+    return handler;
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -36,12 +42,19 @@ void TApplication::setOnException(ExceptionHandler handler)
     installedHandler() = std::move(handler);
 }
 
+void TApplication::setDefaultOnException(ExceptionHandler handler)
+{
+    defaultHandler() = std::move(handler);
+}
+
 void TApplication::handleException(QObject* sender, const std::exception* error)
 {
     // The handler itself must never let an exception escape into the event loop.
     try {
         if (installedHandler())
             installedHandler()(sender, error);
+        else if (defaultHandler())
+            defaultHandler()(sender, error);
     } catch (...) {
     }
 }

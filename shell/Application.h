@@ -21,6 +21,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     static void setOnException(ExceptionHandler handler);
+    // The handler used while none is installed: before the main window
+    // exists and after it is gone. Without one such an exception is dropped.
+    static void setDefaultOnException(ExceptionHandler handler);
     static void handleException(QObject* sender, const std::exception* error);
 
     // Asks the program to end: the message loop is not entered, or left.

@@ -6,6 +6,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
+#include "shell/WindowSettingValues.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleLink.h"
 
@@ -37,9 +38,10 @@ void TForm1::FormCloseQuery(QObject* Sender, bool& CanClose)
         CanClose = true;
         try {
             const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-            Tools->WriteInteger(kSettingsKey, kControlWindowState, state);
-            Tools->WriteInteger(kSettingsKey, kControlWindowTop, y());
-            Tools->WriteInteger(kSettingsKey, kControlWindowLeft, x());
+            settings::SettingValues values = mainWindowSettingValues(*this);
+            values.writeInteger(kControlWindowState, state);
+            values.writeInteger(kControlWindowTop, y());
+            values.writeInteger(kControlWindowLeft, x());
         } catch (const std::exception& error) {
             DebugLog(QString::fromLocal8Bit(error.what()));
         }

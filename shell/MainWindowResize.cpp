@@ -6,6 +6,7 @@
 #include "race/LaneUnit.h"
 #include "shell/Application.h"
 #include "shell/MainWindowLayout.h"
+#include "shell/WindowSettingValues.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -53,8 +54,9 @@ void TForm1::FormResize(QObject*)
     }
     if (Tools && windowState() == Qt::WindowNoState && isVisible()) {
         try {
-            Tools->WriteInteger(kSettingsKey, kControlWindowWidth, frameGeometry().width());
-            Tools->WriteInteger(kSettingsKey, kControlWindowHeight, frameGeometry().height());
+            settings::SettingValues values = mainWindowSettingValues(*this);
+            values.writeInteger(kControlWindowWidth, frameGeometry().width());
+            values.writeInteger(kControlWindowHeight, frameGeometry().height());
         } catch (const std::exception& error) {
             // The size is only a convenience for the next start.
             DebugLog(standardErrorText(error, QStringLiteral("TForm1::FormResize")));
@@ -71,12 +73,12 @@ void TForm1::RestoreWindowPlacement()
 {
     if (!Tools)
         return;
-    QPoint topLeft(Tools->ReadInteger(kSettingsKey, kControlWindowLeft, 0),
-                   Tools->ReadInteger(kSettingsKey, kControlWindowTop, 0));
+    // Both sizes default to the window's present one.
+    settings::SettingValues values = mainWindowSettingValues(*this);
+    QPoint topLeft(values.readInteger(kControlWindowLeft), values.readInteger(kControlWindowTop));
     if (windowState() == Qt::WindowNoState) {
-        const int width = Tools->ReadInteger(kSettingsKey, kControlWindowWidth, frameGeometry().width());
-        const int height =
-            Tools->ReadInteger(kSettingsKey, kControlWindowHeight, frameGeometry().height());
+        const int width = values.readInteger(kControlWindowWidth);
+        const int height = values.readInteger(kControlWindowHeight);
         // The stored size is the outer size; the frame is what the window
         // adds around its contents.
         const QSize frame = frameGeometry().size() - geometry().size();

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
+#include "shell/WindowSettingValues.h"
 #include "boards/SkorvidLibrary.h"
 
 #include <QAction>
@@ -37,20 +38,20 @@ QChar dateSeparator(const QLocale& locale)
 
 // A settings value; a value the store cannot give (of another type, or a
 // default that cannot be written back) is logged and its default used.
-int readInteger(TForm1& form, const QString& key, const QString& name, int defaultValue)
+bool readBool(TForm1& form, const QString& name, bool defaultValue)
 {
     try {
-        return form.Tools ? form.Tools->ReadInteger(key, name, defaultValue) : defaultValue;
+        return form.Tools ? mainWindowSettingValues(form).readBool(name) : defaultValue;
     } catch (const std::exception& error) {
         form.DebugLog(QString::fromUtf8(error.what()));
         return defaultValue;
     }
 }
 
-QString readText(TForm1& form, const QString& key, const QString& name)
+QString readText(TForm1& form, const QString& name)
 {
     try {
-        return form.Tools ? form.Tools->ReadString(key, name, QString()) : QString();
+        return form.Tools ? mainWindowSettingValues(form).readText(name) : QString();
     } catch (const std::exception& error) {
         form.DebugLog(QString::fromUtf8(error.what()));
         return {};
@@ -70,7 +71,7 @@ void TForm1::FormShow(QObject* Sender)
         DebugForm->SetUpAtStart();
 
     // The display library.
-    if (readInteger(*this, kSettingsKey, kUseSkorvid, 1) != 0) {
+    if (readBool(*this, kUseSkorvid, true)) {
         if (SkorvidInUse()) {
             DebugLog(QStringLiteral("Skorvid loaded:") + SkorvidLibrary->Version());
         } else if (!SkorvidLoadError.isEmpty()) {
@@ -146,7 +147,7 @@ void TForm1::FormShow(QObject* Sender)
 // run table by table; they are attached again on every way out.
 void TForm1::OpenLastDatabase(QObject* Sender)
 {
-    const QString path = readText(*this, kFilesKey, kUsedDatabase);
+    const QString path = readText(*this, kUsedDatabase);
     const std::array<int, NavLevelCount> lastIds = LastPositionIds();
 
     AttachNavigationHandlers(false);

@@ -12,6 +12,7 @@
 #include "shell/Application.h"
 #include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
+#include "shell/WindowSettingValues.h"
 #include "timing/ShowMessageNBUnit.h"
 
 #include <QAction>
@@ -38,16 +39,6 @@ QString guardText(const std::exception& error, const QString& prefix)
     if (const auto* own = dynamic_cast<const AppException*>(&error))
         return own->standardText();
     return prefix + QString::fromLocal8Bit(error.what());
-}
-
-settings::SettingsEnvironment environmentOf(const QMainWindow& window, const QString& documentsDir)
-{
-    settings::SettingsEnvironment environment;
-    environment.documentsDir = documentsDir;
-    environment.broadcastAddress = [] { return QString::fromLatin1(KeTools::GetBroadcastAddress()); };
-    environment.mainWindowState = window.isMaximized() ? 2 : window.isMinimized() ? 1 : 0;
-    environment.mainWindow = window.frameGeometry();
-    return environment;
 }
 
 } // namespace
@@ -91,8 +82,9 @@ void TForm1::FormCreate(QObject* Sender)
         ShowResultOnLumarPending = false;
 
         // Settings, with the values the window applies at once.
-        const settings::SettingsEnvironment environment = environmentOf(*this, CommonDocumentsDir);
+        const settings::SettingsEnvironment environment = mainWindowEnvironment(*this);
         Settings = settings::loadSettings(*Tools, environment);
+        settings::writeMissingDefaults(*Tools, environment, Settings);
         settings::SettingValues values(*Tools, environment, Settings);
         for (QWidget* control : std::initializer_list<QWidget*>{TeamPointsHomeL, TeamPointsGuestL, TeamPointsHomeE,
                                                                  TeamPointsHomeUD, TeamPointsGuestE, TeamPointsGuestUD})

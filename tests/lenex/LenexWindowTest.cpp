@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,47 @@ TEST(LenexMenu, InvitationFromTheMenuReachesTheNavigation)
                          "(SELECT COUNT(*) FROM Event) || (SELECT COUNT(*) FROM AgeGroup) || "
                          "(SELECT COUNT(*) FROM Heat)"),
               counts);
+}
+
+// Entries imported on top of their invitation reach the lane panels of the
+// heat. The panels are grabbed into the build folder (screenshots/) so the
+// result can be looked at.
+TEST(LenexMenu, ImportedEntriesShowInTheLanePanels)
+{
+    MenuRig rig;
+    auto* layout = new QVBoxLayout(rig.lanes[0]->parentWidget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int lane = 1; lane <= 8; ++lane)
+        layout->addWidget(rig.lanes[lane]);
+    for (int lane : {0, 9})
+        rig.lanes[lane]->hide();
+    for (int lane = 10; lane < 33; ++lane)
+        rig.lanes[lane]->hide();
+    rig.form->setCentralWidget(rig.lanes[0]->parentWidget());
+    rig.form->resize(900, 640);
+    rig.form->show();
+
+    const QString invitation = rig.File("Invitation.lef", LenexImportRig::Fixture("Invitation.lef"));
+    const QString entries = rig.File("Entries.lef", LenexImportRig::Fixture("Entries.lef"));
+    rig.dialogs.expectFiles({invitation, entries});
+    rig.form->Lenex1->trigger();
+
+    const auto idOf = [&rig](const QString& statement) { return rig.Sqlite(statement).toInt(); };
+    const int heat = idOf("SELECT h.ID FROM Heat h JOIN Event e ON e.ID = h.EventID JOIN Sessions s ON s.ID = e.SessionID "
+                          "JOIN Meet m ON m.ID = s.MeetID WHERE m.Name = 'Spring Cup' AND h.LEN_HeatID = 1201");
+    const int event = idOf(QStringLiteral("SELECT EventID FROM Heat WHERE ID = %1").arg(heat));
+    const int session = idOf(QStringLiteral("SELECT SessionID FROM Event WHERE ID = %1").arg(event));
+    const int meet = idOf(QStringLiteral("SELECT MeetID FROM Sessions WHERE ID = %1").arg(session));
+    ASSERT_GT(heat, 0);
+    rig.form->GoToLastPosition({meet, session, event, heat});
+    EXPECT_TRUE(rig.lanes[3]->GetCompetitorName().contains("Berger")) << rig.lanes[3]->GetCompetitorName().toStdString();
+    EXPECT_TRUE(rig.lanes[5]->GetCompetitorName().contains("Solo")) << rig.lanes[5]->GetCompetitorName().toStdString();
+    EXPECT_TRUE(rig.lanes[2]->GetCompetitorName().trimmed().isEmpty());
+
+    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(rig.lanes[0]->parentWidget()->grab().save(folder + "/lenex-entries-lanes.png"));
 }
 
 TEST(LenexMenu, EveryChosenLenexFileIsStagedAndImported)

@@ -188,6 +188,34 @@ TEST_F(DataSetTest, DetailFollowsTheMasterAndIsToldFirst)
     EXPECT_EQ(names(children_), (QStringList{"b1", "b2"}));
 }
 
+// A detail reads again on every move of its master; those reads still come
+// from the file the connection has open when it was closed and opened again
+// on another one in the meantime, and a table changed in between reads its
+// new rows and columns.
+TEST_F(DataSetTest, DetailReadsTheFileTheConnectionHasNow)
+{
+    children_.setMaster(&parents_, "ID", "ParentID");
+    parents_.open();
+    children_.open();
+    EXPECT_EQ(names(children_), (QStringList{"a1", "a2"}));
+
+    QSqlDatabase db = QSqlDatabase::database("datasets");
+    db.close();
+    db.setDatabaseName(dir_.filePath("other.tdb"));
+    ASSERT_TRUE(db.open());
+    run("CREATE TABLE Child (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, Name TEXT NOT NULL, Day DATE)");
+    run("INSERT INTO Child (ParentID, Name, Day) VALUES (4, 'other', '2024-06-01')");
+    parents_.locate("ID", 4);
+    EXPECT_EQ(names(children_), (QStringList{"other"}));
+    parents_.locate("ID", 1);
+    EXPECT_TRUE(children_.isEmpty());
+
+    children_.close();
+    children_.open();
+    parents_.locate("ID", 4);
+    EXPECT_EQ(children_.field("Day").asDate(), QDate(2024, 6, 1));
+}
+
 TEST_F(DataSetTest, HandlersCanBeDetachedAndStateChangesAreReported)
 {
     int changes = 0;

@@ -85,6 +85,19 @@ QVariant otherValue(const SettingDefinition& row, const QVariant& fallback, int 
 
 } // namespace
 
+// Filling in the defaults leaves stored values alone, also one of another
+// type: its reader reports that one when it needs it.
+TEST_F(SettingsTest, FillingInDefaultsKeepsWhatIsStored)
+{
+    reg.WriteInteger(kFilesKey, kUsedDatabase, 5);
+    reg.WriteInteger(kSettingsKey, kLastHeatID, 12);
+    const TSettings record = load();
+    EXPECT_NO_THROW(writeMissingDefaults(reg, environment, record));
+    EXPECT_EQ(reg.ReadInteger(kFilesKey, kUsedDatabase, 0), 5);
+    EXPECT_EQ(reg.ReadInteger(kSettingsKey, kLastHeatID, 0), 12);
+    EXPECT_TRUE(exists(*findSetting(kLastMeetID), kLastMeetID));
+}
+
 TEST_F(SettingsTest, AnEmptyStoreFillsItselfWithEveryDefault)
 {
     const TSettings record = load();

@@ -29,6 +29,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "foundations/Constants.h"
+#include "settings/SettingValues.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +61,11 @@ TEST_F(ProgramStart, CreatesEveryWindowWithTitleAndCaption)
     EXPECT_EQ(Form1->CurrentHeatID, -1);
     EXPECT_EQ(Form1->Messages.at(197), QStringLiteral("An other instance of this Program is already running."));
     EXPECT_TRUE(boxes.shown().empty());
+
+    // The start-up leaves every value in the store, also those it does not use yet.
+    settings::SettingValues values(*Form1->Tools, {}, Form1->Settings);
+    for (const QString& name : {kLastHeatID, kControlWindowWidth, kEnableAdvancedEdit})
+        EXPECT_TRUE(values.exists(name)) << name.toStdString();
 }
 
 TEST_F(ProgramStart, DestroyClearsEveryPointer)

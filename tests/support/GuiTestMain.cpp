@@ -1,9 +1,8 @@
+#include "shell/Application.h"
 #include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UnscriptedDialogs.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,15 @@ int main(int argc, char** argv)
     // The display library of the program folder would send to the network:
     // windows started here load one that records its calls instead.
     setDefaultDisplayLibrary(QStringLiteral(RECORDING_SKORVID_PATH));
-    QApplication application(argc, argv);
+    // The program's own application object: its guard around every event is
+    // part of what the window tests exercise. An exception that reaches it
+    // while no window handles it fails the running test.
+    TApplication application(argc, argv);
+    TApplication::setDefaultOnException([](QObject* sender, const std::exception* error) {
+        ADD_FAILURE() << "An exception escaped an event handler of "
+                      << (sender ? sender->metaObject()->className() : "nothing") << ": "
+                      << (error ? error->what() : "not a std::exception");
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
