@@ -5,7 +5,7 @@
 #include "language/EditorSections.h"
 #include "language/LanguageFile.h"
 #include "platform/DataGrid.h"
-#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
 

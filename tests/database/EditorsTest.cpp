@@ -1,4 +1,4 @@
-#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 
 #include "database/CompetitionDatabase.h"
 #include "database/EditAddHeatsUnit.h"

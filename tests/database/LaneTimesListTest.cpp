@@ -1,6 +1,6 @@
 #include "database/LaneTimesList.h"
 
-#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 #include "tests/support/ScopedServices.h"
 
 #include <gtest/gtest.h>

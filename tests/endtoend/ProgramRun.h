@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 #include "tests/support/ConsoleSimulator.h"
 
 #include <QProcess>

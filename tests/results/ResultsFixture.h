@@ -3,7 +3,7 @@
 #include "results/PrintRun.h"
 #include "settings/Settings.h"
 #include "shell/MainTexts.h"
-#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 
 #include <gtest/gtest.h>
 

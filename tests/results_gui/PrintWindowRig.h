@@ -7,7 +7,7 @@
 #include "platform/ReportRender.h"
 #include "results/PrintRun.h"
 #include "shell/Unit1.h"
-#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "platform/UpDownEdit.h"
 #include "race/LaneUnit.h"
 #include "settings/SettingsApply.h"
-#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 #include "tests/settings/SettingsDialogFixture.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "shell/DebugUnit.h"
 #include "shell/GlobalSettingsFile.h"
 #include "shell/Unit1.h"
-#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 #include "tests/shell/RecordingLibrary.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedFileDialogs.h"

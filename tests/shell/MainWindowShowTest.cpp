@@ -4,7 +4,7 @@
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
-#include "tests/navigation/NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 

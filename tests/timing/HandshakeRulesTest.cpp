@@ -6,7 +6,7 @@
 #include "timing/NoticeRules.h"
 #include "timing/SettingsChain.h"
 
-#include "NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

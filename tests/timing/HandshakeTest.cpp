@@ -1,7 +1,7 @@
 // The console handshake and notices over a pseudo-terminal: the program on
 // one side, the console simulator on the other.
 
-#include "NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 
 #include "database/CompetitionDatabase.h"
 #include "foundations/Constants.h"

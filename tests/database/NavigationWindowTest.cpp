@@ -1,4 +1,4 @@
-#include "NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 
 #include "database/CompetitionDatabase.h"
 #include "database/NavigationControl.h"

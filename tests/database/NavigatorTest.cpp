@@ -1,4 +1,4 @@
-#include "NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 
 #include "database/Navigator.h"
 

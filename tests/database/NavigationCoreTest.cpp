@@ -1,4 +1,4 @@
-#include "NavigationFixture.h"
+#include "tests/support/NavigationFixture.h"
 
 #include "database/HeatLoadQueries.h"
 #include "database/LaneRowCheck.h"
