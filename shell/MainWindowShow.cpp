@@ -135,7 +135,7 @@ void TForm1::FormShow(QObject* Sender)
     ClearDevicesAtStart();
 
     // The classification window opens again when it was open at the last close.
-    if (readInteger(*this, kSettingsKey, kClassFormWindowVisible, 0) != 0 && ShowClassification1)
+    if (readBool(*this, kClassFormWindowVisible, false) && ShowClassification1)
         ShowClassification1->trigger();
 
     StartupCheckForUpdates();
