@@ -15,23 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool TEditorHost::HeatRunning() const
-{
-    return ControllerState && ControllerState() == TControllerState::RunningHeat;
-}
-
-void TEditorHost::WriteLog(const QString& line) const
-{
-    if (Log)
-        Log(line);
-}
-
-TEditorHost& EditorHost()
-{
-    static TEditorHost host;
-    return host;
-}
-
 TDataEditor::TDataEditor(const QString& name, const QString& caption, QWidget* parent)
     : QDialog(parent)
 {
@@ -75,9 +58,9 @@ void TDataEditor::FormCreate(QObject* Sender)
 {
     if (Sender == this)
         KeTools::ScaleForm(this);
-    const TEditorHost& host = EditorHost();
+    TEditorHost& host = EditorHost();
     FillMessages();
-    language::LoadFormLanguage(this, LanguageMessages(), host.LanguageFileName ? host.LanguageFileName() : QString(),
+    language::LoadFormLanguage(this, LanguageMessages(), host.LanguageFileName(),
                                Section());
 
     int advancedEdit = 0;
@@ -90,7 +73,7 @@ void TDataEditor::FormCreate(QObject* Sender)
     for (QWidget* control : advanced_)
         control->setVisible(advancedEdit != 0);
 
-    const QString connection = host.ConnectionName ? host.ConnectionName() : QString();
+    const QString connection = host.ConnectionName();
     for (platform::DataSet* table : tables_) {
         table->setConnectionName(connection);
         const auto handler = [this](platform::DataSet& set, const EDatabaseError& error) { DatabaseError(set, error); };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "race/ControllerState.h"
-
+#include "database/EditorHost.h"
 #include "database/SqlRunner.h"
 #include "language/SectionLoader.h"
 #include "platform/DataControls.h"
@@ -11,45 +10,12 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <span>
 
 class QGridLayout;
 class QLabel;
 class QPushButton;
 class QComboBox;
-
-// What the data editors use of the main window: its connection, language
-// file, race state, log, shared query and command, texts, and the creation of
-// new levels. The main window fills it when it creates its database; until
-// then every entry is empty and the editors do without.
-struct TEditorHost {
-    std::function<QString()> ConnectionName;
-    std::function<QString()> LanguageFileName;
-    std::function<TControllerState()> ControllerState;
-    std::function<void(const QString& line)> Log;
-    std::function<TSqlRunner*()> Sql;
-    // An entry of the main window's text table.
-    std::function<QString(int index)> Text;
-    std::function<void()> InsertNewMeet;
-    std::function<void()> InsertNewSession;
-    std::function<void()> InsertNewHeat;
-    // The main window's heat table: pending changes dropped, and re-read
-    // after heats were added behind it (staying on its heat).
-    std::function<void()> CancelMainHeat;
-    std::function<void()> HeatsAdded;
-    // The warning sound.
-    std::function<void()> WarningBeep;
-    // Race control's store of a new time: lane row, touch number, time of
-    // day, channel, side, trigger and status.
-    std::function<void(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers, char Status)>
-        SaveTimeInDatabase;
-
-    bool HeatRunning() const;
-    void WriteLog(const QString& line) const;
-};
-
-TEditorHost& EditorHost();
 
 // The frame of the data editors (meet, session, event, age group, heat): the
 // edited table ADOTable1 with its navigator, OK and Cancel, Esc and Enter from

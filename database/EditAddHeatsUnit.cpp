@@ -84,8 +84,8 @@ void TEditAddHeats::FormCreate(QObject* Sender)
 {
     if (Sender == this)
         KeTools::ScaleForm(this);
-    const TEditorHost& host = EditorHost();
-    language::LoadFormLanguage(this, {}, host.LanguageFileName ? host.LanguageFileName() : QString(),
+    TEditorHost& host = EditorHost();
+    language::LoadFormLanguage(this, {}, host.LanguageFileName(),
                                language::EditAddHeatsSection());
 }
 

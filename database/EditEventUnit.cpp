@@ -362,8 +362,7 @@ void TEditEvent::DistanceCBChange()
         ADOTable1.edit();
         int distance = distanceOfText();
         if (distance > MaxDistance) {
-            if (EditorHost().WarningBeep)
-                EditorHost().WarningBeep();
+            EditorHost().WarningBeep();
             distance = MaxDistance;
         }
         const QString text = QString::number(distance);
@@ -399,8 +398,8 @@ void TEditEvent::InsertEventAfter()
     const QVariant sessionId = SessionADOTable.isEmpty() ? QVariant() : SessionADOTable.field("ID").variant();
 
     int highest = 0;
-    const TEditorHost& host = EditorHost();
-    if (TSqlRunner* sql = host.Sql ? host.Sql() : nullptr)
+    TEditorHost& host = EditorHost();
+    if (TSqlRunner* sql = host.Sql())
         highest = RowInt(sql->Query(QStringLiteral("SELECT MAX(EventNr) FROM Event WHERE SessionID = ?"), {sessionId}), 0, 0);
 
     {
@@ -429,15 +428,13 @@ void TEditEvent::AddHeats(QObject* Sender)
     const bool chosen = EditAddHeats->exec() == QDialog::Accepted;
     const int first = Sender == this ? 2 : 1;
     const int last = chosen ? count->position() : 1;
-    const TEditorHost& host = EditorHost();
-    if (TSqlRunner* sql = host.Sql ? host.Sql() : nullptr) {
-        if (host.CancelMainHeat)
-            host.CancelMainHeat();
+    TEditorHost& host = EditorHost();
+    if (TSqlRunner* sql = host.Sql()) {
+        host.CancelMainHeat();
         InsertHeats(*sql, ADOTable1.field("ID").asInteger(), first, last,
-                    host.Text ? host.Text(HeatText) : QStringLiteral("Heat"));
+                    host.TextOr(HeatText, QStringLiteral("Heat")));
     }
-    if (host.HeatsAdded)
-        host.HeatsAdded();
+    host.HeatsAdded();
     DistanceCB->setFocus();
 }
 

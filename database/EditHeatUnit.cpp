@@ -92,8 +92,7 @@ void TEditHeat::DataSource1StateChange()
     if (!InsertStarted())
         return;
     ADOTable1.cancel();
-    if (EditorHost().InsertNewHeat)
-        EditorHost().InsertNewHeat();
+    EditorHost().InsertNewHeat();
     EditLastRow();
 }
 
@@ -105,15 +104,15 @@ void TEditHeat::AddMoreHeatsBClick()
     count->setMin(1);
     if (EditAddHeats->exec() != QDialog::Accepted)
         return;
-    const TEditorHost& host = EditorHost();
-    TSqlRunner* sql = host.Sql ? host.Sql() : nullptr;
+    TEditorHost& host = EditorHost();
+    TSqlRunner* sql = host.Sql();
     if (!sql)
         return;
     ADOTable1.cancel();
     const int eventId = EventADOTable.field("ID").asInteger();
     const int highest = HighestHeatNumber(*sql, eventId);
     InsertHeats(*sql, eventId, highest + 1, highest + count->position(),
-                host.Text ? host.Text(HeatText) : QStringLiteral("Heat"));
+                host.TextOr(HeatText, QStringLiteral("Heat")));
     ADOTable1.requery();
     ADOTable1.last();
 }

@@ -114,7 +114,6 @@ void TEditMeet::DataSource1StateChange()
     if (!InsertStarted())
         return;
     ADOTable1.cancel();
-    if (EditorHost().InsertNewMeet)
-        EditorHost().InsertNewMeet();
+    EditorHost().InsertNewMeet();
     EditLastRow();
 }

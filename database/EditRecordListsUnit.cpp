@@ -83,8 +83,8 @@ void TEditRecordListsForm::FormCreate(QObject* Sender)
 {
     if (Sender == this)
         KeTools::ScaleForm(this);
-    const TEditorHost& host = EditorHost();
-    language::LoadFormLanguage(this, {}, host.LanguageFileName ? host.LanguageFileName() : QString(),
+    TEditorHost& host = EditorHost();
+    language::LoadFormLanguage(this, {}, host.LanguageFileName(),
                                language::EditRecordListsFormSection());
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);

@@ -94,8 +94,8 @@ const language::Section& TEditRelayTeam::Section() const
 void TEditRelayTeam::SendSQLQry(const QString& statement, const QVariantList& values)
 {
     MemberListSQLADOQuery.close();
-    const TEditorHost& host = EditorHost();
-    MemberListSQLADOQuery.setConnectionName(host.ConnectionName ? host.ConnectionName() : QString());
+    TEditorHost& host = EditorHost();
+    MemberListSQLADOQuery.setConnectionName(host.ConnectionName());
     MemberListSQLADOQuery.setSql(statement, values);
     try {
         MemberListSQLADOQuery.open();
@@ -153,8 +153,8 @@ void TEditRelayTeam::AddCompBClick()
         return;
     const int team = ADOTable1.field(QStringLiteral("ID")).asInteger();
     TEditCompetitors& picker = *EditCompetitors;
-    const TEditorHost& host = EditorHost();
-    const QString connection = host.ConnectionName ? host.ConnectionName() : QString();
+    TEditorHost& host = EditorHost();
+    const QString connection = host.ConnectionName();
     picker.ADOTable1.setConnectionName(connection);
     picker.NationADOTable.setConnectionName(connection);
     try {
@@ -162,7 +162,7 @@ void TEditRelayTeam::AddCompBClick()
         picker.ADOTable1.open();
         if (picker.exec() == QDialog::Accepted && !picker.ADOTable1.isEmpty()) {
             const int competitor = picker.ADOTable1.field(QStringLiteral("ID")).asInteger();
-            TSqlRunner* sql = host.Sql ? host.Sql() : nullptr;
+            TSqlRunner* sql = host.Sql();
             if (sql) {
                 const int next = RowInt(sql->Query(QStringLiteral("SELECT COALESCE(MAX(S.RelayPosition), 0) + 1 FROM "
                                                                   "RelaySet S JOIN Competitors C ON C.ID = S.CompID "
@@ -186,7 +186,7 @@ void TEditRelayTeam::DeleteCompBClick()
     if (!MemberListSQLADOQuery.isActive() || MemberListSQLADOQuery.isEmpty())
         return;
     const int member = MemberListSQLADOQuery.field(QStringLiteral("ID")).asInteger();
-    if (TSqlRunner* sql = EditorHost().Sql ? EditorHost().Sql() : nullptr)
+    if (TSqlRunner* sql = EditorHost().Sql())
         sql->Command(QStringLiteral("DELETE FROM RelaySet WHERE ID = ?"), { member });
     FillMemberList();
 }

@@ -95,7 +95,6 @@ void TEditSession::DataSource1StateChange()
     if (!InsertStarted())
         return;
     ADOTable1.cancel();
-    if (EditorHost().InsertNewSession)
-        EditorHost().InsertNewSession();
+    EditorHost().InsertNewSession();
     EditLastRow();
 }

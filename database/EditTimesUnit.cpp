@@ -302,8 +302,8 @@ void TEditTimes::FormCreate(QObject* Sender)
         KeTools::ScaleForm(this);
     for (int i = 0; i < static_cast<int>(Messages.size()); ++i)
         Messages[static_cast<std::size_t>(i)] = QString::fromLatin1(BuiltInMessages[i]);
-    const TEditorHost& host = EditorHost();
-    language::LoadFormLanguage(this, Messages, host.LanguageFileName ? host.LanguageFileName() : QString(),
+    TEditorHost& host = EditorHost();
+    language::LoadFormLanguage(this, Messages, host.LanguageFileName(),
                                language::EditTimesSection());
     SetPrecision(4);
     {
@@ -343,8 +343,7 @@ void TEditTimes::SetPrecision(int precision)
 
 QString TEditTimes::ConnectionName() const
 {
-    const TEditorHost& host = EditorHost();
-    return host.ConnectionName ? host.ConnectionName() : QString();
+    return EditorHost().ConnectionName();
 }
 
 void TEditTimes::ReportError(const QString& text)
@@ -508,10 +507,8 @@ bool TEditTimes::UpdateBClick()
 void TEditTimes::NewTime1Click()
 {
     const TTimeValue now = KeTools::GetDayTime();
-    const TEditorHost& host = EditorHost();
-    if (host.SaveTimeInDatabase)
-        host.SaveTimeInDatabase(LaneID, 1, now, 'C', 'U', 'N', 'I');
-    else
+    TEditorHost& host = EditorHost();
+    if (!host.SaveTimeInDatabase(LaneID, 1, now, 'C', 'U', 'N', 'I'))
         host.WriteLog(QStringLiteral("TEditTimes: no store for new times, nothing added"));
     if (FilterValidityCB->isChecked() && ValidCB->currentIndex() == 0)
         FilterValidityCB->setChecked(false);

@@ -186,28 +186,62 @@ void sendMeetToDisplay(TForm1& form)
 
 } // namespace
 
+namespace {
+
+// The main window as the editors' host; a child of the window, so it goes
+// with it and is uninstalled then.
+class MainWindowEditorHost final : public QObject, public TEditorHost {
+public:
+    explicit MainWindowEditorHost(TForm1& form)
+        : QObject(&form), form_(form)
+    {
+        setObjectName(QStringLiteral("editorHost"));
+    }
+    ~MainWindowEditorHost() override
+    {
+        if (&EditorHost() == this)
+            InstallEditorHost(nullptr);
+    }
+
+    QString ConnectionName() const override
+    {
+        return form_.Database ? form_.Database->connectionName() : QString();
+    }
+    QString LanguageFileName() const override { return form_.LanguageFileName; }
+    TControllerState ControllerState() const override { return form_.ControllerState; }
+    void Log(const QString& line) override { form_.DebugLog(line); }
+    TSqlRunner* Sql() override { return form_.Database.get(); }
+    QString Text(int index) const override { return form_.Messages.at(index); }
+    void InsertNewMeet() override { form_.InsertNewMeet(); }
+    void InsertNewSession() override { form_.InsertNewSession(); }
+    void InsertNewHeat() override { form_.InsertNewHeat(); }
+    void CancelMainHeat() override
+    {
+        if (form_.Database)
+            form_.Database->HeatADOTable.cancel();
+    }
+    void HeatsAdded() override { reloadKeepingRows(form_, static_cast<int>(TNavLevel::Heat), true, false); }
+    void WarningBeep() override { QApplication::beep(); }
+    bool SaveTimeInDatabase(int laneId, int relayNr, int dayTime, char channel, char side, char invers,
+                            char status) override
+    {
+        // The window is the store; a row it refuses it reports itself.
+        form_.SaveTimeInDatabase(laneId, relayNr, dayTime, channel, side, invers, status);
+        return true;
+    }
+
+private:
+    TForm1& form_;
+};
+
+} // namespace
+
 void TForm1::ConnectEditors()
 {
-    TEditorHost& host = EditorHost();
-    host.ConnectionName = [this] { return Database ? Database->connectionName() : QString(); };
-    host.LanguageFileName = [this] { return LanguageFileName; };
-    host.ControllerState = [this] { return ControllerState; };
-    host.Log = [this](const QString& line) { DebugLog(line); };
-    host.Sql = [this]() -> TSqlRunner* { return Database.get(); };
-    host.Text = [this](int index) { return Messages.at(index); };
-    host.InsertNewMeet = [this] { InsertNewMeet(); };
-    host.InsertNewSession = [this] { InsertNewSession(); };
-    host.InsertNewHeat = [this] { InsertNewHeat(); };
-    host.CancelMainHeat = [this] {
-        if (Database)
-            Database->HeatADOTable.cancel();
-    };
-    host.HeatsAdded = [this] { reloadKeepingRows(*this, static_cast<int>(TNavLevel::Heat), true, false); };
-    host.WarningBeep = [] { QApplication::beep(); };
-    host.SaveTimeInDatabase = [this](int laneId, int relayNr, int dayTime, char channel, char side, char invers,
-                                     char status) {
-        SaveTimeInDatabase(laneId, relayNr, dayTime, channel, side, invers, status);
-    };
+    auto* host = findChild<QObject*>(QStringLiteral("editorHost"), Qt::FindDirectChildrenOnly);
+    if (!host)
+        host = new MainWindowEditorHost(*this);
+    InstallEditorHost(static_cast<MainWindowEditorHost*>(host));
 
     if (property("editorsWired").toBool())
         return;

@@ -4,6 +4,7 @@
 #include "platform/CodePages.h"
 #include "platform/FileDialogs.h"
 #include "shell/Unit1.h"
+#include "timing/ConsoleCommands.h"
 
 #include <QAction>
 #include <QFile>
@@ -57,7 +58,8 @@ TDebugForm::TDebugForm(QWidget* parent)
     ChatL = new QLabel(QStringLiteral("Send To Timing:"), this);
     ChatL->setObjectName(QStringLiteral("ChatL"));
     ChatL->setGeometry(4, 4, 96, 20);
-    ChatE = new QLineEdit(QStringLiteral("NSF?"), this);
+    // Ready to ask the console for its version, the usual first question.
+    ChatE = new QLineEdit(QString::fromLatin1(ConsoleCommands::VersionQuery()).trimmed(), this);
     ChatE->setObjectName(QStringLiteral("ChatE"));
     ChatE->setGeometry(104, 2, 160, 22);
     connect(ChatE, &QLineEdit::returnPressed, this, &TDebugForm::ChatEKeyDown);

@@ -6,6 +6,7 @@
 #include "language/LanguageFile.h"
 #include "platform/DataGrid.h"
 #include "tests/support/NavigationFixture.h"
+#include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
 
@@ -81,24 +82,21 @@ struct Rig {
     testsupport::ScopedLocale locale { QLatin1Char(':'), QLatin1Char('.') };
     testsupport::ScriptedMessageBox boxes;
     NavigationFixtureDb f;
-    QStringList log;
+    testsupport::RecordingEditorHost host;
+    QStringList& log = host.log;
 
     Rig()
     {
-        TEditorHost& host = EditorHost();
-        const QString connection = f.db().connectionName();
-        host.ConnectionName = [connection] { return connection; };
-        host.Sql = [this]() -> TSqlRunner* { return &f.sql(); };
-        host.Log = [this](const QString& line) { log << line; };
-        host.SaveTimeInDatabase = [this](int laneId, int relayNr, int dayTime, char channel, char side, char invers,
-                                         char status) {
+        host.connectionName = f.db().connectionName();
+        host.sql = &f.sql();
+        host.onSaveTime = [this](int laneId, int relayNr, int dayTime, char channel, char side, char invers,
+                                 char status) {
             f.Exec("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES "
                    "(?, ?, ?, ?, ?, ?, ?)",
                    { laneId, relayNr, dayTime, QString(QChar(channel)), QString(QChar(side)), QString(QChar(invers)),
                      QString(QChar(status)) });
         };
     }
-    ~Rig() { EditorHost() = TEditorHost(); }
 };
 
 // --- times editor -----------------------------------------------------------------------

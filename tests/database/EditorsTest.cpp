@@ -104,7 +104,8 @@ struct Rig {
     std::unique_ptr<TEditHeat> heat;
     std::unique_ptr<TEditAddHeats> addHeats;
     testsupport::InstalledNeighbours fakes;
-    int beeps = 0;
+    // In front of the window's own host, counting the warning sounds.
+    std::unique_ptr<testsupport::RecordingEditorHost> host;
 
     Rig()
     {
@@ -126,10 +127,11 @@ struct Rig {
         form->LevelEditors = std::make_unique<TMainWindowLevelEditors>(*form);
         form->ConnectNavigation(*form->Database, settings,
                                 [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
-        EditorHost().WarningBeep = [this] { ++beeps; };
+        host = std::make_unique<testsupport::RecordingEditorHost>(&EditorHost());
     }
     ~Rig()
     {
+        host.reset();
         EditMeet = nullptr;
         EditSession = nullptr;
         EditEvent = nullptr;
@@ -145,7 +147,6 @@ struct Rig {
         form.reset();
         Form1 = nullptr;
         DebugForm = nullptr;
-        EditorHost() = TEditorHost();
     }
 
     // The editors made after the window, as the program makes them.
@@ -391,7 +392,7 @@ TEST(EventEditor, NameOverallDistanceAndTheDistanceLimit)
         EXPECT_EQ(editor.EditSwimStyleName->text(), "4x100m freestyle male");
         EXPECT_EQ(editor.OverallDistanceL->text(), "4x100=400");
         type(editor.DistanceCB->lineEdit(), "30000");
-        EXPECT_EQ(rig.beeps, 1);
+        EXPECT_EQ(rig.host->calls.count(QStringLiteral("WarningBeep")), 1);
         EXPECT_EQ(editor.DistanceCB->currentText(), "25000");
         type(editor.EditRelayCount, "1");
         EXPECT_EQ(editor.OverallDistanceL->text(), "");

@@ -2,6 +2,7 @@
 
 #include "boards/DisplayOutputs.h"
 #include "boards/RaceBoards.h"
+#include "database/EditorHost.h"
 #include "database/LevelEditors.h"
 #include "database/Neighbours.h"
 #include "exchange/SplashRequests.h"
@@ -12,6 +13,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -148,6 +150,80 @@ public:
     void ShowCurrentMessage(const QString& text) override { texts << text; }
 
     QStringList texts;
+};
+
+// The data editors' host, installed for its lifetime. Its answers are the
+// fields below; every action is recorded in `calls` ("HeatsAdded",
+// "SaveTimeInDatabase 7 1 ..."). In front of a real host (`passTo`, such as
+// the main window's) it answers with that host's answers and passes every
+// action on after recording it.
+class RecordingEditorHost final : public TEditorHost {
+public:
+    explicit RecordingEditorHost(TEditorHost* passTo = nullptr)
+        : passTo_(passTo)
+    {
+        InstallEditorHost(this);
+    }
+    ~RecordingEditorHost() override { InstallEditorHost(nullptr); }
+    RecordingEditorHost(const RecordingEditorHost&) = delete;
+    RecordingEditorHost& operator=(const RecordingEditorHost&) = delete;
+
+    QString ConnectionName() const override { return passTo_ ? passTo_->ConnectionName() : connectionName; }
+    QString LanguageFileName() const override { return passTo_ ? passTo_->LanguageFileName() : languageFileName; }
+    TControllerState ControllerState() const override
+    {
+        return passTo_ ? passTo_->ControllerState() : controllerState;
+    }
+    void Log(const QString& line) override
+    {
+        log << line;
+        if (passTo_)
+            passTo_->Log(line);
+    }
+    TSqlRunner* Sql() override { return passTo_ ? passTo_->Sql() : sql; }
+    QString Text(int index) const override { return passTo_ ? passTo_->Text(index) : texts.value(index); }
+    void InsertNewMeet() override { act(QStringLiteral("InsertNewMeet"), &TEditorHost::InsertNewMeet); }
+    void InsertNewSession() override { act(QStringLiteral("InsertNewSession"), &TEditorHost::InsertNewSession); }
+    void InsertNewHeat() override { act(QStringLiteral("InsertNewHeat"), &TEditorHost::InsertNewHeat); }
+    void CancelMainHeat() override { act(QStringLiteral("CancelMainHeat"), &TEditorHost::CancelMainHeat); }
+    void HeatsAdded() override { act(QStringLiteral("HeatsAdded"), &TEditorHost::HeatsAdded); }
+    void WarningBeep() override { act(QStringLiteral("WarningBeep"), &TEditorHost::WarningBeep); }
+    bool SaveTimeInDatabase(int laneId, int relayNr, int dayTime, char channel, char side, char invers,
+                            char status) override
+    {
+        calls << QStringLiteral("SaveTimeInDatabase %1 %2 %3 %4 %5 %6 %7")
+                     .arg(laneId)
+                     .arg(relayNr)
+                     .arg(dayTime)
+                     .arg(QLatin1Char(channel))
+                     .arg(QLatin1Char(side))
+                     .arg(QLatin1Char(invers))
+                     .arg(QLatin1Char(status));
+        if (onSaveTime)
+            onSaveTime(laneId, relayNr, dayTime, channel, side, invers, status);
+        return passTo_ ? passTo_->SaveTimeInDatabase(laneId, relayNr, dayTime, channel, side, invers, status) : true;
+    }
+
+    QString connectionName;
+    QString languageFileName;
+    TControllerState controllerState = TControllerState::Undefined;
+    TSqlRunner* sql = nullptr;
+    QMap<int, QString> texts;
+    QStringList log;
+    QStringList calls;
+    // What a real store would do with a new time, when a test needs it.
+    std::function<void(int laneId, int relayNr, int dayTime, char channel, char side, char invers, char status)>
+        onSaveTime;
+
+private:
+    void act(const QString& call, void (TEditorHost::*then)())
+    {
+        calls << call;
+        if (passTo_)
+            (passTo_->*then)();
+    }
+
+    TEditorHost* passTo_;
 };
 
 // One fake of each, owned here; neighbours() hands them to a plain class.
