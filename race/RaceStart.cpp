@@ -8,6 +8,7 @@
 #include "race/LaneRefresh.h"
 #include "race/LaneUnit.h"
 #include "race/TimeRecordRules.h"
+#include "results/ClassFormUnit.h"
 #include "shell/MainWindowLayout.h"
 #include "boards/RaceBoards.h"
 #include "shell/Unit1.h"
@@ -290,6 +291,8 @@ void TForm1::ApplyNumberOfLanes()
         }
         AvoidLumarDayTimeOnRaceStoped->setInterval(lanes < 10 ? 1100 : 110 * (lanes + 1));
     }
+    if (ClassForm)
+        ClassForm->SetRowCount(lanes);
 }
 
 void TForm1::CorrectStarttime1Click(QObject*)

@@ -101,32 +101,28 @@ void TForm1::RecordLists1Click(QObject*)
     if (!EditRecordListsForm || !Database || !Database->isOpen())
         return;
     TEditRecordListsForm& dialog = *EditRecordListsForm;
-    std::array<QComboBox*, 3> lists{};
-    for (size_t n = 0; n < lists.size(); ++n) {
-        lists[n] = dialog.findChild<QComboBox*>(QStringLiteral("RecordType%1CB").arg(n));
-        if (!lists[n]) {
-            DebugLog(QStringLiteral("The record-lists dialog has no choice of the record lists"));
-            return;
-        }
-    }
     const QStringList names =
         RecordListNames([this](const QString& sql, const QVariantList& values) { return SendSQLQry(sql, values); });
-    for (size_t n = 0; n < lists.size(); ++n) {
-        lists[n]->clear();
-        lists[n]->addItems(names);
-        lists[n]->setCurrentIndex(static_cast<int>(names.indexOf(Settings.RecordList[n])));
+    for (QComboBox* list : {dialog.RecordType0CB, dialog.RecordType1CB, dialog.RecordType2CB}) {
+        list->clear();
+        list->addItems(names);
     }
+    for (int n = 0; n < 3; ++n)
+        dialog.SetRecordType(n, Settings.RecordList[static_cast<size_t>(n)]);
+
     platform::DataSet& records = Database->RecordsADOTable;
     records.open();
+    dialog.SetRecordsDataSet(&records);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) {
         const QString keys[] = {kRecordList0, kRecordList1, kRecordList2};
-        for (size_t n = 0; n < lists.size(); ++n) {
-            Settings.RecordList[n] = lists[n]->currentIndex() >= 0 ? lists[n]->currentText() : QString();
+        for (int n = 0; n < 3; ++n) {
+            Settings.RecordList[static_cast<size_t>(n)] = dialog.GetRecordType(n);
             if (Tools)
-                Tools->WriteString(kSettingsKey, keys[n], Settings.RecordList[n]);
+                Tools->WriteString(kSettingsKey, keys[n], Settings.RecordList[static_cast<size_t>(n)]);
         }
     }
+    dialog.SetRecordsDataSet(nullptr);
     records.close();
     if (accepted)
         LoadCurrentRecords();

@@ -5,8 +5,9 @@
 #include "timing/HandTimerLink.h"
 
 // The stand-ins of the parts beside the navigation and the heat load that are
-// not built yet. Each does nothing: the lane boards, the record lists, the
-// classification, Splash and the hand-held timer are not told anything. (Race
+// not built yet. Each does nothing: the lane boards, the record lists, Splash
+// and the hand-held timer are not told anything (the classification window is
+// fed on top of the boards, results/ClassificationRaceBoards.h). (Race
 // control, the level editors, the console link, the boards' outputs and the
 // current-messages window are the main window's own: race/MainWindowRaceControl.h,
 // database/MainWindowLevelEditors.h, timing/MainWindowConsoleLink.h,

@@ -5,6 +5,7 @@
 #include "platform/StatusBar.h"
 #include "database/MainWindowLevelEditors.h"
 #include "race/MainWindowRaceControl.h"
+#include "results/ClassificationRaceBoards.h"
 #include "results/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
 #include "shell/NeighbourStandIns.h"
@@ -208,7 +209,7 @@ TForm1::TForm1(QWidget* parent)
     createTimers();
     createFileDialogs();
     ConnectRaceControl();
-    RaceBoards = std::make_unique<TRaceBoardsStandIn>();
+    RaceBoards = std::make_unique<TClassificationRaceBoards>(*this, std::make_unique<TRaceBoardsStandIn>());
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = std::make_unique<THandTimerLinkStandIn>();
 }

@@ -1,15 +1,22 @@
 #include "RaceWindowFixture.h"
 
 #include "boards/SkorvidLibrary.h"
+#include "database/EditRecordListsUnit.h"
+#include "foundations/Constants.h"
+#include "foundations/RegTools.h"
+#include "platform/DataGrid.h"
 #include "platform/BeepService.h"
 #include "race/EndOfHeatRules.h"
+#include "results/ClassFormUnit.h"
 #include "tests/shell/RecordingLibrary.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "timing/HandTimerLink.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -102,6 +109,79 @@ TEST(RecordsWindow, TheEventsRecordsGoToTheLabelAndTheLanes)
     EXPECT_EQ(form.RecordL->text(), "No Record");
     EXPECT_EQ(form.RecordL->toolTip(), "There is no record for this event");
     EXPECT_EQ(form.CurrentRecords[1]->RecordTime, 0);
+}
+
+// The operator picks the lists in the dialog over the stored records; OK
+// stores the choice and the current records follow it.
+TEST(RecordsWindow, TheRecordListsDialogChoosesTheListsOfTheThreeSlots)
+{
+    HeatFile file(100, 1, "FREE", 2);
+    Race race(file, 2);
+    TForm1& form = *race.form;
+    for (const auto& [list, type, time] : {std::tuple("National", "National record", 248000),
+                                           std::tuple("Club", "", 251000), std::tuple("World", "WR", 300000)})
+        ASSERT_TRUE(form.SendSQLCmd("INSERT INTO Records (RecordListName, RecordListType, Tarvelon, Course, "
+                                    "Distance, RelayCount, Stroke, Gender) VALUES (?, ?, ?, 'LCM', 100, 1, 'FREE', 'M')",
+                                    {list, type, time}));
+    form.Settings.RecordList = {"Club", "Gone", ""};
+    TEditRecordListsForm dialog;
+    dialog.FormCreate(&dialog);
+    EditRecordListsForm = &dialog;
+
+    QStringList items;
+    QString chosenBefore;
+    int chosenMissing = 0;
+    int gridRows = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        for (int i = 0; i < dialog.RecordType2CB->count(); ++i)
+            items << dialog.RecordType2CB->itemText(i);
+        chosenBefore = dialog.GetRecordType(0);
+        chosenMissing = dialog.RecordType1CB->currentIndex();
+        gridRows = dialog.EditRecordsDBGrid->dataSet() ? dialog.EditRecordsDBGrid->dataSet()->recordCount() : -1;
+        dialog.SetRecordType(0, "National");
+        dialog.SetRecordType(1, "Club");
+        dialog.BOK->click();
+    });
+    form.RecordLists1Click(form.RecordLists1);
+    EditRecordListsForm = nullptr;
+
+    EXPECT_EQ(items, QStringList({"Club", "National", "World"}));
+    EXPECT_EQ(chosenBefore, "Club");
+    EXPECT_EQ(chosenMissing, -1);
+    EXPECT_EQ(gridRows, 3);
+    EXPECT_EQ(form.Settings.RecordList, (std::array<QString, 3>{"National", "Club", ""}));
+    EXPECT_EQ(form.Tools->ReadString(kSettingsKey, kRecordList0, QString()), "National");
+    EXPECT_EQ(form.Tools->ReadString(kSettingsKey, kRecordList2, QStringLiteral("unset")), "");
+    EXPECT_EQ(form.RecordL->text(), "National record: 24.80");
+    EXPECT_EQ(dialog.EditRecordsDBGrid->dataSet(), nullptr);
+    EXPECT_FALSE(form.Database->RecordsADOTable.isActive());
+}
+
+// A touch during the race shows in the classification window's rows.
+TEST(ClassificationWindow, ATouchReachesTheRowOfItsPlace)
+{
+    HeatFile file(100, 1, "FREE", 3);
+    Race race(file, 3);
+    TForm1& form = *race.form;
+    TClassForm window;
+    window.FormCreate(&window);
+    ClassForm = &window;
+    form.ApplyNumberOfLanes();
+    EXPECT_EQ(window.RowCount(), 3);
+
+    form.Runs.Touches = 1;
+    for (int lane = 1; lane <= 3; ++lane)
+        race.lane(lane).SetMaxTouches(1);
+    ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+    ASSERT_TRUE(race.feed(3, 0, 'T', 1, 1, T0 + ms(58200)));
+    ASSERT_TRUE(race.feed(1, 0, 'T', 1, 1, T0 + ms(59870)));
+    ClassForm = nullptr;
+
+    EXPECT_EQ(window.Label(1, 1)->text(), "3");
+    EXPECT_EQ(window.Label(1, 2)->text(), "00:58.20");
+    EXPECT_EQ(window.Label(2, 1)->text(), "1");
+    EXPECT_EQ(window.Label(2, 2)->text(), "00:59.87");
+    EXPECT_EQ(window.Label(3, 1)->text(), "");
 }
 
 class RecordingHandTimer final : public THandTimerLink {
