@@ -7,6 +7,7 @@
 #include "foundations/RegTools.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/TimeRecordLines.h"
 #include "timing/ComState.h"
 
 #include <QApplication>
@@ -70,17 +71,6 @@ QString meetFile()
     return path;
 }
 
-QByteArray timeText(int dayTime)
-{
-    const int seconds = dayTime / 10000;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-        .arg(dayTime % 10000, 4, 10, QLatin1Char('0'))
-        .toLatin1();
-}
-
 // The main window on the meet file, its console taken as operational and
 // the heat started; `store` false leaves the database closed.
 struct Window {
@@ -106,7 +96,7 @@ struct Window {
         form->Runs.Touches = 400;
         for (int lane = 1; lane <= Lanes; ++lane)
             form->LanePanels[static_cast<size_t>(lane)]->SetMaxTouches(400);
-        receive("TIM000E0001" + timeText(T0));
+        receive(testsupport::timeRecordLine(0, 0, 'E', 0, true, T0));
     }
     // As the port hands a line on: with its CR.
     void receive(const QByteArray& line) { form->ComOXELStringReceived(nullptr, line + '\r'); }
@@ -117,8 +107,7 @@ struct Window {
         const int touch = next / Lanes % 399 + 1;
         const int time = T0 + (next / Lanes + 1) * 300001 + lane * 10;
         ++next;
-        return "TIM" + QByteArray::number(lane).rightJustified(2, '0') + '0' + (touch % 2 ? 'T' : 'S')
-            + QByteArray::number(touch).rightJustified(3, '0') + '1' + timeText(time % (24 * 3600 * 10000));
+        return testsupport::timeRecordLine(lane, 0, touch % 2 ? 'T' : 'S', touch, true, time % (24 * 3600 * 10000));
     }
 };
 

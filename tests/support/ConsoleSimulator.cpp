@@ -1,4 +1,5 @@
 #include "tests/support/ConsoleSimulator.h"
+#include "tests/support/TimeRecordLines.h"
 
 #include "foundations/MachineRegistry.h"
 #include "foundations/RegTools.h"
@@ -18,21 +19,6 @@
 #include <unistd.h>
 
 namespace testsupport {
-namespace {
-
-// "HH:MM:SS.ffff" of a time of day in 1/10000 s.
-QByteArray dayTimeText(int dayTime)
-{
-    const int seconds = dayTime / 10000;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-        .arg(dayTime % 10000, 4, 10, QLatin1Char('0'))
-        .toLatin1();
-}
-
-} // namespace
 
 ConsoleSimulator::ConsoleSimulator(QObject* parent)
     : QObject(parent)
@@ -121,8 +107,7 @@ void ConsoleSimulator::stopLifeTick()
 
 QByteArray ConsoleSimulator::timeRecord(int lane, int channel, char source, int touch, bool valid, int dayTime)
 {
-    return "TIM" + QByteArray::number(lane).rightJustified(2, '0') + QByteArray::number(channel) + source
-        + QByteArray::number(touch).rightJustified(3, '0') + (valid ? '1' : '0') + dayTimeText(dayTime);
+    return timeRecordLine(lane, channel, source, touch, valid, dayTime);
 }
 
 void ConsoleSimulator::inject(const QByteArray& bytes)
