@@ -19,14 +19,6 @@
 
 namespace {
 
-platform::FieldValue currentField(const platform::DataSet& table, const char* name)
-{
-    const QString field = QString::fromLatin1(name);
-    if (!table.isActive() || table.isEmpty() || table.fieldIndex(field) < 0)
-        return {};
-    return table.field(field);
-}
-
 // A TIME column as a time of day in 1/10000 s; 0 when empty.
 int timeOfDay(const platform::FieldValue& value)
 {
@@ -142,8 +134,8 @@ void TForm1::SkorvidCompetitorTime(int Lane, int Kind, int Time, int Rank, int L
     if (!SkorvidInUse())
         return;
     const platform::DataSet* events = Database ? &Database->EventADOTable : nullptr;
-    const double distance = events ? currentField(*events, "Distance").asFloat() : 0.0;
-    const int relayCount = events ? currentField(*events, "RelayCount").asInteger() : 0;
+    const double distance = events ? events->fieldOrEmpty("Distance").asFloat() : 0.0;
+    const int relayCount = events ? events->fieldOrEmpty("RelayCount").asInteger() : 0;
     SkorvidLibrary->CompetitorTime(Lane, Kind, Time, Rank, Lap,
                                    SkorvidPoints(distance, relayCount, Lap, Runs.Touches, Time, Kind, Points));
 }
@@ -155,7 +147,7 @@ void TForm1::UpdateSkorvidLayout()
     TSkorvidLayoutState state;
     state.consoleOperational = ConsoleLink->Operational();
     state.raceRunning = ControllerState == TControllerState::RunningHeat;
-    state.heatFinished = Database && currentField(Database->HeatADOTable, "Finished").asBoolean();
+    state.heatFinished = Database && Database->HeatADOTable.fieldOrEmpty("Finished").asBoolean();
     state.displayMode = Settings.DisplayMode;
     state.showRankingAfterFinish = Settings.ShowRankingAfterHeatFinished;
     const int layout = ChooseSkorvidLayout(state);
@@ -249,22 +241,22 @@ void TForm1::SendAllToSkorvid()
 
     const CompetitionDatabase& db = *Database;
     TDisplayHeat heat;
-    heat.meetName = currentField(db.MeetADOTable, "Name").asString();
-    heat.meetCity = currentField(db.MeetADOTable, "City").asString();
-    heat.meetNation = currentField(db.MeetADOTable, "Nation").asString();
-    heat.meetDate = PackedDate(currentField(db.MeetADOTable, "EntryDate").asDate());
-    heat.sessionNumber = currentField(db.SessionADOTable, "SessionNumber").asInteger();
-    heat.sessionName = currentField(db.SessionADOTable, "SessionName").asString();
-    heat.eventNr = QString::number(currentField(db.EventADOTable, "EventNr").asInteger());
-    heat.swimStyleName = currentField(db.EventADOTable, "SwimStyleName").asString();
-    heat.eventStart = timeOfDay(currentField(db.EventADOTable, "DayTime"));
-    heat.heatNumber = currentField(db.HeatADOTable, "HeatNumber").asInteger();
-    heat.heatName = currentField(db.HeatADOTable, "Name").asString();
-    heat.heatFinal = currentField(db.HeatADOTable, "Final").asString();
-    heat.heatStart = timeOfDay(currentField(db.HeatADOTable, "DayTime"));
-    heat.distance = static_cast<int>(currentField(db.EventADOTable, "Distance").asFloat());
+    heat.meetName = db.MeetADOTable.fieldOrEmpty("Name").asString();
+    heat.meetCity = db.MeetADOTable.fieldOrEmpty("City").asString();
+    heat.meetNation = db.MeetADOTable.fieldOrEmpty("Nation").asString();
+    heat.meetDate = PackedDate(db.MeetADOTable.fieldOrEmpty("EntryDate").asDate());
+    heat.sessionNumber = db.SessionADOTable.fieldOrEmpty("SessionNumber").asInteger();
+    heat.sessionName = db.SessionADOTable.fieldOrEmpty("SessionName").asString();
+    heat.eventNr = QString::number(db.EventADOTable.fieldOrEmpty("EventNr").asInteger());
+    heat.swimStyleName = db.EventADOTable.fieldOrEmpty("SwimStyleName").asString();
+    heat.eventStart = timeOfDay(db.EventADOTable.fieldOrEmpty("DayTime"));
+    heat.heatNumber = db.HeatADOTable.fieldOrEmpty("HeatNumber").asInteger();
+    heat.heatName = db.HeatADOTable.fieldOrEmpty("Name").asString();
+    heat.heatFinal = db.HeatADOTable.fieldOrEmpty("Final").asString();
+    heat.heatStart = timeOfDay(db.HeatADOTable.fieldOrEmpty("DayTime"));
+    heat.distance = static_cast<int>(db.EventADOTable.fieldOrEmpty("Distance").asFloat());
     heat.touches = Runs.Touches;
-    const bool relay = currentField(db.EventADOTable, "RelayCount").asInteger() >= 2;
+    const bool relay = db.EventADOTable.fieldOrEmpty("RelayCount").asInteger() >= 2;
     const int heatId = Runs.HeatID;
 
     SendHeatToSkorvid(heat, true);

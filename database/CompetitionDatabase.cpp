@@ -296,7 +296,7 @@ void CompetitionDatabase::setErrorText(const QString& text)
 
 void CompetitionDatabase::showError(const QString& text)
 {
-    platform::messageBoxService().show(text, QCoreApplication::applicationName(), platform::MB_OK);
+    platform::showProgramMessage(text);
 }
 
 void CompetitionDatabase::reportFailure(const QString& text)

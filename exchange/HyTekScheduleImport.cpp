@@ -1,19 +1,12 @@
 #include "exchange/StartListParsers.h"
 
+#include "exchange/ImportText.h"
 #include "foundations/KeTools.h"
 
 namespace {
 
-QString field(const QString& line, int number)
-{
-    return KeTools::GetField(line, number, QStringLiteral(";"));
-}
-
-void say(const LogSink& log, const QString& line)
-{
-    if (log)
-        log(line);
-}
+using importtext::field;
+using importtext::say;
 
 int genderOfLetter(const QString& text)
 {

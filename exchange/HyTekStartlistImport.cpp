@@ -1,29 +1,11 @@
 #include "exchange/StartListParsers.h"
 
+#include "exchange/ImportText.h"
 #include "foundations/KeTools.h"
 
-namespace {
-
-QString field(const QString& line, int number)
-{
-    return KeTools::GetField(line, number, QStringLiteral(";"));
-}
-
-void say(const LogSink& log, const QString& line)
-{
-    if (log)
-        log(line);
-}
-
-bool containsAny(const QString& upper, std::initializer_list<const char*> words)
-{
-    for (const char* word : words)
-        if (upper.contains(QLatin1String(word)))
-            return true;
-    return false;
-}
-
-} // namespace
+using importtext::containsAny;
+using importtext::field;
+using importtext::say;
 
 void ImportHyTekScoreboardStartlist(TImportMeet& meet, const QStringList& lines, int firstLane, const LogSink& log)
 {

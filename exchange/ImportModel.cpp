@@ -1,9 +1,12 @@
 #include "exchange/ImportModel.h"
+#include "exchange/ImportText.h"
 
 #include <array>
 #include <stdexcept>
 
 namespace {
+
+using importtext::containsAny;
 
 bool readInteger(const QString& text, int& value)
 {
@@ -135,14 +138,6 @@ int strokeOf(const QString& upper, const StrokeWords (&table)[N])
             if (word && upper.contains(QString::fromUtf16(word)))
                 return group.stroke;
     return StrokeUnknown;
-}
-
-bool containsAny(const QString& upper, std::initializer_list<const char*> words)
-{
-    for (const char* word : words)
-        if (upper.contains(QLatin1String(word)))
-            return true;
-    return false;
 }
 
 } // namespace

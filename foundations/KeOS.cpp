@@ -19,11 +19,6 @@
 
 namespace {
 
-void showMessage(const QString& text)
-{
-    platform::messageBoxService().show(text, QCoreApplication::applicationName(), platform::MB_OK);
-}
-
 QString fileNamePart(const QString& path)
 {
     const qsizetype cut = std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
@@ -167,7 +162,7 @@ int KeOS::RunProcess(const QString& commandLine, const QString& workingFolder, b
         QStringList arguments = QProcess::splitCommand(keos::quoteProgramPath(commandLine));
         const QString folder = withoutQuotes(workingFolder);
         if (arguments.isEmpty()) {
-            showMessage(QStringLiteral("CreateProcess failed ") + QStringLiteral("No program given."));
+            platform::showProgramMessage(QStringLiteral("CreateProcess failed ") + QStringLiteral("No program given."));
             return -1;
         }
         const QString program = arguments.takeFirst();
@@ -177,7 +172,7 @@ int KeOS::RunProcess(const QString& commandLine, const QString& workingFolder, b
             process.setArguments(arguments);
             process.setWorkingDirectory(folder);
             if (!process.startDetached()) {
-                showMessage(QStringLiteral("CreateProcess failed ") + startFailureText(program, folder));
+                platform::showProgramMessage(QStringLiteral("CreateProcess failed ") + startFailureText(program, folder));
                 return -1;
             }
             return keos::kStillActive;
@@ -187,7 +182,7 @@ int KeOS::RunProcess(const QString& commandLine, const QString& workingFolder, b
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(program, arguments);
         if (!process.waitForStarted(-1)) {
-            showMessage(QStringLiteral("CreateProcess failed ") + startFailureText(program, folder));
+            platform::showProgramMessage(QStringLiteral("CreateProcess failed ") + startFailureText(program, folder));
             return -1;
         }
         // The program may run for long: the message loop keeps running meanwhile.
@@ -196,7 +191,7 @@ int KeOS::RunProcess(const QString& commandLine, const QString& workingFolder, b
         if (process.exitStatus() == QProcess::NormalExit)
             result = process.exitCode();
     } catch (const std::exception& error) {
-        showMessage(QStringLiteral("RunProcess: Command:") + commandLine + QStringLiteral(" Error Nr: Message:")
+        platform::showProgramMessage(QStringLiteral("RunProcess: Command:") + commandLine + QStringLiteral(" Error Nr: Message:")
                     + QString::fromLocal8Bit(error.what()));
     }
     return result;
@@ -207,7 +202,7 @@ bool KeOS::Execute(const QString& file, const QString& parameters, int showMode,
     Q_UNUSED(showMode);
     const QString target = withoutQuotes(file).trimmed();
     if (singleInstance && IsProcessRunning(target)) {
-        showMessage(QStringLiteral("A process with this name is already running, aborting"));
+        platform::showProgramMessage(QStringLiteral("A process with this name is already running, aborting"));
         return true;
     }
 
@@ -218,11 +213,11 @@ bool KeOS::Execute(const QString& file, const QString& parameters, int showMode,
         else
             started = platform::shellOpenService().open(target);
     } catch (const std::exception& error) {
-        showMessage(QStringLiteral("Execute: Command:(Exception, Unicode)") + target + QStringLiteral(" Parameter:")
+        platform::showProgramMessage(QStringLiteral("Execute: Command:(Exception, Unicode)") + target + QStringLiteral(" Parameter:")
                     + parameters + QStringLiteral(" Message:") + QString::fromLocal8Bit(error.what()));
         return false;
     } catch (...) {
-        showMessage(QStringLiteral("Exception occured at KeOS::Execute"));
+        platform::showProgramMessage(QStringLiteral("Exception occured at KeOS::Execute"));
         return false;
     }
 

@@ -5,7 +5,6 @@
 #include "platform/AppException.h"
 #include "platform/MessageBoxService.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,11 +20,6 @@
 namespace {
 
 constexpr int kRandomLetters = 8;
-
-void showMessage(const QString& text)
-{
-    platform::messageBoxService().show(text, QCoreApplication::applicationName(), platform::MB_OK);
-}
 
 QString libzipErrorText(int code)
 {
@@ -213,9 +207,9 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
         }
         return 0;
     } catch (const std::exception& error) {
-        showMessage(ExceptionText(error, QStringLiteral("UnzipToTempFolder")));
+        platform::showProgramMessage(ExceptionText(error, QStringLiteral("UnzipToTempFolder")));
     } catch (...) {
-        showMessage(unknownErrorText(QStringLiteral("UnzipToTempFolder")));
+        platform::showProgramMessage(unknownErrorText(QStringLiteral("UnzipToTempFolder")));
     }
     return fail(kException, QStringLiteral("Exception in UnzipToTempFolder"));
 }
@@ -229,9 +223,9 @@ int KeZip::AddFile(const QString& path, const QString& zipFile)
     try {
         return addFiles({file.absoluteFilePath()}, zipFile);
     } catch (const std::exception& error) {
-        showMessage(standardErrorText(error, QStringLiteral("AddFile")));
+        platform::showProgramMessage(standardErrorText(error, QStringLiteral("AddFile")));
     } catch (...) {
-        showMessage(unknownErrorText(QStringLiteral("AddFile")));
+        platform::showProgramMessage(unknownErrorText(QStringLiteral("AddFile")));
     }
     return fail(kException, QStringLiteral("Exception in AddFile"));
 }
@@ -285,9 +279,9 @@ int KeZip::ZipTo(const QString& fileSpec, const QString& zipFile)
 
         return addFiles(files, zipFile);
     } catch (const std::exception& error) {
-        showMessage(ExceptionText(error, QStringLiteral("ZipTo")));
+        platform::showProgramMessage(ExceptionText(error, QStringLiteral("ZipTo")));
     } catch (...) {
-        showMessage(unknownErrorText(QStringLiteral("ZipTo")));
+        platform::showProgramMessage(unknownErrorText(QStringLiteral("ZipTo")));
     }
     return fail(kException, QStringLiteral("Exception in ZipTo"));
 }

@@ -2,18 +2,18 @@
 
 namespace platform {
 namespace {
-BeepService* installed = nullptr;
+BeepService* installedBeep = nullptr;
 }
 
 void beep(BeepKind kind)
 {
-    if (installed)
-        installed->beep(kind);
+    if (installedBeep)
+        installedBeep->beep(kind);
 }
 
 void setBeepService(BeepService* service)
 {
-    installed = service;
+    installedBeep = service;
 }
 
 } // namespace platform

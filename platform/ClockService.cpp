@@ -9,18 +9,18 @@ public:
 };
 
 SystemClock systemClock;
-ClockService* installed = nullptr;
+ClockService* installedClock = nullptr;
 
 } // namespace
 
 ClockService& clockService()
 {
-    return installed ? *installed : systemClock;
+    return installedClock ? *installedClock : systemClock;
 }
 
 void setClockService(ClockService* service)
 {
-    installed = service;
+    installedClock = service;
 }
 
 } // namespace platform

@@ -422,6 +422,13 @@ FieldValue DataSet::field(const QString& name) const
     return field(rows_.checkedFieldIndex(name));
 }
 
+FieldValue DataSet::fieldOrEmpty(const QString& name) const
+{
+    if (!isActive() || isEmpty() || fieldIndex(name) < 0)
+        return {};
+    return field(name);
+}
+
 void DataSet::setField(const QString& name, const QVariant& value)
 {
     checkActive();

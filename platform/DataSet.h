@@ -112,6 +112,9 @@ public:
     // there is no current row. Raises on a closed data set or an unknown name.
     FieldValue field(const QString& name) const;
     FieldValue field(int index) const;
+    // The current row's value, or an empty one when the data set is closed or
+    // empty or has no such column.
+    FieldValue fieldOrEmpty(const QString& name) const;
     // Changes a value of the row being edited or inserted.
     void setField(const QString& name, const QVariant& value);
     bool isModified() const { return !modified_.isEmpty(); }

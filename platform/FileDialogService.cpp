@@ -11,18 +11,18 @@ public:
 };
 
 CancellingDialogs cancelling;
-FileDialogService* installed = nullptr;
+FileDialogService* installedFileDialogs = nullptr;
 
 } // namespace
 
 FileDialogService& fileDialogService()
 {
-    return installed ? *installed : cancelling;
+    return installedFileDialogs ? *installedFileDialogs : cancelling;
 }
 
 void setFileDialogService(FileDialogService* service)
 {
-    installed = service;
+    installedFileDialogs = service;
 }
 
 } // namespace platform

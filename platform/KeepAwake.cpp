@@ -14,19 +14,19 @@ public:
     bool held() const override { return false; }
 };
 
-KeepAwakeService* installed = nullptr;
+KeepAwakeService* installedKeepAwake = nullptr;
 
 } // namespace
 
 KeepAwakeService& keepAwakeService()
 {
     static NoKeepAwake none;
-    return installed ? *installed : none;
+    return installedKeepAwake ? *installedKeepAwake : none;
 }
 
 void setKeepAwakeService(KeepAwakeService* service)
 {
-    installed = service;
+    installedKeepAwake = service;
 }
 
 } // namespace platform

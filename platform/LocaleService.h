@@ -18,4 +18,10 @@ LocaleSeparators localeSeparators();
 void setLocaleSeparators(const LocaleSeparators& separators);
 void resetLocaleSeparators();
 
+// A separator as the single byte the time formatter takes; '?' where it has none.
+inline char ansiSeparator(QChar c)
+{
+    return c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
+}
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/MessageBoxService.h"
 
+#include <QCoreApplication>
+
 namespace platform {
 namespace {
 
@@ -9,7 +11,7 @@ public:
 };
 
 DefaultAnswerBox defaultBox;
-MessageBoxService* installed = nullptr;
+MessageBoxService* installedMessageBox = nullptr;
 
 } // namespace
 
@@ -36,12 +38,17 @@ int defaultButtonOf(unsigned flags)
 
 MessageBoxService& messageBoxService()
 {
-    return installed ? *installed : defaultBox;
+    return installedMessageBox ? *installedMessageBox : defaultBox;
 }
 
 void setMessageBoxService(MessageBoxService* service)
 {
-    installed = service;
+    installedMessageBox = service;
+}
+
+void showProgramMessage(const QString& text)
+{
+    messageBoxService().show(text, QCoreApplication::applicationName(), MB_OK);
 }
 
 } // namespace platform

@@ -51,6 +51,8 @@ public:
 MessageBoxService& messageBoxService();
 // Installs a service (not owned); nullptr restores the default.
 void setMessageBoxService(MessageBoxService* service);
+// An OK box captioned with the program's name.
+void showProgramMessage(const QString& text);
 
 // The ids of the buttons a box of these flags shows, left to right.
 std::vector<int> buttonsOf(unsigned flags);

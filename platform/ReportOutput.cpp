@@ -64,19 +64,19 @@ public:
     }
 };
 
-ReportOutputService* installed = nullptr;
+ReportOutputService* installedReportOutput = nullptr;
 
 } // namespace
 
 ReportOutputService& reportOutputService()
 {
     static PrintPreviewOutput preview;
-    return installed ? *installed : preview;
+    return installedReportOutput ? *installedReportOutput : preview;
 }
 
 void setReportOutputService(ReportOutputService* service)
 {
-    installed = service;
+    installedReportOutput = service;
 }
 
 QString exportSuffix(const QString& format)

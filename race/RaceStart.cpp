@@ -5,6 +5,7 @@
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
 #include "platform/StatusBar.h"
+#include "shell/StatusPanels.h"
 #include "race/LaneRefresh.h"
 #include "race/LaneUnit.h"
 #include "race/TimeRecordRules.h"
@@ -101,7 +102,7 @@ bool TForm1::StartRecord(TTimeRecord& record, int& laneId, char& channel)
                 FalseStartB->setEnabled(true);
                 EndHeatB->setEnabled(true);
                 enterRunningHeat(*this);
-                StatusBar1->setPanelText(1, Messages[RunningHeatText]);
+                StatusBar1->setPanelText(RaceStatePanel, Messages[RunningHeatText]);
                 DisableNavigation();
             }
             if (laneId == 0)
@@ -162,7 +163,7 @@ void TForm1::StartSequence(TTimeValue startTime, bool external)
     EndHeatB->setEnabled(true);
     if (ControllerState != TControllerState::RunningHeat)
         enterRunningHeat(*this);
-    StatusBar1->setPanelText(1, Messages[RunningHeatText]);
+    StatusBar1->setPanelText(RaceStatePanel, Messages[RunningHeatText]);
     DisableNavigation();
     RaceBoards->ClearCalypsoLine(2);
 }

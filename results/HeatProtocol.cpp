@@ -20,11 +20,6 @@ const QString kSinceStart = QStringLiteral(
     "THEN ((Times.DayTime - ? + 864000000) % 864000000) - 864000000 "
     "ELSE ((Times.DayTime - ? + 864000000) % 864000000) END)");
 
-char ansiChar(QChar c)
-{
-    return c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
-}
-
 } // namespace
 
 THeatProtocol::THeatProtocol(TSqlRunner& sql, QSqlDatabase connection)
@@ -70,8 +65,8 @@ void THeatProtocol::Build(const TRuns& runs, const QString& stroke, int relayCou
                  {runs.HeatID, start, start, start, -window, start, start, start});
 
     const platform::LocaleSeparators locale = platform::localeSeparators();
-    const char timeSeparator = ansiChar(locale.timeSeparator);
-    const char decimal = ansiChar(locale.decimalSeparator);
+    const char timeSeparator = platform::ansiSeparator(locale.timeSeparator);
+    const char decimal = platform::ansiSeparator(locale.decimalSeparator);
     auto text = [&](TTimeValue value, int precision, bool secondsMode) {
         return QString::fromLatin1(KeTools::FormatTimeMode(value, precision, -1, timeSeparator, decimal, false, secondsMode));
     };

@@ -13,17 +13,6 @@
 
 #include <QAction>
 
-namespace {
-
-platform::FieldValue currentField(const platform::DataSet& table, const QString& name)
-{
-    if (!table.isActive() || table.isEmpty() || table.fieldIndex(name) < 0)
-        return {};
-    return table.field(name);
-}
-
-} // namespace
-
 void TForm1::ConnectRecordsMenu()
 {
     const auto wire = [this](QAction* item, void (TForm1::*handler)(QObject*)) {
@@ -54,8 +43,8 @@ void TForm1::CurrentHeatK7Click(QObject*)
     // The lanes are read once, before the first line goes out.
     TK7Heat heat;
     if (Database) {
-        heat.eventNr = currentField(Database->EventADOTable, QStringLiteral("EventNr")).asInteger();
-        heat.heatNumber = currentField(Database->HeatADOTable, QStringLiteral("HeatNumber")).asString();
+        heat.eventNr = Database->EventADOTable.fieldOrEmpty(QStringLiteral("EventNr")).asInteger();
+        heat.heatNumber = Database->HeatADOTable.fieldOrEmpty(QStringLiteral("HeatNumber")).asString();
     }
     heat.finished = Runs.Finished;
     heat.touches = Runs.Touches;

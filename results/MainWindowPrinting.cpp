@@ -1,31 +1,23 @@
 #include "shell/Unit1.h"
 
 #include "platform/MessageBoxService.h"
+#include "platform/WaitCursor.h"
 #include "race/LaneUnit.h"
 #include "results/MainWindowReports.h"
 #include "results/PrintRun.h"
 
 #include <QAction>
-#include <QApplication>
 
 namespace {
 
 // The wait cursor from construction to the end of the scope, on every path.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 void TForm1::ReportPrintFailure(const QString& text)
 {
     ErrorText = text;
     DebugLog(text);
-    platform::messageBoxService().show(text, QCoreApplication::applicationName(), platform::MB_OK);
+    platform::showProgramMessage(text);
 }
 
 TLanePanelSnapshot TForm1::LanePanelSnapshot() const
@@ -55,7 +47,7 @@ void TForm1::ConnectPrintMenu()
 
 void TForm1::PrintCurrentEvent1Click(QObject* Sender)
 {
-    const WaitCursor waiting;
+    const platform::WaitCursor waiting;
     if (!Database || !Database->isOpen()) {
         ReportPrintFailure(QStringLiteral("Nothing to print: no database is open."));
         return;

@@ -30,17 +30,6 @@ void TMainWindowRecordsAndClassification::ClearClassification()
         ClassForm->ClearRows();
 }
 
-namespace {
-
-platform::FieldValue currentField(const platform::DataSet& table, const QString& name)
-{
-    if (!table.isActive() || table.isEmpty() || table.fieldIndex(name) < 0)
-        return {};
-    return table.field(name);
-}
-
-} // namespace
-
 void TForm1::LoadCurrentRecords()
 {
     try {
@@ -48,11 +37,11 @@ void TForm1::LoadCurrentRecords()
             return;
         const CompetitionDatabase& db = *Database;
         TRecordEventKey key;
-        key.course = currentField(db.SessionADOTable, QStringLiteral("Course")).asString();
-        key.distance = static_cast<int>(currentField(db.EventADOTable, QStringLiteral("Distance")).asFloat());
-        key.relayCount = currentField(db.EventADOTable, QStringLiteral("RelayCount")).asInteger();
-        key.stroke = currentField(db.EventADOTable, QStringLiteral("Stroke")).asString();
-        key.gender = currentField(db.EventADOTable, QStringLiteral("Gender")).asString();
+        key.course = db.SessionADOTable.fieldOrEmpty(QStringLiteral("Course")).asString();
+        key.distance = static_cast<int>(db.EventADOTable.fieldOrEmpty(QStringLiteral("Distance")).asFloat());
+        key.relayCount = db.EventADOTable.fieldOrEmpty(QStringLiteral("RelayCount")).asInteger();
+        key.stroke = db.EventADOTable.fieldOrEmpty(QStringLiteral("Stroke")).asString();
+        key.gender = db.EventADOTable.fieldOrEmpty(QStringLiteral("Gender")).asString();
         const std::array<TRecord, 3> records = LookUpCurrentRecords(
             [this](const QString& sql, const QVariantList& values) { return SendSQLQry(sql, values); },
             Settings.RecordList, key);

@@ -6,11 +6,11 @@
 #include "foundations/ShellOpen.h"
 #include "platform/ReportOutput.h"
 #include "platform/ReportTemplate.h"
+#include "platform/WaitCursor.h"
 #include "results/HeatProtocol.h"
 #include "results/ResultReports.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,14 +18,6 @@
 #include <functional>
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString currentText(platform::DataSet& table, const QString& column)
 {
@@ -132,7 +124,7 @@ void printResultReport(TForm1& form, QObject* Sender)
 // The time protocol of the run's heat.
 void protocolOfCurrentHeat(TForm1& form)
 {
-    const WaitCursor waiting;
+    const platform::WaitCursor waiting;
     if (!form.Database || !form.Database->isOpen()) {
         form.ReportPrintFailure(QStringLiteral("Nothing to print: no database is open."));
         return;

@@ -17,11 +17,6 @@ using platform::DataSet;
 
 constexpr int kGenderTextFemale = 113;  // then male, mixed, all
 
-char ansiChar(QChar c)
-{
-    return c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
-}
-
 bool oneOf(QChar c, const char* codes)
 {
     for (const char* p = codes; *p; ++p)
@@ -62,8 +57,8 @@ TResultCompletion::TResultCompletion(TSqlRunner& sql, TPrintDataSets& tables, co
     , texts_(texts)
 {
     const platform::LocaleSeparators locale = platform::localeSeparators();
-    timeSeparator_ = ansiChar(locale.timeSeparator);
-    decimalSeparator_ = ansiChar(locale.decimalSeparator);
+    timeSeparator_ = platform::ansiSeparator(locale.timeSeparator);
+    decimalSeparator_ = platform::ansiSeparator(locale.decimalSeparator);
 }
 
 QString TResultCompletion::text(TTimeValue value, int precision, bool secondsMode) const

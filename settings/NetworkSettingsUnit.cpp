@@ -79,7 +79,7 @@ private:
     TNetworkSettingsForm* form_;
 };
 
-std::array<QString, 10> builtInMessages()
+std::array<QString, 10> builtInNetworkMessages()
 {
     return {QStringLiteral("Please choose Splash exchange directory"), QStringLiteral("(M)ain or (T)urn"),
             QStringLiteral("Lane from"), QStringLiteral("Lane until"), QStringLiteral("Fotrak PC"),
@@ -95,7 +95,7 @@ void enableTree(QWidget* widget, bool enabled)
 
 TNetworkSettingsForm::TNetworkSettingsForm(QWidget* parent)
     : QDialog(parent)
-    , Messages(builtInMessages())
+    , Messages(builtInNetworkMessages())
 {
     setObjectName(QStringLiteral("NetworkSettingsForm"));
     setWindowTitle(QStringLiteral("Network settings"));
@@ -406,7 +406,7 @@ void TNetworkSettingsForm::FormCreate(QObject* Sender)
         Tools = std::make_unique<TRegTools>();
     if (Sender == this)
         KeTools::ScaleForm(this);
-    Messages = builtInMessages();
+    Messages = builtInNetworkMessages();
     language::LoadFormLanguage(this, Messages, Form1 ? Form1->LanguageFileName : QString(),
                                language::NetworkSettingsFormSection());
     EnableEuroconsultExchangeCBClick(this);

@@ -44,7 +44,7 @@ QStringList letters()
     return result;
 }
 
-std::array<QString, 6> builtInMessages()
+std::array<QString, 6> builtInSettingsMessages()
 {
     return {QStringLiteral("It is no Taktor USB driver installed. Are you using a ZRC? If not, please install the "
                            "USB driver for Taktor"),
@@ -64,7 +64,7 @@ void setChecked(QAbstractButton* button, bool checked)
 TSettingsForm::TSettingsForm(QWidget* parent)
     : QDialog(parent)
     , Settings(settings::initialSettingsDialogRecord())
-    , Messages(builtInMessages())
+    , Messages(builtInSettingsMessages())
 {
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -458,7 +458,7 @@ void TSettingsForm::FormCreate(QObject* Sender)
         PortFriendlyNames.clear();
         created_ = true;
     }
-    Messages = builtInMessages();
+    Messages = builtInSettingsMessages();
     setFont(QFont());
     language::LoadFormLanguage(this, Messages, Form1 ? Form1->LanguageFileName : QString(),
                                language::SettingsFormSection());

@@ -3,6 +3,7 @@
 #include "database/NavigationControl.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
+#include "shell/StatusPanels.h"
 #include "database/MainWindowLevelEditors.h"
 #include "race/MainWindowRaceControl.h"
 #include "results/ClassificationRaceBoards.h"
@@ -193,11 +194,11 @@ TForm1::TForm1(QWidget* parent)
 
     StatusBar1 = named(new platform::TStatusBar(5, this), "StatusBar1",
                        QStringLiteral("Shows  the hint; Race status; Timing Status; Evaluation status; Current time"));
-    StatusBar1->setPanelText(0, QStringLiteral("Hint"));
-    StatusBar1->setPanelText(1, QStringLiteral("Race status: undefined"));
-    StatusBar1->setPanelText(2, QStringLiteral("Timing status: not connected"));
-    StatusBar1->setPanelText(3, QStringLiteral("Evaluation Status: not defined"));
-    StatusBar1->setPanelText(4, QStringLiteral("Time"));
+    StatusBar1->setPanelText(HintPanel, QStringLiteral("Hint"));
+    StatusBar1->setPanelText(RaceStatePanel, QStringLiteral("Race status: undefined"));
+    StatusBar1->setPanelText(TimingStatusPanel, QStringLiteral("Timing status: not connected"));
+    StatusBar1->setPanelText(EvaluationPanel, QStringLiteral("Evaluation Status: not defined"));
+    StatusBar1->setPanelText(ClockPanel, QStringLiteral("Time"));
     setStatusBar(StatusBar1);
 
     createNavigation(top);

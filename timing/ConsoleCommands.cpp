@@ -289,4 +289,12 @@ QByteArray FreeText(const QByteArray& text)
     return text + CR;
 }
 
+QString LogText(const QByteArray& line)
+{
+    QByteArray text = line;
+    if (text.endsWith('\r'))
+        text.chop(1);
+    return QString::fromLatin1(text);
+}
+
 } // namespace ConsoleCommands

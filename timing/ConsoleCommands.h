@@ -122,4 +122,7 @@ QByteArray DayTimeOn(char address);
 // Any text typed by the operator, sent as it stands with a CR.
 QByteArray FreeText(const QByteArray& text);
 
+// A console line as the log shows it: Latin-1, without its closing CR.
+QString LogText(const QByteArray& line);
+
 } // namespace ConsoleCommands

@@ -12,6 +12,7 @@
 #include "platform/KeepAwake.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
+#include "shell/StatusPanels.h"
 #include "race/LaneUnit.h"
 #include "timing/ComState.h"
 #include "timing/CommDialogUnit.h"
@@ -34,17 +35,8 @@ using ConsoleHandshake::Step;
 
 namespace {
 
-constexpr int kRaceStatePanel = 1;
 constexpr int kSearchIntervalMs = 1000;
 constexpr int kInitSearchIntervalMs = 5000;
-
-QString logText(const QByteArray& line)
-{
-    QByteArray text = line;
-    if (text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromLatin1(text);
-}
 
 bool inHandshake(TComState state)
 {
@@ -161,11 +153,11 @@ void TForm1::HandshakeStep(const QByteArray& line)
     case Step::None:
         break;
     case Step::StartHandshake:
-        DebugLog(QStringLiteral("ComOXELStringReceived: ComState ComUndefined") + logText(line));
+        DebugLog(QStringLiteral("ComOXELStringReceived: ComState ComUndefined") + ConsoleCommands::LogText(line));
         if (Settings.EnableSimulator)
             break;
         SetComState(TComState::WaitingForVersion);
-        StatusBar1->setPanelText(kRaceStatePanel, QStringLiteral("Race state: undefined"));
+        StatusBar1->setPanelText(RaceStatePanel, QStringLiteral("Race state: undefined"));
         SendConsoleCommand(ConsoleCommands::VersionQuery());
         CheckTaktorConnected->stop();
         SearchForHardwareTimeoutTimer->start();
@@ -328,22 +320,22 @@ void TForm1::BusReportChecked(const QByteArray& line)
         int caption = 32;
         switch (fault) {
         case BusFault::StartEndMissing:
-            DebugLog(QStringLiteral("HVX END not found at start bus ") + logText(line));
+            DebugLog(QStringLiteral("HVX END not found at start bus ") + ConsoleCommands::LogText(line));
             text = 18;
             caption = 19;
             break;
         case BusFault::TurnEndMissing:
-            DebugLog(QStringLiteral("HVX END not found at turn bus ") + logText(line));
+            DebugLog(QStringLiteral("HVX END not found at turn bus ") + ConsoleCommands::LogText(line));
             text = 20;
             caption = 19;
             break;
         case BusFault::DifferentCounts:
-            DebugLog(QStringLiteral("Different count of HVX'Form1 on finish and turn bus:") + logText(line));
+            DebugLog(QStringLiteral("Different count of HVX'Form1 on finish and turn bus:") + ConsoleCommands::LogText(line));
             text = 29;
             caption = 30;
             break;
         case BusFault::TooMany:
-            DebugLog(QStringLiteral("Maximum count of HVX'Form1 per bus exceeded") + logText(line));
+            DebugLog(QStringLiteral("Maximum count of HVX'Form1 per bus exceeded") + ConsoleCommands::LogText(line));
             text = 33;
             caption = 34;
             break;
@@ -533,7 +525,7 @@ void TForm1::ConsoleLifeTick(const QByteArray& line)
         const TTimeValue consoleTime = KeTools::ParseDeviceTime(line.mid(3, 13));
         ConsoleTimeOffset = ConsoleHandshake::ClockOffset(consoleTime, KeTools::GetDayTime());
         if (Settings.DebugFilterLifeTicker == 0)
-            DebugLog(QStringLiteral("<") + logText(line));
+            DebugLog(QStringLiteral("<") + ConsoleCommands::LogText(line));
         ConsoleDayTime = consoleTime;
         LifeTickTimeout->start();
     } else if (state == TComState::WaitingForSync && !Settings.SyncTimingWithPC) {
@@ -578,7 +570,7 @@ void TForm1::ApplyVersionAnswer(const QByteArray& line)
         HardwareVersionText += QLatin1Char('\n') + Messages[9];
         break;
     default:
-        HardwareVersionText = QStringLiteral("Wrong Info:") + logText(line);
+        HardwareVersionText = QStringLiteral("Wrong Info:") + ConsoleCommands::LogText(line);
         break;
     }
 }

@@ -9,8 +9,10 @@
 #include "exchange/SplashStatus.h"
 #include "platform/BeepService.h"
 #include "platform/StatusBar.h"
+#include "shell/StatusPanels.h"
 #include "race/LaneUnit.h"
 #include "timing/ComState.h"
+#include "timing/ConsoleCommands.h"
 #include "timing/ConsoleNotices.h"
 #include "timing/NoticeRules.h"
 #include "timing/SettingsChain.h"
@@ -23,17 +25,7 @@ using ConsoleNotices::Kind;
 
 namespace {
 
-constexpr int kRaceStatePanel = 1;
-constexpr int kTimingStatusPanel = 2;
 constexpr int kFsbBeeps = 6;
-
-QString logText(const QByteArray& line)
-{
-    QByteArray text = line;
-    if (text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromLatin1(text);
-}
 
 } // namespace
 
@@ -49,8 +41,8 @@ void TForm1::HandleConsoleNotice(const QByteArray& line)
         break;
     case Kind::StartConfirmation:
         ControllerState = TControllerState::RunningHeat;
-        StatusBar1->setPanelText(kRaceStatePanel, Messages[49]);
-        DebugLog(QStringLiteral("Automatic Start from PC occoured!") + logText(line));
+        StatusBar1->setPanelText(RaceStatePanel, Messages[49]);
+        DebugLog(QStringLiteral("Automatic Start from PC occoured!") + ConsoleCommands::LogText(line));
         if (Settings.SplashSendStatusAutomatic)
             SendCurrentStatusToSplash();
         StartLaneOrientedLayout();
@@ -81,17 +73,17 @@ void TForm1::HandleConsoleNotice(const QByteArray& line)
         TLane* panel = lane.accepted ? LanePanels[static_cast<size_t>(lane.lane)] : nullptr;
         if (panel) {
             panel->SetTouches(lane.touches);
-            DebugLog(QStringLiteral("Correct amount of touches: ") + logText(line) + QStringLiteral(" Lane:")
+            DebugLog(QStringLiteral("Correct amount of touches: ") + ConsoleCommands::LogText(line) + QStringLiteral(" Lane:")
                      + QString::number(lane.lane) + QStringLiteral(" Touches:") + QString::number(lane.touches));
         } else {
-            DebugLog(QStringLiteral("Wrong Command: SBA: (Correct amount of touches:) ") + logText(line));
+            DebugLog(QStringLiteral("Wrong Command: SBA: (Correct amount of touches:) ") + ConsoleCommands::LogText(line));
         }
         break;
     }
     case Kind::ShortCircuit: {
         const NoticeRules::ShortCircuit shortCircuit = NoticeRules::ShortCircuitNotice(line, Messages);
         if (!shortCircuit.begins) {
-            StatusBar1->setPanelText(kTimingStatusPanel, Messages[48]);
+            StatusBar1->setPanelText(TimingStatusPanel, Messages[48]);
             break;
         }
         platform::beep(platform::BeepKind::Warning);
@@ -102,10 +94,10 @@ void TForm1::HandleConsoleNotice(const QByteArray& line)
     }
     case Kind::PowerSupply:
         if (line.size() > 3 && line[3] == 'B') {
-            StatusBar1->setPanelText(kTimingStatusPanel, Messages[45]);
-            DebugLog(QStringLiteral("supply error detected: ") + logText(line));
+            StatusBar1->setPanelText(TimingStatusPanel, Messages[45]);
+            DebugLog(QStringLiteral("supply error detected: ") + ConsoleCommands::LogText(line));
         } else {
-            StatusBar1->setPanelText(kTimingStatusPanel, Messages[46]);
+            StatusBar1->setPanelText(TimingStatusPanel, Messages[46]);
         }
         break;
     case Kind::Printer:
@@ -157,12 +149,12 @@ void TForm1::HandleConsoleNotice(const QByteArray& line)
 void TForm1::TimeRecordNotice(const QByteArray& line)
 {
     if (!(CurrentComState() == TComState::Operational || (Settings.EnableSimulator && DeviceType == 0))) {
-        DebugLog(QStringLiteral("Init not finished: Time not added: ") + logText(line));
+        DebugLog(QStringLiteral("Init not finished: Time not added: ") + ConsoleCommands::LogText(line));
         return;
     }
     const ConsoleNotices::TimeRecordFields record = ConsoleNotices::ParseTimeRecord(line);
     if (!ProcessTimes(record.lane, record.channel, record.source, record.touchNumber, record.valid, record.time))
-        DebugLog(QStringLiteral("Wrong or invalid TIM Command: ") + logText(line));
+        DebugLog(QStringLiteral("Wrong or invalid TIM Command: ") + ConsoleCommands::LogText(line));
     else if (Settings.BeepIfTimeReceived)
         platform::beep(platform::BeepKind::Default);
 }
@@ -183,13 +175,13 @@ void TForm1::RaceStateNotice(const QByteArray& line)
     case TControllerState::RunningHeat:
         if (changed)
             StartLaneOrientedLayout();
-        StatusBar1->setPanelText(kRaceStatePanel, Messages[49]);
+        StatusBar1->setPanelText(RaceStatePanel, Messages[49]);
         if (!Deactivatedisplayboard1->isChecked())
             Deactivatedisplayboard1->setEnabled(true);
         IntermissionControl1->setEnabled(false);
         break;
     case TControllerState::ReadyForStart:
-        StatusBar1->setPanelText(kRaceStatePanel, Messages[50]);
+        StatusBar1->setPanelText(RaceStatePanel, Messages[50]);
         Deactivatedisplayboard1->setChecked(false);
         Deactivatedisplayboard1->setEnabled(true);
         IntermissionControl1->setEnabled(false);
@@ -199,7 +191,7 @@ void TForm1::RaceStateNotice(const QByteArray& line)
             DisplayOutputs->UpdateCalypso();
             DisplayOutputs->UpdateColorado();
         }
-        StatusBar1->setPanelText(kRaceStatePanel, Messages[51]);
+        StatusBar1->setPanelText(RaceStatePanel, Messages[51]);
         if (!Deactivatedisplayboard1->isChecked())
             Deactivatedisplayboard1->setEnabled(true);
         IntermissionControl1->setEnabled(true);

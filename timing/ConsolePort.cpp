@@ -8,6 +8,7 @@
 #include "platform/KeepAwake.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
+#include "shell/StatusPanels.h"
 #include "settings/SettingValues.h"
 #include "timing/ComState.h"
 #include "timing/CommDialogUnit.h"
@@ -16,12 +17,6 @@
 
 #include <QAction>
 #include <QTimer>
-
-namespace {
-
-constexpr int kTimingStatusPanel = 2;
-
-} // namespace
 
 // The console's port object, closed, with the line settings the link always
 // uses; the port number is chosen by ComPortChanged.
@@ -90,19 +85,19 @@ void TForm1::ComPortChanged()
         if (setting > 0) {
             COMOxel->SetPort(setting);
         } else if (setting < 0) {
-            StatusBar1->setPanelText(kTimingStatusPanel, Messages[4]);
+            StatusBar1->setPanelText(TimingStatusPanel, Messages[4]);
         } else if (Tools && Tools->CountUsbComPorts() > 0) {
             usbPortPresent = true;
             COMOxel->SetPort(Tools->GetUsbComPort(1));
         } else if (Tools && Tools->CountQuibDevices() > 0) {
             // The hand-held timer carries the console's lines.
-            StatusBar1->setPanelText(kTimingStatusPanel, Messages[192]);
+            StatusBar1->setPanelText(TimingStatusPanel, Messages[192]);
             COMOxel->SetPort(0);
             DeviceType = 3;
             SearchForHardwareTimeoutTimer->stop();
             return;
         } else {
-            StatusBar1->setPanelText(kTimingStatusPanel, Messages[4]);
+            StatusBar1->setPanelText(TimingStatusPanel, Messages[4]);
             COMOxel->SetPort(0);
         }
 
@@ -112,7 +107,7 @@ void TForm1::ComPortChanged()
         if (setting < 0 || COMOxel->GetPort() < 1) {
             if (setting == 0 && !usbPortPresent) {
                 CheckTaktorConnected->start();
-                StatusBar1->setPanelText(kTimingStatusPanel, Messages[5]);
+                StatusBar1->setPanelText(TimingStatusPanel, Messages[5]);
             }
             return;
         }
@@ -124,7 +119,7 @@ void TForm1::ComPortChanged()
                                                   .readInteger(kTimingComHardwareHandshake)
                                             : 1;
                 COMOxel->SetHWHandshake(handshake != 0);
-                StatusBar1->setPanelText(kTimingStatusPanel,
+                StatusBar1->setPanelText(TimingStatusPanel,
                                          Messages[3] + QLatin1Char(' ') + QString::number(COMOxel->GetPort()));
                 if (Tools)
                     Tools->WriteInteger(kSettingsKey, kTimingComPort, setting);
@@ -139,7 +134,7 @@ void TForm1::ComPortChanged()
                 SearchForHardwareTimeoutTimer->start();
                 ShowHandshakeWindow(Messages[63]);
             } else {
-                StatusBar1->setPanelText(kTimingStatusPanel, Messages[4] + QLatin1Char(' ') + ConsolePortName());
+                StatusBar1->setPanelText(TimingStatusPanel, Messages[4] + QLatin1Char(' ') + ConsolePortName());
                 DebugLog(QStringLiteral("Could not open Serial Port: ") + ConsolePortName() + QStringLiteral(" ")
                          + COMOxel->ErrorText());
                 Flashupdate1->setEnabled(false);
@@ -149,7 +144,7 @@ void TForm1::ComPortChanged()
             // A port number that leads nowhere: automatic search from now on.
             const QString name = ConsolePortName();
             platform::messageBoxService().show(Messages[4] + QLatin1Char(' ') + name, Messages[2], platform::MB_OK);
-            StatusBar1->setPanelText(kTimingStatusPanel, Messages[4] + QLatin1Char(' ') + name);
+            StatusBar1->setPanelText(TimingStatusPanel, Messages[4] + QLatin1Char(' ') + name);
             Settings.TimingComPort = 0;
             DebugLog(QStringLiteral("Serial Port not found: ") + name);
             Flashupdate1->setEnabled(false);
@@ -172,8 +167,8 @@ void TForm1::CheckTaktorConnectedTimer()
         ComPortChanged();
         return;
     }
-    const bool shown = !StatusBar1->panelText(kTimingStatusPanel).isEmpty();
-    StatusBar1->setPanelText(kTimingStatusPanel, shown ? QString() : Messages[5]);
+    const bool shown = !StatusBar1->panelText(TimingStatusPanel).isEmpty();
+    StatusBar1->setPanelText(TimingStatusPanel, shown ? QString() : Messages[5]);
     if (Settings.BeepIfTaktorNotConnected)
         platform::beep(platform::BeepKind::Warning);
     DebugLog(QStringLiteral("Taktor not connected"));
@@ -189,7 +184,7 @@ void TForm1::OnConsolePortError(TKComThread* Port, int Kind, const QString& Mess
     Port->SetDTR(false);
     Port->Close();
     ReleaseKeepAwake();
-    StatusBar1->setPanelText(kTimingStatusPanel, Messages[7] + QLatin1Char(' ') + ConsolePortName());
+    StatusBar1->setPanelText(TimingStatusPanel, Messages[7] + QLatin1Char(' ') + ConsolePortName());
     DebugLog(QStringLiteral("Serial Port lost: ") + ConsolePortName());
     if (Settings.TimingComPort == 0)
         CheckTaktorConnected->start();

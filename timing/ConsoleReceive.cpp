@@ -2,19 +2,8 @@
 
 #include "shell/Unit1.h"
 
+#include "timing/ConsoleCommands.h"
 #include "timing/ConsoleNotices.h"
-
-namespace {
-
-QString logText(const QByteArray& line)
-{
-    QByteArray text = line;
-    if (text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromLatin1(text);
-}
-
-} // namespace
 
 // A life tick takes its own path and is logged only on request. Every other
 // line is logged with "<", passes the connection step of the handshake and is
@@ -27,7 +16,7 @@ void TForm1::ComOXELStringReceived(QObject* Sender, const QByteArray& line)
         ConsoleLifeTick(line);
         return;
     }
-    DebugLog(QStringLiteral("<") + logText(line));
+    DebugLog(QStringLiteral("<") + ConsoleCommands::LogText(line));
     if (!HandshakeQuestionOpen)
         HandshakeStep(line);
     HandleConsoleNotice(line);

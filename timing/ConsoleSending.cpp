@@ -9,6 +9,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/PumpingWait.h"
 #include "platform/StatusBar.h"
+#include "shell/StatusPanels.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/KeCom.h"
 
@@ -17,21 +18,10 @@
 
 namespace {
 
-constexpr int kTimingStatusPanel = 2;
-constexpr int kClockPanel = 4;
 constexpr char kEscape = 27;
 // The wait for a printer line's echo, and the pause that always follows it.
 constexpr int kPrinterEchoWaitMs = 100;
 constexpr int kPrinterPauseMs = 50;
-
-// The line as the log shows it: without its CR.
-QString logText(const QByteArray& line)
-{
-    QByteArray text = line;
-    if (text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromLatin1(text);
-}
 
 } // namespace
 
@@ -50,14 +40,14 @@ void TForm1::SendConsoleCommand(const QByteArray& line)
 {
     if (!ConsolePortOpen()) {
         if (!HandTimerRunsProgram())
-            StatusBar1->setPanelText(kTimingStatusPanel, Messages[4]);
+            StatusBar1->setPanelText(TimingStatusPanel, Messages[4]);
         DebugLog(QStringLiteral("> Could not write data on serial port"));
         return;
     }
     try {
         COMOxel->WriteString(ConsoleLineOnTheWire(line));
         LastConsoleCommand = line;
-        DebugLog(QStringLiteral(">") + logText(line));
+        DebugLog(QStringLiteral(">") + ConsoleCommands::LogText(line));
         if (ConsoleCommands::IsPrinterLine(line))
             WaitForDTPAnswer();
     } catch (const std::exception& error) {
@@ -132,7 +122,7 @@ void TForm1::TimeTimerTimer()
         text = (Settings.SyncTimingWithPC ? QStringLiteral("Auto: ") : QStringLiteral("Ext: "))
             + QString::fromLatin1(KeTools::FormatTime(static_cast<TTimeValue>(console), 0, 8, time, decimal, true));
     }
-    StatusBar1->setPanelText(kClockPanel, text);
+    StatusBar1->setPanelText(ClockPanel, text);
 }
 
 // Asks the console for the opposite of the printer state it reported last;

@@ -101,14 +101,6 @@ NextLines AfterEcho(const QByteArray& echo, const TSettings& s, const QByteArray
 namespace SettingsReadBack {
 namespace {
 
-QString logText(const QByteArray& line)
-{
-    QByteArray text = line;
-    if (text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromLatin1(text);
-}
-
 // A setting read from the columns first..last (1-based; last 0: to the
 // character before the CR), as wire value x factor + offset.
 struct Field {
@@ -141,7 +133,7 @@ void apply(const QByteArray& line, const Field& field, TSettings& settings, Resu
             result.log << QStringLiteral("Console setting out of range ignored: %1 = %2 (%3)")
                               .arg(field.name)
                               .arg(value)
-                              .arg(logText(line));
+                              .arg(ConsoleCommands::LogText(line));
             return;
         }
     }
@@ -160,7 +152,7 @@ void applyBusConfiguration(const QByteArray& line, TSettings& settings, Result& 
     const bool bFromOne = b == '0' || b == '1';
     const bool bFromZero = b == '2' || b == '3';
     if ((aFromOne && bFromZero) || (aFromZero && bFromOne)) {
-        result.log << QStringLiteral("Wrong ZRIS Command: ") + logText(line);
+        result.log << QStringLiteral("Wrong ZRIS Command: ") + ConsoleCommands::LogText(line);
         return;
     }
     const TSettings before = settings;
@@ -168,12 +160,12 @@ void applyBusConfiguration(const QByteArray& line, TSettings& settings, Result& 
         settings.CountLanesFrom = aFromOne ? 1 : 0;
         settings.FinishBusOnFirstLane = a == '0' || a == '2';
     } else {
-        result.log << QStringLiteral("Wrong ZRISx Command: ") + logText(line);
+        result.log << QStringLiteral("Wrong ZRISx Command: ") + ConsoleCommands::LogText(line);
     }
     if (bFromOne || bFromZero)
         settings.TurnBusOnFirstLane = b == '0' || b == '2';
     else
-        result.log << QStringLiteral("Wrong ZRIS__x Command: ") + logText(line);
+        result.log << QStringLiteral("Wrong ZRIS__x Command: ") + ConsoleCommands::LogText(line);
     result.changed = result.changed || !(before == settings);
 }
 

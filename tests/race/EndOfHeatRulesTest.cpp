@@ -6,12 +6,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-constexpr int T0 = 10 * kTimeHour;
-
-} // namespace
-
 TEST(EndOfHeatStatus, UnfinishedEnabledLanesGetDnsOrDnfAndOthersKeepTheirs)
 {
     struct Case {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr TTimeValue T0 = 10 * kTimeHour;  // the start, 10:00:00
 constexpr TTimeValue sec(double s) { return static_cast<TTimeValue>(s * kTimeSecond + (s < 0 ? -0.5 : 0.5)); }
 
 // ---- The check -----------------------------------------------------------------

@@ -5,18 +5,18 @@
 
 namespace {
 
-constexpr int T0 = 10 * kTimeHour;
+constexpr int kStartTime = 10 * kTimeHour;
 constexpr int Lane = 3;
 
-// A heat of 4 touches started at T0 whose lane 3 touched at the given run times.
+// A heat of 4 touches started at kStartTime whose lane 3 touched at the given run times.
 TRuns heatWith(std::initializer_list<TTimeValue> runTimes)
 {
     TRuns runs;
-    runs.StartTime = T0;
+    runs.StartTime = kStartTime;
     runs.Touches = 4;
     int touch = 0;
     for (TTimeValue t : runTimes)
-        TRunLane::SetTouch(runs.Lanes[Lane].TouchpadTime, ++touch, T0 + t);
+        TRunLane::SetTouch(runs.Lanes[Lane].TouchpadTime, ++touch, kStartTime + t);
     runs.Lanes[Lane].TouchCount = touch;
     return runs;
 }
@@ -54,7 +54,7 @@ TEST(TouchCountRules, LoweringTakesAwayEveryTouchAboveAndReopensTheHeat)
     EXPECT_FALSE(runs.Finished);
     EXPECT_EQ(runs.Lanes[Lane].TouchCount, 3);
     EXPECT_EQ(TRunLane::Touch(runs.Lanes[Lane].TouchpadTime, 4), NoRunTime);
-    EXPECT_EQ(TRunLane::Touch(runs.Lanes[Lane].TouchpadTime, 3), T0 + 920000);
+    EXPECT_EQ(TRunLane::Touch(runs.Lanes[Lane].TouchpadTime, 3), kStartTime + 920000);
 
     // Two at once (the heat load's counter or a typed count): both go.
     runs = heatWith({ 300000, 610000, 920000 });
@@ -83,7 +83,7 @@ TEST(TouchCountRules, RaisingFillsTheNewTouchFromWhatIsKnown)
 
     // A manual time for the new touch: the replacement takes it.
     runs = heatWith({ 300000, 610000 });
-    TRunLane::SetTouch(runs.Lanes[Lane].ManualTime1, 3, T0 + 925000);
+    TRunLane::SetTouch(runs.Lanes[Lane].ManualTime1, 3, kStartTime + 925000);
     EXPECT_EQ(ApplyTouchCountChange(runs, Lane, 3, 2, true).kind, TTouchChange::RaisedByManual);
     EXPECT_EQ(TRunLane::Touch(runs.Lanes[Lane].TouchpadTime, 3), NoRunTime);
     EXPECT_EQ(TouchTimes(runs, Lane, 3).manual, 925000);
