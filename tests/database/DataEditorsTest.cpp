@@ -5,10 +5,10 @@
 #include "language/EditorSections.h"
 #include "language/LanguageFile.h"
 #include "platform/DataGrid.h"
-#include "tests/support/NavigationFixture.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -81,7 +81,7 @@ void screenshot(QWidget* form)
 struct Rig {
     testsupport::ScopedLocale locale { QLatin1Char(':'), QLatin1Char('.') };
     testsupport::ScriptedMessageBox boxes;
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     testsupport::RecordingEditorHost host;
     QStringList& log = host.log;
 

@@ -1,4 +1,4 @@
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include "database/CompetitionDatabase.h"
 #include "database/EditAddHeatsUnit.h"
@@ -92,7 +92,7 @@ Control* child(QWidget* form, const char* name)
 struct Rig {
     QTemporaryDir dir;
     testsupport::ScriptedMessageBox boxes;
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     TSettings settings;
     std::unique_ptr<TDebugForm> debug;
     std::unique_ptr<TForm1> form;

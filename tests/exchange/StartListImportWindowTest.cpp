@@ -10,15 +10,14 @@
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,8 +47,7 @@ struct ImportRig {
     ImportRig()
     {
         database = dir.filePath("Meet.tdb");
-        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        testsupport::copyCompetitionTemplate(database);
         settings.NumberOfLanes = 8;
         settings.CountLanesFrom = 1;
         form = std::make_unique<TForm1>();
@@ -111,20 +109,8 @@ struct ImportRig {
         return path;
     }
     // The answer of the sqlite3 program on the database file.
-    QString Sqlite(const QString& statement)
-    {
-        QProcess sqlite;
-        sqlite.start("sqlite3", {database, statement});
-        EXPECT_TRUE(sqlite.waitForFinished(10000));
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-    }
-    QString Dump()
-    {
-        QProcess sqlite;
-        sqlite.start("sqlite3", {database, ".dump"});
-        EXPECT_TRUE(sqlite.waitForFinished(10000));
-        return QString::fromUtf8(sqlite.readAllStandardOutput());
-    }
+    QString Sqlite(const QString& statement) { return testsupport::sqliteOutput(database, statement).trimmed(); }
+    QString Dump() { return testsupport::sqliteOutput(database, ".dump"); }
     QStringList Items(QComboBox* box)
     {
         QStringList items;

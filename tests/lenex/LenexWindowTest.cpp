@@ -9,6 +9,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,8 +43,7 @@ struct MenuRig {
     MenuRig()
     {
         database = dir.filePath("Meet.tdb");
-        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        testsupport::copyCompetitionTemplate(database);
         settings.NumberOfLanes = 8;
         settings.CountLanesFrom = 1;
         form = std::make_unique<TForm1>();
@@ -86,13 +85,7 @@ struct MenuRig {
                + "\"><SESSIONS><SESSION number=\"1\"/></SESSIONS></MEET></MEETS></LENEX>";
     }
     // The answer of the sqlite3 program on the database file.
-    QString Sqlite(const QString& statement)
-    {
-        QProcess sqlite;
-        sqlite.start("sqlite3", {database, statement});
-        EXPECT_TRUE(sqlite.waitForFinished(10000));
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-    }
+    QString Sqlite(const QString& statement) { return testsupport::sqliteOutput(database, statement).trimmed(); }
     QStringList Items(QComboBox* box)
     {
         QStringList items;

@@ -2,8 +2,8 @@
 #include "platform/UpDownEdit.h"
 #include "race/LaneUnit.h"
 #include "settings/SettingsApply.h"
-#include "tests/support/NavigationFixture.h"
 #include "tests/settings/SettingsDialogFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -47,7 +47,7 @@ protected:
         ASSERT_EQ(form->LoadedLanesHeatID, heat);
     }
 
-    NavigationFixtureDb file;
+    testsupport::TemporaryCompetitionDb file;
     std::array<TLane*, 33> lanes{};
     int meet = 0, session = 0, event = 0, heat = 0;
 };

@@ -1,7 +1,7 @@
 // The console handshake and notices over a pseudo-terminal: the program on
 // one side, the console simulator on the other.
 
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include "database/CompetitionDatabase.h"
 #include "foundations/Constants.h"
@@ -67,7 +67,7 @@ private:
 
 // One meet, one session, event 1 (100 m) with heat 1 and two lanes.
 struct MeetFile {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     int session = 0;
     int event = 0;
     int heat = 0;
