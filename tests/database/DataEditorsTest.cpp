@@ -5,6 +5,7 @@
 #include "language/EditorSections.h"
 #include "language/LanguageFile.h"
 #include "platform/DataGrid.h"
+#include "tests/support/NumberedLanguageFile.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -439,14 +440,7 @@ TEST(RecordListEditor, ChoicesAreListItemsOnlyAndCtrlDeleteAsksFirst)
 TEST(DataEditorSections, AFileOf1800LinesLoadsAllButTheRecordListBlock)
 {
     QTemporaryDir dir;
-    const auto numbered = [&](int count) {
-        QStringList lines;
-        for (int i = 0; i < count; ++i)
-            lines << QString("L%1").arg(i);
-        const QString path = dir.filePath(QString("n%1.lng").arg(count));
-        language::WriteLanguageFile(path, lines);
-        return path;
-    };
+    const auto numbered = [&](int count) { return testsupport::writeNumberedLanguageFile(dir.path(), count, "L"); };
     const QString file1800 = numbered(1800);
     TEditCompetitors competitors;
     TEditRelayTeam relay;

@@ -18,6 +18,8 @@
 #include "settings/Settings.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/MainWindowRig.h"
+#include "tests/support/NumberedLanguageFile.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
 
@@ -118,11 +120,7 @@ struct Rig {
         Form1 = form.get();
         form->Tools = std::make_unique<TRegTools>();
         form->CreateDatabase();
-        auto* area = new QWidget(form->centralWidget());
-        for (int lane = 0; lane < 33; ++lane) {
-            lanes[lane] = new TLane(area);
-            lanes[lane]->SetLaneNumber(lane);
-        }
+        lanes = testsupport::addLanePanels(*form);
         fakes = testsupport::InstalledNeighbours::into(*form);
         form->LevelEditors = std::make_unique<TMainWindowLevelEditors>(*form);
         form->ConnectNavigation(*form->Database, settings,
@@ -522,14 +520,7 @@ TEST(Editors, DeleteHidesForTheLastRowAndAdvancedFieldsFollowTheSetting)
 TEST(EditorSections, NumberedLinesLoadTheSixBlocksAndAShortFileLeavesTheRest)
 {
     QTemporaryDir dir;
-    const auto numbered = [&](int count) {
-        QStringList lines;
-        for (int i = 0; i < count; ++i)
-            lines << QString("L%1").arg(i);
-        const QString path = dir.filePath(QString("n%1.lng").arg(count));
-        language::WriteLanguageFile(path, lines);
-        return path;
-    };
+    const auto numbered = [&](int count) { return testsupport::writeNumberedLanguageFile(dir.path(), count, "L"); };
     const QString full = numbered(1801);
     TEditHeat heat;
     TEditSession session;
