@@ -6,6 +6,7 @@
 #include "language/LanguageFile.h"
 #include "platform/DataGrid.h"
 #include "tests/support/NumberedLanguageFile.h"
+#include "tests/support/OperatorInput.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -35,39 +36,9 @@ constexpr TTimeValue H = kTimeHour;
 constexpr TTimeValue M = kTimeMinute;
 constexpr TTimeValue S = kTimeSecond;
 
-void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent down(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &up);
-}
-
-// Types a text as the operator does, after emptying the edit.
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->clear();
-    edit->setCursorPosition(0);
-    for (QChar c : text) {
-        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &down);
-    }
-}
-
-// Runs a step as soon as a modal dialog is on screen (from inside its loop).
-void whenShown(QWidget* dialog, std::function<void()> step)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, dialog, step] {
-        if (!dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start(5);
-}
+using testsupport::press;
+using testsupport::type;
+using testsupport::whenShown;
 
 void screenshot(QWidget* form)
 {

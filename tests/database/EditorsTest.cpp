@@ -20,6 +20,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/MainWindowRig.h"
 #include "tests/support/NumberedLanguageFile.h"
+#include "tests/support/OperatorInput.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
 
@@ -46,40 +47,9 @@ using platform::TDBNavigator;
 
 // --- keys and the modal loop --------------------------------------------------------
 
-void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent down(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &up);
-}
-
-// Types a text into an edit as the operator does: all selected text replaced.
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->clear();
-    for (QChar c : text) {
-        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &down);
-        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &up);
-    }
-}
-
-// Runs a step as soon as a modal dialog is on screen (from inside its loop).
-void whenShown(QWidget* dialog, std::function<void()> step)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, dialog, step] {
-        if (!dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start(5);
-}
+using testsupport::press;
+using testsupport::type;
+using testsupport::whenShown;
 
 template <typename Control = QWidget>
 Control* child(QWidget* form, const char* name)
