@@ -16,8 +16,8 @@ namespace testsupport {
 // The template competition database.
 QString competitionTemplatePath();
 
-// Copies the template to path, readable and writable by its owner, as the
-// program's own copies are; fails the running test when it cannot.
+// Copies the template to path, readable and writable by its owner whatever
+// the template's own permissions; fails the running test when it cannot.
 bool copyCompetitionTemplate(const QString& path);
 
 // Runs the statements in order on the database file at path, over a connection
