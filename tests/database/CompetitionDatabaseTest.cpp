@@ -4,21 +4,17 @@
 #include "shell/MainTexts.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 
 namespace {
 
@@ -69,23 +65,8 @@ protected:
     QString competitionFile(const QString& name)
     {
         const QString file = path(name);
-        QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath("Empty.tdb"), file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        testsupport::copyCompetitionTemplate(file);
         return file;
-    }
-    void runOn(const QString& file, const QStringList& statements)
-    {
-        {
-            auto db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
-            db.setDatabaseName(file);
-            ASSERT_TRUE(db.open());
-            for (const QString& sql : statements) {
-                QSqlQuery query(db);
-                ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("fixture");
     }
 
     QTemporaryDir dir_;
@@ -124,11 +105,8 @@ TEST_F(CompetitionDatabaseTest, NewDatabaseIsMadeFromTheTemplateAndOpened)
     const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
     if (sqlite3.isEmpty())
         GTEST_SKIP() << "sqlite3 is not installed";
-    QProcess process;
-    process.start(sqlite3, {file, "SELECT COUNT(*) FROM Nation; SELECT COUNT(*) FROM Records; "
-                                  "SELECT Name FROM CurrencyCodes WHERE Abb='CHF';"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(testsupport::sqliteLines(file, "SELECT COUNT(*) FROM Nation; SELECT COUNT(*) FROM Records; "
+                                             "SELECT Name FROM CurrencyCodes WHERE Abb='CHF';"),
               (QStringList{"210", "0", "Swiss Franc"}));
 }
 
@@ -147,7 +125,7 @@ TEST_F(CompetitionDatabaseTest, FilesThatAreNoCompetitionDatabaseAreRefusedAndLe
              text.write("Lane 1: Mia 1:02.34\n");
          },
          "Exception occured: TForm1::LoadDatabasefile is not a database"},
-        {"other.tdb", [this](const QString& file) { runOn(file, {"CREATE TABLE Notes (ID INTEGER, Text TEXT)"}); },
+        {"other.tdb", [this](const QString& file) { testsupport::runOnFile(file, {"CREATE TABLE Notes (ID INTEGER, Text TEXT)"}); },
          "MAYBE YOU TRIED TO OPEN A NON-Tarvelon DATABASE"},
         {"empty.tdb",
          [](const QString& file) {
@@ -161,7 +139,7 @@ TEST_F(CompetitionDatabaseTest, FilesThatAreNoCompetitionDatabaseAreRefusedAndLe
              for (const char* table : {"Meet", "Sessions", "AgeGroup", "Event", "Heat", "Lanes", "Competitors",
                                        "RelayTeam", "Times"})
                  statements << QString("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, Title TEXT, Notes TEXT)").arg(table);
-             runOn(file, statements);
+             testsupport::runOnFile(file, statements);
          },
          "lookalike.tdb: the table has no column Name, EntryDate MAYBE YOU TRIED TO OPEN A NON-Tarvelon"},
         {"spring.MDB",
@@ -208,7 +186,7 @@ TEST_F(CompetitionDatabaseTest, ARefusedFileLeavesTheOpenDatabaseOpenAndNamed)
         notes.write("Lane 1: Mia 1:02.34\n");
     }
     const QString newer = competitionFile("newer.tdb");
-    runOn(newer, {"PRAGMA user_version = 3"});
+    testsupport::runOnFile(newer, {"PRAGMA user_version = 3"});
     int resets = 0;
     database_.onResetNavigation = [&resets] { ++resets; };
 
@@ -227,31 +205,6 @@ TEST_F(CompetitionDatabaseTest, ARefusedFileLeavesTheOpenDatabaseOpenAndNamed)
     EXPECT_TRUE(database_.MeetADOTable.isActive());
     EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Nation").value(0, 0).asInteger(), 210);
 }
-
-// Answers Retry or Cancel after running what the test does while the box is up.
-class AnsweringMessageBox final : public platform::MessageBoxService {
-public:
-    AnsweringMessageBox(int answer, std::function<void()> whileShown)
-        : answer_(answer), whileShown_(std::move(whileShown))
-    {
-        platform::setMessageBoxService(this);
-    }
-    ~AnsweringMessageBox() override { platform::setMessageBoxService(nullptr); }
-    int show(const QString& text, const QString&, unsigned flags) override
-    {
-        shown << text;
-        this->flags = flags;
-        if (whileShown_)
-            std::exchange(whileShown_, nullptr)();
-        return answer_;
-    }
-    QStringList shown;
-    unsigned flags = 0;
-
-private:
-    int answer_;
-    std::function<void()> whileShown_;
-};
 
 TEST_F(CompetitionDatabaseTest, ADatabaseLockedByAnotherProgramStaysUsedDatabaseAndOpensOnRetry)
 {
@@ -280,29 +233,26 @@ TEST_F(CompetitionDatabaseTest, ADatabaseLockedByAnotherProgramStaysUsedDatabase
         ASSERT_TRUE(answer.contains("held")) << holder.readAllStandardError().toStdString();
         const QByteArray before = fingerprint(file);
 
-        {
-            AnsweringMessageBox box(platform::IDCANCEL, nullptr);
-            EXPECT_FALSE(database_.LoadDatabase(file));
-            EXPECT_EQ(box.shown.size(), 1);
-            EXPECT_TRUE(box.shown.join("").contains("is in use by another program")) << box.shown.join("\n").toStdString();
-            EXPECT_TRUE(box.shown.join("").contains(file));
-            EXPECT_EQ(box.flags & platform::MB_TYPEMASK, unsigned(platform::MB_RETRYCANCEL));
-        }
-        platform::setMessageBoxService(&boxes_);
+        const std::size_t boxesBefore = boxes_.shown().size();
+        boxes_.expect(platform::IDCANCEL);
+        EXPECT_FALSE(database_.LoadDatabase(file));
+        ASSERT_EQ(boxes_.shown().size(), boxesBefore + 1);
+        const auto& locked = boxes_.shown().back();
+        EXPECT_TRUE(locked.text.contains("is in use by another program")) << locked.text.toStdString();
+        EXPECT_TRUE(locked.text.contains(file));
+        EXPECT_EQ(locked.flags & platform::MB_TYPEMASK, unsigned(platform::MB_RETRYCANCEL));
         EXPECT_FALSE(database_.isOpen());
         EXPECT_EQ(usedDatabase(), file);
         EXPECT_EQ(fingerprint(file), before);
 
-        {
-            AnsweringMessageBox box(platform::IDRETRY, [&holder] {
-                holder.write("COMMIT;\n.quit\n");
-                holder.closeWriteChannel();
-                holder.waitForFinished(10000);
-            });
-            EXPECT_TRUE(database_.LoadDatabase(file));
-            EXPECT_EQ(box.shown.size(), 1);
-        }
-        platform::setMessageBoxService(&boxes_);
+        // Retry once the other program has let go, while the box is up.
+        boxes_.expect(platform::IDRETRY, [&holder] {
+            holder.write("COMMIT;\n.quit\n");
+            holder.closeWriteChannel();
+            holder.waitForFinished(10000);
+        });
+        EXPECT_TRUE(database_.LoadDatabase(file));
+        EXPECT_EQ(boxes_.shown().size(), boxesBefore + 2);
         EXPECT_TRUE(database_.isOpen());
         EXPECT_TRUE(database_.MeetADOTable.isActive());
         EXPECT_EQ(usedDatabase(), file);
@@ -319,7 +269,7 @@ TEST_F(CompetitionDatabaseTest, OlderDatabasesAreUpdatedOnceStepByStep)
     for (const Case& c : {Case{"before the count", 0}, Case{"first version", 1}}) {
         SCOPED_TRACE(c.label);
         const QString file = competitionFile(QStringLiteral("old%1.tdb").arg(c.version));
-        runOn(file, {"DROP TABLE Records", "CREATE TABLE RecordsBackup (ID INTEGER)",
+        testsupport::runOnFile(file, {"DROP TABLE Records", "CREATE TABLE RecordsBackup (ID INTEGER)",
                      "INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 1, ''), (1, 2, 'DSQ'), (1, 3, NULL)",
                      QStringLiteral("PRAGMA user_version = %1").arg(c.version)});
         log_.clear();
@@ -337,7 +287,7 @@ TEST_F(CompetitionDatabaseTest, OlderDatabasesAreUpdatedOnceStepByStep)
         database_.CloseDatabase();
 
         // The second open runs no step: a status written empty since stays as it is.
-        runOn(file, {"INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 4, '')"});
+        testsupport::runOnFile(file, {"INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 4, '')"});
         log_.clear();
         ASSERT_TRUE(database_.LoadDatabase(file));
         EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Lanes WHERE Status = ''").value(0, 0).asInteger(), 1);
@@ -349,7 +299,7 @@ TEST_F(CompetitionDatabaseTest, OlderDatabasesAreUpdatedOnceStepByStep)
 TEST_F(CompetitionDatabaseTest, ADatabaseNewerThanTheProgramIsRefusedUntouched)
 {
     const QString file = competitionFile("newer.tdb");
-    runOn(file, {"PRAGMA journal_mode=DELETE", "PRAGMA user_version = 3"});
+    testsupport::runOnFile(file, {"PRAGMA journal_mode=DELETE", "PRAGMA user_version = 3"});
     const QByteArray before = fingerprint(file);
     settings_.WriteString(filesKey, "Used Database", file);
     boxes_.expect(platform::IDOK);
@@ -371,7 +321,7 @@ TEST_F(CompetitionDatabaseTest, AFailedUpdateStepLeavesTheFileAtItsVersion)
 {
     // A Records view stands where the step would create the table: the step fails.
     const QString file = competitionFile("stuck.tdb");
-    runOn(file, {"DROP TABLE Records", "CREATE VIEW Records AS SELECT 1 AS ID",
+    testsupport::runOnFile(file, {"DROP TABLE Records", "CREATE VIEW Records AS SELECT 1 AS ID",
                  "INSERT INTO Lanes (HeatID, LaneNr, Status) VALUES (1, 1, '')", "PRAGMA user_version = 1"});
     boxes_.expect(platform::IDOK);
 
@@ -381,26 +331,15 @@ TEST_F(CompetitionDatabaseTest, AFailedUpdateStepLeavesTheFileAtItsVersion)
     EXPECT_TRUE(boxes_.shown()[0].text.contains("Database update from version 1 to 2 failed"))
         << boxes_.shown()[0].text.toStdString();
     EXPECT_FALSE(database_.isOpen());
-    auto db = QSqlDatabase::addDatabase("QSQLITE", "check");
-    {
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("SELECT (SELECT user_version FROM pragma_user_version), "
-                               "(SELECT COUNT(*) FROM Lanes WHERE Status = '')")
-                    && query.next());
-        EXPECT_EQ(query.value(0).toInt(), 1);
-        EXPECT_EQ(query.value(1).toInt(), 1);
-    }
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase("check");
+    EXPECT_EQ(testsupport::valueOnFile(file, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(testsupport::valueOnFile(file, "SELECT COUNT(*) FROM Lanes WHERE Status = ''").toInt(), 1);
 }
 
 TEST_F(CompetitionDatabaseTest, ATableThatFailsAfterTheFileWasAcceptedIsReportedAndStopsTheOpen)
 {
     // The file passes the check; its Heat table is broken before the tables open.
     const QString file = competitionFile("broken.tdb");
-    database_.onResetNavigation = [&] { runOn(file, {"DROP TABLE Heat", "CREATE TABLE Heat (HeatNumber INTEGER)"}); };
+    database_.onResetNavigation = [&] { testsupport::runOnFile(file, {"DROP TABLE Heat", "CREATE TABLE Heat (HeatNumber INTEGER)"}); };
     settings_.WriteString(filesKey, "Used Database", path("previous.tdb"));
     boxes_.expect(platform::IDOK);
 
@@ -463,7 +402,7 @@ TEST_F(CompetitionDatabaseTest, SharedQueryAndCommandBindValuesAndReportFailures
 TEST_F(CompetitionDatabaseTest, OverwritingAskedAndDeclinedLeavesTheFile)
 {
     const QString file = competitionFile("busy.tdb");
-    runOn(file, {"INSERT INTO Meet (Name) VALUES ('Kept')"});
+    testsupport::runOnFile(file, {"INSERT INTO Meet (Name) VALUES ('Kept')"});
     const QByteArray before = fingerprint(file);
 
     answerDialogs({file, ""});
@@ -482,7 +421,7 @@ TEST_F(CompetitionDatabaseTest, OverwritingAskedAndDeclinedLeavesTheFile)
 TEST_F(CompetitionDatabaseTest, OverwritingReplacesTheOldDatabaseWhole)
 {
     const QString file = competitionFile("busy.tdb");
-    runOn(file, {"INSERT INTO Meet (Name) VALUES ('Old')"});
+    testsupport::runOnFile(file, {"INSERT INTO Meet (Name) VALUES ('Old')"});
     QFile stale(file + "-wal");
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("stale journal of the replaced database");

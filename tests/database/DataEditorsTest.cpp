@@ -5,10 +5,12 @@
 #include "language/EditorSections.h"
 #include "language/LanguageFile.h"
 #include "platform/DataGrid.h"
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/NumberedLanguageFile.h"
+#include "tests/support/OperatorInput.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,39 +36,9 @@ constexpr TTimeValue H = kTimeHour;
 constexpr TTimeValue M = kTimeMinute;
 constexpr TTimeValue S = kTimeSecond;
 
-void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent down(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &up);
-}
-
-// Types a text as the operator does, after emptying the edit.
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->clear();
-    edit->setCursorPosition(0);
-    for (QChar c : text) {
-        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &down);
-    }
-}
-
-// Runs a step as soon as a modal dialog is on screen (from inside its loop).
-void whenShown(QWidget* dialog, std::function<void()> step)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, dialog, step] {
-        if (!dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start(5);
-}
+using testsupport::press;
+using testsupport::type;
+using testsupport::whenShown;
 
 void screenshot(QWidget* form)
 {
@@ -81,7 +53,7 @@ void screenshot(QWidget* form)
 struct Rig {
     testsupport::ScopedLocale locale { QLatin1Char(':'), QLatin1Char('.') };
     testsupport::ScriptedMessageBox boxes;
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     testsupport::RecordingEditorHost host;
     QStringList& log = host.log;
 
@@ -439,14 +411,7 @@ TEST(RecordListEditor, ChoicesAreListItemsOnlyAndCtrlDeleteAsksFirst)
 TEST(DataEditorSections, AFileOf1800LinesLoadsAllButTheRecordListBlock)
 {
     QTemporaryDir dir;
-    const auto numbered = [&](int count) {
-        QStringList lines;
-        for (int i = 0; i < count; ++i)
-            lines << QString("L%1").arg(i);
-        const QString path = dir.filePath(QString("n%1.lng").arg(count));
-        language::WriteLanguageFile(path, lines);
-        return path;
-    };
+    const auto numbered = [&](int count) { return testsupport::writeNumberedLanguageFile(dir.path(), count, "L"); };
     const QString file1800 = numbered(1800);
     TEditCompetitors competitors;
     TEditRelayTeam relay;

@@ -1,4 +1,4 @@
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include "database/CompetitionDatabase.h"
 #include "database/EditAddHeatsUnit.h"
@@ -18,6 +18,9 @@
 #include "settings/Settings.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/MainWindowRig.h"
+#include "tests/support/NumberedLanguageFile.h"
+#include "tests/support/OperatorInput.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
 
@@ -44,40 +47,9 @@ using platform::TDBNavigator;
 
 // --- keys and the modal loop --------------------------------------------------------
 
-void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent down(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &up);
-}
-
-// Types a text into an edit as the operator does: all selected text replaced.
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->clear();
-    for (QChar c : text) {
-        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &down);
-        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &up);
-    }
-}
-
-// Runs a step as soon as a modal dialog is on screen (from inside its loop).
-void whenShown(QWidget* dialog, std::function<void()> step)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, dialog, step] {
-        if (!dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start(5);
-}
+using testsupport::press;
+using testsupport::type;
+using testsupport::whenShown;
 
 template <typename Control = QWidget>
 Control* child(QWidget* form, const char* name)
@@ -92,7 +64,7 @@ Control* child(QWidget* form, const char* name)
 struct Rig {
     QTemporaryDir dir;
     testsupport::ScriptedMessageBox boxes;
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     TSettings settings;
     std::unique_ptr<TDebugForm> debug;
     std::unique_ptr<TForm1> form;
@@ -118,11 +90,7 @@ struct Rig {
         Form1 = form.get();
         form->Tools = std::make_unique<TRegTools>();
         form->CreateDatabase();
-        auto* area = new QWidget(form->centralWidget());
-        for (int lane = 0; lane < 33; ++lane) {
-            lanes[lane] = new TLane(area);
-            lanes[lane]->SetLaneNumber(lane);
-        }
+        lanes = testsupport::addLanePanels(*form);
         fakes = testsupport::InstalledNeighbours::into(*form);
         form->LevelEditors = std::make_unique<TMainWindowLevelEditors>(*form);
         form->ConnectNavigation(*form->Database, settings,
@@ -522,14 +490,7 @@ TEST(Editors, DeleteHidesForTheLastRowAndAdvancedFieldsFollowTheSetting)
 TEST(EditorSections, NumberedLinesLoadTheSixBlocksAndAShortFileLeavesTheRest)
 {
     QTemporaryDir dir;
-    const auto numbered = [&](int count) {
-        QStringList lines;
-        for (int i = 0; i < count; ++i)
-            lines << QString("L%1").arg(i);
-        const QString path = dir.filePath(QString("n%1.lng").arg(count));
-        language::WriteLanguageFile(path, lines);
-        return path;
-    };
+    const auto numbered = [&](int count) { return testsupport::writeNumberedLanguageFile(dir.path(), count, "L"); };
     const QString full = numbered(1801);
     TEditHeat heat;
     TEditSession session;

@@ -1,7 +1,7 @@
 #include "database/LaneTimesList.h"
 
-#include "tests/support/NavigationFixture.h"
 #include "tests/support/ScopedServices.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ constexpr TTimeValue S = kTimeSecond;
 // 1 to 3 of lane 3 at 30 s intervals.
 struct Heat {
     testsupport::ScopedLocale locale { QLatin1Char(':'), QLatin1Char('.') };
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     int heat = 0, lane1 = 0, lane3 = 0, start = 0;
     int touch[4] {};
     TLaneTimesList list { f.sql(), f.sql() };

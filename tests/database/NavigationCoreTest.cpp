@@ -1,4 +1,4 @@
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include "database/HeatLoadQueries.h"
 #include "database/LaneRowCheck.h"
@@ -19,7 +19,7 @@ namespace {
 
 TEST(NavigationLists, ItemsIdsAndOrderOfEveryLevel)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     TMainTexts texts;
     const int late = f.AddMeet("Summer Cup", "GER", "2026-07-01");
     const int early = f.AddMeet("Winter Open", QString(), "2026-01-10");
@@ -71,7 +71,7 @@ TEST(NavigationLists, GenderWordOfEventItems)
 
 TEST(NavigationLists, ListsGrowPastTheOldLimitAndBigIdsAreOrdinary)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     TMainTexts texts;
     const int meet = f.AddMeet("M");
     const int session = f.AddSession(meet, 1);
@@ -89,7 +89,7 @@ TEST(NavigationLists, ListsGrowPastTheOldLimitAndBigIdsAreOrdinary)
 
 TEST(NavigationDefaults, EmptyLevelsGetTheirDefaultRowsWithTheTexts)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     TMainTexts texts;
     TNavigationQueries nav(f.sql(), texts);
     ASSERT_EQ(nav.MeetCount(), 0);
@@ -127,7 +127,7 @@ TEST(NavigationDefaults, SessionBusesFromStoredTouches)
         { { "T" }, false, TBusSides::TurnOnly },
     };
     for (const auto& c : cases) {
-        NavigationFixtureDb f;
+        testsupport::TemporaryCompetitionDb f;
         TMainTexts texts;
         const int session = f.AddSession(f.AddMeet("M"), 1);
         const int lane = f.AddLane(f.AddHeat(f.AddEvent(session, 1), 1), 1);
@@ -147,7 +147,7 @@ TEST(NavigationDefaults, SessionBusesFromStoredTouches)
 
 TEST(LevelCreation, NewMeetIsAWholeChainWithTheDefaultTexts)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     TMainTexts texts;
     texts.set(81, "Meet of O'Brien");
     const TCreatedRows made = TLevelCreation(f.sql(), texts).InsertNewMeet();
@@ -170,7 +170,7 @@ TEST(LevelCreation, AFailedInsertUndoesTheWholeChain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.chain) + " refused at " + c.refusedTable);
-        NavigationFixtureDb f;
+        testsupport::TemporaryCompetitionDb f;
         TMainTexts texts;
         const int meet = f.AddMeet("Other");
         const int session = f.AddSession(meet, 1);
@@ -215,7 +215,7 @@ TEST(LevelCreation, SessionNumbersFollowTheLastSessionAndNeverRepeat)
         int expected;
     } cases[] = { { { 1, 5, 2 }, 3 }, { { 1, 3, 2 }, 4 }, { {}, 1 } };
     for (const auto& c : cases) {
-        NavigationFixtureDb f;
+        testsupport::TemporaryCompetitionDb f;
         TMainTexts texts;
         const int meet = f.AddMeet("M");
         for (int n : c.numbers)
@@ -230,7 +230,7 @@ TEST(LevelCreation, SessionNumbersFollowTheLastSessionAndNeverRepeat)
 
 TEST(LevelCreation, EventsAndHeatsFollowTheHighestNumber)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     TMainTexts texts;
     const int session = f.AddSession(f.AddMeet("M"), 1);
     f.AddEvent(session, 7);
@@ -258,7 +258,7 @@ TEST(LevelCreation, EventsAndHeatsFollowTheHighestNumber)
 // ---- lane rows --------------------------------------------------------------
 
 struct LaneFixture {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     QStringList log;
     QList<int> boxes;
     int heat = 0;
@@ -425,7 +425,7 @@ TEST(Touches, FinishedHeatWithoutConsoleIsJudgedByItsStoredTouches)
     in.highestStoredTouch = 4;
     EXPECT_EQ(ComputeTouches(in).touches, 2);
 
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M"), 1), 1), 1);
     EXPECT_EQ(HighestStoredTouch(f.sql(), heat), 0);
     f.AddTime(f.AddLane(heat, 2), 7, 1, "T");
@@ -442,7 +442,7 @@ TEST(HeatLoad, DisplayDate)
 
 TEST(HeatLoad, CompetitorAndRelayTexts)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M"), 1), 1), 1);
     struct {
         const char* prefix;
@@ -483,7 +483,7 @@ TEST(HeatLoad, CompetitorAndRelayTexts)
 
 TEST(HeatLoad, TimesCountAndStart)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M"), 1), 1), 1);
     const int lane = f.AddLane(heat, 1);
     THeatLoadQueries q(f.sql());
@@ -499,7 +499,7 @@ TEST(HeatLoad, TimesCountAndStart)
 // ---- restoring a lane's times -----------------------------------------------
 
 struct RestoreFixture {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     int lane = 0;
     TRuns runs;
     RestoreFixture(QVariant status = QVariant())

@@ -1,4 +1,4 @@
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include "database/CompetitionDatabase.h"
 #include "database/NavigationControl.h"
@@ -82,11 +82,11 @@ struct Rig {
 
 // The two meets in a closed file.
 struct TwoMeetsFileDb {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
 };
-struct TwoMeetsFile : TwoMeetsFileDb, TwoMeetsData {
+struct TwoMeetsFile : TwoMeetsFileDb, testsupport::TwoMeetsData {
     TwoMeetsFile()
-        : TwoMeetsData(f)
+        : testsupport::TwoMeetsData(f)
     {
         f.db().close();
     }
@@ -166,8 +166,8 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
 // that does not exist yet, and every level shows the new meet's default rows.
 TEST(NavigationWindow, MovingToAnEmptyMeetLandsOnItsDefaultsWithoutAWarning)
 {
-    NavigationFixtureDb f;
-    TwoMeetsData data(f);
+    testsupport::TemporaryCompetitionDb f;
+    testsupport::TwoMeetsData data(f);
     const int empty = f.AddMeet("Charlie", "SWE", "2026-03-01");
     f.db().close();
     Rig rig;  // an unexpected message box fails the test
@@ -251,8 +251,7 @@ TEST(NavigationWindow, NewDatabaseGetsADefaultMeetDownToTheLanes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("new.tdb");
-    ASSERT_TRUE(QFile::copy(NavigationFixtureDb::TemplatePath(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(testsupport::copyCompetitionTemplate(path));
     Rig rig;
     ASSERT_TRUE(rig.database->LoadDatabase(path));
     EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "No meet name ");
@@ -297,7 +296,7 @@ TEST(NavigationWindow, AddedMeetComesWithItsLevelsAndTheEditor)
 // a relay event whose heat has a relay team. Lane rows: 3 is missing, 2 twice.
 TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int meet = f.AddMeet("City Games", "NOR", "2026-06-01");
     const int session = f.AddSession(meet, 1, "Finals", "SCM");
     const int event = f.AddEvent(session, 1, 100, 1, "100m Freestyle", "M");
@@ -407,7 +406,7 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
 
 TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M", "NOR"), 1), 1), 1);
     f.AddLane(heat, 1, true);
     f.AddLane(heat, 2, false);

@@ -1,4 +1,4 @@
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include "database/Navigator.h"
 
@@ -56,12 +56,12 @@ public:
 // navigation on their data sources.
 struct NavigatorRig {
     // A rig of its own on a new database, or a second program start on another rig's file
-    explicit NavigatorRig(NavigationFixtureDb* file = nullptr)
+    explicit NavigatorRig(testsupport::TemporaryCompetitionDb* file = nullptr)
         : db(file ? *file : f)
     {
     }
-    NavigationFixtureDb f;
-    NavigationFixtureDb& db;
+    testsupport::TemporaryCompetitionDb f;
+    testsupport::TemporaryCompetitionDb& db;
     TMainTexts texts;
     FakeHost host;
     DataSet meet, session, event, heat;
@@ -96,9 +96,9 @@ struct NavigatorRig {
 };
 
 // The two meets, opened.
-struct TwoMeets : NavigatorRig, TwoMeetsData {
+struct TwoMeets : NavigatorRig, testsupport::TwoMeetsData {
     TwoMeets()
-        : TwoMeetsData(f)
+        : testsupport::TwoMeetsData(f)
     {
         Open();
     }

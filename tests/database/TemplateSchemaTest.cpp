@@ -1,12 +1,9 @@
 #include "database/SchemaVersions.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
+#include "tests/support/TemporaryCompetitionDb.h"
+
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,24 +49,9 @@ const std::map<QString, QStringList>& expectedTables()
 
 class TemplateSchemaTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const QString source = QDir(QCoreApplication::applicationDirPath()).filePath("Empty.tdb");
-        ASSERT_TRUE(QFile::exists(source)) << source.toStdString();
-        copy_ = dir_.filePath("copy.tdb");
-        ASSERT_TRUE(QFile::copy(source, copy_));
-        auto db = QSqlDatabase::addDatabase("QSQLITE", "template");
-        db.setDatabaseName(copy_);
-        ASSERT_TRUE(db.open());
-    }
-    void TearDown() override
-    {
-        QSqlDatabase::database("template").close();
-        QSqlDatabase::removeDatabase("template");
-    }
     QSqlQuery query(const QString& sql)
     {
-        QSqlQuery q(QSqlDatabase::database("template"));
+        QSqlQuery q(copy_.db());
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
         return q;
     }
@@ -81,8 +63,7 @@ protected:
             names << q.value(1).toString();
         return names;
     }
-    QTemporaryDir dir_;
-    QString copy_;
+    testsupport::TemporaryCompetitionDb copy_;
 };
 
 TEST_F(TemplateSchemaTest, HasEveryTableWithItsColumnsExactlySpelled)
@@ -105,7 +86,7 @@ TEST_F(TemplateSchemaTest, IdsAreCountersAndRecordTimesAreRequired)
     ASSERT_TRUE(id.next());
     EXPECT_EQ(id.value(0).toInt(), 36864);
 
-    QSqlQuery noTime(QSqlDatabase::database("template"));
+    QSqlQuery noTime(copy_.db());
     EXPECT_FALSE(noTime.exec("INSERT INTO Records (Distance, RelayCount) VALUES (100, 1)"));
 }
 

@@ -120,10 +120,7 @@ void ProgramRun::kill()
 
 QStringList ProgramRun::sql(const QString& query) const
 {
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), { meet.path(), query });
-    sqlite.waitForFinished(10000);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return testsupport::sqliteLines(meet.path(), query);
 }
 
 } // namespace endtoend

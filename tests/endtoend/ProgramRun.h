@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/NavigationFixture.h"
 #include "tests/support/ConsoleSimulator.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -40,7 +40,7 @@ struct ProgramRun {
     QStringList sql(const QString& query) const;
 
     QTemporaryDir root;
-    NavigationFixtureDb meet;
+    testsupport::TemporaryCompetitionDb meet;
     int heat = 0;
     QList<int> laneIds;  // of lane n at n - 1
     testsupport::ConsoleSimulator console;

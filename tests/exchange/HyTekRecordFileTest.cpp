@@ -1,11 +1,8 @@
 #include "exchange/HyTekRecordFile.h"
 #include "exchange/MBFSingle.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -195,22 +192,6 @@ TEST(HyTekRecordFile, UnreadableFilesGiveAReason)
 // A copy of the template database.
 class RecordsRig : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const QString path = dir_.filePath("Competition.tdb");
-        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        connection_ = QUuid::createUuid().toString();
-        db = QSqlDatabase::addDatabase("QSQLITE", connection_);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-    }
-    void TearDown() override
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_);
-    }
     int Count(const QString& where = QString())
     {
         QSqlQuery query("SELECT COUNT(*) FROM Records " + where, db);
@@ -224,12 +205,9 @@ protected:
         return HyTekRecordFile::Write(db, rec, [this](const QString& line) { log << line; }, written, error);
     }
 
-    QSqlDatabase db;
+    testsupport::TemporaryCompetitionDb file;
+    QSqlDatabase& db = file.db();
     QStringList log;
-
-private:
-    QTemporaryDir dir_;
-    QString connection_;
 };
 
 TEST_F(RecordsRig, ImportsUpdatesByKeyAndSkipsRecordsWithoutTime)

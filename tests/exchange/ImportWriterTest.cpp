@@ -1,15 +1,10 @@
 #include "exchange/ImportModel.h"
 #include "exchange/StartListParsers.h"
 #include "platform/CodePages.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -20,66 +15,19 @@ class WriterRig {
 public:
     WriterRig()
     {
-        const QString path = dir_.filePath("Competition.tdb");
-        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        connection_ = QUuid::createUuid().toString();
-        db = QSqlDatabase::addDatabase("QSQLITE", connection_);
-        db.setDatabaseName(path);
-        EXPECT_TRUE(db.open());
         Exec("INSERT INTO Meet (Name, City) VALUES ('Old meet', 'Old city')");
         meetId = Text("SELECT MAX(ID) FROM Meet").toInt();
         sessionId = Insert("INSERT INTO Sessions (MeetID, SessionNumber) VALUES (?, 1)", {meetId});
         model.Log = [this](const QString& line) { log << line; };
     }
-    ~WriterRig()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_);
-    }
 
     void Exec(const QString& statement, const QVariantList& values = {}) { Insert(statement, values); }
-    int Insert(const QString& statement, const QVariantList& values = {})
-    {
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.prepare(statement)) << query.lastError().text().toStdString();
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        EXPECT_TRUE(query.exec()) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-        return query.lastInsertId().toInt();
-    }
-    QString Text(const QString& statement)
-    {
-        return Column(statement).value(0, "<no row>");
-    }
+    int Insert(const QString& statement, const QVariantList& values = {}) { return file.Exec(statement, values); }
+    QString Text(const QString& statement) { return Column(statement).value(0, "<no row>"); }
     // The first column of every row, NULL as "<null>".
-    QStringList Column(const QString& statement)
-    {
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-        QStringList values;
-        while (query.next())
-            values << (query.value(0).isNull() ? "<null>" : query.value(0).toString());
-        return values;
-    }
+    QStringList Column(const QString& statement) { return file.Column(statement); }
     // Every row of every table.
-    QString Dump()
-    {
-        QString dump;
-        for (const QString& table : Column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-            QSqlQuery query(db);
-            EXPECT_TRUE(query.exec(QString("SELECT * FROM \"%1\"").arg(table)));
-            dump += "[" + table + "]\n";
-            while (query.next()) {
-                QStringList values;
-                for (int i = 0; i < query.record().count(); ++i)
-                    values << (query.value(i).isNull() ? "<null>" : query.value(i).toString());
-                dump += values.join('|') + '\n';
-            }
-        }
-        return dump;
-    }
+    QString Dump() { return file.Dump(); }
 
     int AddEvent(int number)
     {
@@ -115,15 +63,12 @@ public:
         return Column(QString("SELECT LaneNr FROM Lanes WHERE HeatID = %1 ORDER BY ID").arg(heatId));
     }
 
-    QSqlDatabase db;
+    testsupport::TemporaryCompetitionDb file;
+    QSqlDatabase& db = file.db();
     TImportMeet model;
     QStringList log;
     int meetId = 0;
     int sessionId = 0;
-
-private:
-    QTemporaryDir dir_;
-    QString connection_;
 };
 
 TEST(ImportWriter, ASessionWithoutLanesGetsLanesZeroToSeven)

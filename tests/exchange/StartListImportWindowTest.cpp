@@ -8,17 +8,14 @@
 #include "race/LaneUnit.h"
 #include "settings/Settings.h"
 #include "shell/Unit1.h"
-#include "tests/support/ScriptedFileDialogs.h"
-#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/MainWindowRig.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,41 +27,17 @@ namespace {
 // The main window on a fresh competition database (the navigation makes its
 // first meet and session) with the three import windows; each window shown
 // is answered by Answer.
-struct ImportRig {
-    testsupport::ScriptedMessageBox boxes;
-    testsupport::ScriptedFileDialogs dialogs;
-    QTemporaryDir dir;
-    QString database;
-    std::unique_ptr<TForm1> form;
+struct ImportRig : testsupport::MainWindowOnNewFile {
     std::unique_ptr<TWinGrodanImportForm> grodan;
     std::unique_ptr<TGenericEventScheduleImportForm> schedule;
     std::unique_ptr<TGenericScoreboardStartlistImportForm> scoreboard;
-    TSettings settings;
-    std::array<TLane*, 33> lanes{};
     // How the next windows are answered: "Import", or "Cancel".
     bool import = true;
     int offers = 0;
 
     ImportRig()
     {
-        database = dir.filePath("Meet.tdb");
-        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-        settings.NumberOfLanes = 8;
-        settings.CountLanesFrom = 1;
-        form = std::make_unique<TForm1>();
         Form1 = form.get();
-        form->Tools = std::make_unique<TRegTools>();
-        form->CreateDatabase();
-        auto* area = new QWidget(form->centralWidget());
-        for (int lane = 0; lane < 33; ++lane) {
-            lanes[lane] = new TLane(area);
-            lanes[lane]->SetLaneNumber(lane);
-        }
-        form->ConnectNavigation(*form->Database, settings,
-                                [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
-        form->AttachNavigationHandlers(true);
-        EXPECT_TRUE(form->Database->LoadDatabase(database));
         form->Settings.CountLanesFrom = 1;
         form->Settings.PoolLength = 50.0f;
         form->Settings.HyTekExchangeShareName = dir.path();
@@ -101,37 +74,7 @@ struct ImportRig {
         form.reset();
     }
 
-    QString File(const QString& relative, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return path;
-    }
-    // The answer of the sqlite3 program on the database file.
-    QString Sqlite(const QString& statement)
-    {
-        QProcess sqlite;
-        sqlite.start("sqlite3", {database, statement});
-        EXPECT_TRUE(sqlite.waitForFinished(10000));
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-    }
-    QString Dump()
-    {
-        QProcess sqlite;
-        sqlite.start("sqlite3", {database, ".dump"});
-        EXPECT_TRUE(sqlite.waitForFinished(10000));
-        return QString::fromUtf8(sqlite.readAllStandardOutput());
-    }
-    QStringList Items(QComboBox* box)
-    {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        return items;
-    }
+    QString Dump() { return testsupport::sqliteOutput(database, ".dump"); }
 };
 
 QByteArray fixture(const char* name)

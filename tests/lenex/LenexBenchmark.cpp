@@ -10,14 +10,13 @@
 #include "foundations/KeLog.h"
 #include "lenex/LenexImport.h"
 #include "lenex/LenexTables.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
@@ -279,18 +278,9 @@ public:
 
 // A fresh copy of the template database with the import's tables open on it.
 struct ImportTarget {
-    explicit ImportTarget(const QString& folder, KeLog& log)
+    explicit ImportTarget(KeLog& log)
     {
-        const QString path = QDir(folder).filePath(QStringLiteral("Bench%1.tdb").arg(++count));
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Empty.tdb"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        name = QStringLiteral("bench-%1").arg(count);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            db.open();
-            tables.Attach(db);
-        }
+        tables.Attach(file.db());
         tables.Open();
         import = std::make_unique<TLenexImport>(tables, view, [&log](const QString& line) { log.Write(line); });
     }
@@ -298,12 +288,9 @@ struct ImportTarget {
     {
         import.reset();
         tables.Close();
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
     }
 
-    static inline int count = 0;
-    QString name;
+    testsupport::TemporaryCompetitionDb file;
     TLenexTables tables;
     NoView view;
     std::unique_ptr<TLenexImport> import;
@@ -341,7 +328,7 @@ void BM_ImportLenex(benchmark::State& state)
     log.Open(folder.filePath(QStringLiteral("Benchmark.log")));
     {
         // Warm-up: caches, the SQL driver, the file.
-        ImportTarget warmUp(folder.path(), log);
+        ImportTarget warmUp(log);
         warmUp.import->ImportLenex(file);
     }
     QElapsedTimer timer;
@@ -349,7 +336,7 @@ void BM_ImportLenex(benchmark::State& state)
     bool imported = true;
     for (auto _ : state) {
         state.PauseTiming();
-        auto target = std::make_unique<ImportTarget>(folder.path(), log);
+        auto target = std::make_unique<ImportTarget>(log);
         state.ResumeTiming();
         timer.start();
         imported = target->import->ImportLenex(file) && imported;

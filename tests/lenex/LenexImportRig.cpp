@@ -1,11 +1,7 @@
 #include "LenexImportRig.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -18,33 +14,22 @@ void RecordingView::ShowLabel(TLenexLabel label, const QString& text)
 
 LenexImportRig::LenexImportRig()
 {
-    path = dir_.filePath("Competition.tdb");
-    const QString templ = QCoreApplication::applicationDirPath() + "/Empty.tdb";
-    EXPECT_TRUE(QFile::copy(templ, path)) << templ.toStdString();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    connection_ = QUuid::createUuid().toString();
-    db = QSqlDatabase::addDatabase("QSQLITE", connection_);
-    db.setDatabaseName(path);
-    EXPECT_TRUE(db.open());
-    tables.Attach(db);
+    tables.Attach(file.db());
     tables.Open();
 }
 
 LenexImportRig::~LenexImportRig()
 {
     tables.Close();
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connection_);
 }
 
 QString LenexImportRig::File(const QString& name, const QByteArray& bytes)
 {
-    const QString file = dir_.filePath(name);
-    QFile out(file);
+    const QString path = QDir(file.folder()).filePath(name);
+    QFile out(path);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(bytes);
-    return file;
+    return path;
 }
 
 QByteArray LenexImportRig::Fixture(const QString& name)
@@ -54,35 +39,8 @@ QByteArray LenexImportRig::Fixture(const QString& name)
     return in.readAll();
 }
 
-void LenexImportRig::Exec(const QString& statement)
-{
-    QSqlQuery query(db);
-    EXPECT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
-}
-
-QString LenexImportRig::Text(const QString& statement)
-{
-    QSqlQuery query(db);
-    EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    if (!query.next())
-        return "<no row>";
-    return query.value(0).isNull() ? "<null>" : query.value(0).toString();
-}
-
 QString LenexImportRig::Dump()
 {
-    QString dump;
-    for (const char* table : {"Meet", "Sessions", "Event", "AgeGroup", "Heat", "Lanes", "Competitors", "RelayTeam",
-                              "RelaySet", "Records"}) {
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(QString("SELECT * FROM %1 ORDER BY ID").arg(table)));
-        dump += QString("[%1]\n").arg(table);
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values << (query.value(i).isNull() ? "<null>" : query.value(i).toString());
-            dump += values.join('|') + '\n';
-        }
-    }
-    return dump;
+    return file.Dump({"Meet", "Sessions", "Event", "AgeGroup", "Heat", "Lanes", "Competitors", "RelayTeam", "RelaySet",
+                      "Records"});
 }

@@ -2,11 +2,10 @@
 
 #include "lenex/LenexImport.h"
 #include "lenex/LenexTables.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QByteArray>
-#include <QSqlDatabase>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -37,20 +36,16 @@ public:
     static QByteArray Fixture(const QString& name);
 
     // Runs a statement on the rig's connection; fails the test on error.
-    void Exec(const QString& statement);
-    QString Text(const QString& statement);
+    void Exec(const QString& statement) { file.Exec(statement); }
+    // The first field of the first row, NULL as "<null>", "<no row>" without one.
+    QString Text(const QString& statement) { return file.Column(statement).value(0, "<no row>"); }
     int Count(const QString& table) { return Text("SELECT COUNT(*) FROM " + table).toInt(); }
     // Every row of the tables the import writes, as text.
     QString Dump();
 
-    QString path;
-    QSqlDatabase db;
+    testsupport::TemporaryCompetitionDb file;
     TLenexTables tables;
     RecordingView view;
     QStringList log;
     TLenexImport import{tables, view, [this](const QString& line) { log << line; }};
-
-private:
-    QTemporaryDir dir_;
-    QString connection_;
 };

@@ -7,8 +7,7 @@
 #include "race/LaneUnit.h"
 #include "settings/Settings.h"
 #include "shell/Unit1.h"
-#include "tests/support/ScriptedFileDialogs.h"
-#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/MainWindowRig.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,7 +16,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,36 +27,12 @@ namespace {
 
 // The main window on a fresh competition database with its navigation, and
 // the import window, as the start-up makes them.
-struct MenuRig {
-    testsupport::ScriptedMessageBox boxes;
-    testsupport::ScriptedFileDialogs dialogs;
-    QTemporaryDir dir;
-    QString database;
-    std::unique_ptr<TForm1> form;
+struct MenuRig : testsupport::MainWindowOnNewFile {
     std::unique_ptr<TImportLenForm> import;
-    TSettings settings;
-    std::array<TLane*, 33> lanes{};
     QStringList log;
 
     MenuRig()
     {
-        database = dir.filePath("Meet.tdb");
-        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-        settings.NumberOfLanes = 8;
-        settings.CountLanesFrom = 1;
-        form = std::make_unique<TForm1>();
-        form->Tools = std::make_unique<TRegTools>();
-        form->CreateDatabase();
-        auto* area = new QWidget(form->centralWidget());
-        for (int lane = 0; lane < 33; ++lane) {
-            lanes[lane] = new TLane(area);
-            lanes[lane]->SetLaneNumber(lane);
-        }
-        form->ConnectNavigation(*form->Database, settings,
-                                [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
-        form->AttachNavigationHandlers(true);
-        EXPECT_TRUE(form->Database->LoadDatabase(database));
         import = std::make_unique<TImportLenForm>();
         import->FormCreate(import.get(), QString());
         import->Log = [this](const QString& line) { log << line; };
@@ -68,37 +42,12 @@ struct MenuRig {
     {
         ImportLenForm = nullptr;
         import.reset();
-        form.reset();
     }
 
-    QString File(const QString& relative, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return path;
-    }
     static QByteArray Meet(const char* name)
     {
         return QByteArray("<LENEX version=\"3.0\"><MEETS><MEET name=\"") + name
                + "\"><SESSIONS><SESSION number=\"1\"/></SESSIONS></MEET></MEETS></LENEX>";
-    }
-    // The answer of the sqlite3 program on the database file.
-    QString Sqlite(const QString& statement)
-    {
-        QProcess sqlite;
-        sqlite.start("sqlite3", {database, statement});
-        EXPECT_TRUE(sqlite.waitForFinished(10000));
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-    }
-    QStringList Items(QComboBox* box)
-    {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        return items;
     }
 };
 

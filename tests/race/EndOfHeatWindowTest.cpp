@@ -76,7 +76,7 @@ struct StartedHeat {
     }
     static int padTime(int lane, int touch) { return T0 + touch * ms(30000) + lane * ms(100); }
     void console(bool operational) { link->operational = operational; }
-    QStringList sql(const QString& query) { return sqliteRead(file.f.path(), query); }
+    QStringList sql(const QString& query) { return testsupport::sqliteLines(file.f.path(), query); }
     QStringList laneStatuses() { return sql("SELECT LaneNr || '=' || IFNULL(Status, '-') FROM Lanes ORDER BY LaneNr"); }
 };
 

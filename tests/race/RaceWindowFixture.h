@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include "database/CompetitionDatabase.h"
 #include "foundations/TimeValue.h"
@@ -9,7 +9,6 @@
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,7 +26,7 @@ constexpr int ms(int milliseconds) { return milliseconds * 10; }
 
 // One meet file with one heat of one event, lanes 1 to laneCount (at least 2) enabled.
 struct HeatFile {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     int heat = 0;
     int lane1 = 0;
     int lane2 = 0;
@@ -86,18 +85,11 @@ struct Race {
     bool logged(const QString& text) { return log().filter(text).size() > 0; }
 };
 
-// What the sqlite3 program reads from the file.
-inline QStringList sqliteRead(const QString& path, const QString& query)
-{
-    QProcess sqlite;
-    sqlite.start("sqlite3", { path, query });
-    sqlite.waitForFinished(10000);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
+// The times of the file as the sqlite3 program reads them.
 inline QStringList storedRows(const QString& path)
 {
-    return sqliteRead(path, "SELECT LaneID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times ORDER BY ID");
+    return testsupport::sqliteLines(
+        path, "SELECT LaneID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times ORDER BY ID");
 }
 
 inline QString row(int laneId, int relayNr, int time, const char* codes)

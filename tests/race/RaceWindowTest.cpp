@@ -94,7 +94,8 @@ TEST(RaceWindow, StartClearsStatusesAndSwitchesOnALaneLessHeat)
     race.lane(2).SetStatus(LaneStatus::DNS);
     ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
     EXPECT_EQ(race.lane(2).GetStatus(), LaneStatus::None);
-    EXPECT_EQ(sqliteRead(file.f.path(), "SELECT COUNT(*) FROM Lanes WHERE Status IS NOT NULL"), QStringList { "0" });
+    EXPECT_EQ(testsupport::sqliteLines(file.f.path(), "SELECT COUNT(*) FROM Lanes WHERE Status IS NOT NULL"),
+              QStringList { "0" });
 
     for (int lane = 1; lane <= 3; ++lane)
         race.lane(lane).SetLaneEnabled(false);

@@ -1,57 +1,32 @@
-#include "database/SchemaVersions.h"
 #include "foundations/KeTools.h"
 #include "results/CurrentRecords.h"
 #include "results/K7HeatPrintout.h"
-
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Table Records in a database of its own, and the shared query over it.
+// Table Records of a competition database, and the shared query over it.
 class RecordsTable : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        connection_ = QUuid::createUuid().toString();
-        db_ = QSqlDatabase::addDatabase("QSQLITE", connection_);
-        db_.setDatabaseName(":memory:");
-        ASSERT_TRUE(db_.open());
-        ASSERT_TRUE(QSqlQuery(db_).exec(schema::RecordsTableStatement()));
-    }
-    void TearDown() override
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_);
-    }
+    void TearDown() override { EXPECT_EQ(file_.reported(), QStringList()); }
     void add(const QString& list, const QString& type, int time, const QString& stroke = "FREE", int ageMin = -1,
              const QString& lastName = QString())
     {
-        QSqlQuery query(db_);
-        query.prepare("INSERT INTO Records (RecordListName, RecordListType, Tarvelon, Course, Distance, RelayCount, "
-                      "Stroke, Gender, AgeMin, MeetDate, AthleteLastName) VALUES (?, ?, ?, 'LCM', 100, 1, ?, 'M', "
-                      "?, '2019-07-21', ?)");
-        for (const QVariant& value : QVariantList{list, type.isNull() ? QVariant() : QVariant(type), time, stroke,
-                                                  ageMin, lastName})
-            query.addBindValue(value);
-        ASSERT_TRUE(query.exec());
+        file_.Exec("INSERT INTO Records (RecordListName, RecordListType, Tarvelon, Course, Distance, RelayCount, "
+                   "Stroke, Gender, AgeMin, MeetDate, AthleteLastName) VALUES (?, ?, ?, 'LCM', 100, 1, ?, 'M', "
+                   "?, '2019-07-21', ?)",
+                   {list, type.isNull() ? QVariant() : QVariant(type), time, stroke, ageMin, lastName});
+    }
+    TRecordQuery query()
+    {
+        return [this](const QString& sql, const QVariantList& values) { return file_.sql().Query(sql, values); };
     }
     std::array<TRecord, 3> lookUp(const std::array<QString, 3>& lists)
     {
-        const TRecordQuery query = [this](const QString& sql, const QVariantList& values) {
-            QSqlQuery q(db_);
-            EXPECT_TRUE(q.prepare(sql));
-            for (const QVariant& value : values)
-                q.addBindValue(value);
-            EXPECT_TRUE(q.exec());
-            return platform::RowSet::read(q);
-        };
         // The session's course comes in small letters.
-        return LookUpCurrentRecords(query, lists, {"lcm", 100, 1, "FREE", "M"});
+        return LookUpCurrentRecords(query(), lists, {"lcm", 100, 1, "FREE", "M"});
     }
     static QString seconds(int time) { return QString::fromLatin1(KeTools::FormatTime(time, 2, 0, ':', '.', false)); }
     static TRecordLabelTexts label(const std::array<TRecord, 3>& records)
@@ -59,8 +34,7 @@ protected:
         return RecordLabelTexts(records, seconds, "No Record", "There is no record for this event");
     }
 
-    QSqlDatabase db_;
-    QString connection_;
+    testsupport::TemporaryCompetitionDb file_;
 };
 
 TEST_F(RecordsTable, EachListGivesItsFirstMatchingRecordAndTheFastestIsShown)
@@ -106,12 +80,7 @@ TEST_F(RecordsTable, ARecordInALaterSlotIsShownWhenTheFirstHasNone)
     const std::array<TRecord, 3> records = lookUp({"Club", "Pool", "National"});
     EXPECT_EQ(FastestRecordSlot(records), 2);
     EXPECT_EQ(label(records).caption, "National record: 25.50");
-    EXPECT_EQ(RecordListNames([this](const QString& sql, const QVariantList&) {
-                  QSqlQuery q(db_);
-                  q.exec(sql);
-                  return platform::RowSet::read(q);
-              }),
-              QStringList({"National", "Pool"}));
+    EXPECT_EQ(RecordListNames(query()), QStringList({"National", "Pool"}));
 }
 
 TEST(NewRecordMessage, NamesTheLaneAndTheList)

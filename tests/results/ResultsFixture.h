@@ -3,7 +3,7 @@
 #include "results/PrintRun.h"
 #include "settings/Settings.h"
 #include "shell/MainTexts.h"
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
     // Columns of a work table in ID order, one text per row, fields joined by "|".
     QStringList Rows(const QString& table, const QString& columns, const QString& order = "ID");
 
-    NavigationFixtureDb db;
+    testsupport::TemporaryCompetitionDb db;
     TSettings settings;
     TMainTexts texts;
     TRuns runs;

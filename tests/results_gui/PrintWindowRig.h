@@ -2,13 +2,13 @@
 
 #include "database/CompetitionDatabase.h"
 #include "foundations/ShellOpen.h"
-#include "race/LaneUnit.h"
 #include "platform/ReportOutput.h"
 #include "platform/ReportRender.h"
+#include "race/LaneUnit.h"
 #include "results/PrintRun.h"
 #include "shell/Unit1.h"
-#include "tests/support/NavigationFixture.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QTemporaryDir>
 
@@ -62,7 +62,7 @@ struct PrintWindow {
     RecordingOutput output;
     RecordingShell shell;
     QTemporaryDir folder;
-    NavigationFixtureDb fixture;
+    testsupport::TemporaryCompetitionDb fixture;
     std::unique_ptr<TForm1> form;
     int event = 0;
     int heat = 0;

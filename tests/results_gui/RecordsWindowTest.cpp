@@ -11,6 +11,7 @@
 #include "tests/shell/RecordingLibrary.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/RecordingNeighbours.h"
+#include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "timing/HandTimerLink.h"
 
@@ -24,14 +25,6 @@
 namespace {
 
 using namespace racewindow;
-
-class BeepRecorder final : public platform::BeepService {
-public:
-    BeepRecorder() { platform::setBeepService(this); }
-    ~BeepRecorder() override { platform::setBeepService(nullptr); }
-    void beep(platform::BeepKind kind) override { beeps << kind; }
-    QList<platform::BeepKind> beeps;
-};
 
 TRecord record(const char* list, const char* type, int time)
 {
@@ -51,7 +44,7 @@ TEST(RecordsWindow, RecordsReachTheDisplayAndANewRecordIsAnnounced)
 {
     RecordingLibrary recording{QStringLiteral(RECORDING_SKORVID_PATH)};
     ASSERT_TRUE(recording.isLoaded());
-    BeepRecorder beeps;
+    testsupport::ScopedBeepRecorder beeps;
     TForm1 window;
     auto messages = std::make_unique<testsupport::RecordingCurrentMessages>();
     testsupport::RecordingCurrentMessages& shown = *messages;

@@ -1,8 +1,8 @@
-#include "language/LanguageFile.h"
 #include "language/SettingsSections.h"
 #include "platform/FileDialogs.h"
 #include "platform/UpDownEdit.h"
 #include "tests/settings/SettingsDialogFixture.h"
+#include "tests/support/NumberedLanguageFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,15 +16,7 @@ namespace {
 class SettingsLanguage : public SettingsDialogFixture {
 protected:
     // A language file whose every line holds its own number.
-    QString numberedFile(int lines)
-    {
-        QStringList texts;
-        for (int i = 0; i < lines; ++i)
-            texts << QString::number(i);
-        const QString path = dir.filePath(QStringLiteral("numbered%1.lng").arg(lines));
-        language::WriteLanguageFile(path, texts);
-        return path;
-    }
+    QString numberedFile(int lines) { return testsupport::writeNumberedLanguageFile(dir.path(), lines); }
     void reload(TNetworkSettingsForm& network)
     {
         dialog->FormCreate(form->Settings1);

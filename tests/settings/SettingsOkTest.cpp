@@ -2,8 +2,9 @@
 #include "platform/UpDownEdit.h"
 #include "race/LaneUnit.h"
 #include "settings/SettingsApply.h"
-#include "tests/support/NavigationFixture.h"
 #include "tests/settings/SettingsDialogFixture.h"
+#include "tests/support/MainWindowRig.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -32,12 +33,8 @@ protected:
         file.db().close();
 
         form->CreateDatabase();
-        auto* area = new QWidget(form->centralWidget());
-        for (int lane = 0; lane < 33; ++lane) {
-            lanes[static_cast<std::size_t>(lane)] = new TLane(area);
-            lanes[static_cast<std::size_t>(lane)]->SetLaneNumber(lane);
-            form->LanePanels[static_cast<std::size_t>(lane)] = lanes[static_cast<std::size_t>(lane)];
-        }
+        lanes = testsupport::addLanePanels(*form);
+        form->LanePanels = lanes;
         form->ConnectNavigation(*form->Database, form->Settings, [this](int lane) {
             return lane >= 0 && lane < 33 ? lanes[static_cast<std::size_t>(lane)] : nullptr;
         });
@@ -47,7 +44,7 @@ protected:
         ASSERT_EQ(form->LoadedLanesHeatID, heat);
     }
 
-    NavigationFixtureDb file;
+    testsupport::TemporaryCompetitionDb file;
     std::array<TLane*, 33> lanes{};
     int meet = 0, session = 0, event = 0, heat = 0;
 };

@@ -1,11 +1,11 @@
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "foundations/ShellOpen.h"
-#include "language/LanguageFile.h"
 #include "shell/AboutUnit.h"
 #include "shell/HandTimerInfo.h"
 #include "shell/Unit1.h"
 #include "shell/UpdateCheck.h"
+#include "tests/support/NumberedLanguageFile.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QCoreApplication>
@@ -78,15 +78,8 @@ protected:
     }
     void TearDown() override { TRegTools::SetStoreFileName(QString()); }
 
-    QString numberedFile(int lines)
-    {
-        QStringList texts;
-        for (int i = 0; i < lines; ++i)
-            texts << QString::number(i);
-        const QString path = root.filePath(QStringLiteral("numbered%1.lng").arg(lines));
-        language::WriteLanguageFile(path, texts);
-        return path;
-    }
+    // A language file whose every line holds its own number.
+    QString numberedFile(int lines) { return testsupport::writeNumberedLanguageFile(root.path(), lines); }
 
     QTemporaryDir root;
     testsupport::ScriptedMessageBox boxes;

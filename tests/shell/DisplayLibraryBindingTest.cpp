@@ -6,11 +6,11 @@
 #include "shell/DebugUnit.h"
 #include "shell/GlobalSettingsFile.h"
 #include "shell/Unit1.h"
-#include "tests/support/NavigationFixture.h"
 #include "tests/shell/RecordingLibrary.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -196,7 +196,7 @@ TEST_F(DisplayLibraryBinding, TheStartUpBindsDestinationDelaysAndLayoutOrReports
 
 TEST_F(DisplayLibraryBinding, ASecondSendOfTheHeatDuringTheFirstIsDropped)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int meet = f.AddMeet("Open", "NOR", "2026-03-01");
     const int heat = f.AddHeat(f.AddEvent(f.AddSession(meet, 1), 1), 1);
     f.AddLane(heat, 1);
@@ -277,7 +277,7 @@ TEST_F(DisplayLibraryOnTheWire, AHeatReachesTheDisplayInItsLayouts)
     store(kSkorvidPort, display.localPort());
     store(kDisplayMode, 0);
 
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int meet = f.AddMeet("Spring Open", "NOR", "2026-03-01");
     const int event = f.AddEvent(f.AddSession(meet, 1, "Morning"), 7, 100, 4);
     const int heat = f.AddHeat(event, 2);

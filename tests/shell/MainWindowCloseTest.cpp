@@ -4,16 +4,14 @@
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
-#include "tests/support/NavigationFixture.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QPlainTextEdit>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
@@ -61,25 +59,10 @@ protected:
     }
     int stored(const QString& name) { return TRegTools().ReadInteger(kSettingsKey, name, -99); }
 
-    QString integrity()
-    {
-        const QString name = QStringLiteral("integrity");
-        QString result;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(file.path());
-            if (db.open()) {
-                QSqlQuery query(QStringLiteral("PRAGMA integrity_check"), db);
-                if (query.next())
-                    result = query.value(0).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return result;
-    }
+    QString integrity() { return testsupport::valueOnFile(file.path(), "PRAGMA integrity_check").toString(); }
 
     QTemporaryDir folder;
-    NavigationFixtureDb file;
+    testsupport::TemporaryCompetitionDb file;
     testsupport::ScriptedMessageBox boxes;
     testsupport::ScriptedFileDialogs dialogs;
     std::unique_ptr<TDebugForm> debugWindow;

@@ -4,9 +4,9 @@
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
-#include "tests/support/NavigationFixture.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -112,7 +112,7 @@ protected:
 // Two meets; the second has one session with two events, the second event
 // three heats, each with two lanes.
 struct MeetsFile {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     int alpha, beta, alphaSession, betaSession, alphaEvent, betaEvent1, betaEvent2, alphaHeat;
     std::array<int, 3> betaHeats{};
     MeetsFile()
@@ -407,31 +407,6 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
     }
 }
 
-// A message box that fails the first time it is shown (the report of the
-// failed open, from inside the open) and records the rest.
-class FailingOnceMessageBox final : public platform::MessageBoxService {
-public:
-    explicit FailingOnceMessageBox(std::function<void()> fail) : fail_(std::move(fail))
-    {
-        platform::setMessageBoxService(this);
-    }
-    ~FailingOnceMessageBox() override { platform::setMessageBoxService(nullptr); }
-    int show(const QString& text, const QString&, unsigned) override
-    {
-        if (fail_) {
-            const auto fail = std::move(fail_);
-            fail_ = nullptr;
-            fail();
-        }
-        shown << text;
-        return platform::IDOK;
-    }
-    QStringList shown;
-
-private:
-    std::function<void()> fail_;
-};
-
 TEST_F(MainWindowShow, AFailureEscapingTheOpenIsReportedAndTheStartGoesOn)
 {
     const QString broken = folder.filePath("broken.tdb");
@@ -439,13 +414,16 @@ TEST_F(MainWindowShow, AFailureEscapingTheOpenIsReportedAndTheStartGoesOn)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("no database");
     file.close();
+    // The box reporting the failed open, from inside the open, fails itself.
     {
         store(kUsedDatabase, broken);
-        FailingOnceMessageBox failing([] { throw std::runtime_error("no boxes here"); });
+        boxes.expect(platform::IDOK, [] { throw std::runtime_error("no boxes here"); });
+        boxes.expect(platform::IDOK);
         TForm1& window = start();
         const QString text = "Exception occured: Could not open Competition Database:no boxes here";
         EXPECT_EQ(window.ErrorText, text);
-        EXPECT_EQ(failing.shown, QStringList{text});
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        EXPECT_EQ(boxes.shown()[1].text, text);
         EXPECT_TRUE(log().contains(text));
         EXPECT_TRUE(dialogs.shown().empty());
         EXPECT_TRUE(navigationAttached());
@@ -453,13 +431,12 @@ TEST_F(MainWindowShow, AFailureEscapingTheOpenIsReportedAndTheStartGoesOn)
     }
     {
         store(kUsedDatabase, broken);
-        FailingOnceMessageBox failing([] { throw 42; });
+        boxes.expect(platform::IDOK, [] { throw 42; });
         start();
-        EXPECT_TRUE(failing.shown.isEmpty());
+        EXPECT_EQ(boxes.shown().size(), 3u);
         EXPECT_TRUE(log().contains("Error while opening Database"));
         EXPECT_TRUE(navigationAttached());
     }
-    platform::setMessageBoxService(&boxes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/AboutTexts.h"
 #include "shell/SupportArchive.h"
 #include "shell/UpdateCheck.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,17 +133,9 @@ TEST_F(SupportArchiveTest, PacksLogsSettingsAndASoundSnapshotOfTheLiveDatabaseBy
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_TRUE(exported.readAll().contains("\"Timing Com Port\"=dword:00000003"));
 
-    {
-        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
-        copy.setDatabaseName(QDir(unzip->TempDir).filePath("meet*.tdb"));
-        ASSERT_TRUE(copy.open());
-        QSqlQuery q(copy);
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-        EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Times WHERE DayTime = 4711")) && q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+    const QString copy = QDir(unzip->TempDir).filePath("meet*.tdb");
+    EXPECT_EQ(testsupport::valueOnFile(copy, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    EXPECT_EQ(testsupport::valueOnFile(copy, "SELECT COUNT(*) FROM Times WHERE DayTime = 4711").toInt(), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("Start Bugreport: ") + result.archivePath));
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/BeepService.h"
 #include "platform/ClockService.h"
 #include "platform/LocaleService.h"
 
 #include <QDateTime>
+#include <QList>
 
 // Replacements of the program's services for the length of one scope: the
-// operator's separators and the wall clock. Each restores what was in force
-// before when it ends.
+// operator's separators, the wall clock and the beeps. Each restores what was
+// in force before when it ends.
 namespace testsupport {
 
 class ScopedLocale {
@@ -43,6 +45,20 @@ public:
 private:
     platform::FixedClock clock_;
     platform::ClockService* before_;
+};
+
+// Records the program's beeps instead of sounding them; the program is
+// silent again when it ends.
+class ScopedBeepRecorder final : public platform::BeepService {
+public:
+    ScopedBeepRecorder() { platform::setBeepService(this); }
+    ~ScopedBeepRecorder() override { platform::setBeepService(nullptr); }
+    ScopedBeepRecorder(const ScopedBeepRecorder&) = delete;
+    ScopedBeepRecorder& operator=(const ScopedBeepRecorder&) = delete;
+
+    void beep(platform::BeepKind kind) override { beeps << kind; }
+
+    QList<platform::BeepKind> beeps;
 };
 
 } // namespace testsupport

@@ -18,18 +18,20 @@ ScriptedMessageBox::~ScriptedMessageBox()
         ADD_FAILURE() << answers_.size() << " scripted message box answer(s) left unused";
 }
 
-void ScriptedMessageBox::expect(int answer)
+void ScriptedMessageBox::expect(int answer, std::function<void()> whileShown)
 {
-    answers_.push_back(answer);
+    answers_.push_back({answer, std::move(whileShown)});
 }
 
 int ScriptedMessageBox::show(const QString& text, const QString& caption, unsigned flags)
 {
     shown_.push_back({text, caption, flags});
     if (!answers_.empty()) {
-        const int answer = answers_.front();
+        Answer next = std::move(answers_.front());
         answers_.pop_front();
-        return answer;
+        if (next.whileShown)
+            next.whileShown();
+        return next.answer;
     }
     if (!allowAny_)
         ADD_FAILURE() << "unexpected message box: [" << caption.toStdString() << "] " << text.toStdString();

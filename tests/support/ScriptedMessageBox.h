@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 // A message box for tests: each box takes the next scripted answer and is
 // recorded. A box that nobody scripted fails the running test (and answers
@@ -23,8 +24,9 @@ public:
     ScriptedMessageBox();
     ~ScriptedMessageBox() override;
 
-    // Queues the answer of the next box.
-    void expect(int answer);
+    // Queues the answer of the next box; whileShown runs while that box is up,
+    // before it answers.
+    void expect(int answer, std::function<void()> whileShown = {});
     // Lets every box answer with its default button without failing.
     void allowAny(bool allow = true) { allowAny_ = allow; }
 
@@ -35,7 +37,11 @@ public:
     int pendingAnswers() const { return static_cast<int>(answers_.size()); }
 
 private:
-    std::deque<int> answers_;
+    struct Answer {
+        int answer;
+        std::function<void()> whileShown;
+    };
+    std::deque<Answer> answers_;
     std::deque<Shown> shown_;
     bool allowAny_ = false;
 };

@@ -1,3 +1,5 @@
+#include "tests/timing/LinkWindowFixture.h"
+
 #include "foundations/Constants.h"
 #include "foundations/MachineDevices.h"
 #include "foundations/MachineRegistry.h"
@@ -7,8 +9,6 @@
 #include "platform/StatusBar.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
-#include "tests/support/ConsoleSimulator.h"
-#include "tests/support/ScriptedMessageBox.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/KeCom.h"
@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,58 +27,10 @@ static void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-using testsupport::ConsoleSimulator;
-
-// No serial port and no USB device but what a test adds.
-class FakeDevices final : public machine::MachineDevices {
-public:
-    QList<machine::SerialPortDevice> serialPorts() const override { return ports; }
-    int countUsbDevices(quint16 vendorId, quint16 productId) const override
-    {
-        return vendorId == machine::kQuibVendorId && productId == machine::kQuibProductId ? handTimers : 0;
-    }
-    QString serialDriverVersion(const machine::SerialPortDevice&) const override { return QStringLiteral("2.12"); }
-    QString usbDriverVersion(const machine::SerialPortDevice&) const override { return QStringLiteral("2.08"); }
-
-    QList<machine::SerialPortDevice> ports;
-    int handTimers = 0;
-};
-
-class BeepRecorder final : public platform::BeepService {
-public:
-    void beep(platform::BeepKind kind) override { beeps << kind; }
-    QList<platform::BeepKind> beeps;
-};
-
 // The main window's first start-up stage on a settings store of its own,
 // with the console simulator as the only serial device the tests map.
-class ConsoleLink : public ::testing::Test {
+class ConsoleLink : public linkwindow::LinkWindowFixture {
 protected:
-    void SetUp() override
-    {
-        TRegTools::SetStoreFileName(folder.filePath(QStringLiteral("Tarvelon.reg")));
-        machine::setMachineDevices(&devices);
-        platform::setBeepService(&beeps);
-        debugWindow = std::make_unique<TDebugForm>();
-        DebugForm = debugWindow.get();
-        commWindow = std::make_unique<TCommdialog>();
-        Commdialog = commWindow.get();
-    }
-    void TearDown() override
-    {
-        if (form) {
-            form->FormClose(form.get());
-            form->FormDestroy(form.get());
-            form.reset();
-        }
-        Form1 = nullptr;
-        Commdialog = nullptr;
-        DebugForm = nullptr;
-        platform::setBeepService(nullptr);
-        machine::setMachineDevices(nullptr);
-        TRegTools::SetStoreFileName(QString());
-    }
-
     void setPortSetting(int port) { TRegTools().WriteInteger(kSettingsKey, kTimingComPort, port); }
 
     // The first start-up stage, then the console step of the second.
@@ -103,14 +54,6 @@ protected:
         return window;
     }
 
-    QString panel(int index) const { return form->StatusBar1->panelText(index); }
-    QStringList log() const
-    {
-        QStringList lines;
-        for (const QString& line : debugWindow->DebugMemo->toPlainText().split(QLatin1Char('\n')))
-            lines << line.section(QLatin1Char('\t'), 1);
-        return lines;
-    }
     int logCount(const QString& text) const { return static_cast<int>(log().count(text)); }
     bool waitForLog(const QString& prefix, int timeoutMs = 3000)
     {
@@ -121,15 +64,6 @@ protected:
             return false;
         });
     }
-
-    QTemporaryDir folder;
-    FakeDevices devices;
-    BeepRecorder beeps;
-    testsupport::ScriptedMessageBox boxes;
-    ConsoleSimulator console;
-    std::unique_ptr<TDebugForm> debugWindow;
-    std::unique_ptr<TCommdialog> commWindow;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(ConsoleLink, StartOnMappedPortAsksForTheVersion)

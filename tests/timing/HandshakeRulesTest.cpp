@@ -6,7 +6,7 @@
 #include "timing/NoticeRules.h"
 #include "timing/SettingsChain.h"
 
-#include "tests/support/NavigationFixture.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -352,7 +352,7 @@ TEST(SplashStatus, StateWordsAndTheOutgoingFile)
 // operator is, and creates it only where none exists.
 TEST(FirstHeat, FoundInTheCurrentSessionThenMeetThenFile)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int meetA = f.AddMeet("A");
     const int meetB = f.AddMeet("B");
     const int sA1 = f.AddSession(meetA, 1);
@@ -378,7 +378,7 @@ TEST(FirstHeat, FoundInTheCurrentSessionThenMeetThenFile)
 
 TEST(FirstHeat, CreatesEventAndHeatInTheCurrentSession)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int meet = f.AddMeet("A");
     const int session = f.AddSession(meet, 1);
     const int event2 = f.AddEvent(session, 2);
@@ -403,13 +403,13 @@ TEST(FirstHeat, CreatesEventAndHeatInTheCurrentSession)
     EXPECT_FALSE(again.eventCreated);
     EXPECT_TRUE(again.heatCreated);
     // Without a session nothing can be created.
-    NavigationFixtureDb empty;
+    testsupport::TemporaryCompetitionDb empty;
     EXPECT_EQ(FindOrCreateFirstHeat(empty.sql(), 0, 0, "x", "Heat 1").heatId, 0);
 }
 
 TEST(FirstHeat, InvalidatesOnlyThatHeatsValidTimes)
 {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     const int event = f.AddEvent(f.AddSession(f.AddMeet("A"), 1), 1);
     const int heat1 = f.AddHeat(event, 1);
     const int heat2 = f.AddHeat(event, 2);

@@ -1,7 +1,7 @@
 // The console handshake and notices over a pseudo-terminal: the program on
 // one side, the console simulator on the other.
 
-#include "tests/support/NavigationFixture.h"
+#include "tests/timing/LinkWindowFixture.h"
 
 #include "database/CompetitionDatabase.h"
 #include "foundations/Constants.h"
@@ -14,8 +14,7 @@
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
-#include "tests/support/ConsoleSimulator.h"
-#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 #include "timing/ComState.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/KeCom.h"
@@ -32,22 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using testsupport::ConsoleSimulator;
-
-class NoDevices final : public machine::MachineDevices {
-public:
-    QList<machine::SerialPortDevice> serialPorts() const override { return {}; }
-    int countUsbDevices(quint16, quint16) const override { return 0; }
-    QString serialDriverVersion(const machine::SerialPortDevice&) const override { return {}; }
-    QString usbDriverVersion(const machine::SerialPortDevice&) const override { return {}; }
-};
-
-class BeepRecorder final : public platform::BeepService {
-public:
-    void beep(platform::BeepKind kind) override { beeps << kind; }
-    QList<platform::BeepKind> beeps;
-};
 
 class KeepAwakeRecorder final : public platform::KeepAwakeService {
 public:
@@ -67,7 +50,7 @@ private:
 
 // One meet, one session, event 1 (100 m) with heat 1 and two lanes.
 struct MeetFile {
-    NavigationFixtureDb f;
+    testsupport::TemporaryCompetitionDb f;
     int session = 0;
     int event = 0;
     int heat = 0;
@@ -85,18 +68,12 @@ struct MeetFile {
 
 // The main window's first start-up stage on a settings store of its own,
 // its database opened, and "Timing Com Port" 1 mapped to the simulator.
-class Handshake : public ::testing::Test {
+class Handshake : public linkwindow::LinkWindowFixture {
 protected:
     void SetUp() override
     {
-        TRegTools::SetStoreFileName(folder.filePath(QStringLiteral("Tarvelon.reg")));
-        machine::setMachineDevices(&devices);
-        platform::setBeepService(&beeps);
         platform::setKeepAwakeService(&keepAwake);
-        debugWindow = std::make_unique<TDebugForm>();
-        DebugForm = debugWindow.get();
-        commWindow = std::make_unique<TCommdialog>();
-        Commdialog = commWindow.get();
+        LinkWindowFixture::SetUp();
         messagesWindow = std::make_unique<TShowMessageNBForm>();
         ShowMessageNBForm = messagesWindow.get();
         TRegTools reg;
@@ -105,20 +82,10 @@ protected:
     }
     void TearDown() override
     {
-        if (form) {
-            form->FormClose(form.get());
-            form->FormDestroy(form.get());
-            form.reset();
-        }
-        Form1 = nullptr;
-        Commdialog = nullptr;
-        DebugForm = nullptr;
+        LinkWindowFixture::TearDown();
         ShowMessageNBForm = nullptr;
         SyncForm = nullptr;
         platform::setKeepAwakeService(nullptr);
-        platform::setBeepService(nullptr);
-        machine::setMachineDevices(nullptr);
-        TRegTools::SetStoreFileName(QString());
     }
 
     // The first stage, the database (when given), then the port: the handshake begins.
@@ -160,30 +127,14 @@ protected:
         console.setEcho(true);
     }
 
-    QStringList log() const
-    {
-        QStringList lines;
-        for (const QString& line : debugWindow->DebugMemo->toPlainText().split(QLatin1Char('\n')))
-            lines << line.section(QLatin1Char('\t'), 1);
-        return lines;
-    }
     bool logged(const QString& text) const { return log().contains(text); }
     bool waitForLog(const QString& text, int timeoutMs = 3000)
     {
         return platform::waitPumping(timeoutMs, [&] { return logged(text); });
     }
-    QString panel(int index) const { return form->StatusBar1->panelText(index); }
 
-    QTemporaryDir folder;
-    NoDevices devices;
-    BeepRecorder beeps;
     KeepAwakeRecorder keepAwake;
-    testsupport::ScriptedMessageBox boxes;
-    ConsoleSimulator console;
-    std::unique_ptr<TDebugForm> debugWindow;
-    std::unique_ptr<TCommdialog> commWindow;
     std::unique_ptr<TShowMessageNBForm> messagesWindow;
-    std::unique_ptr<TForm1> form;
     QList<int> states;
 };
 
