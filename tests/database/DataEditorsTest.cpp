@@ -50,14 +50,14 @@ void screenshot(QWidget* form)
 }
 
 // The editors' view of the main window, on a fixture database.
-struct Rig {
+struct DataEditorRig {
     testsupport::ScopedLocale locale { QLatin1Char(':'), QLatin1Char('.') };
     testsupport::ScriptedMessageBox boxes;
     testsupport::TemporaryCompetitionDb f;
     testsupport::RecordingEditorHost host;
     QStringList& log = host.log;
 
-    Rig()
+    DataEditorRig()
     {
         host.connectionName = f.db().connectionName();
         host.sql = &f.sql();
@@ -83,7 +83,7 @@ struct TimesCall {
 
 // A heat with a valid internal start at 10:00:00 on lane 1 and touches 1-3
 // of lane 3, the editor open on lane 3 with a recording receiver.
-struct TimesRig : Rig {
+struct TimesRig : DataEditorRig {
     int heat = 0, lane1 = 0, lane3 = 0, start = 0;
     int touch[4] {};
     TEditTimes editor;
@@ -234,7 +234,7 @@ TEST(TimesEditor, NewTimeIsStoredAtTheClockAndShownDespiteTheValidFilter)
 
 // --- competitor editor -------------------------------------------------------------------
 
-struct CompetitorRig : Rig {
+struct CompetitorRig : DataEditorRig {
     TEditCompetitors editor;
     int kari = 0;
 
@@ -369,7 +369,7 @@ TEST(RelayTeamEditor, MembersFollowTheHighestExistingPositionAndNewTeamsArePoste
 
 TEST(RecordListEditor, ChoicesAreListItemsOnlyAndCtrlDeleteAsksFirst)
 {
-    Rig rig;
+    DataEditorRig rig;
     TEditRecordListsForm editor;
     editor.FormCreate(&editor);
     for (QComboBox* box : { editor.RecordType0CB, editor.RecordType1CB, editor.RecordType2CB })

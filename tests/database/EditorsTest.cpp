@@ -61,7 +61,7 @@ Control* child(QWidget* form, const char* name)
 
 // The main window on a fixture database, with the lane panels, navigation and
 // the editors as the start-up makes them, and the debug window's log.
-struct Rig {
+struct EditorRig {
     QTemporaryDir dir;
     testsupport::ScriptedMessageBox boxes;
     testsupport::TemporaryCompetitionDb f;
@@ -79,7 +79,7 @@ struct Rig {
     // In front of the window's own host, counting the warning sounds.
     std::unique_ptr<testsupport::RecordingEditorHost> host;
 
-    Rig()
+    EditorRig()
     {
         TRegTools::SetStoreFileName(dir.filePath("Tarvelon.reg"));
         settings.NumberOfLanes = 4;
@@ -97,7 +97,7 @@ struct Rig {
                                 [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
         host = std::make_unique<testsupport::RecordingEditorHost>(&EditorHost());
     }
-    ~Rig()
+    ~EditorRig()
     {
         host.reset();
         EditMeet = nullptr;
@@ -211,7 +211,7 @@ TEST(FieldText, TypedTextsBecomeValuesOrAreRefused)
 
 TEST(MeetEditor, EnterStoresTheTypedNameAndTheWindowFollows)
 {
-    Rig rig;
+    EditorRig rig;
     const int alpha = rig.f.AddMeet("Alpha", "NOR", "2024-05-03");
     rig.f.AddHeat(rig.f.AddEvent(rig.f.AddSession(alpha, 1), 1), 1);
     rig.f.AddMeet("Beta", "SWE", "2024-06-01");
@@ -243,7 +243,7 @@ TEST(MeetEditor, EnterStoresTheTypedNameAndTheWindowFollows)
 
 TEST(MeetEditor, ARefusedPostKeepsTheDialogOpenInEditState)
 {
-    Rig rig;
+    EditorRig rig;
     const int alpha = rig.f.AddMeet("Alpha");
     rig.f.Exec("CREATE TRIGGER NoRename BEFORE UPDATE ON Meet BEGIN SELECT RAISE(ABORT, 'meet is locked'); END");
     rig.Open();
@@ -269,7 +269,7 @@ TEST(MeetEditor, ARefusedPostKeepsTheDialogOpenInEditState)
 
 TEST(SessionEditor, ChosenCourseIsStoredAndReloadsTheHeatOnlyWhenItChanged)
 {
-    Rig rig;
+    EditorRig rig;
     const int meet = rig.f.AddMeet("Alpha");
     const int s1 = rig.f.AddSession(meet, 1, "Morning", "LCM");
     const int h1 = rig.f.AddHeat(rig.f.AddEvent(s1, 1), 1);
@@ -312,7 +312,7 @@ TEST(SessionEditor, ChosenCourseIsStoredAndReloadsTheHeatOnlyWhenItChanged)
 
 TEST(SessionEditor, RunningSessionKeepsItsCourseAndNoRowsComeOrGo)
 {
-    Rig rig;
+    EditorRig rig;
     const int meet = rig.f.AddMeet("Alpha");
     rig.f.AddHeat(rig.f.AddEvent(rig.f.AddSession(meet, 1, "Morning"), 1), 1);
     rig.f.AddHeat(rig.f.AddEvent(rig.f.AddSession(meet, 2, "Evening"), 1), 1);
@@ -344,7 +344,7 @@ TEST(SessionEditor, RunningSessionKeepsItsCourseAndNoRowsComeOrGo)
 
 TEST(EventEditor, NameOverallDistanceAndTheDistanceLimit)
 {
-    Rig rig;
+    EditorRig rig;
     const int session = rig.f.AddSession(rig.f.AddMeet("Alpha"), 1);
     const int eventId = rig.f.AddEvent(session, 1, 50, 1, "50m breaststroke all", "A", "BREAST");
     rig.f.AddHeat(eventId, 1);
@@ -374,7 +374,7 @@ TEST(EventEditor, NameOverallDistanceAndTheDistanceLimit)
 
 TEST(EventEditor, InsertAppendsTheNextEventWithTheHeatsAskedFor)
 {
-    Rig rig;
+    EditorRig rig;
     const int session = rig.f.AddSession(rig.f.AddMeet("Alpha"), 1);
     const int e12 = rig.f.AddEvent(session, 12, 200, 1, "200m backstroke all", "A", "BACK");
     rig.f.AddHeat(e12, 1);
@@ -405,7 +405,7 @@ TEST(EventEditor, InsertAppendsTheNextEventWithTheHeatsAskedFor)
 
 TEST(HeatEditor, MoreHeatsFollowTheHighestNumberAndEscAddsNone)
 {
-    Rig rig;
+    EditorRig rig;
     const int eventId = rig.f.AddEvent(rig.f.AddSession(rig.f.AddMeet("Alpha"), 1), 1);
     rig.f.AddHeat(eventId, 1);
     rig.f.AddHeat(eventId, 2);
@@ -447,7 +447,7 @@ TEST(HeatEditor, MoreHeatsFollowTheHighestNumberAndEscAddsNone)
 
 TEST(Editors, DeleteHidesForTheLastRowAndAdvancedFieldsFollowTheSetting)
 {
-    Rig rig;
+    EditorRig rig;
     const int eventId = rig.f.AddEvent(rig.f.AddSession(rig.f.AddMeet("Alpha"), 1), 1);
     rig.f.AddHeat(eventId, 1);
     rig.f.Exec("INSERT INTO AgeGroup (EventID, AgeGroupName) VALUES (?, 'Open')", {eventId});
@@ -516,7 +516,7 @@ TEST(EditorSections, NumberedLinesLoadTheSixBlocksAndAShortFileLeavesTheRest)
     EXPECT_EQ(event.StrokeCB->count(), 10);
 
     // The editors' own creation with a file of 1247 lines.
-    Rig rig;
+    EditorRig rig;
     const QString shortFile = numbered(1247);
     rig.form->LanguageFileName = shortFile;
     rig.boxes.expect(platform::IDOK);

@@ -31,9 +31,9 @@
 namespace {
 
 // The main window with 33 lane panels, the competition database and the
-// navigation, as the start-up puts them together. A second Rig on the same
+// navigation, as the start-up puts them together. A second NavigationWindowRig on the same
 // file is the next program start.
-struct Rig {
+struct NavigationWindowRig {
     testsupport::ScriptedMessageBox boxes;  // an unexpected message box fails the test
     std::unique_ptr<TForm1> form;
     CompetitionDatabase* database = nullptr;
@@ -41,7 +41,7 @@ struct Rig {
     std::array<TLane*, 33> lanes {};
     testsupport::InstalledNeighbours fakes;
 
-    explicit Rig(int numberOfLanes = 8)
+    explicit NavigationWindowRig(int numberOfLanes = 8)
     {
         settings.NumberOfLanes = numberOfLanes;
         settings.CountLanesFrom = 1;
@@ -61,7 +61,7 @@ struct Rig {
         form->ConnectNavigation(*database, settings, [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
         form->AttachNavigationHandlers(true);
     }
-    ~Rig() { form.reset(); }
+    ~NavigationWindowRig() { form.reset(); }
 
     std::vector<TNavLevel> EditedLevels() const
     {
@@ -96,7 +96,7 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
 {
     TwoMeetsFile file;
     {
-        Rig rig;
+        NavigationWindowRig rig;
         ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
         TForm1& form = *rig.form;
         EXPECT_EQ(form.MeetComboBox->count(), 2);
@@ -146,7 +146,7 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
     }
     // The next start returns to the heat chosen last and loads it once
     QTemporaryDir logDir;
-    Rig again;
+    NavigationWindowRig again;
     ASSERT_TRUE(again.form->DebugLogFile.Open(logDir.filePath("start.log")));
     again.form->AttachNavigationHandlers(false);
     ASSERT_TRUE(again.database->LoadDatabase(file.f.path()));
@@ -170,7 +170,7 @@ TEST(NavigationWindow, MovingToAnEmptyMeetLandsOnItsDefaultsWithoutAWarning)
     testsupport::TwoMeetsData data(f);
     const int empty = f.AddMeet("Charlie", "SWE", "2026-03-01");
     f.db().close();
-    Rig rig;  // an unexpected message box fails the test
+    NavigationWindowRig rig;  // an unexpected message box fails the test
     ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
     ASSERT_EQ(rig.form->MeetComboBox->count(), 3);
     const int position = rig.form->MeetComboBox->findText("Charlie SWE");
@@ -193,7 +193,7 @@ TEST(NavigationWindow, AddedEventAndHeatTakeUpOnlyTheNewRows)
 {
     TwoMeetsFile file;
     QTemporaryDir logDir;
-    Rig rig;
+    NavigationWindowRig rig;
     ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
     rig.Pick(rig.form->EventComboBox, 1);
     rig.Pick(rig.form->HeatComboBox, 1);
@@ -229,7 +229,7 @@ TEST(NavigationWindow, AddedEventAndHeatTakeUpOnlyTheNewRows)
 // A right click opens a level's popup menu from its buttons and labels as from its combo box.
 TEST(NavigationWindow, LevelPopupsOpenFromTheirButtonsAndLabels)
 {
-    Rig rig;
+    NavigationWindowRig rig;
     TForm1& form = *rig.form;
     const std::pair<QWidget*, QMenu*> places[] = {
         { form.MeetComboBox, form.MeetPopup }, { form.PMeetButton, form.MeetPopup }, { form.NMeetButton, form.MeetPopup },
@@ -252,7 +252,7 @@ TEST(NavigationWindow, NewDatabaseGetsADefaultMeetDownToTheLanes)
     QTemporaryDir dir;
     const QString path = dir.filePath("new.tdb");
     ASSERT_TRUE(testsupport::copyCompetitionTemplate(path));
-    Rig rig;
+    NavigationWindowRig rig;
     ASSERT_TRUE(rig.database->LoadDatabase(path));
     EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "No meet name ");
     EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "1. Unnamed session");
@@ -272,7 +272,7 @@ TEST(NavigationWindow, NewDatabaseGetsADefaultMeetDownToTheLanes)
 TEST(NavigationWindow, AddedMeetComesWithItsLevelsAndTheEditor)
 {
     TwoMeetsFile file;
-    Rig rig;
+    NavigationWindowRig rig;
     ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
     rig.form->AddMeetingPopup->trigger();
     EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "No meet name ");
@@ -328,7 +328,7 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     f.AddLane(relayHeat, 3, true, QVariant(), team);
     f.db().close();
 
-    Rig rig(4);
+    NavigationWindowRig rig(4);
     TForm1& form = *rig.form;
     // Stands in for race control's lane refresh: the panels show the touch
     // count and the total, lap and manual times the run store holds.
@@ -418,7 +418,7 @@ TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
     f.AddTime(lane, 1, 300000, "T");
     f.db().close();
 
-    Rig rig(2);
+    NavigationWindowRig rig(2);
     rig.form->ComState = TComState::Operational;
     rig.form->ControllerState = TControllerState::RaceStopped;
     rig.fakes.console->operational = true;
@@ -440,7 +440,7 @@ TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
 TEST(NavigationWindow, NewStartKeepsTheInWaterStartTouch)
 {
     TwoMeetsFile file;
-    Rig rig;
+    NavigationWindowRig rig;
     ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
     TForm1& form = *rig.form;
     const auto resetWith = [&form] {

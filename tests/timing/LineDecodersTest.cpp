@@ -25,13 +25,13 @@ QList<QByteArray> decodeLines(const std::vector<QByteArray>& chunks)
     return lines;
 }
 
-struct LineCase {
+struct DecoderCase {
     const char* name;
     std::vector<QByteArray> chunks;
     QList<QByteArray> expected;
 };
 
-class StringLines : public ::testing::TestWithParam<LineCase> {};
+class StringLines : public ::testing::TestWithParam<DecoderCase> {};
 
 TEST_P(StringLines, DeliversOnlyWellFormedLines)
 {
@@ -44,20 +44,20 @@ const QByteArray k34(34, 'A');
 INSTANTIATE_TEST_SUITE_P(
     Table, StringLines,
     ::testing::Values(
-        LineCase{"SplitOverThreeChunks", {"NS", "F?", "\r"}, {"NSF?\r"}},
-        LineCase{"TwoLinesInOneChunk", {"SSTR\rSSTS\r"}, {"SSTR\r", "SSTS\r"}},
-        LineCase{"ShortestLineTwoCharacters", {"AB\r"}, {"AB\r"}},
-        LineCase{"ThirtyFourBytesDelivered", {k33 + '\r'}, {k33 + '\r'}},
+        DecoderCase{"SplitOverThreeChunks", {"NS", "F?", "\r"}, {"NSF?\r"}},
+        DecoderCase{"TwoLinesInOneChunk", {"SSTR\rSSTS\r"}, {"SSTR\r", "SSTS\r"}},
+        DecoderCase{"ShortestLineTwoCharacters", {"AB\r"}, {"AB\r"}},
+        DecoderCase{"ThirtyFourBytesDelivered", {k33 + '\r'}, {k33 + '\r'}},
         // The 35th byte drops the line; counting starts again after it.
-        LineCase{"ThirtyFiveBytesDropped", {k34 + "\rAB\r"}, {"AB\r"}},
-        LineCase{"LineFeedDropsTheLine", {"NS\nSF?\r"}, {"SF?\r"}},
-        LineCase{"HighByteDropsTheLine", {QByteArray("NS\x80X") + "F?\r"}, {"XF?\r"}},
-        LineCase{"ByteAboveZDropsTheLine", {"NS{F?\r"}, {"F?\r"}},
+        DecoderCase{"ThirtyFiveBytesDropped", {k34 + "\rAB\r"}, {"AB\r"}},
+        DecoderCase{"LineFeedDropsTheLine", {"NS\nSF?\r"}, {"SF?\r"}},
+        DecoderCase{"HighByteDropsTheLine", {QByteArray("NS\x80X") + "F?\r"}, {"XF?\r"}},
+        DecoderCase{"ByteAboveZDropsTheLine", {"NS{F?\r"}, {"F?\r"}},
         // A CR after fewer than 3 bytes throws the fragment away instead of
         // keeping it in front of the next line.
-        LineCase{"FragmentsBeforeCrAreDropped", {"A\rB\rC\r"}, {}},
-        LineCase{"FragmentDoesNotGlueToNextLine", {"X\r", "NSF?\r"}, {"NSF?\r"}},
-        LineCase{"CrLfFromAForeignDevice", {"NSF?\r\nSSTR\r\n"}, {"NSF?\r", "SSTR\r"}}),
+        DecoderCase{"FragmentsBeforeCrAreDropped", {"A\rB\rC\r"}, {}},
+        DecoderCase{"FragmentDoesNotGlueToNextLine", {"X\r", "NSF?\r"}, {"NSF?\r"}},
+        DecoderCase{"CrLfFromAForeignDevice", {"NSF?\r\nSSTR\r\n"}, {"NSF?\r", "SSTR\r"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LumarLines, AddressedLineWithRank)
