@@ -5,6 +5,7 @@
 #include "foundations/RegTools.h"
 #include "language/FormLanguage.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WidgetHint.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,22 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Names a data control, gives it its hint and binds it to a field of the table.
+template <typename Control>
+Control* bindDataControl(Control* control, platform::DataSet* table, const QString& name, const QString& field,
+                         const QString& hint)
+{
+    control->setObjectName(name);
+    control->setDataSet(table);
+    control->setDataField(field);
+    platform::setHint(control, hint);
+    return control;
+}
+
+} // namespace
 
 TDataEditor::TDataEditor(const QString& name, const QString& caption, QWidget* parent)
     : QDialog(parent)
@@ -165,31 +182,18 @@ QLabel* TDataEditor::label(const QString& name, const QString& caption, const QS
 {
     auto* control = new QLabel(caption, this);
     control->setObjectName(name);
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
+    platform::setHint(control, hint);
     return control;
 }
 
 platform::TDBEdit* TDataEditor::edit(const QString& name, const QString& field, const QString& hint)
 {
-    auto* control = new platform::TDBEdit(this);
-    control->setObjectName(name);
-    control->setDataSet(&ADOTable1);
-    control->setDataField(field);
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
-    return control;
+    return bindDataControl(new platform::TDBEdit(this), &ADOTable1, name, field, hint);
 }
 
 platform::TDBText* TDataEditor::text(const QString& name, const QString& field, const QString& hint)
 {
-    auto* control = new platform::TDBText(this);
-    control->setObjectName(name);
-    control->setDataSet(&ADOTable1);
-    control->setDataField(field);
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
-    return control;
+    return bindDataControl(new platform::TDBText(this), &ADOTable1, name, field, hint);
 }
 
 QComboBox* TDataEditor::list(const QString& name, const QStringList& items, const QString& hint)
@@ -198,8 +202,7 @@ QComboBox* TDataEditor::list(const QString& name, const QStringList& items, cons
     control->setObjectName(name);
     control->addItems(items);
     control->setCurrentIndex(-1);
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
+    platform::setHint(control, hint);
     return control;
 }
 
