@@ -1,5 +1,6 @@
 #include "database/DataEditorFrame.h"
 
+#include "database/FormKeyPreview.h"
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"
@@ -99,7 +100,7 @@ void TDataEditor::FormCreate(QObject* Sender)
         table->onDeleteError = handler;
     }
     CreateExtras();
-    watchKeys();
+    PreviewControlKeys(this);
 }
 
 void TDataEditor::DatabaseError(platform::DataSet& DataSet, const EDatabaseError& E)
@@ -237,23 +238,11 @@ void TDataEditor::finishLayout(QLayout* fields)
 
 // --- keys ------------------------------------------------------------------------------
 
-void TDataEditor::watchKeys()
-{
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
-}
-
 bool TDataEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        // An open drop-down list handles its own keys: Esc and Enter only close it.
-        if (widget && widget->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (FormShortCut(key->key(), key->modifiers()))
-                return true;
-        }
-    }
+    const QKeyEvent* key = KeyPressedInForm(this, watched, event);
+    if (key && FormShortCut(key->key(), key->modifiers()))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
