@@ -34,9 +34,10 @@ endfunction()
 #
 # A Google Benchmark program on the widget-free core, built with the tests and
 # run by scripts/bench (every bench_* program of the build folder), never by CTest.
+# Its main is the shared one of tests/support.
 function(tarvelon_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/CoreBenchmarkMain.cpp)
   target_link_libraries(${name} PRIVATE tarvelon_core ${ARG_LIBS} benchmark::benchmark)
 endfunction()

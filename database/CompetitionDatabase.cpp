@@ -1,5 +1,6 @@
 #include "database/CompetitionDatabase.h"
 
+#include "database/MeetLevelLinks.h"
 #include "database/SchemaVersions.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
@@ -235,11 +236,12 @@ CompetitionDatabase::CompetitionDatabase(TRegTools& settings, const TMainTexts& 
         table->onPostError = logError;
         table->onDeleteError = logError;
     }
-    SessionADOTable.setMaster(&MeetADOTable, QStringLiteral("ID"), QStringLiteral("MeetID"));
-    EventADOTable.setMaster(&SessionADOTable, QStringLiteral("ID"), QStringLiteral("SessionID"));
-    HeatADOTable.setMaster(&EventADOTable, QStringLiteral("ID"), QStringLiteral("EventID"));
+    LinkMeetLevels({.meet = MeetADOTable,
+                    .sessions = SessionADOTable,
+                    .events = EventADOTable,
+                    .heats = HeatADOTable,
+                    .lanes = LanesADOTable});
     AgeGroupADOTable.setMaster(&EventADOTable, QStringLiteral("ID"), QStringLiteral("EventID"));
-    LanesADOTable.setMaster(&HeatADOTable, QStringLiteral("ID"), QStringLiteral("HeatID"));
     TimesADOTable.setMaster(&LanesADOTable, QStringLiteral("ID"), QStringLiteral("LaneID"));
 
     MeetDataSource.setDataSet(&MeetADOTable);

@@ -1,10 +1,12 @@
 #include "database/DataEditorFrame.h"
 
+#include "database/FormKeyPreview.h"
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"
 #include "language/FormLanguage.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WidgetHint.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +16,22 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Names a data control, gives it its hint and binds it to a field of the table.
+template <typename Control>
+Control* bindDataControl(Control* control, platform::DataSet* table, const QString& name, const QString& field,
+                         const QString& hint)
+{
+    control->setObjectName(name);
+    control->setDataSet(table);
+    control->setDataField(field);
+    platform::setHint(control, hint);
+    return control;
+}
+
+} // namespace
 
 TDataEditor::TDataEditor(const QString& name, const QString& caption, QWidget* parent)
     : QDialog(parent)
@@ -82,7 +100,7 @@ void TDataEditor::FormCreate(QObject* Sender)
         table->onDeleteError = handler;
     }
     CreateExtras();
-    watchKeys();
+    PreviewControlKeys(this);
 }
 
 void TDataEditor::DatabaseError(platform::DataSet& DataSet, const EDatabaseError& E)
@@ -165,31 +183,18 @@ QLabel* TDataEditor::label(const QString& name, const QString& caption, const QS
 {
     auto* control = new QLabel(caption, this);
     control->setObjectName(name);
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
+    platform::setHint(control, hint);
     return control;
 }
 
 platform::TDBEdit* TDataEditor::edit(const QString& name, const QString& field, const QString& hint)
 {
-    auto* control = new platform::TDBEdit(this);
-    control->setObjectName(name);
-    control->setDataSet(&ADOTable1);
-    control->setDataField(field);
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
-    return control;
+    return bindDataControl(new platform::TDBEdit(this), &ADOTable1, name, field, hint);
 }
 
 platform::TDBText* TDataEditor::text(const QString& name, const QString& field, const QString& hint)
 {
-    auto* control = new platform::TDBText(this);
-    control->setObjectName(name);
-    control->setDataSet(&ADOTable1);
-    control->setDataField(field);
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
-    return control;
+    return bindDataControl(new platform::TDBText(this), &ADOTable1, name, field, hint);
 }
 
 QComboBox* TDataEditor::list(const QString& name, const QStringList& items, const QString& hint)
@@ -198,8 +203,7 @@ QComboBox* TDataEditor::list(const QString& name, const QStringList& items, cons
     control->setObjectName(name);
     control->addItems(items);
     control->setCurrentIndex(-1);
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
+    platform::setHint(control, hint);
     return control;
 }
 
@@ -234,23 +238,11 @@ void TDataEditor::finishLayout(QLayout* fields)
 
 // --- keys ------------------------------------------------------------------------------
 
-void TDataEditor::watchKeys()
-{
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
-}
-
 bool TDataEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        // An open drop-down list handles its own keys: Esc and Enter only close it.
-        if (widget && widget->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (FormShortCut(key->key(), key->modifiers()))
-                return true;
-        }
-    }
+    const QKeyEvent* key = KeyPressedInForm(this, watched, event);
+    if (key && FormShortCut(key->key(), key->modifiers()))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -90,8 +90,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void watchKeys();
-
     QList<platform::DataSet*> tables_;
     QList<QWidget*> advanced_;
 };

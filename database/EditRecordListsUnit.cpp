@@ -1,6 +1,7 @@
 #include "database/EditRecordListsUnit.h"
 
 #include "database/DataEditorFrame.h"
+#include "database/FormKeyPreview.h"
 #include "foundations/KeTools.h"
 #include "language/EditorSections.h"
 #include "language/FormLanguage.h"
@@ -86,8 +87,7 @@ void TEditRecordListsForm::FormCreate(QObject* Sender)
     TEditorHost& host = EditorHost();
     language::LoadFormLanguage(this, {}, host.LanguageFileName(),
                                language::EditRecordListsFormSection());
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    PreviewControlKeys(this);
 }
 
 QComboBox* TEditRecordListsForm::RecordTypeCB(int n) const
@@ -172,16 +172,12 @@ bool TEditRecordListsForm::EditRecordsDBGridKeyDown(int key, Qt::KeyboardModifie
 
 bool TEditRecordListsForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (FormShortCut(key->key(), key->modifiers()))
-                return true;
-            if ((widget == EditRecordsDBGrid || widget->parent() == EditRecordsDBGrid)
-                && EditRecordsDBGridKeyDown(key->key(), key->modifiers()))
-                return true;
-        }
+    if (const QKeyEvent* key = KeyPressedInForm(this, watched, event)) {
+        if (FormShortCut(key->key(), key->modifiers()))
+            return true;
+        if ((watched == EditRecordsDBGrid || watched->parent() == EditRecordsDBGrid)
+            && EditRecordsDBGridKeyDown(key->key(), key->modifiers()))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "database/EditTimesUnit.h"
 
 #include "database/DataEditorFrame.h"
+#include "database/FormKeyPreview.h"
 #include "foundations/KeTools.h"
 #include "language/EditorSections.h"
 #include "language/FormLanguage.h"
@@ -315,8 +316,7 @@ void TEditTimes::FormCreate(QObject* Sender)
         TimeToME->setText(minutesText(15));
     }
     FitComboDropDowns(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    PreviewControlKeys(this);
 }
 
 // --- lane and precision -----------------------------------------------------------
@@ -544,16 +544,12 @@ bool TEditTimes::FormShortCut(int key, Qt::KeyboardModifiers)
 
 bool TEditTimes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (FormShortCut(key->key(), key->modifiers()))
-                return true;
-            if (watched == TimeME && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-                UpdateBClick();
-                return true;
-            }
+    if (const QKeyEvent* key = KeyPressedInForm(this, watched, event)) {
+        if (FormShortCut(key->key(), key->modifiers()))
+            return true;
+        if (watched == TimeME && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            UpdateBClick();
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "exchange/StartListParsers.h"
 #include "foundations/KeTools.h"
 #include "language/LanguageLoaders.h"
+#include "platform/WidgetHint.h"
 #include "shell/Unit1.h"
 
 #include <QPlainTextEdit>
@@ -15,10 +16,10 @@ TGenericEventScheduleImportForm::TGenericEventScheduleImportForm(QWidget* parent
     : TTextImportDialog(parent, QStringLiteral("GenericEventScheduleImportForm"))
 {
     setWindowTitle(QStringLiteral("Generic Event Schedule import"));
-    SetHint(this, QStringLiteral("Hy-Tek Generic Event Schedule import"));
-    SetHint(ImportFile, QStringLiteral("event schedule to import"));
-    SetHint(CancelB, QStringLiteral("Abort import"));
-    SetHint(OKB, QStringLiteral("Import this event schedule"));
+    platform::setHint(this, QStringLiteral("Hy-Tek Generic Event Schedule import"));
+    platform::setHint(ImportFile, QStringLiteral("event schedule to import"));
+    platform::setHint(CancelB, QStringLiteral("Abort import"));
+    platform::setHint(OKB, QStringLiteral("Import this event schedule"));
     resize(635, 346);
 }
 

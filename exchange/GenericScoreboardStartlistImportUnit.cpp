@@ -4,6 +4,7 @@
 #include "exchange/StartListParsers.h"
 #include "foundations/KeTools.h"
 #include "language/LanguageLoaders.h"
+#include "platform/WidgetHint.h"
 #include "shell/Unit1.h"
 
 #include <QPlainTextEdit>
@@ -15,10 +16,10 @@ TGenericScoreboardStartlistImportForm::TGenericScoreboardStartlistImportForm(QWi
     : TTextImportDialog(parent, QStringLiteral("GenericScoreboardStartlistImportForm"))
 {
     setWindowTitle(QStringLiteral("Generic Scoreboard start list import"));
-    SetHint(this, QStringLiteral("Hy-Tek Generic Scoreboard start list import"));
-    SetHint(ImportFile, QStringLiteral("start list to import"));
-    SetHint(CancelB, QStringLiteral("Abort import"));
-    SetHint(OKB, QStringLiteral("Import this start list"));
+    platform::setHint(this, QStringLiteral("Hy-Tek Generic Scoreboard start list import"));
+    platform::setHint(ImportFile, QStringLiteral("start list to import"));
+    platform::setHint(CancelB, QStringLiteral("Abort import"));
+    platform::setHint(OKB, QStringLiteral("Import this start list"));
     resize(635, 337);
 }
 

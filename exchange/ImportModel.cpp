@@ -1,4 +1,6 @@
 #include "exchange/ImportModel.h"
+
+#include "database/MeetLevelLinks.h"
 #include "exchange/ImportText.h"
 
 #include <array>
@@ -206,10 +208,11 @@ TImportMeet::TImportMeet()
     };
     for (const auto& [table, name] : tables)
         table->setTableName(QString::fromLatin1(name));
-    SessionADOTable.setMaster(&MeetADOTable, QStringLiteral("ID"), QStringLiteral("MeetID"));
-    EventADOTable.setMaster(&SessionADOTable, QStringLiteral("ID"), QStringLiteral("SessionID"));
-    HeatADOTable.setMaster(&EventADOTable, QStringLiteral("ID"), QStringLiteral("EventID"));
-    LanesADOTable.setMaster(&HeatADOTable, QStringLiteral("ID"), QStringLiteral("HeatID"));
+    LinkMeetLevels({.meet = MeetADOTable,
+                    .sessions = SessionADOTable,
+                    .events = EventADOTable,
+                    .heats = HeatADOTable,
+                    .lanes = LanesADOTable});
 }
 
 TImportMeet::~TImportMeet()

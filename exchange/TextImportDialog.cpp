@@ -49,12 +49,6 @@ TTextImportDialog::TTextImportDialog(QWidget* parent, const QString& name)
 
 TTextImportDialog::~TTextImportDialog() = default;
 
-void TTextImportDialog::SetHint(QWidget* widget, const QString& hint)
-{
-    widget->setToolTip(hint);
-    widget->setStatusTip(hint);
-}
-
 int TTextImportDialog::ShowModal()
 {
     if (ModalRunner)

@@ -48,8 +48,6 @@ public:
 
 protected:
     TTextImportDialog(QWidget* parent, const QString& name);
-    // The hint the language file reads and writes.
-    static void SetHint(QWidget* widget, const QString& hint);
     // Reads the file into ImportMeet; false when it could not.
     virtual bool Parse() = 0;
     // The model, made when it does not exist.

@@ -4,6 +4,7 @@
 #include "exchange/StartListParsers.h"
 #include "foundations/KeTools.h"
 #include "language/LanguageLoaders.h"
+#include "platform/WidgetHint.h"
 #include "shell/Unit1.h"
 
 #include <QPlainTextEdit>
@@ -15,10 +16,10 @@ TWinGrodanImportForm::TWinGrodanImportForm(QWidget* parent)
     : TTextImportDialog(parent, QStringLiteral("WinGrodanImportForm"))
 {
     setWindowTitle(QStringLiteral("WinGrodan import"));
-    SetHint(this, QStringLiteral("WinGrodan start list import"));
-    SetHint(CancelB, QStringLiteral("Abort WinGrodan import"));
-    SetHint(OKB, QStringLiteral("Import this start list"));
-    SetHint(ImportFile, QStringLiteral("start list to import"));
+    platform::setHint(this, QStringLiteral("WinGrodan start list import"));
+    platform::setHint(CancelB, QStringLiteral("Abort WinGrodan import"));
+    platform::setHint(OKB, QStringLiteral("Import this start list"));
+    platform::setHint(ImportFile, QStringLiteral("start list to import"));
     // What is imported is the file as loaded, not the box.
     ImportFile->setReadOnly(true);
     resize(643, 348);

@@ -4,14 +4,20 @@
 
 #include <QFile>
 
-QString KeString::LoadFromFile(const QString& fileName)
+QByteArray KeString::LoadBytesFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return bytes;
+}
+
+QString KeString::LoadFromFile(const QString& fileName)
+{
+    const QByteArray bytes = LoadBytesFromFile(fileName);
 
     // Lines end in CR LF, LF or CR; every line of the result ends in CR LF,
     // the last one included.

@@ -2,6 +2,7 @@
 
 #include "platform/AppException.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The whole text file with every line ending in CR LF. The byte-order mark
@@ -11,6 +12,8 @@ class KeString {
 public:
     // Throws EFileError when the file cannot be opened or read.
     static QString LoadFromFile(const QString& fileName);
+    // The file's bytes as they are; throws EFileError like LoadFromFile.
+    static QByteArray LoadBytesFromFile(const QString& fileName);
 
     QString Text;
 };

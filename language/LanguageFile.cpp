@@ -2,7 +2,6 @@
 
 #include "platform/TextSniff.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace language {
@@ -43,13 +42,7 @@ QStringList DecodeLanguageFile(const QByteArray& bytes, const QString& fileName)
 
 QStringList ReadLanguageFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return DecodeLanguageFile(bytes, fileName);
+    return DecodeLanguageFile(KeString::LoadBytesFromFile(fileName), fileName);
 }
 
 void WriteLanguageFile(const QString& fileName, const QStringList& lines)

@@ -2,6 +2,7 @@
 
 #include "foundations/KeTools.h"
 #include "language/LanguageLoaders.h"
+#include "platform/WidgetHint.h"
 #include "shell/Unit1.h"
 
 #include <QFileInfo>
@@ -21,8 +22,7 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, const char
 {
     auto* widget = new QLabel(QString::fromLatin1(caption), parent);
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setToolTip(QString::fromLatin1(hint));
-    widget->setStatusTip(QString::fromLatin1(hint));
+    platform::setHint(widget, QString::fromLatin1(hint));
     widget->setAlignment(alignment | Qt::AlignVCenter);
     return widget;
 }

@@ -54,6 +54,39 @@ void TLenexImport::WriteBirthday(platform::DataSet& table, const QString& value)
         Log(QStringLiteral("Wrong birthday for competitor"));
 }
 
+void TLenexImport::WriteAthleteColumns(platform::DataSet& table, const QDomElement& athlete)
+{
+    const std::pair<const char*, const char*> columns[] = {
+        {"firstname", "FirstName"}, {"gender", "Gender"}, {"lastname", "LastName"}, {"license", "License"},
+        {"middlename", "MiddleName"}, {"nameprefix", "NamePrefix"}, {"passport", "PassportNr"}, {"swrid", "Lenex_swrid"},
+    };
+    for (const auto& [attribute, column] : columns) {
+        if (has(athlete, attribute))
+            table.setField(QString::fromLatin1(column), text(athlete, attribute));
+    }
+}
+
+void TLenexImport::WriteRelayMember(const QDomElement& member, int team, int competitor)
+{
+    platform::DataSet& members = tables_.RelaySetADOTable;
+    const int found = FirstId(QStringLiteral("SELECT ID FROM RelaySet WHERE RelayID = ? AND CompID = ? ORDER BY ID LIMIT 1"),
+                              {team, competitor});
+    if (found == 0 || !MoveToId(members, found)) {
+        if (!AddRelaySet())
+            return;
+        members.setField(QStringLiteral("CompID"), competitor);
+    }
+    BeginEdit(members);
+    if (has(member, "number"))
+        members.setField(QStringLiteral("RelayPosition"), text(member, "number"));
+    try {
+        members.post();
+    } catch (const std::exception&) {
+        Log(QStringLiteral("RelaySetADOTable->Post failed"));
+        members.cancel();
+    }
+}
+
 void TLenexImport::DeleteTeamWithoutLane(int teamId)
 {
     if (teamId == 0)
@@ -173,21 +206,10 @@ bool TLenexImport::ImportAthlete(const QDomElement& athlete, const QString& club
     if (has(athlete, "birthdate"))
         WriteBirthday(table, text(athlete, "birthdate"));
     table.setField(QStringLiteral("Club"), clubName);
-    const std::pair<const char*, const char*> columns[] = {
-        {"firstname", "FirstName"}, {"gender", "Gender"}, {"lastname", "LastName"}, {"license", "License"},
-        {"middlename", "MiddleName"}, {"nameprefix", "NamePrefix"},
-    };
-    for (const auto& [attribute, column] : columns) {
-        if (has(athlete, attribute))
-            table.setField(QString::fromLatin1(column), text(athlete, attribute));
-    }
+    WriteAthleteColumns(table, athlete);
     view_.ShowLabel(TLenexLabel::Competitor, who);
     if (has(athlete, "nation") && tables_.NationADOTable.locate(QStringLiteral("Nation"), text(athlete, "nation")))
         table.setField(QStringLiteral("Nation"), text(athlete, "nation"));
-    if (has(athlete, "passport"))
-        table.setField(QStringLiteral("PassportNr"), text(athlete, "passport"));
-    if (has(athlete, "swrid"))
-        table.setField(QStringLiteral("Lenex_swrid"), text(athlete, "swrid"));
 
     try {
         table.post();
@@ -356,30 +378,13 @@ bool TLenexImport::ImportRelayEntry(const QDomElement& relay, const QString& clu
     const QList<QDomElement> positions = lenex::ChildElements(entry.firstChildElement(QStringLiteral("RELAYPOSITIONS")),
                                                               QStringLiteral("RELAYPOSITION"));
     Log(QStringLiteral("Import Entries for Relays"));
-    platform::DataSet& members = tables_.RelaySetADOTable;
     for (const QDomElement& position : positions) {
         if (!has(position, "athleteid"))
             continue;
         if (!tables_.CompetitorsADOTable.locate(QStringLiteral("LENEX_ID"),
                                                 lenex::WholeNumber(text(position, "athleteid"), -1)))
             continue;
-        const int competitor = idOf(tables_.CompetitorsADOTable);
-        const int member = FirstId(QStringLiteral("SELECT ID FROM RelaySet WHERE RelayID = ? AND CompID = ? ORDER BY ID LIMIT 1"),
-                                   {team, competitor});
-        if (member == 0 || !MoveToId(members, member)) {
-            if (!AddRelaySet())
-                continue;
-            members.setField(QStringLiteral("CompID"), competitor);
-        }
-        BeginEdit(members);
-        if (has(position, "number"))
-            members.setField(QStringLiteral("RelayPosition"), text(position, "number"));
-        try {
-            members.post();
-        } catch (const std::exception&) {
-            Log(QStringLiteral("RelaySetADOTable->Post failed"));
-            members.cancel();
-        }
+        WriteRelayMember(position, team, idOf(tables_.CompetitorsADOTable));
     }
 
     platform::DataSet& lanes = tables_.LanesADOTable;

@@ -188,6 +188,12 @@ private:
     int FirstId(const QString& statement, const QVariantList& values);
     void WriteEntryTime(platform::DataSet& lane, const QDomElement& entry);
     void WriteBirthday(platform::DataSet& table, const QString& value);
+    // The athlete's names, gender, license, passport and world id, those the
+    // element gives, into the current competitor row.
+    void WriteAthleteColumns(platform::DataSet& table, const QDomElement& athlete);
+    // The competitor's member row of the relay team, found or added, with the
+    // position the element numbers; a row that cannot be stored is logged.
+    void WriteRelayMember(const QDomElement& member, int team, int competitor);
     // Deletes the relay team when no lane refers to it any more.
     void DeleteTeamWithoutLane(int teamId);
 
@@ -198,7 +204,6 @@ private:
     // The relay team of the name that sits in a lane of the heat, or a new
     // one, made current; 0 when none could be had.
     int SendNamesTeam(const QString& teamName, int heatRow);
-    void SendNamesMember(const QDomElement& athlete, int team, int competitor);
 
     TLenexTables& tables_;
     TLenexImportView& view_;

@@ -146,7 +146,7 @@ void TLenexImport::SendNamesEntry(const QDomElement& entry, int heatRow)
                 } else {
                     const int team = SendNamesTeam(teamName, heatRow);
                     if (team != 0) {
-                        SendNamesMember(athlete, team, competitor);
+                        WriteRelayMember(athlete, team, competitor);
                         lanes.setField(QStringLiteral("RelayTeamID"), team);
                     }
                 }
@@ -216,23 +216,12 @@ bool TLenexImport::SendNamesCompetitor(const QDomElement& athlete, const QString
     // A relay member keeps a club it already has.
     if (alone || table.field(QStringLiteral("Club")).asString().isEmpty())
         table.setField(QStringLiteral("Club"), clubName);
-    const std::pair<const char*, const char*> columns[] = {
-        {"firstname", "FirstName"}, {"gender", "Gender"}, {"lastname", "LastName"}, {"license", "License"},
-        {"middlename", "MiddleName"}, {"nameprefix", "NamePrefix"},
-    };
-    for (const auto& [attribute, column] : columns) {
-        if (has(athlete, attribute))
-            table.setField(QString::fromLatin1(column), text(athlete, attribute));
-    }
+    WriteAthleteColumns(table, athlete);
     view_.ShowLabel(TLenexLabel::Competitor, who);
     if (has(athlete, "nation") && tables_.NationADOTable.locate(QStringLiteral("Nation"), text(athlete, "nation")))
         table.setField(QStringLiteral("Nation"), text(athlete, "nation"));
     else
         table.setField(QStringLiteral("Nation"), QVariant());
-    if (has(athlete, "passport"))
-        table.setField(QStringLiteral("PassportNr"), text(athlete, "passport"));
-    if (has(athlete, "swrid"))
-        table.setField(QStringLiteral("Lenex_swrid"), text(athlete, "swrid"));
     try {
         table.post();
         return true;
@@ -264,25 +253,4 @@ int TLenexImport::SendNamesTeam(const QString& teamName, int heatRow)
         return 0;
     }
     return idOf(teams);
-}
-
-void TLenexImport::SendNamesMember(const QDomElement& athlete, int team, int competitor)
-{
-    platform::DataSet& members = tables_.RelaySetADOTable;
-    const int member = FirstId(QStringLiteral("SELECT ID FROM RelaySet WHERE RelayID = ? AND CompID = ? ORDER BY ID LIMIT 1"),
-                               {team, competitor});
-    if (member == 0 || !MoveToId(members, member)) {
-        if (!AddRelaySet())
-            return;
-        members.setField(QStringLiteral("CompID"), competitor);
-    }
-    BeginEdit(members);
-    if (has(athlete, "number"))
-        members.setField(QStringLiteral("RelayPosition"), text(athlete, "number"));
-    try {
-        members.post();
-    } catch (const std::exception&) {
-        Log(QStringLiteral("RelaySetADOTable->Post failed"));
-        members.cancel();
-    }
 }

@@ -1,5 +1,7 @@
 #include "lenex/LenexTables.h"
 
+#include "database/MeetLevelLinks.h"
+
 TLenexTables::TLenexTables()
 {
     const std::pair<platform::DataSet*, const char*> tables[] = {
@@ -10,10 +12,11 @@ TLenexTables::TLenexTables()
     };
     for (const auto& [table, name] : tables)
         table->setTableName(QString::fromLatin1(name));
-    SessionADOTable.setMaster(&MeetADOTable, QStringLiteral("ID"), QStringLiteral("MeetID"));
-    EventADOTable.setMaster(&SessionADOTable, QStringLiteral("ID"), QStringLiteral("SessionID"));
-    HeatADOTable.setMaster(&EventADOTable, QStringLiteral("ID"), QStringLiteral("EventID"));
-    LanesADOTable.setMaster(&HeatADOTable, QStringLiteral("ID"), QStringLiteral("HeatID"));
+    LinkMeetLevels({.meet = MeetADOTable,
+                    .sessions = SessionADOTable,
+                    .events = EventADOTable,
+                    .heats = HeatADOTable,
+                    .lanes = LanesADOTable});
     RelaySetADOTable.setMaster(&RelayTeamADOTable, QStringLiteral("ID"), QStringLiteral("RelayID"));
 }
 

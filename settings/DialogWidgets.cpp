@@ -12,12 +12,6 @@
 
 namespace settings::widgets {
 
-void setHint(QWidget* widget, const QString& hint)
-{
-    widget->setToolTip(hint);
-    widget->setStatusTip(hint);
-}
-
 namespace {
 
 template <typename W>

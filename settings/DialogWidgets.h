@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WidgetHint.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ class QWidget;
 // language file finds and replaces them.
 namespace settings::widgets {
 
-void setHint(QWidget* widget, const QString& hint);
+using platform::setHint;
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
 // A drop-down list without typing.
 QComboBox* list(QWidget* parent, const char* name, const QStringList& items, const QString& hint);

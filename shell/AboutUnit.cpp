@@ -6,6 +6,7 @@
 #include "foundations/ShellOpen.h"
 #include "language/LanguageLoaders.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WidgetHint.h"
 #include "shell/AboutTexts.h"
 #include "shell/SupportArchive.h"
 #include "shell/Unit1.h"
@@ -32,8 +33,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, con
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    label->setToolTip(hint);
-    label->setStatusTip(hint);
+    platform::setHint(label, hint);
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "platform/WidgetHint.h"
 #include "race/LaneUnit.h"
 #include "shell/MainWindowLayout.h"
 
@@ -13,11 +14,7 @@
 
 namespace {
 
-void setHint(QWidget* control, const QString& hint)
-{
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
-}
+using platform::setHint;
 
 void setItem(QAction* item, const QString& caption, const QString& hint)
 {

@@ -3,6 +3,7 @@
 #include "database/NavigationControl.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
+#include "platform/WidgetHint.h"
 #include "shell/StatusPanels.h"
 #include "database/MainWindowLevelEditors.h"
 #include "race/MainWindowRaceControl.h"
@@ -48,10 +49,8 @@ template <typename Widget>
 Widget* named(Widget* widget, const char* name, const QString& hint = {})
 {
     widget->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty()) {
-        widget->setToolTip(hint);
-        widget->setStatusTip(hint);
-    }
+    if (!hint.isEmpty())
+        platform::setHint(widget, hint);
     return widget;
 }
 
@@ -391,10 +390,8 @@ void TForm1::createRaceControls(QWidget* top)
     TeamPointsGuestE->setGeometry(716, 32, 40, 24);
     TeamPointsGuestUD = upDown(top, "TeamPointsGuestUD", TeamPointsGuestE, {756, 32, 18, 24});
     for (auto [spin, hint] : {std::pair{TeamPointsHomeUD, QStringLiteral("change the team points of the home team")},
-                              std::pair{TeamPointsGuestUD, QStringLiteral("change the team points of the guest team")}}) {
-        spin->setToolTip(hint);
-        spin->setStatusTip(hint);
-    }
+                              std::pair{TeamPointsGuestUD, QStringLiteral("change the team points of the guest team")}})
+        platform::setHint(spin, hint);
     for (QWidget* w : std::initializer_list<QWidget*>{TeamPointsHomeL, TeamPointsHomeE, TeamPointsHomeUD,
                                                       TeamPointsGuestL, TeamPointsGuestE, TeamPointsGuestUD})
         w->hide();

@@ -2,6 +2,7 @@
 
 #include "foundations/KeTools.h"
 #include "language/LanguageLoaders.h"
+#include "platform/WidgetHint.h"
 #include "shell/Unit1.h"
 
 #include <QGridLayout>
@@ -10,16 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
-
-// A hint shows as the tool tip and in the status line.
-void setHint(QWidget* widget, const QString& text)
-{
-    widget->setToolTip(text);
-    widget->setStatusTip(text);
-}
-
-} // namespace
+using platform::setHint;
 
 TCommdialog* Commdialog = nullptr;
 

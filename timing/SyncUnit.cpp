@@ -2,6 +2,7 @@
 
 #include "foundations/KeTools.h"
 #include "language/LanguageLoaders.h"
+#include "platform/WidgetHint.h"
 #include "platform/LocaleService.h"
 #include "shell/Unit1.h"
 
@@ -11,16 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// A hint shows as the tool tip and in the status line.
-void setHint(QWidget* widget, const QString& text)
-{
-    widget->setToolTip(text);
-    widget->setStatusTip(text);
-}
-
-} // namespace
+using platform::setHint;
 
 TSyncForm* SyncForm = nullptr;
 

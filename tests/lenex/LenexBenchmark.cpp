@@ -12,7 +12,6 @@
 #include "lenex/LenexTables.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
@@ -354,14 +353,3 @@ void BM_ImportLenex(benchmark::State& state)
 BENCHMARK(BM_ImportLenex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

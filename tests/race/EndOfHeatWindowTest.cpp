@@ -85,19 +85,6 @@ QList<QByteArray> endOfHeatPrinterLines()
     return { "DTP ", "DTP ", "DTP-----------------------" };
 }
 
-// The window's real console link on the simulator, taken past the handshake.
-void attachOperational(TForm1& form, testsupport::ConsoleSimulator& console)
-{
-    console.mapToPort(*form.Tools, 1);
-    form.Settings.TimingComPort = 1;
-    form.ComPortChanged();
-    ASSERT_TRUE(console.waitForLine("NSF?"));
-    form.SearchForHardwareTimeoutTimer->stop();
-    form.ComState = TComState::Operational;
-    ASSERT_TRUE(form.ConsoleLink->Operational());
-    console.clearReceived();
-}
-
 TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
 {
     StartedHeat heat(5, 4, true);

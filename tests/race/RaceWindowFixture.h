@@ -6,10 +6,13 @@
 #include "foundations/TimeValue.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "timing/ConsoleLink.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,19 @@ inline QString row(int laneId, int relayNr, int time, const char* codes)
         .arg(QChar(codes[1]))
         .arg(QChar(codes[2]))
         .arg(QChar(codes[3]));
+}
+
+// The window's real console link on the simulator, taken past the handshake.
+inline void attachOperational(TForm1& form, testsupport::ConsoleSimulator& console)
+{
+    console.mapToPort(*form.Tools, 1);
+    form.Settings.TimingComPort = 1;
+    form.ComPortChanged();
+    ASSERT_TRUE(console.waitForLine("NSF?"));
+    form.SearchForHardwareTimeoutTimer->stop();
+    form.ComState = TComState::Operational;
+    ASSERT_TRUE(form.ConsoleLink->Operational());
+    console.clearReceived();
 }
 
 } // namespace racewindow

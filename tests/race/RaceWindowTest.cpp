@@ -197,15 +197,8 @@ TEST(RaceWindow, ManualStartWithTheConsoleAsksTheConsoleToStart)
     Race race(file);
     TForm1& form = *race.form;
     testsupport::ConsoleSimulator console;
-    console.mapToPort(*form.Tools, 1);
-    form.Settings.TimingComPort = 1;
-    form.ComPortChanged();
-    ASSERT_TRUE(console.waitForLine("NSF?"));
-    form.SearchForHardwareTimeoutTimer->stop();
-    form.ComState = TComState::Operational;
+    ASSERT_NO_FATAL_FAILURE(attachOperational(form, console));
     form.DeviceType = 1;
-    ASSERT_TRUE(form.ConsoleLink->Operational());
-    console.clearReceived();
     // The console starts its race and reports the start as its own record.
     console.answer("AST", { "TIM000E0001" + QByteArray("09:31:00.1234") });
 

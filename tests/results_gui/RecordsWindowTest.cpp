@@ -208,13 +208,7 @@ TEST(K7Window, TheHeatGoesToTheConsolesPrinterOrTheHandHeldTimer)
     EXPECT_TRUE(handTimer.lines.isEmpty());
 
     testsupport::ConsoleSimulator console;
-    console.mapToPort(*form.Tools, 1);
-    form.ComPortChanged();
-    ASSERT_TRUE(console.waitForLine("NSF?"));
-    form.SearchForHardwareTimeoutTimer->stop();
-    form.ComState = TComState::Operational;
-    ASSERT_TRUE(form.ConsoleLink->Operational());
-    console.clearReceived();
+    ASSERT_NO_FATAL_FAILURE(attachOperational(form, console));
     console.answerPrefix("DTP", {"DTP"});
     form.GermanPrinterText = true;
     form.Messages.set(179, QString::fromUtf8("Ergebnis f\u00fcr:"));

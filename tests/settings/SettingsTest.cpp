@@ -83,8 +83,6 @@ QVariant otherValue(const SettingDefinition& row, const QVariant& fallback, int 
     return {};
 }
 
-} // namespace
-
 // Filling in the defaults leaves stored values alone, also one of another
 // type: its reader reports that one when it needs it.
 TEST_F(SettingsTest, FillingInDefaultsKeepsWhatIsStored)
@@ -405,3 +403,5 @@ TEST_F(SettingsTest, StoringAShorterCameraListRemovesTheCamerasBeyondIt)
     for (const QString& name : names)
         EXPECT_FALSE(name.endsWith(u'4') || name.endsWith(u'5')) << name.toStdString();
 }
+
+} // namespace

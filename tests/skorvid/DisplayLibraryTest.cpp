@@ -58,8 +58,6 @@ std::uint32_t ip(const char* dotted)
     return inet_addr(dotted);
 }
 
-}  // namespace
-
 TEST_F(DisplayLibraryTest, VersionIsTheLibrarysOwnUnlessTheSocketCouldNotOpen)
 {
     EXPECT_EQ(version(library), u"1, 0, 0, 6");
@@ -203,3 +201,5 @@ TEST_F(DisplayLibraryTest, OverlongTextsAreKeptUpTo254UnitsAndNullTextsAsEmpty)
     ASSERT_EQ(sender.sent.size(), 7u);
     EXPECT_EQ(sender.sent[2].bytes, "Heat\tDescription\t\r");
 }
+
+}  // namespace

@@ -131,8 +131,6 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(SkorvidLibraryTest, AnswersItsVersionIntoTheCallersBufferOnly)
 {
     std::u16string buffer(SkorvidVersionBufferUnits, u'#');
@@ -264,3 +262,5 @@ TEST_F(SkorvidLibraryTest, SendsCountTheirBytesEvenWhenNobodyListens)
     EXPECT_EQ(lib.setNewLayout(20), 19);
     EXPECT_EQ(lib.setSession(1, u"x"), static_cast<std::int32_t>(std::string("Session\tSessionName\tx\r").size()));
 }
+
+}  // namespace
