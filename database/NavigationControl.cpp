@@ -12,6 +12,7 @@
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WaitCursor.h"
 #include "race/HeatLoadRaceState.h"
 #include "race/LaneUnit.h"
 #include "race/RaceControl.h"
@@ -26,7 +27,6 @@
 #include "timing/CurrentMessages.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -347,8 +347,8 @@ void TNavigationControl::HeatCountChanged(int count)
 void TNavigationControl::AddLevel(TNavLevel level, QObject* sender)
 {
     const int l = levelIndex(level);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        const platform::WaitCursor waiting;
         switch (level) {
         case TNavLevel::Meet:
             InsertNewMeet();
@@ -366,7 +366,6 @@ void TNavigationControl::AddLevel(TNavLevel level, QObject* sender)
     } catch (const std::exception& e) {
         view_.Log(CreateFailedText[l] + QString::fromUtf8(e.what()));
     }
-    QApplication::restoreOverrideCursor();
     try {
         // The event editor is told through its sender to ask for the heats at once
         neighbours_.editors.EditLevel(level, level == TNavLevel::Event ? sender : view_.Sender());

@@ -5,8 +5,8 @@
 #include "platform/FileDialogs.h"
 #include "foundations/KeFunctions.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QFile>
 
 namespace {
@@ -32,17 +32,19 @@ void TForm1::HyTekRecordImportClick(QObject*)
         tell(QStringLiteral("The record file cannot be opened: ") + fileName);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     HyTekRecordFile::TRecFile records;
     QString readProblem;
-    const bool read = HyTekRecordFile::Read(file.readAll(), records, readProblem);
-    file.close();
+    bool read = false;
     int written = 0;
     QString writeError;
-    const bool stored = read && HyTekRecordFile::Write(Database->connection(), records,
-                                                       [this](const QString& line) { DebugLog(line); }, written,
-                                                       writeError);
-    QApplication::restoreOverrideCursor();
+    bool stored = false;
+    {
+        const platform::WaitCursor waiting;
+        read = HyTekRecordFile::Read(file.readAll(), records, readProblem);
+        file.close();
+        stored = read && HyTekRecordFile::Write(Database->connection(), records,
+                                                [this](const QString& line) { DebugLog(line); }, written, writeError);
+    }
 
     if (!read) {
         DebugLog(QStringLiteral("Hy-Tek record file not imported: ") + fileName + QStringLiteral(": ") + readProblem);

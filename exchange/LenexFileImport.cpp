@@ -7,8 +7,8 @@
 #include "lenex/ImportLenexUnit.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -104,7 +104,7 @@ void TForm1::Lenex1Click(QObject*)
                 [this](const QString& path) { ShowMessageBox(Messages[93] + path, Messages[94], platform::MB_OK); });
             if (!staging.Files.isEmpty()) {
                 MainTablesAside aside(*Database, *ImportLenForm);
-                QApplication::setOverrideCursor(Qt::WaitCursor);
+                const platform::WaitCursor waiting;
                 ImportLenForm->BeginBatch();
                 for (const QString& file : staging.Files) {
                     try {
@@ -122,7 +122,6 @@ void TForm1::Lenex1Click(QObject*)
                         break;
                 }
                 ImportLenForm->EndBatch();
-                QApplication::restoreOverrideCursor();
             }
         }
     } catch (const std::exception& error) {

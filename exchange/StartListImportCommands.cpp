@@ -13,10 +13,10 @@
 #include "foundations/KeFunctions.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WaitCursor.h"
 #include "settings/SettingValues.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -85,10 +85,10 @@ void WriteStartList(TForm1& form, TImportMeet& model, const QString& method, boo
     model.Log = [&form](const QString& line) { form.DebugLog(line); };
     model.HeatText = form.Messages[190];
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool written = false;
     bool raised = false;
     try {
+        const platform::WaitCursor waiting;
         written = model.WriteToDataBase(db.connection(), currentId(db.MeetADOTable), currentId(db.SessionADOTable));
     } catch (const std::exception& error) {
         raised = true;
@@ -97,7 +97,6 @@ void WriteStartList(TForm1& form, TImportMeet& model, const QString& method, boo
                              : QStringLiteral("Exception occured: ") + method + QString::fromLocal8Bit(error.what());
         form.DebugLog(form.ErrorText);
     }
-    QApplication::restoreOverrideCursor();
     if (raised)
         ShowMessageBox(form.ErrorText, QString(), platform::MB_OK | platform::MB_ICONERROR);
     else if (!written)

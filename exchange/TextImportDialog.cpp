@@ -3,8 +3,8 @@
 #include "exchange/ImportModel.h"
 #include "platform/CodePages.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -77,9 +77,8 @@ void TTextImportDialog::FormShow(QObject*)
 {
     if (ImportMeet)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::WaitCursor waiting;
     ImportMeet = std::make_unique<TImportMeet>();
-    QApplication::restoreOverrideCursor();
 }
 
 void TTextImportDialog::FormDestroy(QObject*)

@@ -8,13 +8,13 @@
 #include "platform/FileDialogs.h"
 #include "platform/RadioGroup.h"
 #include "platform/UpDownEdit.h"
+#include "platform/WaitCursor.h"
 #include "settings/DialogRules.h"
 #include "settings/DialogWidgets.h"
 #include "settings/SettingsTable.h"
 #include "settings/VexlBoardControl.h"
 #include "shell/Unit1.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -476,14 +476,13 @@ void TNetworkSettingsForm::SplashExchangeDirBClick(QObject* Sender)
 void TNetworkSettingsForm::CreateShareBClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::WaitCursor waiting;
     const QString folder = SplashExchangeDirE->text();
     if (!folder.isEmpty() && QFileInfo(folder).isDir() && shareCreator_) {
         shareCreator_(QStringLiteral("Tarvelon"), folder);
         SplashShareName = QStringLiteral("Tarvelon");
         FormShow(this);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void TNetworkSettingsForm::EnableSkorvidCBClick(QObject* Sender)

@@ -6,6 +6,7 @@
 #include "foundations/ShellOpen.h"
 #include "language/LanguageLoaders.h"
 #include "platform/MessageBoxService.h"
+#include "platform/WaitCursor.h"
 #include "platform/WidgetHint.h"
 #include "shell/AboutTexts.h"
 #include "shell/SupportArchive.h"
@@ -276,9 +277,9 @@ void TAboutForm::BugreportsLClick(QObject*)
 {
     if (!Tools)
         Tools = std::make_unique<TRegTools>();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     TSupportArchive::Result result;
     try {
+        const platform::WaitCursor waiting;
         TSupportArchive archive(*Tools, Log, LogFileName);
         archive.ZipDLLDirectory = ZipDLLDirectory;
         result = archive.Build();
@@ -286,7 +287,6 @@ void TAboutForm::BugreportsLClick(QObject*)
         // The zip object's temporary folder could not be made.
         write(standardErrorText(error, QStringLiteral("TAboutForm::BugreportsLClick")));
     }
-    QApplication::restoreOverrideCursor();
     if (!result.settingsExported) {
         platform::messageBoxService().show(Messages[9], QApplication::applicationDisplayName(), platform::MB_OK);
         return;
