@@ -1,6 +1,10 @@
-// The heat printout from stored times to a PDF file: the print run over a
-// heat of ten lanes of eight touches each, the report filled with the
-// built-in heat layout, laid out and written.
+// Result printouts from stored times to a PDF file: the print run (filled,
+// completed and ranked work tables), the report filled with the built-in
+// layout, laid out and written.
+//
+// - HeatRunAndPdf: one heat of ten lanes of eight touches each.
+// - EventRunAndPdf/N: an event of N swimmers, eight to a heat, each with a
+//   start, a reaction time and eight touches.
 #include "platform/ReportRender.h"
 #include "results/PrintRun.h"
 #include "results/ResultReports.h"
@@ -114,6 +118,78 @@ void HeatRunAndPdf(benchmark::State& state)
     QSqlDatabase::removeDatabase("bench");
 }
 BENCHMARK(HeatRunAndPdf)->Unit(benchmark::kMillisecond);
+
+void EventRunAndPdf(benchmark::State& state)
+{
+    const int swimmers = static_cast<int>(state.range(0));
+    constexpr int Lanes = 8;
+    constexpr int Touches = 8;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.tdb");
+    QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench");
+        db.setDatabaseName(path);
+        db.open();
+        ConnectionRunner sql(db);
+        db.transaction();
+        const qint64 meet = insert(sql, "INSERT INTO Meet (Name, Nation) VALUES ('Championship', 'NOR')", {});
+        const qint64 session = insert(sql, "INSERT INTO Sessions (MeetID, SessionName, Course) VALUES (?, 'Day 1', 'LCM')", {meet});
+        const qint64 event = insert(sql, "INSERT INTO Event (SessionID, EventNr, Distance, RelayCount, Stroke, SwimStyleName) "
+                                         "VALUES (?, 1, 400, 1, 'FREE', '400m Free')", {session});
+        qint64 heat = 0;
+        for (int swimmer = 0; swimmer < swimmers; ++swimmer) {
+            const int laneNr = swimmer % Lanes + 1;
+            const int start = 9 * 36000000 + swimmer / Lanes * 6000000;
+            if (laneNr == 1) {
+                heat = insert(sql, "INSERT INTO Heat (EventID, HeatNumber) VALUES (?, ?)", {event, swimmer / Lanes + 1});
+                const qint64 lane0 = insert(sql, "INSERT INTO Lanes (HeatID, LaneNr, Enabled) VALUES (?, 0, 0)", {heat});
+                insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
+                            "VALUES (?, 0, ?, 'I', 'R', 'N', 'V')", {lane0, start});
+            }
+            const qint64 competitor = insert(sql, "INSERT INTO Competitors (FirstName, LastName, Club, Nation) "
+                                                  "VALUES ('First', ?, ?, 'NOR')",
+                                             {QString("Swimmer %1").arg(swimmer), QString("Club %1").arg(swimmer % 50)});
+            const qint64 lane = insert(sql, "INSERT INTO Lanes (HeatID, LaneNr, Enabled, CompetitorID) VALUES (?, ?, 1, ?)",
+                                       {heat, laneNr, competitor});
+            insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, 0, ?, 'B', 'S', 'N', 'V')",
+                   {lane, start + 6000 + laneNr * 100});
+            // Lap times that differ by swimmer, so the ranking has work to do.
+            const int lap = 300000 + (swimmer * 7919) % 50000;
+            for (int touch = 1; touch <= Touches; ++touch)
+                insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, ?, ?, 'T', ?, 'N', 'V')",
+                       {lane, touch, start + touch * lap, touch % 2 ? "T" : "S"});
+        }
+        db.commit();
+
+        TSettings settings;
+        TMainTexts texts;
+        TRuns runs;
+        runs.SetTouches(Touches);
+        TLanePanelSnapshot panels;
+        panels.maxTouches = Touches;
+        TPrintRun::Input input;
+        input.mode = PrintMode::Event;
+        input.event = TPrintEvent{static_cast<int>(event), 400, 1, "FREE"};
+        const platform::ReportTemplate layout =
+            platform::ReportTemplate::parse(platform::builtInReportTemplate("PrintResultEvent"), "event");
+        const QString pdf = dir.filePath("event.pdf");
+        for (auto _ : state) {
+            TPrintRun run(sql, db);
+            run.Run(input, runs, panels, settings, texts);
+            run.CloseAll();
+            const platform::FilledReport report = layout.fill(
+                ResultReportData(sql, {static_cast<int>(meet), static_cast<int>(session), static_cast<int>(event), 0}),
+                ResultStyleRules());
+            benchmark::DoNotOptimize(platform::writeReportPdf(report, pdf));
+        }
+        state.counters["swimmers"] = swimmers;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench");
+}
+BENCHMARK(EventRunAndPdf)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -30,6 +30,10 @@ function(tarvelon_add_test name)
       LABELS "${labels}")
 endfunction()
 
+# Every benchmark program, so that scripts/bench builds them (and the program)
+# without the tests.
+add_custom_target(tarvelon_benchmarks)
+
 # tarvelon_add_benchmark(<name> SOURCES <files...> [LIBS <targets...>])
 #
 # A Google Benchmark program on the widget-free core, built with the tests and
@@ -40,4 +44,5 @@ function(tarvelon_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/CoreBenchmarkMain.cpp)
   target_link_libraries(${name} PRIVATE tarvelon_core ${ARG_LIBS} benchmark::benchmark)
+  add_dependencies(tarvelon_benchmarks ${name})
 endfunction()

@@ -1,11 +1,13 @@
 // How long a full meet takes to import, against the bare parse of its XML.
 //
-// A fixed-seed generator writes a meet as real Lenex files carry it: 40 clubs
-// with 800 athletes and 3,000 entries, relays with their members, four
+// A fixed-seed generator writes a meet as real Lenex files carry it: per 40
+// clubs 800 athletes and 3,000 entries, relays with their members, four
 // sessions of events and heats, a record list, and a result with splits for
-// every entry. One benchmark parses the bytes with QDomDocument; the other
-// imports the file into a fresh copy of the template database, logging to a
-// file as the program does. The import reports its time per parse as "ratio".
+// every entry. The argument is the number of clubs: 40 make a file of 2 MB,
+// 360 one of 20 MB. One benchmark parses the bytes with QDomDocument; the
+// other imports the file into a fresh copy of the template database, logging
+// to a file as the program does. The import reports its time per parse of
+// the same file as "ratio".
 
 #include "foundations/KeLog.h"
 #include "lenex/LenexImport.h"
@@ -21,13 +23,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kClubs = 40;
 constexpr int kAthletesPerClub = 20;
-constexpr int kEntries = 3000;
+constexpr int kEntriesPerClub = 75;
 constexpr int kSessions = 4;
 constexpr int kEventsPerSession = 10;  // the last of each session a relay
 constexpr int kLanes = 8;
@@ -41,8 +43,9 @@ QString swimTime(QRandomGenerator& random, int base)
         .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray GenerateMeet()
+QByteArray GenerateMeet(int clubs)
 {
+    const int entryCount = clubs * kEntriesPerClub;
     QRandomGenerator random(20150314);
     const char* strokes[] = {"FREE", "BACK", "BREAST", "FLY", "MEDLEY"};
     const int distances[] = {50, 100, 200, 400};
@@ -67,9 +70,9 @@ QByteArray GenerateMeet()
         (events[i].relay ? relayEvents : individual).append(i);
 
     // Entries: each athlete three or four distinct events, 3,000 in all.
-    const int athletes = kClubs * kAthletesPerClub;
+    const int athletes = clubs * kAthletesPerClub;
     QList<QList<int>> entriesOf(athletes);
-    for (int n = 0; n < kEntries; ++n) {
+    for (int n = 0; n < entryCount; ++n) {
         const int athlete = n % athletes;
         int event = individual[random.bounded(individual.size())];
         while (entriesOf[athlete].contains(event))
@@ -125,7 +128,7 @@ QByteArray GenerateMeet()
             xml.writeAttribute("agemax", "-1");
             xml.writeEndElement();
             xml.writeStartElement("HEATS");
-            const int entries = event.relay ? kClubs * 2 / static_cast<int>(relayEvents.size()) : event.placed.size();
+            const int entries = event.relay ? clubs * 2 / static_cast<int>(relayEvents.size()) : event.placed.size();
             for (int h = 0; h * kLanes < entries; ++h) {
                 xml.writeEmptyElement("HEAT");
                 xml.writeAttribute("heatid", QString::number(event.id * 100 + h + 1));
@@ -142,7 +145,7 @@ QByteArray GenerateMeet()
 
     xml.writeStartElement("CLUBS");
     int relayOrder = 0;
-    for (int c = 0; c < kClubs; ++c) {
+    for (int c = 0; c < clubs; ++c) {
         xml.writeStartElement("CLUB");
         xml.writeAttribute("name", QStringLiteral("Swim Club %1").arg(c + 1));
         xml.writeAttribute("code", QStringLiteral("SC%1").arg(c + 1));
@@ -261,10 +264,13 @@ QByteArray GenerateMeet()
     return bytes;
 }
 
-const QByteArray& Meet()
+const QByteArray& Meet(int clubs)
 {
-    static const QByteArray bytes = GenerateMeet();
-    return bytes;
+    static std::map<int, QByteArray> files;
+    auto found = files.find(clubs);
+    if (found == files.end())
+        found = files.emplace(clubs, GenerateMeet(clubs)).first;
+    return found->second;
 }
 
 class NoView final : public TLenexImportView {
@@ -295,11 +301,11 @@ struct ImportTarget {
     std::unique_ptr<TLenexImport> import;
 };
 
-double parseSeconds = 0;
+std::map<int, double> parseSeconds;
 
 void BM_ParseLenex(benchmark::State& state)
 {
-    const QByteArray& bytes = Meet();
+    const QByteArray& bytes = Meet(static_cast<int>(state.range(0)));
     QElapsedTimer timer;
     qint64 total = 0;
     for (auto _ : state) {
@@ -308,11 +314,11 @@ void BM_ParseLenex(benchmark::State& state)
         benchmark::DoNotOptimize(document.setContent(bytes));
         total += timer.nsecsElapsed();
     }
-    parseSeconds = total / 1e9 / static_cast<double>(state.iterations());
+    parseSeconds[static_cast<int>(state.range(0))] = total / 1e9 / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
     state.counters["megabytes"] = bytes.size() / 1e6;
 }
-BENCHMARK(BM_ParseLenex)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParseLenex)->Arg(40)->Arg(360)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_ImportLenex(benchmark::State& state)
 {
@@ -321,7 +327,7 @@ void BM_ImportLenex(benchmark::State& state)
     {
         QFile out(file);
         out.open(QIODevice::WriteOnly);
-        out.write(Meet());
+        out.write(Meet(static_cast<int>(state.range(0))));
     }
     KeLog log;
     log.Open(folder.filePath(QStringLiteral("Benchmark.log")));
@@ -347,9 +353,10 @@ void BM_ImportLenex(benchmark::State& state)
     const double seconds = total / 1e9 / static_cast<double>(state.iterations());
     if (!imported)
         state.SkipWithError("the import failed");
-    if (parseSeconds > 0)
-        state.counters["ratio"] = seconds / parseSeconds;
+    if (const double parse = parseSeconds[static_cast<int>(state.range(0))]; parse > 0)
+        state.counters["ratio"] = seconds / parse;
+    state.counters["megabytes"] = Meet(static_cast<int>(state.range(0))).size() / 1e6;
 }
-BENCHMARK(BM_ImportLenex)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportLenex)->Arg(40)->Arg(360)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
