@@ -117,27 +117,28 @@ void DataSet::load()
 {
     if (!connection().isOpen())
         throw EDatabaseError(QStringLiteral("The database connection is not open"));
+    rowsPending_ = false;
 
     if (!sql_.isEmpty()) {
         QSqlQuery& query = selected(sql_, sqlValues_);
-        rows_ = RowSet::read(query);
+        RowSet rows = RowSet::read(query);
         query.finish();
-        ++rowsVersion_;
+        setRows(std::move(rows));
         return;
     }
     if (tableName_.isEmpty())
         throw EDatabaseError(QStringLiteral("No table name given"));
 
+    // A detail reads its master's rows by an indexed link column.
     QString statement = QStringLiteral("SELECT * FROM ") + quotedName(tableName_);
     QVariantList values;
-    if (master_ && !detailColumn_.isEmpty()) {
-        const bool hasKey = master_->isActive() && master_->state() != DataSetState::Insert && !master_->isEmpty();
-        if (hasKey) {
-            statement += QStringLiteral(" WHERE ") + quotedName(detailColumn_) + QStringLiteral(" = ?");
-            values.append(master_->field(masterColumn_).variant());
-        } else {
-            statement += QStringLiteral(" WHERE 0");
-        }
+    const bool detail = master_ && !detailColumn_.isEmpty();
+    const std::optional<QVariant> key = detail ? masterKey() : std::nullopt;
+    if (key) {
+        statement += QStringLiteral(" WHERE ") + quotedName(detailColumn_) + QStringLiteral(" = ?");
+        values.append(*key);
+    } else if (detail) {
+        statement += QStringLiteral(" WHERE 0");
     }
     statement += QStringLiteral(" ORDER BY ID");
 
@@ -147,7 +148,57 @@ void DataSet::load()
     for (const auto& [column, kind] : declaredKinds())
         if (const int index = rows.fieldIndex(column); index >= 0)
             rows.setFieldKind(index, kind);
+    setRows(std::move(rows));
+    readForMaster_ = detail;
+    readForKey_ = key;
+}
+
+std::optional<QVariant> DataSet::masterKey() const
+{
+    if (!master_->isActive() || master_->state() == DataSetState::Insert || master_->isEmpty())
+        return std::nullopt;
+    return master_->field(masterColumn_).variant();
+}
+
+void DataSet::readPendingRows() const
+{
+    if (!rowsPending_ || !isActive())
+        return;
+    // Reading on demand changes what the data set holds, not what it is.
+    auto* self = const_cast<DataSet*>(this);
+    self->load();
+    self->resetPosition();
+}
+
+void DataSet::setRows(RowSet rows)
+{
     rows_ = std::move(rows);
+    indexes_.clear();
+    ++rowsVersion_;
+}
+
+void DataSet::appendRow(RowSet::Row row)
+{
+    rows_.appendRow(std::move(row));
+    for (const auto& index : indexes_)
+        index->rowAppended(rows_, rows_.rowCount() - 1);
+    ++rowsVersion_;
+}
+
+void DataSet::replaceRow(int position, RowSet::Row row)
+{
+    const RowSet::Row before = rows_.row(position);
+    rows_.replaceRow(position, std::move(row));
+    for (const auto& index : indexes_)
+        index->rowReplaced(before, rows_, position);
+    ++rowsVersion_;
+}
+
+void DataSet::removeRow(int position)
+{
+    rows_.removeRow(position);
+    // The positions after it moved: the indexes are built again when needed.
+    indexes_.clear();
     ++rowsVersion_;
 }
 
@@ -196,10 +247,17 @@ void DataSet::open()
 {
     if (isActive())
         return;
-    load();
+    if (readOnDemand_) {
+        // The rows wait for the first call that needs them.
+        setRows(RowSet());
+        rowsPending_ = true;
+        readForMaster_ = false;
+    } else {
+        load();
+    }
     setState(DataSetState::Browse);
     resetPosition();
-    rowChanged();
+    rowChanged(true);
 }
 
 void DataSet::close()
@@ -208,8 +266,9 @@ void DataSet::close()
         return;
     buffer_.clear();
     modified_.clear();
-    rows_ = RowSet();
-    ++rowsVersion_;
+    setRows(RowSet());
+    rowsPending_ = false;
+    readForMaster_ = false;
     declaredKindsRead_ = false;
     current_ = -1;
     bof_ = eof_ = true;
@@ -222,13 +281,14 @@ void DataSet::requery()
     checkBrowseMode();
     load();
     resetPosition();
-    rowChanged();
+    rowChanged(true);
 }
 
 void DataSet::refresh()
 {
     checkActive();
     checkBrowseMode();
+    readPendingRows();
     const int oldPosition = current_;
     const bool hadRow = current_ >= 0 && rows_.fieldIndex(QStringLiteral("ID")) >= 0;
     const qint64 id = hadRow ? field(QStringLiteral("ID")).asLargeInt() : 0;
@@ -238,7 +298,7 @@ void DataSet::refresh()
         position = std::min(std::max(oldPosition, 0), rows_.rowCount() - 1);
     current_ = position;
     bof_ = eof_ = rows_.isEmpty();
-    rowChanged();
+    rowChanged(true);
 }
 
 void DataSet::checkActive() const
@@ -257,50 +317,95 @@ void DataSet::checkWritable() const
 
 int DataSet::recordCount() const
 {
+    readPendingRows();
     return isActive() ? rows_.rowCount() : 0;
 }
 
 int DataSet::recNo() const
 {
+    readPendingRows();
     return isActive() && current_ >= 0 ? current_ + 1 : 0;
+}
+
+bool DataSet::bof() const
+{
+    readPendingRows();
+    return bof_;
+}
+
+bool DataSet::eof() const
+{
+    readPendingRows();
+    return eof_;
+}
+
+const QList<FieldDef>& DataSet::fieldDefs() const
+{
+    readPendingRows();
+    return rows_.fields();
+}
+
+int DataSet::fieldIndex(const QString& name) const
+{
+    readPendingRows();
+    return rows_.fieldIndex(name);
+}
+
+const RowSet& DataSet::rows() const
+{
+    readPendingRows();
+    return rows_;
 }
 
 void DataSet::resetPosition()
 {
+    if (rowsPending_) {
+        current_ = -1;
+        bof_ = eof_ = true;
+        return;
+    }
     current_ = rows_.isEmpty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.isEmpty();
 }
 
+// A move to the row the data set is on has its details read again: that is
+// how a caller asks them to follow the database once more.
 void DataSet::moveTo(int row)
 {
+    const bool sameRow = row == current_;
     current_ = row;
     bof_ = eof_ = false;
-    rowChanged();
+    rowChanged(sameRow);
 }
 
 void DataSet::first()
 {
     checkActive();
     checkBrowseMode();
+    readPendingRows();
+    const int before = current_;
     resetPosition();
-    rowChanged();
+    rowChanged(current_ == before);
 }
 
 void DataSet::last()
 {
     checkActive();
     checkBrowseMode();
+    readPendingRows();
+    const int before = current_;
     current_ = rows_.rowCount() - 1;
     bof_ = rows_.isEmpty();
     eof_ = true;
-    rowChanged();
+    rowChanged(current_ == before);
 }
 
 void DataSet::next()
 {
     checkActive();
     checkBrowseMode();
+    readPendingRows();
     if (current_ + 1 < rows_.rowCount())
         moveTo(current_ + 1);
     else
@@ -311,6 +416,7 @@ void DataSet::setRecNo(int recNo)
 {
     checkActive();
     checkBrowseMode();
+    readPendingRows();
     if (recNo >= 1 && recNo <= rows_.rowCount() && recNo != current_ + 1)
         moveTo(recNo - 1);
 }
@@ -319,6 +425,7 @@ void DataSet::prior()
 {
     checkActive();
     checkBrowseMode();
+    readPendingRows();
     if (current_ > 0)
         moveTo(current_ - 1);
     else
@@ -383,20 +490,50 @@ bool DataSet::rowMatches(int row, const QList<int>& columns, const QVariantList&
     return true;
 }
 
+// Sets of a few rows are scanned; a larger one is looked up in the index of
+// the columns, which the first lookup builds.
+int DataSet::findRow(const QList<int>& columns, const QVariantList& values, unsigned options)
+{
+    constexpr int kScannedRows = 32;
+    constexpr std::size_t kIndexLimit = 4;
+    const bool scan = (options & LocatePartialKey) || rows_.rowCount() < kScannedRows;
+    if (!scan) {
+        const bool caseInsensitive = options & LocateCaseInsensitive;
+        RowIndex* index = nullptr;
+        for (const auto& existing : indexes_)
+            if (existing->columns() == columns && existing->caseInsensitive() == caseInsensitive)
+                index = existing.get();
+        if (!index) {
+            if (indexes_.size() >= kIndexLimit)
+                indexes_.clear();
+            index = indexes_.emplace_back(std::make_unique<RowIndex>(rows_, columns, caseInsensitive)).get();
+        }
+        if (index->answers(values)) {
+            for (int row : index->candidates(values))
+                if (rowMatches(row, columns, values, options))
+                    return row;
+            return -1;
+        }
+    }
+    for (int row = 0; row < rows_.rowCount(); ++row)
+        if (rowMatches(row, columns, values, options))
+            return row;
+    return -1;
+}
+
 bool DataSet::locate(const QStringList& columns, const QVariantList& values, unsigned options)
 {
     checkActive();
     checkBrowseMode();
+    readPendingRows();
     QList<int> indexes;
     for (const QString& column : columns)
         indexes.append(rows_.checkedFieldIndex(column));
-    for (int row = 0; row < rows_.rowCount(); ++row) {
-        if (rowMatches(row, indexes, values, options)) {
-            moveTo(row);
-            return true;
-        }
-    }
-    return false;
+    const int row = findRow(indexes, values, options);
+    if (row < 0)
+        return false;
+    moveTo(row);
+    return true;
 }
 
 bool DataSet::locate(const QString& column, const QVariant& value, unsigned options)
@@ -409,6 +546,7 @@ bool DataSet::locate(const QString& column, const QVariant& value, unsigned opti
 FieldValue DataSet::field(int index) const
 {
     checkActive();
+    readPendingRows();
     if (index < 0 || index >= rows_.fieldCount())
         throw EDatabaseError(QStringLiteral("Field index out of range: %1").arg(index));
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
@@ -419,6 +557,7 @@ FieldValue DataSet::field(int index) const
 FieldValue DataSet::field(const QString& name) const
 {
     checkActive();
+    readPendingRows();
     return field(rows_.checkedFieldIndex(name));
 }
 
@@ -432,6 +571,7 @@ FieldValue DataSet::fieldOrEmpty(const QString& name) const
 void DataSet::setField(const QString& name, const QVariant& value)
 {
     checkActive();
+    readPendingRows();
     const int index = rows_.checkedFieldIndex(name);
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
@@ -490,6 +630,7 @@ void DataSet::append()
 {
     checkEditable();
     checkBrowseMode();
+    readPendingRows();
     positionBeforeInsert_ = current_;
     buffer_ = RowSet::Row(rows_.fieldCount(), QVariant());
     modified_.clear();
@@ -512,6 +653,7 @@ void DataSet::edit()
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
         return;
     checkEditable();
+    readPendingRows();
     if (isEmpty()) {
         append();
         return;
@@ -553,8 +695,7 @@ void DataSet::doPost()
                   + QStringLiteral(") VALUES (") + markers.join(", ") + QLatin1Char(')');
         QSqlQuery query = executed(statement, values);
         const qint64 id = query.lastInsertId().toLongLong();
-        rows_.appendRow(readRow(id));
-        ++rowsVersion_;
+        appendRow(readRow(id));
         current_ = rows_.rowCount() - 1;
     } else {
         if (!modified_.isEmpty()) {
@@ -573,8 +714,7 @@ void DataSet::doPost()
             if (query.numRowsAffected() == 0)
                 throw EDatabaseError(QStringLiteral("Row cannot be located for updating. "
                                                     "Some values may have been changed since it was last read."));
-            rows_.replaceRow(current_, readRow(buffer_.at(idColumn).isNull() ? id : buffer_.at(idColumn).toLongLong()));
-            ++rowsVersion_;
+            replaceRow(current_, readRow(buffer_.at(idColumn).isNull() ? id : buffer_.at(idColumn).toLongLong()));
         }
     }
     buffer_.clear();
@@ -607,6 +747,7 @@ void DataSet::deleteRecord()
             return;
         }
         cancel();
+        readPendingRows();
         if (isEmpty())
             throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
         doDelete();
@@ -621,8 +762,7 @@ void DataSet::doDelete()
     const qint64 id = rows_.value(current_, QStringLiteral("ID")).asLargeInt();
     QSqlQuery query = executed(QStringLiteral("DELETE FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
                                {id});
-    rows_.removeRow(current_);
-    ++rowsVersion_;
+    removeRow(current_);
     current_ = std::min(current_, rows_.rowCount() - 1);
     bof_ = eof_ = rows_.isEmpty();
     rowChanged();
@@ -660,23 +800,28 @@ void DataSet::setState(DataSetState state)
     notifyState();
 }
 
-void DataSet::rowChanged()
+void DataSet::rowChanged(bool rereadDetails)
 {
     // Details follow first, so that a handler of this data set sees them
     // already on the new master row.
     const QList<DataSet*> details = details_;
     for (DataSet* detail : details)
         if (details_.contains(detail) && detail->isActive())
-            detail->reloadFromMaster();
+            detail->reloadFromMaster(rereadDetails);
     notifyData(QString());
 }
 
-void DataSet::reloadFromMaster()
+// Told to read again, a detail reads and has its own details read again;
+// otherwise it reads only when its master's key is not the one it read for,
+// and its details compare their keys in turn.
+void DataSet::reloadFromMaster(bool reread)
 {
+    if (!reread && !rowsPending_ && readForMaster_ && readForKey_ == masterKey())
+        return;
     checkBrowseMode();
     load();
     resetPosition();
-    rowChanged();
+    rowChanged(reread);
 }
 
 void DataSet::notifyData(const QString& field)

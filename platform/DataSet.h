@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DatabaseError.h"
+#include "platform/RowIndex.h"
 #include "platform/RowSet.h"
 
 #include <QSqlDatabase>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,8 +19,20 @@
 // work with it: the rows are read whole when it opens (a static cursor), one
 // row is current, and the current row can be edited, appended, posted,
 // cancelled and deleted. A table can follow a master: it then holds only the
-// rows whose link column equals the master's current key, and it reloads
-// whenever the master moves to another row, opens or reloads.
+// rows whose link column equals the master's current key. It reads them
+// again whenever the master's current key changes (a move, a post, a delete),
+// whenever the master is read again (open, requery, refresh) and whenever the
+// master is moved to the row it is on; either of the last two has the whole
+// chain of details below read again. A post of the master that keeps its key,
+// or a move to another row with the same key, keeps the detail as it is.
+//
+// A lookup by key (locate) goes through a hash index of the looked-up
+// columns, built at the first lookup and kept with the rows, so it does not
+// read every row.
+//
+// A large table that is rarely looked at can be told to read on demand: it
+// opens without reading, and reads its rows at the first call that needs
+// them.
 //
 // Whoever shows or follows a data set attaches a DataSource to it and is told
 // about changes of the current row (moves, opens, reloads, posts, field
@@ -74,6 +88,13 @@ public:
     // The class name that error logs name ("TADOTable" or "TADOQuery").
     QString className() const;
 
+    // A data set that reads on demand opens without reading its rows; the
+    // first call that needs them (a count, a move, a field, a lookup, an
+    // edit) reads them. Set it before the data set opens.
+    void setReadOnDemand(bool onDemand) { readOnDemand_ = onDemand; }
+    // Whether the rows have been read since the data set opened.
+    bool rowsRead() const { return isActive() && !rowsPending_; }
+
     // --- open and reload -----------------------------------------------
     void open();
     // Discards a pending edit or insert.
@@ -92,8 +113,8 @@ public:
     // The position of the current row counted from 1; 0 when there is none.
     int recNo() const;
     bool isEmpty() const { return recordCount() == 0; }
-    bool bof() const { return bof_; }
-    bool eof() const { return eof_; }
+    bool bof() const;
+    bool eof() const;
     void first();
     void last();
     void next();
@@ -101,13 +122,14 @@ public:
     // Moves to the row at a position counted from 1; outside the rows nothing moves.
     void setRecNo(int recNo);
     // Moves to the first row whose columns equal the values; false (and no
-    // move) when there is none. NULL finds NULL.
+    // move) when there is none. NULL finds NULL; numbers of number columns
+    // compare by value, everything else as text.
     bool locate(const QStringList& columns, const QVariantList& values, unsigned options = LocateExact);
     bool locate(const QString& column, const QVariant& value, unsigned options = LocateExact);
 
     // --- fields ---------------------------------------------------------
-    const QList<FieldDef>& fieldDefs() const { return rows_.fields(); }
-    int fieldIndex(const QString& name) const { return rows_.fieldIndex(name); }
+    const QList<FieldDef>& fieldDefs() const;
+    int fieldIndex(const QString& name) const;
     // The current row's value (the pending one while editing); NULL when
     // there is no current row. Raises on a closed data set or an unknown name.
     FieldValue field(const QString& name) const;
@@ -120,7 +142,7 @@ public:
     bool isModified() const { return !modified_.isEmpty(); }
 
     // Every row as read (without a pending insert).
-    const RowSet& rows() const { return rows_; }
+    const RowSet& rows() const;
     // Counts every change of the rows themselves (reads, posts, deletes), so a
     // view can tell a move from new rows.
     quint64 rowsVersion() const { return rowsVersion_; }
@@ -157,7 +179,11 @@ private:
 
     void checkActive() const;
     void checkWritable() const;
+    // Reads the rows of a data set that reads on demand, if still unread.
+    void readPendingRows() const;
     void load();
+    // The master's current key (what load binds), or nullopt without one.
+    std::optional<QVariant> masterKey() const;
     const std::vector<std::pair<QString, FieldKind>>& declaredKinds();
     // Prepares, binds and runs a statement; a refusal raises EDatabaseError.
     QSqlQuery executed(const QString& statement, const QVariantList& values) const;
@@ -166,11 +192,21 @@ private:
     RowSet::Row readRow(qint64 id) const;
     int rowOf(qint64 id) const;
     bool rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const;
+    // The first row whose columns match the values; -1 when none does.
+    int findRow(const QList<int>& columns, const QVariantList& values, unsigned options);
+    RowIndex& indexOf(const QList<int>& columns, bool caseInsensitive);
+    // Change the rows, keeping the indexes and the rows' version in step.
+    void setRows(RowSet rows);
+    void appendRow(RowSet::Row row);
+    void replaceRow(int position, RowSet::Row row);
+    void removeRow(int position);
     void setState(DataSetState state);
     void moveTo(int row);
     void resetPosition();
-    void rowChanged();
-    void reloadFromMaster();
+    // The current row changed: details whose master key changed read again
+    // (all of them, down the chain, with rereadDetails), then the sources are told.
+    void rowChanged(bool rereadDetails = false);
+    void reloadFromMaster(bool reread);
     void notifyData(const QString& field);
     void notifyState();
     void failed(const ErrorHandler& handler, const EDatabaseError& error);
@@ -191,6 +227,12 @@ private:
 
     RowSet rows_;
     quint64 rowsVersion_ = 0;
+    std::vector<std::unique_ptr<RowIndex>> indexes_;
+    bool readOnDemand_ = false;
+    bool rowsPending_ = false;
+    // The master key the rows were read for (nullopt: read without one).
+    std::optional<QVariant> readForKey_;
+    bool readForMaster_ = false;
     DataSetState state_ = DataSetState::Inactive;
     int current_ = -1;
     bool bof_ = true;

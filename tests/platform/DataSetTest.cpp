@@ -121,6 +121,169 @@ TEST_F(DataSetTest, MovesAndLocates)
     }
 }
 
+// Forty people: enough rows that lookups go through the index rather than a
+// scan. Person n has Number n % 10, Size n / 2, a club of three (one of them
+// NULL, one empty) and a name with and without case.
+class KeyedLookupTest : public DataSetTest {
+protected:
+    void SetUp() override
+    {
+        DataSetTest::SetUp();
+        run("CREATE TABLE Person (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, Club TEXT, Number INTEGER, "
+            "Size DOUBLE)");
+        for (int n = 1; n <= 40; ++n) {
+            const QString club = n % 4 == 0 ? "NULL" : n % 4 == 1 ? "'Ärger'" : n % 4 == 2 ? "''" : "'Σωκράτης'";
+            run(QString("INSERT INTO Person (Name, Club, Number, Size) VALUES ('Name %1', %2, %3, %4)")
+                    .arg(n)
+                    .arg(club)
+                    .arg(n % 10)
+                    .arg(n / 2.0));
+        }
+        people_.setConnection(QSqlDatabase::database("datasets"));
+        people_.setTableName("Person");
+        people_.open();
+    }
+    void TearDown() override
+    {
+        people_.close();
+        DataSetTest::TearDown();
+    }
+    // The position locate moves to, 0 when it finds nothing (and stays).
+    int found(const QStringList& columns, const QVariantList& values, unsigned options = platform::LocateExact)
+    {
+        people_.first();
+        return people_.locate(columns, values, options) ? people_.recNo() : 0;
+    }
+
+    DataSet people_;
+};
+
+TEST_F(KeyedLookupTest, FindsTheFirstRowAsAScanWould)
+{
+    struct Case {
+        QStringList columns;
+        QVariantList values;
+        unsigned options;
+        int recNo;
+    };
+    const Case cases[] = {
+        {{"Number"}, {7}, platform::LocateExact, 7},
+        {{"Number"}, {QString("7")}, platform::LocateExact, 7},
+        {{"Number"}, {7.0}, platform::LocateExact, 7},
+        {{"Number"}, {"seven"}, platform::LocateExact, 0},
+        {{"Size"}, {QString("2.5")}, platform::LocateExact, 5},
+        {{"Club"}, {QVariant()}, platform::LocateExact, 4},
+        {{"Club"}, {""}, platform::LocateExact, 2},
+        {{"Club"}, {"ärger"}, platform::LocateExact, 0},
+        {{"Club"}, {"ÄRGER"}, platform::LocateCaseInsensitive, 1},
+        {{"Club"}, {"ΣΩΚΡΆΤΗΣ"}, platform::LocateCaseInsensitive, 3},
+        {{"Name", "Number"}, {"Name 17", 7}, platform::LocateExact, 17},
+        {{"Name", "Number"}, {"Name 17", 8}, platform::LocateExact, 0},
+        {{"Name", "Club"}, {"name 21", "ärger"}, platform::LocateCaseInsensitive, 21},
+        {{"Name"}, {"Name 3"}, platform::LocatePartialKey, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.columns, c.values, c.options), c.recNo)
+            << c.columns.join(",").toStdString() << " " << c.values.value(0).toString().toStdString();
+}
+
+// Every change of the rows reaches the index: an appended row is found, an
+// edited key is found under its new value only, and after a delete the rows
+// behind it are found at their new positions.
+TEST_F(KeyedLookupTest, FollowsAppendEditAndDelete)
+{
+    EXPECT_EQ(found({"Number"}, {77}), 0); // builds the index
+    people_.append();
+    people_.setField("Name", "Late");
+    people_.setField("Number", 77);
+    people_.post();
+    EXPECT_EQ(found({"Number"}, {77}), 41);
+
+    people_.edit();
+    people_.setField("Number", 78);
+    people_.post();
+    EXPECT_EQ(found({"Number"}, {77}), 0);
+    EXPECT_EQ(found({"Number"}, {78}), 41);
+    EXPECT_EQ(found({"Name"}, {"late"}, platform::LocateCaseInsensitive), 41);
+
+    ASSERT_EQ(found({"Number"}, {3}), 3);
+    people_.deleteRecord();
+    EXPECT_EQ(found({"Number"}, {3}), 12); // Name 13, one up
+    EXPECT_EQ(found({"Name"}, {"Late"}), 40);
+}
+
+// A detail reads again when its master's key changes, also by an edit of the
+// master's key column, when the master moves to the row it is on, and
+// whenever the master is read again; a post of the master that keeps the key
+// leaves the detail as it is, on its row.
+TEST_F(DataSetTest, DetailReadsAgainWhenItsMasterKeyChangesOrTheMasterIsReadAgain)
+{
+    run("CREATE TABLE Lap (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentName TEXT, Name TEXT)");
+    run("INSERT INTO Lap (ParentName, Name) VALUES ('Alpha', 'l1'), ('Alpha', 'l2'), ('beta', 'l3')");
+    DataSet laps;
+    laps.setConnection(QSqlDatabase::database("datasets"));
+    laps.setTableName("Lap");
+    laps.setMaster(&parents_, "Name", "ParentName");
+    parents_.open();
+    laps.open();
+    EXPECT_EQ(names(laps), (QStringList{"l1", "l2"}));
+
+    laps.last();
+    run("INSERT INTO Lap (ParentName, Name) VALUES ('Alpha', 'outside')");
+    parents_.edit();
+    parents_.setField("Flag", true);
+    parents_.post();
+    EXPECT_EQ(laps.recNo(), 2); // the same key: not read again
+    EXPECT_EQ(laps.recordCount(), 2);
+    parents_.locate("ID", 1); // the row it is on: read again
+    EXPECT_EQ(names(laps), (QStringList{"l1", "l2", "outside"}));
+
+    parents_.edit();
+    parents_.setField("Name", "beta");
+    parents_.post();
+    EXPECT_EQ(names(laps), (QStringList{"l3"}));
+
+    run("INSERT INTO Lap (ParentName, Name) VALUES ('Alpha', 'later')");
+    parents_.edit();
+    parents_.setField("Name", "Alpha");
+    parents_.post();
+    EXPECT_EQ(names(laps), (QStringList{"l1", "l2", "outside", "later"}));
+
+    run("INSERT INTO Lap (ParentName, Name) VALUES ('Alpha', 'last')");
+    parents_.refresh();
+    EXPECT_EQ(names(laps), (QStringList{"l1", "l2", "outside", "later", "last"}));
+    laps.close();
+}
+
+TEST_F(DataSetTest, ReadOnDemandOpensWithoutReadingAndReadsAtTheFirstUse)
+{
+    int changes = 0;
+    DataSource source(&parents_);
+    source.onDataChange = [&](const QString&) { ++changes; };
+    parents_.setReadOnDemand(true);
+    parents_.open();
+    EXPECT_TRUE(parents_.isActive());
+    EXPECT_FALSE(parents_.rowsRead());
+    EXPECT_EQ(changes, 1);
+
+    run("INSERT INTO Parent (Name) VALUES ('outside')");
+    EXPECT_EQ(parents_.recordCount(), 5);
+    EXPECT_TRUE(parents_.rowsRead());
+    EXPECT_EQ(parents_.recNo(), 1);
+    EXPECT_EQ(parents_.field("Name").asString(), "Alpha");
+    EXPECT_TRUE(parents_.locate("Name", "outside"));
+
+    // Each opening waits again; an append is the first use as well.
+    parents_.close();
+    parents_.open();
+    EXPECT_FALSE(parents_.rowsRead());
+    parents_.append();
+    parents_.setField("Name", "Gamma");
+    parents_.post();
+    EXPECT_EQ(parents_.recordCount(), 6);
+    EXPECT_EQ(parents_.recNo(), 6);
+}
+
 TEST_F(DataSetTest, AppendEditPostCancelAndDeleteReachTheTable)
 {
     parents_.open();
