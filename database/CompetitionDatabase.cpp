@@ -243,6 +243,10 @@ CompetitionDatabase::CompetitionDatabase(TRegTools& settings, const TMainTexts& 
                     .lanes = LanesADOTable});
     AgeGroupADOTable.setMaster(&EventADOTable, QStringLiteral("ID"), QStringLiteral("EventID"));
     TimesADOTable.setMaster(&LanesADOTable, QStringLiteral("ID"), QStringLiteral("LaneID"));
+    // The people of a championship run into the hundred thousands, and the
+    // main window reads none of them: these two tables read when first used.
+    CompetitorsADOTable.setReadOnDemand(true);
+    RelayTeamADOTable.setReadOnDemand(true);
 
     MeetDataSource.setDataSet(&MeetADOTable);
     SessionDataSource.setDataSet(&SessionADOTable);
