@@ -1,6 +1,7 @@
 #include "platform/ReportTemplate.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -73,13 +74,20 @@ private:
         if (!rows)
             return {};
         const ReportData::Link* link = data_.link(name);
-        const QString key = link ? value(link->master + QLatin1Char('.') + link->column, scope) : QString();
+        QList<int> linked;
+        if (link) {
+            const auto& groups = groupsOf(name, *rows, link->column);
+            const auto found = groups.constFind(value(link->master + QLatin1Char('.') + link->column, scope));
+            if (found != groups.constEnd())
+                linked = *found;
+        } else {
+            for (int row = 0; row < rows->rowCount(); ++row)
+                linked.append(row);
+        }
         QString out;
         Scope sub = scope;
         int line = 0;
-        for (int row = 0; row < rows->rowCount(); ++row) {
-            if (link && rows->value(row, link->column).asString() != key)
-                continue;
+        for (int row : linked) {
             sub.rows[name] = row;
             sub.line = ++line;
             if (columns > 1 && line % columns == 1)
@@ -177,8 +185,22 @@ private:
         return rows->value(row, column).asString();
     }
 
+    // The rows of a detail by the text of their link column, in row order;
+    // grouped at the first band that needs them, once per fill.
+    const QHash<QString, QList<int>>& groupsOf(const QString& name, const RowSet& rows, const QString& column) const
+    {
+        const auto known = groups_.find(name);
+        if (known != groups_.end())
+            return known->second;
+        QHash<QString, QList<int>>& groups = groups_[name];
+        for (int row = 0; row < rows.rowCount(); ++row)
+            groups[rows.value(row, column).asString()].append(row);
+        return groups;
+    }
+
     const ReportData& data_;
     const ReportStyleRules& rules_;
+    mutable std::map<QString, QHash<QString, QList<int>>> groups_;
 };
 
 } // namespace

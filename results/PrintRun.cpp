@@ -114,6 +114,7 @@ void TPrintRun::createTables()
     if (tables.TableExists(printtables::Intermediates))
         sql_.Command(QStringLiteral("DROP TABLE PrintIntermediates;"));
     sql_.Command(printtables::CreateIntermediates());
+    sql_.Command(printtables::CreateIntermediatesIndex());
 }
 
 void TPrintRun::fill(const Input& input)

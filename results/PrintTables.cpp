@@ -53,6 +53,11 @@ QString CreateIntermediates()
                                      .arg(kTextColumn, kNameColumn));
 }
 
+QString CreateIntermediatesIndex()
+{
+    return QStringLiteral("CREATE INDEX PrintIntermediatesLaneID ON ") + Intermediates + QStringLiteral(" (LaneID);");
+}
+
 const QStringList& ResultColumns()
 {
     static const QStringList columns{

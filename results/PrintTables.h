@@ -21,6 +21,9 @@ QString CreateResults();
 QString CreateResultsOrderedByLane();
 QString CreateResultsTemp();
 QString CreateIntermediates();
+// The index of the intermediates' link to their result, which each result
+// row's intermediates are read by.
+QString CreateIntermediatesIndex();
 
 // The columns a result table shares with the others (all but ID and Rank),
 // in the order of PrintResultsTemp.
