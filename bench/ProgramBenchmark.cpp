@@ -4,8 +4,9 @@
 // - Start/N: from creating the windows until the heat used last is on the
 //   lane panels, with N athletes in the meet.
 // - RecordInProgram: one "TIM" line handed to the main window as the console
-//   link hands it on, the events it leaves behind (paints included) processed;
-//   median_us is the median per record.
+//   link hands it on, then the events it leaves behind (paints included)
+//   processed; median_us is the median time of the record itself (which the
+//   next record waits for), median_with_paint_us with the paint after it.
 // - BurstInProgram: 1,500 lines queued at once, as a console that sent them
 //   together leaves them, drained by the event loop; records_per_s is the rate.
 //
@@ -225,16 +226,23 @@ struct RunningProgram {
 void RecordInProgram(benchmark::State& state)
 {
     RunningProgram program;
-    std::vector<double> microseconds;
+    std::vector<double> record;
+    std::vector<double> withPaint;
     for (auto _ : state) {
         const QByteArray line = program.nextRecord();
         const auto begin = Clock::now();
         RunningProgram::receive(line);
+        const auto handled = Clock::now();
         QCoreApplication::processEvents();
-        microseconds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+        record.push_back(std::chrono::duration<double, std::micro>(handled - begin).count());
+        withPaint.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
     }
-    std::nth_element(microseconds.begin(), microseconds.begin() + microseconds.size() / 2, microseconds.end());
-    state.counters["median_us"] = microseconds[microseconds.size() / 2];
+    const auto median = [](std::vector<double>& values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["median_us"] = median(record);
+    state.counters["median_with_paint_us"] = median(withPaint);
 }
 BENCHMARK(RecordInProgram)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
