@@ -3,6 +3,7 @@
 #include "platform/AppException.h"
 #include "platform/CodePages.h"
 #include "platform/FileDialogs.h"
+#include "platform/LogMemo.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
 
@@ -79,7 +80,7 @@ TDebugForm::TDebugForm(QWidget* parent)
     SQLCmdEdit->setGeometry(524, 2, 112, 22);
     connect(SQLCmdEdit, &QLineEdit::returnPressed, this, &TDebugForm::SQLCmdEditKeyDown);
 
-    DebugMemo = new QPlainTextEdit(this);
+    DebugMemo = new platform::TLogMemo(this);
     DebugMemo->setObjectName(QStringLiteral("DebugMemo"));
     DebugMemo->setReadOnly(true);
     DebugMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -152,7 +153,7 @@ void TDebugForm::resizeEvent(QResizeEvent* event)
 
 void TDebugForm::AddLogLine(const QString& line)
 {
-    DebugMemo->appendPlainText(line);
+    DebugMemo->appendLine(line);
 }
 
 void TDebugForm::ChatEKeyDown()
@@ -186,6 +187,7 @@ void TDebugForm::SaveLogTo(const QString& fileName) const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw AppException(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()),
                            "EFCreateError");
+    DebugMemo->flush();
     const QTextDocument* document = DebugMemo->document();
     QByteArray text;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {

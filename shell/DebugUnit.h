@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LogMemo.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -51,7 +53,8 @@ public:
 
     QLabel* ChatL = nullptr;
     QLineEdit* ChatE = nullptr;
-    QPlainTextEdit* DebugMemo = nullptr;
+    // The last lines of the log; lines wait while the window is hidden.
+    platform::TLogMemo* DebugMemo = nullptr;
     QMenu* SaveLogPopup = nullptr;
     QAction* SaveLogfile1 = nullptr;
     platform::TSaveDialog* SaveLogDialog1 = nullptr;
