@@ -683,17 +683,21 @@ TTimeValue TLane::GetBlockTimeTurn() const
     return turnGauge()->value();
 }
 
+// The gauge is drawn with the window's next paint, not at once: a burst of
+// records must not wait for each bar to be painted (a progress bar would
+// paint itself at once when its value reaches its maximum).
 void TLane::setGauge(QProgressBar* gauge, QTimer* timer, TTimeValue time)
 {
     timer->stop();
     if (!GetLaneEnabled() || time < 5000)
         time = 0;
+    gauge->setUpdatesEnabled(false);
     if (time > 0) {
         timer->start();
         gauge->setMaximum(time);
     }
     gauge->setValue(time);
-    gauge->repaint();
+    gauge->setUpdatesEnabled(true);
 }
 
 void TLane::SetBlockTimeMain(TTimeValue time)
