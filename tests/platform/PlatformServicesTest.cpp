@@ -1,4 +1,5 @@
 #include "platform/AppException.h"
+#include "platform/ClockService.h"
 #include "platform/CodePages.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
@@ -6,8 +7,13 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimeZone>
 #include <QTimer>
+
+#include <cstdlib>
+#include <ctime>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -82,6 +88,30 @@ TEST(AppException, BuildsTheStandardErrorText)
     const std::runtime_error plain("bad");
     EXPECT_EQ(standardErrorText(plain, QStringLiteral("TForm1::X")), QStringLiteral("Exception occured at TForm1::X: bad"));
     EXPECT_EQ(unknownErrorText(QStringLiteral("TForm1::ProcessTimes")), QStringLiteral("Exception occured: TForm1::ProcessTimes"));
+}
+
+// The system clock reads the local time from the C library's zone: its date,
+// time of day and offset are those of the zone, also in zones a half hour off
+// and across their summer time.
+TEST(SystemClock, TellsTheLocalTimeOfTheZone)
+{
+    const bool zoneSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray savedZone = qgetenv("TZ");
+    for (const char* zone : {"UTC", "Europe/Oslo", "America/St_Johns", "Australia/Lord_Howe"}) {
+        qputenv("TZ", zone);
+        tzset();
+        const QDateTime own = platform::clockService().now();
+        const QDateTime expected = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(zone));
+        EXPECT_EQ(own.offsetFromUtc(), expected.offsetFromUtc()) << zone;
+        EXPECT_LT(std::abs(own.secsTo(expected)), 2) << zone;
+        EXPECT_LT(std::abs(own.time().secsTo(expected.time())), 2) << zone;
+        EXPECT_EQ(own.date(), expected.date()) << zone;
+    }
+    if (zoneSet)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(PumpingWait, DeliversTimerEventsAndRespectsTheLimit)
