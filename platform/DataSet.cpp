@@ -115,9 +115,15 @@ QSqlQuery& DataSet::selected(const QString& statement, const QVariantList& value
 
 void DataSet::load()
 {
+    loadFor(master_ && !detailColumn_.isEmpty() ? masterKey() : std::nullopt);
+}
+
+void DataSet::loadFor(const std::optional<QVariant>& key)
+{
     if (!connection().isOpen())
         throw EDatabaseError(QStringLiteral("The database connection is not open"));
     rowsPending_ = false;
+    pendingKeyKnown_ = false;
 
     if (!sql_.isEmpty()) {
         QSqlQuery& query = selected(sql_, sqlValues_);
@@ -133,7 +139,6 @@ void DataSet::load()
     QString statement = QStringLiteral("SELECT * FROM ") + quotedName(tableName_);
     QVariantList values;
     const bool detail = master_ && !detailColumn_.isEmpty();
-    const std::optional<QVariant> key = detail ? masterKey() : std::nullopt;
     if (key) {
         statement += QStringLiteral(" WHERE ") + quotedName(detailColumn_) + QStringLiteral(" = ?");
         values.append(*key);
@@ -145,9 +150,7 @@ void DataSet::load()
     QSqlQuery& query = selected(statement, values);
     RowSet rows = RowSet::read(query);
     query.finish();
-    for (const auto& [column, kind] : declaredKinds())
-        if (const int index = rows.fieldIndex(column); index >= 0)
-            rows.setFieldKind(index, kind);
+    applyDeclaredKinds(rows);
     setRows(std::move(rows));
     readForMaster_ = detail;
     readForKey_ = key;
@@ -160,14 +163,44 @@ std::optional<QVariant> DataSet::masterKey() const
     return master_->field(masterColumn_).variant();
 }
 
+// The declared kinds by column position; worked out once per opening, as a
+// detail reads the same columns again and again.
+void DataSet::applyDeclaredKinds(RowSet& rows)
+{
+    const QList<FieldDef>& fields = rows.fields();
+    bool known = kindsByPosition_.size() == fields.size();
+    for (int i = 0; known && i < fields.size(); ++i)
+        known = fields.at(i).name == kindsByPosition_.at(i).first;
+    if (!known) {
+        kindsByPosition_.clear();
+        for (const FieldDef& field : fields)
+            kindsByPosition_.append({field.name, std::nullopt});
+        for (const auto& [column, kind] : declaredKinds())
+            if (const int index = rows.fieldIndex(column); index >= 0)
+                kindsByPosition_[index].second = kind;
+    }
+    for (int i = 0; i < kindsByPosition_.size(); ++i)
+        if (kindsByPosition_.at(i).second)
+            rows.setFieldKind(i, *kindsByPosition_.at(i).second);
+}
+
 void DataSet::readPendingRows() const
 {
     if (!rowsPending_ || !isActive())
         return;
-    // Reading on demand changes what the data set holds, not what it is.
+    // Reading at the first use changes what the data set holds, not what it is.
     auto* self = const_cast<DataSet*>(this);
-    self->load();
+    if (pendingKeyKnown_)
+        self->loadFor(pendingKey_);
+    else
+        self->load();
     self->resetPosition();
+}
+
+void DataSet::dropPendingRead()
+{
+    rowsPending_ = false;
+    pendingKeyKnown_ = false;
 }
 
 void DataSet::setRows(RowSet rows)
@@ -267,9 +300,10 @@ void DataSet::close()
     buffer_.clear();
     modified_.clear();
     setRows(RowSet());
-    rowsPending_ = false;
+    dropPendingRead();
     readForMaster_ = false;
     declaredKindsRead_ = false;
+    kindsByPosition_.clear();
     current_ = -1;
     bof_ = eof_ = true;
     setState(DataSetState::Inactive);
@@ -279,6 +313,7 @@ void DataSet::requery()
 {
     checkActive();
     checkBrowseMode();
+    dropPendingRead();
     load();
     resetPosition();
     rowChanged(true);
@@ -288,7 +323,8 @@ void DataSet::refresh()
 {
     checkActive();
     checkBrowseMode();
-    readPendingRows();
+    // Unread rows are read now, and the data set is on its first row.
+    dropPendingRead();
     const int oldPosition = current_;
     const bool hadRow = current_ >= 0 && rows_.fieldIndex(QStringLiteral("ID")) >= 0;
     const qint64 id = hadRow ? field(QStringLiteral("ID")).asLargeInt() : 0;
@@ -355,6 +391,12 @@ const RowSet& DataSet::rows() const
 {
     readPendingRows();
     return rows_;
+}
+
+quint64 DataSet::rowsVersion() const
+{
+    readPendingRows();
+    return rowsVersion_;
 }
 
 void DataSet::resetPosition()
@@ -811,15 +853,21 @@ void DataSet::rowChanged(bool rereadDetails)
     notifyData(QString());
 }
 
-// Told to read again, a detail reads and has its own details read again;
-// otherwise it reads only when its master's key is not the one it read for,
-// and its details compare their keys in turn.
+// Told to read again, a detail reads again and has its own details read
+// again; otherwise it reads only when its master's key is not the one it
+// read for, and its details compare their keys in turn. The read waits for
+// the detail's first use, with the key of this moment (or, when the master's
+// own rows still wait, the master's key then), so that a master moved on
+// several times is read for only once.
 void DataSet::reloadFromMaster(bool reread)
 {
-    if (!reread && !rowsPending_ && readForMaster_ && readForKey_ == masterKey())
+    const bool masterRead = !master_->rowsPending_;
+    if (!reread && !rowsPending_ && readForMaster_ && masterRead && readForKey_ == masterKey())
         return;
     checkBrowseMode();
-    load();
+    rowsPending_ = true;
+    pendingKeyKnown_ = masterRead;
+    pendingKey_ = masterRead ? masterKey() : std::nullopt;
     resetPosition();
     rowChanged(reread);
 }

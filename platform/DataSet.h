@@ -24,7 +24,10 @@
 // whenever the master is read again (open, requery, refresh) and whenever the
 // master is moved to the row it is on; either of the last two has the whole
 // chain of details below read again. A post of the master that keeps its key,
-// or a move to another row with the same key, keeps the detail as it is.
+// or a move to another row with the same key, keeps the detail as it is. Such
+// a read waits for the detail's first use (it reads for the master's key at
+// the moment of the move), so a master moved several times in a row has its
+// details read once, by their indexed link column.
 //
 // A lookup by key (locate) goes through a hash index of the looked-up
 // columns, built at the first lookup and kept with the rows, so it does not
@@ -145,7 +148,7 @@ public:
     const RowSet& rows() const;
     // Counts every change of the rows themselves (reads, posts, deletes), so a
     // view can tell a move from new rows.
-    quint64 rowsVersion() const { return rowsVersion_; }
+    quint64 rowsVersion() const;
 
     // How a column is shown and typed in grids and edits.
     void setDisplayFormat(const QString& column, const QString& format);
@@ -181,7 +184,11 @@ private:
     void checkWritable() const;
     // Reads the rows of a data set that reads on demand, if still unread.
     void readPendingRows() const;
+    void dropPendingRead();
+    // Reads the rows: a detail those of its master's current key, or of the given key.
     void load();
+    void loadFor(const std::optional<QVariant>& key);
+    void applyDeclaredKinds(RowSet& rows);
     // The master's current key (what load binds), or nullopt without one.
     std::optional<QVariant> masterKey() const;
     const std::vector<std::pair<QString, FieldKind>>& declaredKinds();
@@ -229,7 +236,10 @@ private:
     quint64 rowsVersion_ = 0;
     std::vector<std::unique_ptr<RowIndex>> indexes_;
     bool readOnDemand_ = false;
+    // The rows wait for their first use; a detail's with the key it is to read for.
     bool rowsPending_ = false;
+    bool pendingKeyKnown_ = false;
+    std::optional<QVariant> pendingKey_;
     // The master key the rows were read for (nullopt: read without one).
     std::optional<QVariant> readForKey_;
     bool readForMaster_ = false;
@@ -244,6 +254,7 @@ private:
 
     std::vector<std::pair<QString, FieldKind>> declaredKinds_;
     bool declaredKindsRead_ = false;
+    QList<std::pair<QString, std::optional<FieldKind>>> kindsByPosition_;
     mutable std::map<QString, std::unique_ptr<QSqlQuery>> prepared_;
 
     std::map<QString, QString> displayFormats_;

@@ -255,6 +255,26 @@ TEST_F(DataSetTest, DetailReadsAgainWhenItsMasterKeyChangesOrTheMasterIsReadAgai
     laps.close();
 }
 
+// A detail whose master moved reads at its first use, for the key of the row
+// the master moved to: moves in between cost no read, and a master that has
+// since begun a new row does not change what the detail holds.
+TEST_F(DataSetTest, DetailReadsAtItsFirstUseForTheKeyOfTheMove)
+{
+    children_.setMaster(&parents_, "ID", "ParentID");
+    parents_.open();
+    children_.open();
+    EXPECT_TRUE(children_.rowsRead());
+    parents_.last();
+    parents_.first();
+    parents_.last();
+    EXPECT_FALSE(children_.rowsRead());
+
+    run("INSERT INTO Child (ParentID, Name) VALUES (4, 'b2')");
+    parents_.append();
+    EXPECT_EQ(names(children_), (QStringList{"b1", "b2"}));
+    parents_.cancel();
+}
+
 TEST_F(DataSetTest, ReadOnDemandOpensWithoutReadingAndReadsAtTheFirstUse)
 {
     int changes = 0;
