@@ -73,24 +73,12 @@ QString DataSet::className() const
 
 // --- reading ---------------------------------------------------------------
 
-QSqlQuery DataSet::executed(const QString& statement, const QVariantList& values) const
-{
-    QSqlQuery query(connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw EDatabaseError(sqlErrorText(query.lastError()));
-    for (const QVariant& value : values)
-        query.addBindValue(toSqlValue(value));
-    if (!query.exec())
-        throw EDatabaseError(sqlErrorText(query.lastError()));
-    return query;
-}
-
-// A data set runs the same few reads again and again (a detail on every move
-// of its master, the row just stored), so it keeps them prepared. A statement
-// that no longer runs on the connection (closed and opened again) is prepared
-// anew; only a fresh statement's failure is the database's answer.
-QSqlQuery& DataSet::selected(const QString& statement, const QVariantList& values) const
+// A data set runs the same few statements again and again (a detail on every
+// move of its master, the row just stored, the update of a row), so it keeps
+// them prepared. A statement that no longer runs on the connection (closed
+// and opened again) is prepared anew; only a fresh statement's failure is the
+// database's answer.
+QSqlQuery& DataSet::executed(const QString& statement, const QVariantList& values) const
 {
     const QSqlDatabase db = connection();
     const auto run = [&values](QSqlQuery& query) {
@@ -103,7 +91,7 @@ QSqlQuery& DataSet::selected(const QString& statement, const QVariantList& value
             return *found->second;
         prepared_.erase(found);
     }
-    constexpr std::size_t kPreparedLimit = 8;
+    constexpr std::size_t kPreparedLimit = 16;
     if (prepared_.size() >= kPreparedLimit)
         prepared_.clear();
     auto query = std::make_unique<QSqlQuery>(db);
@@ -126,7 +114,7 @@ void DataSet::loadFor(const std::optional<QVariant>& key)
     pendingKeyKnown_ = false;
 
     if (!sql_.isEmpty()) {
-        QSqlQuery& query = selected(sql_, sqlValues_);
+        QSqlQuery& query = executed(sql_, sqlValues_);
         RowSet rows = RowSet::read(query);
         query.finish();
         setRows(std::move(rows));
@@ -147,7 +135,7 @@ void DataSet::loadFor(const std::optional<QVariant>& key)
     }
     statement += QStringLiteral(" ORDER BY ID");
 
-    QSqlQuery& query = selected(statement, values);
+    QSqlQuery& query = executed(statement, values);
     RowSet rows = RowSet::read(query);
     query.finish();
     applyDeclaredKinds(rows);
@@ -254,7 +242,7 @@ const std::vector<std::pair<QString, FieldKind>>& DataSet::declaredKinds()
 
 RowSet::Row DataSet::readRow(qint64 id) const
 {
-    QSqlQuery& query = selected(QStringLiteral("SELECT * FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
+    QSqlQuery& query = executed(QStringLiteral("SELECT * FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
                                 {id});
     RowSet row = RowSet::read(query);
     query.finish();
@@ -735,7 +723,7 @@ void DataSet::doPost()
             ? QStringLiteral("INSERT INTO ") + quotedName(tableName_) + QStringLiteral(" DEFAULT VALUES")
             : QStringLiteral("INSERT INTO ") + quotedName(tableName_) + QStringLiteral(" (") + names.join(", ")
                   + QStringLiteral(") VALUES (") + markers.join(", ") + QLatin1Char(')');
-        QSqlQuery query = executed(statement, values);
+        QSqlQuery& query = executed(statement, values);
         const qint64 id = query.lastInsertId().toLongLong();
         appendRow(readRow(id));
         current_ = rows_.rowCount() - 1;
@@ -750,7 +738,7 @@ void DataSet::doPost()
                 values.append(buffer_.at(index));
             }
             values.append(id);
-            QSqlQuery query = executed(QStringLiteral("UPDATE ") + quotedName(tableName_) + QStringLiteral(" SET ")
+            QSqlQuery& query = executed(QStringLiteral("UPDATE ") + quotedName(tableName_) + QStringLiteral(" SET ")
                                            + assignments.join(", ") + QStringLiteral(" WHERE ID = ?"),
                                        values);
             if (query.numRowsAffected() == 0)
@@ -802,8 +790,7 @@ void DataSet::deleteRecord()
 void DataSet::doDelete()
 {
     const qint64 id = rows_.value(current_, QStringLiteral("ID")).asLargeInt();
-    QSqlQuery query = executed(QStringLiteral("DELETE FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"),
-                               {id});
+    executed(QStringLiteral("DELETE FROM ") + quotedName(tableName_) + QStringLiteral(" WHERE ID = ?"), {id});
     removeRow(current_);
     current_ = std::min(current_, rows_.rowCount() - 1);
     bof_ = eof_ = rows_.isEmpty();

@@ -192,10 +192,9 @@ private:
     // The master's current key (what load binds), or nullopt without one.
     std::optional<QVariant> masterKey() const;
     const std::vector<std::pair<QString, FieldKind>>& declaredKinds();
-    // Prepares, binds and runs a statement; a refusal raises EDatabaseError.
-    QSqlQuery executed(const QString& statement, const QVariantList& values) const;
-    // The same for a read, kept prepared for the next call with this text.
-    QSqlQuery& selected(const QString& statement, const QVariantList& values) const;
+    // Binds and runs a statement, kept prepared for the next call with this
+    // text; a refusal raises EDatabaseError.
+    QSqlQuery& executed(const QString& statement, const QVariantList& values) const;
     RowSet::Row readRow(qint64 id) const;
     int rowOf(qint64 id) const;
     bool rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const;
