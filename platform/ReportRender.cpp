@@ -28,8 +28,9 @@ std::unique_ptr<QTextDocument> bandDocument(const QString& html, QPagedPaintDevi
     QFont font = document->defaultFont();
     font.setPointSizeF(9);
     document->setDefaultFont(font);
-    document->setHtml(html);
+    // The width first: the document is then laid out once, at its width.
     document->setTextWidth(width);
+    document->setHtml(html);
     return document;
 }
 
