@@ -95,7 +95,8 @@ public:
     // first call that needs them (a count, a move, a field, a lookup, an
     // edit) reads them. Set it before the data set opens.
     void setReadOnDemand(bool onDemand) { readOnDemand_ = onDemand; }
-    // Whether the rows have been read since the data set opened.
+    // Whether the rows are read, not waiting for their first use (after an
+    // open on demand, or as a detail after a move of its master).
     bool rowsRead() const { return isActive() && !rowsPending_; }
 
     // --- open and reload -----------------------------------------------
@@ -182,7 +183,7 @@ private:
 
     void checkActive() const;
     void checkWritable() const;
-    // Reads the rows of a data set that reads on demand, if still unread.
+    // Reads the rows that wait for their first use, if any do.
     void readPendingRows() const;
     void dropPendingRead();
     // Reads the rows: a detail those of its master's current key, or of the given key.
@@ -200,7 +201,6 @@ private:
     bool rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const;
     // The first row whose columns match the values; -1 when none does.
     int findRow(const QList<int>& columns, const QVariantList& values, unsigned options);
-    RowIndex& indexOf(const QList<int>& columns, bool caseInsensitive);
     // Change the rows, keeping the indexes and the rows' version in step.
     void setRows(RowSet rows);
     void appendRow(RowSet::Row row);
