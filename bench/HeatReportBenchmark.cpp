@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 class ConnectionRunner : public TSqlRunner {
@@ -50,144 +52,132 @@ private:
     QSqlDatabase db_;
 };
 
-qint64 insert(TSqlRunner& sql, const QString& statement, const QVariantList& values)
-{
-    qint64 id = 0;
-    sql.Command(statement, values, &id);
-    return id;
-}
-
-void HeatRunAndPdf(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("bench.tdb");
-    QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+// A copy of the template with one meet, session and 400 m freestyle event,
+// on a connection of its own; heats and swimmers are added to it.
+class EventFile {
+public:
+    EventFile()
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench");
-        db.setDatabaseName(path);
-        db.open();
-        ConnectionRunner sql(db);
-        const qint64 meet = insert(sql, "INSERT INTO Meet (Name, Nation) VALUES ('Open', 'NOR')", {});
-        const qint64 session = insert(sql, "INSERT INTO Sessions (MeetID, SessionName, Course) VALUES (?, 'Day 1', 'LCM')", {meet});
-        const qint64 event = insert(sql, "INSERT INTO Event (SessionID, EventNr, Distance, RelayCount, Stroke, SwimStyleName) "
-                                         "VALUES (?, 1, 400, 1, 'FREE', '400m Free')", {session});
-        const qint64 heat = insert(sql, "INSERT INTO Heat (EventID, HeatNumber) VALUES (?, 1)", {event});
-        const int start = 10 * 36000000;
-        const qint64 lane0 = insert(sql, "INSERT INTO Lanes (HeatID, LaneNr, Enabled) VALUES (?, 0, 0)", {heat});
-        insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, 0, ?, 'I', 'R', 'N', 'V')",
-               {lane0, start});
-        for (int laneNr = 1; laneNr <= 10; ++laneNr) {
-            const qint64 competitor = insert(sql, "INSERT INTO Competitors (FirstName, LastName, Club, Nation) "
-                                                  "VALUES ('First', ?, 'Club', 'NOR')", {QString("Swimmer %1").arg(laneNr)});
-            const qint64 lane = insert(sql, "INSERT INTO Lanes (HeatID, LaneNr, Enabled, CompetitorID) VALUES (?, ?, 1, ?)",
-                                       {heat, laneNr, competitor});
-            insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, 0, ?, 'B', 'S', 'N', 'V')",
-                   {lane, start + 6000 + laneNr * 100});
-            for (int touch = 1; touch <= 8; ++touch)
-                insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, ?, ?, 'T', ?, 'N', 'V')",
-                       {lane, touch, start + touch * (300000 + laneNr * 1000), touch % 2 ? "T" : "S"});
-        }
+        const QString path = dir_.filePath("bench.tdb");
+        QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        db_ = QSqlDatabase::addDatabase("QSQLITE", "bench");
+        db_.setDatabaseName(path);
+        db_.open();
+        sql_ = std::make_unique<ConnectionRunner>(db_);
+        db_.transaction();
+        meet_ = insert("INSERT INTO Meet (Name, Nation) VALUES ('Open', 'NOR')", {});
+        session_ = insert("INSERT INTO Sessions (MeetID, SessionName, Course) VALUES (?, 'Day 1', 'LCM')", {meet_});
+        event_ = insert("INSERT INTO Event (SessionID, EventNr, Distance, RelayCount, Stroke, SwimStyleName) "
+                        "VALUES (?, 1, 400, 1, 'FREE', '400m Free')",
+                        {session_});
+    }
+    ~EventFile()
+    {
+        sql_.reset();
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase("bench");
+    }
 
+    // A heat whose start (on lane 0) is at the time given.
+    qint64 addHeat(int number, int start)
+    {
+        const qint64 heat = insert("INSERT INTO Heat (EventID, HeatNumber) VALUES (?, ?)", {event_, number});
+        const qint64 lane0 = insert("INSERT INTO Lanes (HeatID, LaneNr, Enabled) VALUES (?, 0, 0)", {heat});
+        insert("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, 0, ?, 'I', 'R', 'N', 'V')",
+               {lane0, start});
+        return heat;
+    }
+    // A swimmer on a lane: a reaction time and touches a lap apart.
+    void addSwimmer(qint64 heat, int laneNr, const QString& name, const QString& club, int start, int lap, int touches)
+    {
+        const qint64 competitor = insert("INSERT INTO Competitors (FirstName, LastName, Club, Nation) "
+                                         "VALUES ('First', ?, ?, 'NOR')",
+                                         {name, club});
+        const qint64 lane = insert("INSERT INTO Lanes (HeatID, LaneNr, Enabled, CompetitorID) VALUES (?, ?, 1, ?)",
+                                   {heat, laneNr, competitor});
+        insert("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, 0, ?, 'B', 'S', 'N', 'V')",
+               {lane, start + 6000 + laneNr * 100});
+        for (int touch = 1; touch <= touches; ++touch)
+            insert("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, ?, ?, 'T', ?, 'N', 'V')",
+                   {lane, touch, start + touch * lap, touch % 2 ? "T" : "S"});
+    }
+
+    // Each iteration one printout: the print run, the report filled with the
+    // built-in layout, the PDF written.
+    void print(benchmark::State& state, PrintMode mode, qint64 heat, int touches, const QString& layoutName)
+    {
+        db_.commit();
         TSettings settings;
         TMainTexts texts;
         TRuns runs;
         runs.HeatID = static_cast<int>(heat);
-        runs.SetTouches(8);
+        runs.SetTouches(touches);
         TLanePanelSnapshot panels;
-        panels.maxTouches = 8;
+        panels.maxTouches = touches;
         TPrintRun::Input input;
-        input.mode = PrintMode::Heat;
-        input.event = TPrintEvent{static_cast<int>(event), 400, 1, "FREE"};
+        input.mode = mode;
+        input.event = TPrintEvent{static_cast<int>(event_), 400, 1, "FREE"};
         input.heatId = static_cast<int>(heat);
         const platform::ReportTemplate layout =
-            platform::ReportTemplate::parse(platform::builtInReportTemplate("PrintResultHeat"), "heat");
-        const QString pdf = dir.filePath("heat.pdf");
+            platform::ReportTemplate::parse(platform::builtInReportTemplate(layoutName), layoutName);
+        const TReportSelection selection{static_cast<int>(meet_), static_cast<int>(session_), static_cast<int>(event_),
+                                         static_cast<int>(heat)};
+        const QString pdf = dir_.filePath("printout.pdf");
         for (auto _ : state) {
-            TPrintRun run(sql, db);
+            TPrintRun run(*sql_, db_);
             run.Run(input, runs, panels, settings, texts);
             run.CloseAll();
-            const platform::FilledReport report = layout.fill(
-                ResultReportData(sql, {static_cast<int>(meet), static_cast<int>(session), static_cast<int>(event),
-                                       static_cast<int>(heat)}),
-                ResultStyleRules());
+            const platform::FilledReport report = layout.fill(ResultReportData(*sql_, selection), ResultStyleRules());
             benchmark::DoNotOptimize(platform::writeReportPdf(report, pdf));
         }
-        db.close();
     }
-    QSqlDatabase::removeDatabase("bench");
+
+private:
+    qint64 insert(const QString& statement, const QVariantList& values)
+    {
+        qint64 id = 0;
+        sql_->Command(statement, values, &id);
+        return id;
+    }
+
+    QTemporaryDir dir_;
+    QSqlDatabase db_;
+    std::unique_ptr<ConnectionRunner> sql_;
+    qint64 meet_ = 0;
+    qint64 session_ = 0;
+    qint64 event_ = 0;
+};
+
+void HeatRunAndPdf(benchmark::State& state)
+{
+    EventFile file;
+    const int start = 10 * 36000000;
+    const qint64 heat = file.addHeat(1, start);
+    for (int laneNr = 1; laneNr <= 10; ++laneNr)
+        file.addSwimmer(heat, laneNr, QString("Swimmer %1").arg(laneNr), "Club", start, 300000 + laneNr * 1000, 8);
+    file.print(state, PrintMode::Heat, heat, 8, "PrintResultHeat");
 }
 BENCHMARK(HeatRunAndPdf)->Unit(benchmark::kMillisecond);
 
 void EventRunAndPdf(benchmark::State& state)
 {
-    const int swimmers = static_cast<int>(state.range(0));
     constexpr int Lanes = 8;
-    constexpr int Touches = 8;
-    QTemporaryDir dir;
-    const QString path = dir.filePath("bench.tdb");
-    QFile::copy(QCoreApplication::applicationDirPath() + "/Empty.tdb", path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench");
-        db.setDatabaseName(path);
-        db.open();
-        ConnectionRunner sql(db);
-        db.transaction();
-        const qint64 meet = insert(sql, "INSERT INTO Meet (Name, Nation) VALUES ('Championship', 'NOR')", {});
-        const qint64 session = insert(sql, "INSERT INTO Sessions (MeetID, SessionName, Course) VALUES (?, 'Day 1', 'LCM')", {meet});
-        const qint64 event = insert(sql, "INSERT INTO Event (SessionID, EventNr, Distance, RelayCount, Stroke, SwimStyleName) "
-                                         "VALUES (?, 1, 400, 1, 'FREE', '400m Free')", {session});
-        qint64 heat = 0;
-        for (int swimmer = 0; swimmer < swimmers; ++swimmer) {
-            const int laneNr = swimmer % Lanes + 1;
-            const int start = 9 * 36000000 + swimmer / Lanes * 6000000;
-            if (laneNr == 1) {
-                heat = insert(sql, "INSERT INTO Heat (EventID, HeatNumber) VALUES (?, ?)", {event, swimmer / Lanes + 1});
-                const qint64 lane0 = insert(sql, "INSERT INTO Lanes (HeatID, LaneNr, Enabled) VALUES (?, 0, 0)", {heat});
-                insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
-                            "VALUES (?, 0, ?, 'I', 'R', 'N', 'V')", {lane0, start});
-            }
-            const qint64 competitor = insert(sql, "INSERT INTO Competitors (FirstName, LastName, Club, Nation) "
-                                                  "VALUES ('First', ?, ?, 'NOR')",
-                                             {QString("Swimmer %1").arg(swimmer), QString("Club %1").arg(swimmer % 50)});
-            const qint64 lane = insert(sql, "INSERT INTO Lanes (HeatID, LaneNr, Enabled, CompetitorID) VALUES (?, ?, 1, ?)",
-                                       {heat, laneNr, competitor});
-            insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, 0, ?, 'B', 'S', 'N', 'V')",
-                   {lane, start + 6000 + laneNr * 100});
-            // Lap times that differ by swimmer, so the ranking has work to do.
-            const int lap = 300000 + (swimmer * 7919) % 50000;
-            for (int touch = 1; touch <= Touches; ++touch)
-                insert(sql, "INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) VALUES (?, ?, ?, 'T', ?, 'N', 'V')",
-                       {lane, touch, start + touch * lap, touch % 2 ? "T" : "S"});
-        }
-        db.commit();
-
-        TSettings settings;
-        TMainTexts texts;
-        TRuns runs;
-        runs.SetTouches(Touches);
-        TLanePanelSnapshot panels;
-        panels.maxTouches = Touches;
-        TPrintRun::Input input;
-        input.mode = PrintMode::Event;
-        input.event = TPrintEvent{static_cast<int>(event), 400, 1, "FREE"};
-        const platform::ReportTemplate layout =
-            platform::ReportTemplate::parse(platform::builtInReportTemplate("PrintResultEvent"), "event");
-        const QString pdf = dir.filePath("event.pdf");
-        for (auto _ : state) {
-            TPrintRun run(sql, db);
-            run.Run(input, runs, panels, settings, texts);
-            run.CloseAll();
-            const platform::FilledReport report = layout.fill(
-                ResultReportData(sql, {static_cast<int>(meet), static_cast<int>(session), static_cast<int>(event), 0}),
-                ResultStyleRules());
-            benchmark::DoNotOptimize(platform::writeReportPdf(report, pdf));
-        }
-        state.counters["swimmers"] = swimmers;
-        db.close();
+    const int swimmers = static_cast<int>(state.range(0));
+    EventFile file;
+    qint64 heat = 0;
+    for (int swimmer = 0; swimmer < swimmers; ++swimmer) {
+        const int laneNr = swimmer % Lanes + 1;
+        const int start = 9 * 36000000 + swimmer / Lanes * 6000000;
+        if (laneNr == 1)
+            heat = file.addHeat(swimmer / Lanes + 1, start);
+        // Lap times that differ by swimmer, so the ranking has work to do.
+        file.addSwimmer(heat, laneNr, QString("Swimmer %1").arg(swimmer), QString("Club %1").arg(swimmer % 50), start,
+                        300000 + (swimmer * 7919) % 50000, 8);
     }
-    QSqlDatabase::removeDatabase("bench");
+    file.print(state, PrintMode::Event, 0, 8, "PrintResultEvent");
+    state.counters["swimmers"] = swimmers;
 }
 BENCHMARK(EventRunAndPdf)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
