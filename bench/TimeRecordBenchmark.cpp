@@ -92,7 +92,7 @@ struct Window {
         form->AttachNavigationHandlers(true);
         if (store)
             form->Database->LoadDatabase(meetFile());
-        form->ComState = TComState::Operational;
+        form->SetComState(TComState::Operational);
         form->Runs.Touches = 400;
         for (int lane = 1; lane <= Lanes; ++lane)
             form->LanePanels[static_cast<size_t>(lane)]->SetMaxTouches(400);

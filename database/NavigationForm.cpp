@@ -66,7 +66,7 @@ public:
 
     TControllerState ControllerState() const override { return form_.ControllerState; }
     void SetControllerState(TControllerState state) override { form_.ControllerState = state; }
-    TComState ComState() const override { return form_.ComState; }
+    TComState ComState() const override { return form_.CurrentComState(); }
     bool UsesDisplayLibrary() const override { return form_.UseSkorvid; }
     bool SplashPolled() const override { return form_.SplashLiveTick && form_.SplashLiveTick->isActive(); }
 

@@ -71,7 +71,7 @@ void TForm1::UpdateAllLanes()
 
 void TForm1::RunTimeTimerTimer(QObject*)
 {
-    ConsoleDayTime = KeTools::DayTimeAdd(KeTools::GetDayTime(), ConsoleTimeOffset);
+    const TTimeValue ConsoleDayTime = ConsoleLink->ConsoleDayTimeNow();
     TRunningInputs in;
     in.hasStart = Runs.StartTime != NoRunTime;
     in.finished = Runs.Finished;

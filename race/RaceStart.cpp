@@ -139,7 +139,7 @@ void TForm1::StartSequence(TTimeValue startTime, bool external)
     // An internal start reaches us late: the gauges show what is left of the block time.
     TTimeValue gauge = Settings.BlockTimeForStart;
     if (!external) {
-        const TTimeValue passed = KeTools::DayTimeDiff(KeTools::DayTimeAdd(KeTools::GetDayTime(), ConsoleTimeOffset),
+        const TTimeValue passed = KeTools::DayTimeDiff(KeTools::DayTimeAdd(KeTools::GetDayTime(), ConsoleLink->ConsoleTimeOffset()),
                                                        startTime);
         if (passed < Settings.BlockTimeForStart)
             gauge = Settings.BlockTimeForStart - passed;
@@ -211,7 +211,7 @@ void TForm1::ValidStartFollowUp()
 
 void TForm1::ManualStartBClick(QObject*)
 {
-    if (DeviceType != 0) {
+    if (ConsoleLink->DeviceType() != TDeviceType::None) {
         ConsoleLink->SendConsoleCommand(ConsoleCommands::StartRace());
         return;
     }

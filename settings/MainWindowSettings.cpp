@@ -220,7 +220,7 @@ void TForm1::Settings1Click(QObject* Sender)
     const bool operational = ConsoleLink->Operational();
     dialog->NumberOfLanesL->setEnabled(!operational);
     dialog->NumberOfLanes->setEnabled(!operational);
-    if (consoleVersionNumber(ConsoleVersion) < 14)
+    if (consoleVersionNumber(ConsoleLink->ConsoleVersion()) < 14)
         dialog->BeepControlCB->setEnabled(false);
 
     if (dialog->exec() != QDialog::Accepted) {

@@ -9,6 +9,7 @@
 #include "shell/WindowSettingValues.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleLink.h"
+#include "timing/ConsoleLinkController.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -112,9 +113,7 @@ void TForm1::FormActivate(QObject* Sender)
 void TForm1::AvoidStandbyTimer(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    DebugLog(QStringLiteral("Avoid Standby timer"));
-    if (RenewKeepAwake)
-        RenewKeepAwake();
+    Link().AvoidStandbyTimer();
 }
 
 // Blanks the boards, the display library's data and the classification rows;

@@ -78,7 +78,6 @@ void TForm1::FormCreate(QObject* Sender)
         if (DebugLogFile.GetFileName().isEmpty())
             DebugLogFile.Open(KeLog::DefaultFileName());
         CommonDocumentsDir = Tools->GetCommonDocumentsDir();
-        HandshakeQuestionOpen = false;
         ShowResultOnLumarPending = false;
 
         // Settings, with the values the window applies at once.
@@ -118,7 +117,6 @@ void TForm1::FormCreate(QObject* Sender)
         connect(LayoutDelayTimer.get(), &QTimer::timeout, this, [this] { SwitchToLaneOrientedLayout(); });
         EndHeatBClickDelayTimer->stop();
         EndHeatBClickDelayTimer->setInterval(std::max(0, Settings.MaxDiffTouchpadManual / 10));
-        PendingDTPAnswers = 0;
 
         // The [Files] section of the global settings file.
         const TIniFile ini(globalSettingsFileName(CommonDocumentsDir));
@@ -195,20 +193,9 @@ void TForm1::FormCreate(QObject* Sender)
         });
 
         // Idle race state.
-        CheckTaktorConnected->stop();
-        SearchForHardwareTimeoutTimer->stop();
-        LifeTickTimeout->stop();
         FalseStartB->setEnabled(false);
         EndHeatB->setEnabled(false);
-        ComState = TComState::ComUndefined;
         ControllerState = TControllerState::Undefined;
-        LastConsoleCommand.clear();
-        FSBBeepCount = 0;
-        DeviceType = 0;
-        FirmwareFileName.clear();
-        ConsoleVersion.clear();
-        ConsoleDayTime = KeTools::GetDayTime();
-        ConsoleTimeOffset = 0;
         StatusBar1->setFocusPolicy(Qt::NoFocus);
         ForgetCurrentIds();
         ToSplashFile = std::make_unique<QStringList>();
@@ -236,8 +223,6 @@ void TForm1::FormCreate(QObject* Sender)
             showPlainMessage(ErrorText);
         }
 
-        DeleteWrongTimesAtStart = true;
-        LifeTickTime = 0;
         UseSkorvid = false;
         SkorvidLayout = -1;
 

@@ -10,9 +10,9 @@
 #include "results/ClassificationRaceBoards.h"
 #include "results/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
+#include "shell/MainWindowConsoleLink.h"
 #include "shell/NeighbourStandIns.h"
-#include "timing/KeCom.h"
-#include "timing/MainWindowConsoleLink.h"
+#include "timing/ConsoleLinkController.h"
 #include "race/MainWindowHeatHandOver.h"
 #include "boards/MainWindowDisplayOutputs.h"
 
@@ -515,30 +515,18 @@ void TForm1::createTimers()
 {
     TimeTimer = timer(this, "TimeTimer", 1000, false);
     RunTimeTimer = timer(this, "RunTimeTimer", 100, false);
-    CheckTaktorConnected = timer(this, "CheckTaktorConnected", 1000, false);
-    SearchForHardwareTimeoutTimer = timer(this, "SearchForHardwareTimeoutTimer", 1000, false);
-    LifeTickTimeout = timer(this, "LifeTickTimeout", 10100, false);
-    FSBTimer = timer(this, "FSBTimer", 100, false);
     BWFTimeout = timer(this, "BWFTimeout", 5000, false);
-    AvoidStandby = timer(this, "AvoidStandby", 30000, false);
     SplashLiveTick = timer(this, "SplashLiveTick", 750, false);
     RepeatAskNamesTimer = timer(this, "RepeatAskNamesTimer", 250, false);
-    SendTimeDateToOstrabTimer = timer(this, "SendTimeDateToOstrabTimer", 1000, false);
     AvoidLumarDayTimeOnRaceStoped = timer(this, "AvoidLumarDayTimeOnRaceStoped", 1000, false);
     HyTekAutoImportTimer = timer(this, "HyTekAutoImportTimer", 3000, true);
     ReactivateDisplayTimer = timer(this, "ReactivateDisplayTimer", 5000, false);
     SwitchToStandardLayoutTimer = timer(this, "SwitchToStandardLayoutTimer", 1000, true);
     EndHeatBClickDelayTimer = timer(this, "EndHeatBClickDelayTimer", 0, false);
-    connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(AvoidStandby); });
     connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
             [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
     connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });
     connect(HyTekAutoImportTimer, &QTimer::timeout, this, [this] { HyTekAutoImportTimerTimer(HyTekAutoImportTimer); });
-    connect(CheckTaktorConnected, &QTimer::timeout, this, [this] { CheckTaktorConnectedTimer(); });
-    connect(SearchForHardwareTimeoutTimer, &QTimer::timeout, this,
-            [this] { SearchForHardwareTimeoutTimerTimer(SearchForHardwareTimeoutTimer); });
-    connect(LifeTickTimeout, &QTimer::timeout, this, [this] { LifeTickTimeoutTimer(LifeTickTimeout); });
-    connect(FSBTimer, &QTimer::timeout, this, [this] { FSBTimerTimer(FSBTimer); });
 }
 
 void TForm1::createFileDialogs()

@@ -12,6 +12,7 @@
 #include "race/Runs.h"
 #include "shell/MainTexts.h"
 #include "timing/ComState.h"
+#include "timing/ConsoleNoticeSink.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -45,6 +46,7 @@ class TPrintRun;
 class TRaceBoards;
 struct TLanePanelSnapshot;
 class TKComThread;
+class TConsoleLinkController;
 class CompetitionDatabase;
 class TNavigationControl;
 class TConsoleLink;
@@ -81,7 +83,7 @@ class TStatusBar;
 // The methods of this class are defined in the folders of the subsystems they
 // belong to; this folder holds construction, start-up, logging and the window
 // handlers.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public TConsoleNoticeSink {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -224,10 +226,15 @@ public:
     // Sends a command line typed in the debug window to the console, CR appended.
     void SendConsoleText(QObject* Sender, const QByteArray& text);
 
-    // --- console link (timing/) -------------------------------------------------
-    // The console's port object, created closed; released when the window closes.
+    // --- console link (shell/MainWindowConsoleLink.cpp) --------------------------
+    // The link to the console, its port and its handshake live in
+    // TConsoleLinkController; the methods below forward to it. It is created
+    // with its port closed by the start-up and released when the window
+    // closes; Link() makes it when it is not there yet.
     void CreateConsolePort();
     void ReleaseConsolePort();
+    TConsoleLinkController& Link();
+    std::unique_ptr<TConsoleLinkController> LinkController;
     bool ConsolePortOpen() const;
     // "COM3 (/dev/ttyUSB0)" for the log and the status bar.
     QString ConsolePortName() const;
@@ -250,26 +257,20 @@ public:
     // Every line received from the console, CR included.
     void ComOXELStringReceived(QObject* Sender, const QByteArray& line);
     // The hand-held timer runs a program (it then stands in for the console).
-    bool HandTimerRunsProgram() const { return false; }
+    bool HandTimerRunsProgram() const;
 
-    // --- console handshake, settings chain, clock and notices (timing/) --------
-    // The connection state; entering Operational holds the keep-awake request
-    // and starts the life-tick watchdog, leaving it gives both up.
+    // --- console handshake, settings chain, clock and notices ------------------
     TComState CurrentComState() const;
     void SetComState(TComState State);
-    // The connection step of one received line (not a life tick).
     void HandshakeStep(const QByteArray& line);
     void RaceStateAnswered(const QByteArray& line);
     void BusReportChecked(const QByteArray& line);
-    // Lane buses, touches and "Number of Lanes" from a bus report.
     void ApplyBusReport(const QByteArray& line);
     void SendInitCommand();
     void StartClockSync();
     void EnterRaceInfoOrOperational();
     void EnterOperational();
     void RaceInfoEchoed();
-    // A modal box of the handshake: the search timer waits and the
-    // communication window stays behind while it is open.
     int AskDuringHandshake(const QString& Text, const QString& Caption, unsigned Flags);
     void ShowHandshakeWindow(const QString& StateText);
     void SetHandshakeText(const QString& StateText);
@@ -280,21 +281,40 @@ public:
     void ConsoleLifeTick(const QByteArray& line);
     void ApplyVersionAnswer(const QByteArray& line);
     void ApplySettingsEcho(const QByteArray& line);
-    // The notices of one received line, in every connection state.
     void HandleConsoleNotice(const QByteArray& line);
     void RaceStateNotice(const QByteArray& line);
     void TimeRecordNotice(const QByteArray& line);
-    // "INI": the console went back to heat 1 of event 1; the window follows.
-    void ConsoleResetToFirstHeat();
     void FSBTimerTimer(QObject* Sender);
     // "BEW", "LNR" and "ANS": the run store's event, heat and touches.
     void SendRaceInformation();
+    // The current heat to every device that shows or records it.
     void SendHeatToDevices();
+    void HoldKeepAwake();
+    void ReleaseKeepAwake();
+
+    // --- what the console reports, as race control takes it ----------------------
+    // (shell/MainWindowConsoleNotices.cpp)
+    TControllerState RaceState() const override;
+    const TRuns& CurrentRun() const override;
+    bool CompetitionOpen() const override;
+    bool TimeReported(const TTimeRecord& record) override;
+    void StartConfirmed() override;
+    void RaceStateReported(TControllerState state) override;
+    void TouchesReported(int touches) override;
+    void HeatNumberReported(int heatNumber) override;
+    bool LaneTouchesReported(int lane, int touches) override;
+    // "INI": the console went back to heat 1 of event 1; the window follows.
+    void ConsoleResetToFirstHeat(const Question& ask) override;
+    void PrecisionsReported(int touchpads, int manualButtons, int startBlock) override;
+    void BusesReported(bool startBus, bool turnBus, int lanes) override;
+    void StoredTimesRecalled() override;
+    void StoredTimesRefused() override;
+    bool HeatHasValidTimes() const override;
+    void HeatTimesDeleted() override;
+    void RaceInformationDue() override;
     // Appends the heat's state line to the outgoing Splash file.
     void SendStatusToSplash(int LenEventID, int LenHeatID);
     void SendCurrentStatusToSplash();
-    void HoldKeepAwake();
-    void ReleaseKeepAwake();
 
     // --- lane panels and layout ---------------------------------------------
     // Creates the 33 lane panels with their settings, texts and events; the
@@ -579,15 +599,9 @@ public:
     // Timers (all stopped except HyTekAutoImportTimer and SwitchToStandardLayoutTimer).
     QTimer* TimeTimer = nullptr;
     QTimer* RunTimeTimer = nullptr;
-    QTimer* CheckTaktorConnected = nullptr;
-    QTimer* SearchForHardwareTimeoutTimer = nullptr;
-    QTimer* LifeTickTimeout = nullptr;
-    QTimer* FSBTimer = nullptr;
     QTimer* BWFTimeout = nullptr;
-    QTimer* AvoidStandby = nullptr;
     QTimer* SplashLiveTick = nullptr;
     QTimer* RepeatAskNamesTimer = nullptr;
-    QTimer* SendTimeDateToOstrabTimer = nullptr;
     QTimer* AvoidLumarDayTimeOnRaceStoped = nullptr;
     QTimer* HyTekAutoImportTimer = nullptr;
     QTimer* ReactivateDisplayTimer = nullptr;
@@ -608,20 +622,9 @@ public:
     // --- members ------------------------------------------------------------
     std::unique_ptr<QTimer> LayoutDelayTimer;
     std::unique_ptr<TRegTools> Tools;
-    // The timing console's serial port; null until the start-up creates it.
-    std::unique_ptr<TKComThread> COMOxel;
     QString ErrorText;
-    QString FirmwareFileName;
     bool Closing = false;
-    bool HandshakeQuestionOpen = false;
-    TComState ComState = TComState::ComUndefined;
-    QByteArray LastConsoleCommand;
-    qint32 FSBBeepCount = 0;
-    qint32 DeviceType = 0;
-    qint32 ConsoleDayTime = 0;
-    qint32 ConsoleTimeOffset = 0;
     qint32 VideoRTime = 0;
-    QByteArray ConsoleVersion;
     qint32 CurrentMeetID = 0;
     qint32 CurrentSessionID = 0;
     qint32 CurrentEventID = 0;
@@ -635,18 +638,8 @@ public:
     double FromSplashFileTime = 0.0;
     double ScoreboardFileTime = 0.0;
     bool ReloadLanes = false;
-    bool DeleteWrongTimesAtStart = false;
-    qint32 PendingDTPAnswers = 0;
-    // The firmware warning was shown since the console port was opened.
-    bool FirmwareWarningShown = false;
-    // The console's time of day at an external synchronisation.
-    qint32 OstrabSyncTime = 0;
-    // What the about box shows of the console: its kind and its version.
-    QString HardwareTypeText;
-    QString HardwareVersionText;
     QString ProgramCaption;
     QString CommonDocumentsDir;
-    qint32 LifeTickTime = 0;
     QString WinGrodanLastFile;
     QString HelpFileName;
     QString ZipDLLDirectory;
@@ -662,9 +655,6 @@ public:
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
     // The display library, loaded and bound; null when not loaded.
     std::unique_ptr<TSkorvidLibrary> SkorvidLibrary;
-    // Renews the request that keeps the computer awake; set by the console
-    // link while it is operational.
-    std::function<void()> RenewKeepAwake;
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
     TControllerState ControllerState = TControllerState::Undefined;

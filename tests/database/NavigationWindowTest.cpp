@@ -419,7 +419,7 @@ TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
     f.db().close();
 
     NavigationWindowRig rig(2);
-    rig.form->ComState = TComState::Operational;
+    rig.form->SetComState(TComState::Operational);
     rig.form->ControllerState = TControllerState::RaceStopped;
     rig.fakes.console->operational = true;
     rig.lanes[2]->SetLaneEnabled(true);

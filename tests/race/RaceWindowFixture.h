@@ -9,6 +9,7 @@
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "timing/ConsoleLink.h"
+#include "timing/ConsoleLinkController.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,8 +115,8 @@ inline void attachOperational(TForm1& form, testsupport::ConsoleSimulator& conso
     form.Settings.TimingComPort = 1;
     form.ComPortChanged();
     ASSERT_TRUE(console.waitForLine("NSF?"));
-    form.SearchForHardwareTimeoutTimer->stop();
-    form.ComState = TComState::Operational;
+    form.Link().SearchForHardwareTimeoutTimer->stop();
+    form.SetComState(TComState::Operational);
     ASSERT_TRUE(form.ConsoleLink->Operational());
     console.clearReceived();
 }

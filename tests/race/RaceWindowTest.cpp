@@ -198,7 +198,7 @@ TEST(RaceWindow, ManualStartWithTheConsoleAsksTheConsoleToStart)
     TForm1& form = *race.form;
     testsupport::ConsoleSimulator console;
     ASSERT_NO_FATAL_FAILURE(attachOperational(form, console));
-    form.DeviceType = 1;
+    form.ComOXELStringReceived(nullptr, "NSFF 08A1\r"); // the console tells its kind
     // The console starts its race and reports the start as its own record.
     console.answer("AST", { "TIM000E0001" + QByteArray("09:31:00.1234") });
 

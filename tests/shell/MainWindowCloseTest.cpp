@@ -178,7 +178,7 @@ TEST_F(MainWindowCloseWithConsole, ClosingGivesTheConsolePortBack)
 
     EXPECT_TRUE(form->close());
 
-    EXPECT_EQ(form->COMOxel, nullptr);
+    EXPECT_EQ(form->LinkController, nullptr);
     EXPECT_TRUE(waitForPeer(false));
 }
 

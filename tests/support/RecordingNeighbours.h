@@ -6,6 +6,7 @@
 #include "database/LevelEditors.h"
 #include "database/Neighbours.h"
 #include "exchange/SplashRequests.h"
+#include "foundations/KeTools.h"
 #include "race/RaceControl.h"
 #include "results/RecordsAndClassification.h"
 #include "timing/ConsoleLink.h"
@@ -33,9 +34,16 @@ public:
     bool Operational() const override { return operational; }
     bool HandTimerRunsProgram() const override { return handTimerProgram; }
     void SendConsoleCommand(const QByteArray& line) override { lines << line; }
+    TDeviceType DeviceType() const override { return deviceType; }
+    qint32 ConsoleTimeOffset() const override { return timeOffset; }
+    TTimeValue ConsoleDayTimeNow() override { return KeTools::DayTimeAdd(KeTools::GetDayTime(), timeOffset); }
+    QByteArray ConsoleVersion() const override { return version; }
 
     bool operational = false;
     bool handTimerProgram = false;
+    TDeviceType deviceType = TDeviceType::None;
+    qint32 timeOffset = 0;
+    QByteArray version;
     QList<QByteArray> lines;
 };
 

@@ -183,7 +183,7 @@ TEST_P(VersionAnswers, DeviceVersionAndFirmwareRules)
 {
     const VersionCase& c = GetParam();
     const ConsoleHandshake::VersionAnswer answer = ConsoleHandshake::ReadVersionAnswer(c.line);
-    EXPECT_EQ(answer.deviceType, c.deviceType);
+    EXPECT_EQ(static_cast<int>(answer.deviceType), c.deviceType);
     EXPECT_EQ(answer.version, QByteArray(c.version));
     EXPECT_EQ(answer.updateNeeded, c.updateNeeded);
     EXPECT_EQ(ConsoleHandshake::IsOldFirmware(answer.version), c.oldFirmware);

@@ -5,8 +5,9 @@
 
 class TForm1;
 
-// The console link as the main window runs it: operational once its port is
-// open and the handshake has finished; lines go through the window's one sender.
+// The console link as the window's neighbours reach it: the window's console
+// link controller. While there is none, the link is not operational and no
+// console is known.
 class TMainWindowConsoleLink final : public TConsoleLink {
 public:
     explicit TMainWindowConsoleLink(TForm1& form);
@@ -14,6 +15,10 @@ public:
     bool Operational() const override;
     bool HandTimerRunsProgram() const override;
     void SendConsoleCommand(const QByteArray& line) override;
+    TDeviceType DeviceType() const override;
+    qint32 ConsoleTimeOffset() const override;
+    TTimeValue ConsoleDayTimeNow() override;
+    QByteArray ConsoleVersion() const override;
 
 private:
     TForm1& form_;
