@@ -17,6 +17,8 @@ struct FakeRaceLane : TRaceLane {
     TTimeValue totalTime = 0;
     TTimeValue lapTime = 0;
     TTimeValue manualTime = 0;
+    QString competitorName;
+    QString clubNation;
     QString manualText;
     TTimeValue blockMain = 0;
     TTimeValue blockTurn = 0;
@@ -37,9 +39,12 @@ struct FakeRaceLane : TRaceLane {
     int GetMaxTouches() const override { return maxTouches; }
     LaneStatus GetStatus() const override { return status; }
     int GetRank() const override { return rank; }
+    QString GetCompetitorName() const override { return competitorName; }
+    QString GetClubNation() const override { return clubNation; }
     TTimeValue GetTotalTime() const override { return totalTime; }
     void SetTotalTime(TTimeValue t) override { totalTime = t; }
     void SetLapTime(TTimeValue t) override { lapTime = t; }
+    TTimeValue GetManualTime() const override { return manualTime; }
     void SetManualTime(TTimeValue t) override { manualTime = t; }
     void ShowManualTimeText(const QString& text) override { manualText = text; }
     TTimeValue GetBlockTimeMain() const override { return blockMain; }
