@@ -3,9 +3,6 @@
 #include "foundations/TimeValue.h"
 #include "race/RaceLane.h"
 
-// The start of the test heats: 10:00:00.
-inline constexpr TTimeValue T0 = 10 * kTimeHour;
-
 // A lane panel reduced to its values, for the race rules without a window.
 struct FakeRaceLane : TRaceLane {
     int laneId = 0;
