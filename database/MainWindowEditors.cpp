@@ -9,7 +9,7 @@
 #include "database/EditSessionUnit.h"
 #include "database/MainWindowLevelEditors.h"
 #include "database/NavigationControl.h"
-#include "boards/DisplayOutputs.h"
+#include "boards/BoardHub.h"
 #include "foundations/KeFunctions.h"
 #include "platform/MessageBoxService.h"
 #include "shell/Unit1.h"
@@ -166,10 +166,10 @@ void refuse(TForm1& form, int text, int caption)
     ShowMessageBox(form.Messages.at(text), form.Messages.at(caption), platform::MB_OK);
 }
 
-// The meet of the window's current row for the display library.
+// The meet of the window's current row for the boards.
 void sendMeetToDisplay(TForm1& form)
 {
-    if (!form.UseSkorvid || !form.Database)
+    if (!form.Database)
         return;
     const DataSet& meets = form.Database->MeetADOTable;
     if (!meets.isActive() || meets.isEmpty())
@@ -181,7 +181,7 @@ void sendMeetToDisplay(TForm1& form)
     const QDate date = meets.field(QStringLiteral("EntryDate")).asDate();
     if (date.isValid())
         meet.date = date.year() * 65536 + date.month() * 256 + date.day();
-    form.DisplayOutputs->MeetToDisplay(meet);
+    form.Boards->MeetChanged({ meet });
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "race/RaceControl.h"
 #include "race/Runs.h"
 #include "results/RecordsAndClassification.h"
+#include "boards/BoardDriver.h"
 #include "boards/DisplayOutputs.h"
 #include "exchange/SplashRequests.h"
 #include "settings/Settings.h"
@@ -332,9 +333,7 @@ void TNavigationControl::HeatBecameCurrent()
 {
     CheckLanesInDatabase();
     AskSplashForNamesOfHeat();
-    neighbours_.displays.UpdateVEXL();
-    neighbours_.displays.UpdateCalypso();
-    neighbours_.displays.UpdateColorado();
+    neighbours_.boards.HeatSelected({});
 }
 
 void TNavigationControl::HeatCountChanged(int count)
@@ -546,27 +545,26 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
     CalculateTouches();
     CheckLanesInDatabase();
 
-    if ((eventId != view_.CurrentId(TNavLevel::Event) || heatId != view_.CurrentId(TNavLevel::Heat)) && view_.UsesDisplayLibrary()) {
-        const DataSet& meets = database_.MeetADOTable;
-        const DataSet& sessions = database_.SessionADOTable;
-        TDisplayHeat heat;
-        heat.meetName = fieldOf(meets, "Name").asString();
-        heat.meetCity = fieldOf(meets, "City").asString();
-        heat.meetNation = fieldOf(meets, "Nation").asString();
-        heat.meetDate = PackedDate(fieldOf(meets, "EntryDate").asDate());
-        heat.sessionNumber = fieldOf(sessions, "SessionNumber").asInteger();
-        heat.sessionName = fieldOf(sessions, "SessionName").asString();
-        heat.eventNr = QString::number(fieldOf(events, "EventNr").asInteger());
-        heat.swimStyleName = fieldOf(events, "SwimStyleName").asString();
-        heat.eventStart = timeOfDay(fieldOf(events, "DayTime"));
-        heat.heatNumber = fieldOf(heats, "HeatNumber").asInteger();
-        heat.heatName = fieldOf(heats, "Name").asString();
-        heat.heatFinal = fieldOf(heats, "Final").asString();
-        heat.heatStart = timeOfDay(fieldOf(heats, "DayTime"));
-        heat.distance = static_cast<int>(fieldOf(events, "Distance").asFloat());
-        heat.touches = view_.Runs().Touches;
-        neighbours_.displays.HeatToDisplay(heat);
-    }
+    const DataSet& meets = database_.MeetADOTable;
+    const DataSet& sessions = database_.SessionADOTable;
+    TDisplayHeat heat;
+    heat.meetName = fieldOf(meets, "Name").asString();
+    heat.meetCity = fieldOf(meets, "City").asString();
+    heat.meetNation = fieldOf(meets, "Nation").asString();
+    heat.meetDate = PackedDate(fieldOf(meets, "EntryDate").asDate());
+    heat.sessionNumber = fieldOf(sessions, "SessionNumber").asInteger();
+    heat.sessionName = fieldOf(sessions, "SessionName").asString();
+    heat.eventNr = QString::number(fieldOf(events, "EventNr").asInteger());
+    heat.swimStyleName = fieldOf(events, "SwimStyleName").asString();
+    heat.eventStart = timeOfDay(fieldOf(events, "DayTime"));
+    heat.heatNumber = fieldOf(heats, "HeatNumber").asInteger();
+    heat.heatName = fieldOf(heats, "Name").asString();
+    heat.heatFinal = fieldOf(heats, "Final").asString();
+    heat.heatStart = timeOfDay(fieldOf(heats, "DayTime"));
+    heat.distance = static_cast<int>(fieldOf(events, "Distance").asFloat());
+    heat.touches = view_.Runs().Touches;
+    const bool otherHeat = eventId != view_.CurrentId(TNavLevel::Event) || heatId != view_.CurrentId(TNavLevel::Heat);
+    neighbours_.boards.HeatLoaded({ heat, otherHeat });
 
     THeatLoadQueries queries(sql_);
     for (int lane = first; lane <= last; ++lane) {
@@ -592,7 +590,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         }
         ShowLaneCompetitor(lane, &row);
     }
-    neighbours_.displays.UpdateVEXL();
+    neighbours_.boards.LanesLoaded({});
 
     const bool finished = fieldOf(heats, "Finished").asBoolean();
     view_.Runs().Finished = finished;
@@ -675,7 +673,6 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
         return;
     THeatLoadQueries queries(sql_);
     const int heatId = view_.Runs().HeatID;
-    const bool display = view_.UsesDisplayLibrary();
     const TDisplayCompetitor empty { QStringList(11, QString()), 0 };
     const int relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
     if (relayCount < 2) {
@@ -684,16 +681,14 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
         panel->SetClubNation(entry.club);
         const TLaneRow row = laneRow ? *laneRow : queries.LaneRowById(panel->GetLaneID());
         const LaneStatus status = LaneStatusFromText(row.status);
-        if (display) {
-            if (panel->GetLaneEnabled() || status != LaneStatus::None) {
-                const QString firstPart = entry.name.section(' ', 0, 0);
-                neighbours_.displays.CompetitorToDisplay(laneNr,
-                    { { firstPart, entry.lastName, entry.license, entry.gender, entry.nation, QString(), QString(),
-                          entry.clubName, QString(), QString(), QString() },
-                        PackedDate(entry.birthday) });
-            } else {
-                neighbours_.displays.CompetitorToDisplay(laneNr, empty);
-            }
+        if (panel->GetLaneEnabled() || status != LaneStatus::None) {
+            const QString firstPart = entry.name.section(' ', 0, 0);
+            neighbours_.boards.LaneEntryShown({ laneNr,
+                { { firstPart, entry.lastName, entry.license, entry.gender, entry.nation, QString(), QString(),
+                      entry.clubName, QString(), QString(), QString() },
+                    PackedDate(entry.birthday) } });
+        } else {
+            neighbours_.boards.LaneEntryShown({ laneNr, empty });
         }
         panel->SetStatus(status);
         panel->StatusChanged(view_.Sender());
@@ -703,21 +698,18 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
     if (!team.found) {
         panel->SetCompetitorName(QString());
         panel->SetClubNation(QString());
-        if (display)
-            neighbours_.displays.CompetitorToDisplay(laneNr, empty);
+        neighbours_.boards.LaneEntryShown({ laneNr, empty });
         return;
     }
     panel->SetCompetitorName(team.name);
     panel->SetClubNation(team.club);
-    if (display) {
-        if (panel->GetLaneEnabled() || panel->GetStatus() != LaneStatus::None)
-            neighbours_.displays.CompetitorToDisplay(laneNr,
-                { { team.name, QString(), QString(), QString(), team.nation, team.name, QString(), QString(), team.name,
-                      QString(), QString() },
-                    0 });
-        else
-            neighbours_.displays.CompetitorToDisplay(laneNr, empty);
-    }
+    if (panel->GetLaneEnabled() || panel->GetStatus() != LaneStatus::None)
+        neighbours_.boards.LaneEntryShown({ laneNr,
+            { { team.name, QString(), QString(), QString(), team.nation, team.name, QString(), QString(), team.name,
+                  QString(), QString() },
+                0 } });
+    else
+        neighbours_.boards.LaneEntryShown({ laneNr, empty });
 }
 
 void TNavigationControl::RestoreLaneTimes(int laneNr)

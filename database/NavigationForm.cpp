@@ -67,7 +67,6 @@ public:
     TControllerState ControllerState() const override { return form_.ControllerState; }
     void SetControllerState(TControllerState state) override { form_.ControllerState = state; }
     TComState ComState() const override { return form_.CurrentComState(); }
-    bool UsesDisplayLibrary() const override { return form_.UseSkorvid; }
     bool SplashPolled() const override { return form_.SplashLiveTick && form_.SplashLiveTick->isActive(); }
 
     int CurrentId(TNavLevel level) const override

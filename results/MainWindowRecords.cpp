@@ -2,8 +2,7 @@
 // the record label, and the announcement of a new record.
 #include "shell/Unit1.h"
 
-#include "boards/SkorvidLayout.h"
-#include "boards/SkorvidLibrary.h"
+#include "boards/BoardHub.h"
 #include "foundations/KeTools.h"
 #include "platform/BeepService.h"
 #include "platform/LocaleService.h"
@@ -22,12 +21,6 @@
 void TMainWindowRecordsAndClassification::LoadCurrentRecords()
 {
     form_.LoadCurrentRecords();
-}
-
-void TMainWindowRecordsAndClassification::ClearClassification()
-{
-    if (ClassForm)
-        ClassForm->ClearRows();
 }
 
 void TForm1::LoadCurrentRecords()
@@ -76,10 +69,7 @@ void TForm1::OnNewRecordEvent(QObject*, int LaneNr, int RecordIndex)
 {
     if (RecordIndex < 0 || RecordIndex >= static_cast<int>(CurrentRecords.size()))
         return;
-    if (SkorvidInUse() && Settings.ShowNewRecord && SkorvidLayout != SkorvidLayoutNewRecord) {
-        SkorvidLibrary->SetNewLayout(SkorvidLayoutNewRecord);
-        SkorvidLayout = SkorvidLayoutNewRecord;
-    }
+    Boards->NewRecord({ LaneNr, RecordIndex });
     platform::beep(platform::BeepKind::Warning);
     const TRecord* record = CurrentRecords[static_cast<size_t>(RecordIndex)].get();
     ShowMessageNB(NewRecordMessage(Messages[199], LaneNr, Messages[200], record ? *record : TRecord()));

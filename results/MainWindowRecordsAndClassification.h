@@ -4,14 +4,12 @@
 
 class TForm1;
 
-// The record lists and the classification window as the main window provides
-// them to the navigation and the run store.
+// The record lists as the main window provides them to the navigation.
 class TMainWindowRecordsAndClassification final : public TRecordsAndClassification {
 public:
     explicit TMainWindowRecordsAndClassification(TForm1& form) : form_(form) {}
 
     void LoadCurrentRecords() override;
-    void ClearClassification() override;
 
 private:
     TForm1& form_;

@@ -1,5 +1,7 @@
 #include "shell/Unit1.h"
 
+#include "boards/BoardHub.h"
+#include "boards/DisplayLibraryDriver.h"
 #include "foundations/Constants.h"
 #include "platform/AppException.h"
 #include "platform/ApplicationTitle.h"
@@ -75,10 +77,7 @@ void TForm1::FormClose(QObject* Sender)
     // Input stops first, so nothing received reaches a lane panel being freed.
     CloseDevices();
     RunReleaseStep(QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
-    RunReleaseStep(QStringLiteral("layout timer"), [this] {
-        if (LayoutDelayTimer)
-            LayoutDelayTimer->stop();
-    });
+    RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->StopLayoutDelayTimer(); });
     ReleaseDevices();
     RunReleaseStep(QStringLiteral("Splash lists"), [this] {
         ToSplashFile.reset();
@@ -88,7 +87,7 @@ void TForm1::FormClose(QObject* Sender)
         for (auto& record : CurrentRecords)
             record.reset();
     });
-    RunReleaseStep(QStringLiteral("layout timer"), [this] { LayoutDelayTimer.reset(); });
+    RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->ReleaseLayoutDelayTimer(); });
     RunReleaseStep(QStringLiteral("database"), [this] { ReleaseDatabase(); });
     DebugLog(QStringLiteral("FormClose:"));
 }
@@ -117,12 +116,11 @@ void TForm1::AvoidStandbyTimer(QObject* Sender)
 }
 
 // Blanks the boards, the display library's data and the classification rows;
-// only while the console link is operational. The boards' own parts add
-// their blanking here.
+// the boards only while the console link is operational. Each driver blanks
+// its own output.
 void TForm1::ClearDisplayBoards()
 {
-    if (!ConsoleLink->Operational())
-        return;
+    Boards->BoardsCleared({ ConsoleLink->Operational() });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

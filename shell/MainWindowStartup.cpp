@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "boards/DisplayLibraryDriver.h"
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
 #include "platform/ApplicationTitle.h"
@@ -111,10 +112,7 @@ void TForm1::FormCreate(QObject* Sender)
         }
 
         // Timers.
-        LayoutDelayTimer = std::make_unique<QTimer>();
-        LayoutDelayTimer->setObjectName(QStringLiteral("LayoutDelayTimer"));
-        LayoutDelayTimer->setInterval(std::max(0, Settings.TimeToWaitForLaneLayout));
-        connect(LayoutDelayTimer.get(), &QTimer::timeout, this, [this] { SwitchToLaneOrientedLayout(); });
+        DisplayLibrary->CreateLayoutDelayTimer();
         EndHeatBClickDelayTimer->stop();
         EndHeatBClickDelayTimer->setInterval(std::max(0, Settings.MaxDiffTouchpadManual / 10));
 
@@ -223,8 +221,7 @@ void TForm1::FormCreate(QObject* Sender)
             showPlainMessage(ErrorText);
         }
 
-        UseSkorvid = false;
-        SkorvidLayout = -1;
+        DisplayLibrary->Reset();
 
         // The ports, boards, links and the display library.
         CreateDevices();

@@ -7,22 +7,20 @@
 #include "shell/StatusPanels.h"
 #include "database/MainWindowLevelEditors.h"
 #include "race/MainWindowRaceControl.h"
-#include "results/ClassificationRaceBoards.h"
+#include "boards/BoardHub.h"
 #include "results/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
 #include "shell/MainWindowConsoleLink.h"
 #include "shell/NeighbourStandIns.h"
 #include "timing/ConsoleLinkController.h"
 #include "race/MainWindowHeatHandOver.h"
-#include "boards/MainWindowDisplayOutputs.h"
+#include "shell/MainWindowDisplayOutputs.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include "boards/SkorvidLibrary.h"
-
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
@@ -209,7 +207,7 @@ TForm1::TForm1(QWidget* parent)
     createTimers();
     createFileDialogs();
     ConnectRaceControl();
-    RaceBoards = std::make_unique<TClassificationRaceBoards>(*this, std::make_unique<TRaceBoardsStandIn>());
+    CreateBoards();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = std::make_unique<THandTimerLinkStandIn>();
 }
@@ -225,8 +223,8 @@ TForm1::~TForm1()
 
 TNeighbours TForm1::Neighbours() const
 {
-    return { *ConsoleLink, *RaceControl, *DisplayOutputs, *RecordsAndClassification, *SplashRequests, *LevelEditors,
-        *CurrentMessages };
+    return { *ConsoleLink, *RaceControl, *DisplayOutputs, *Boards, *RecordsAndClassification, *SplashRequests,
+        *LevelEditors, *CurrentMessages };
 }
 
 void TForm1::layOutTopArea(QWidget* client, QWidget* top)

@@ -28,7 +28,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLibrary;
-class TSkorvidLibrary;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -43,7 +42,8 @@ class THandTimerInfo;
 class TUpdateCheck;
 class THeatHandOver;
 class TPrintRun;
-class TRaceBoards;
+class TBoardHub;
+class TDisplayLibraryDriver;
 struct TLanePanelSnapshot;
 class TKComThread;
 class TConsoleLinkController;
@@ -144,9 +144,16 @@ public:
     // What the hand-held timer tells the about box; null while none is connected.
     const THandTimerInfo* HandTimerInfo = nullptr;
 
-    // --- display library (boards/MainWindowSkorvid.cpp) ------------------------
+    // --- boards and display library (shell/MainWindowBoards.cpp, shell/MainWindowSkorvid.cpp)
+    // The board hub with its drivers (the display library and the
+    // classification window), made with the window. Race control and the
+    // navigation raise their events on Boards.
+    void CreateBoards();
+    std::unique_ptr<TBoardHub> Boards;
+    // The display library's driver, owned by the hub.
+    TDisplayLibraryDriver* DisplayLibrary = nullptr;
     // Loads and binds the library file (a relative name lies in the program
-    // folder); false with the reason in SkorvidLoadError.
+    // folder); false with the reason in the driver's LoadError().
     bool LoadSkorvid(const QString& FileName);
     // The start-up's binding: loads the library unless "Use Skorvid" is 0,
     // points it at its destination and sets layout 0; a failure is logged and shown.
@@ -479,9 +486,8 @@ public:
     bool SetLaneStatusInDatabase(int LaneNr, LaneStatus Status);
     // An end of heat is running (it waits for the console); another one is ignored.
     bool EndingHeat = false;
-    // What race control hands on and shows besides the window: each starts as
-    // a stand-in without effect until its part is built (a test may swap one).
-    std::unique_ptr<TRaceBoards> RaceBoards;
+    // What race control hands on besides the window: each starts as a
+    // stand-in without effect until its part is built (a test may swap one).
     std::unique_ptr<THeatHandOver> HeatHandOver;
     std::unique_ptr<THandTimerLink> HandTimer;
     // Shows the competitors editor (relay false) or the relay-team editor on
@@ -620,7 +626,6 @@ public:
     platform::TOpenDialog* OpenHytekRecFile = nullptr;
 
     // --- members ------------------------------------------------------------
-    std::unique_ptr<QTimer> LayoutDelayTimer;
     std::unique_ptr<TRegTools> Tools;
     QString ErrorText;
     bool Closing = false;
@@ -646,15 +651,9 @@ public:
     QString PrintTeamEventResultReportFileName;
     QString PrintEventResultReportFileName;
     QString PrintHeatResultReportFileName;
-    bool UseSkorvid = false;
-    qint32 SkorvidLayout = 0;
-    QString SkorvidLoadError;
-    std::array<qint32, 5> SkorvidDelays{};
     QString SkorvidFileName;
     std::unique_ptr<QUdpSocket> EuroconsultUDPClient;
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
-    // The display library, loaded and bound; null when not loaded.
-    std::unique_ptr<TSkorvidLibrary> SkorvidLibrary;
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
     TControllerState ControllerState = TControllerState::Undefined;
@@ -717,7 +716,6 @@ private:
     // The valid touch-pad rows of one touch of a lane of the loaded heat become invalid.
     void InvalidateTouchpadRows(int LaneNr, int Touch);
     void ShowDistanceText(TLane& panel, int touches);
-    void LaneTimeToSkorvid(TLane& panel, int laneNr, int lap, int lapWithoutResult);
     void ReportTimeNotStored(const TTimeRecord& record, int laneId);
     void SetNavigationLocked(bool locked);
 
@@ -730,7 +728,6 @@ private:
 
     bool shownOnce_ = false;
     bool closedByExit_ = false;
-    bool sendingAllToSkorvid_ = false;
     QString captionBeforeVersion_;
 };
 

@@ -217,7 +217,6 @@ TEST(MeetEditor, EnterStoresTheTypedNameAndTheWindowFollows)
     rig.f.AddMeet("Beta", "SWE", "2024-06-01");
     rig.Open();
     TForm1& form = *rig.form;
-    form.UseSkorvid = true;
     const int heatId = form.CurrentHeatID;
 
     whenShown(rig.meet.get(), [&] {
@@ -233,10 +232,10 @@ TEST(MeetEditor, EnterStoresTheTypedNameAndTheWindowFollows)
     EXPECT_EQ(rig.Text("SELECT Name FROM Meet WHERE ID = ?", {alpha}), "Alpha Open");
     EXPECT_TRUE(form.MeetComboBox->currentText().startsWith("Alpha Open")) << form.MeetComboBox->currentText().toStdString();
     EXPECT_EQ(form.CurrentHeatID, heatId);
-    ASSERT_EQ(rig.fakes.displays->meets.size(), 1);
-    EXPECT_EQ(rig.fakes.displays->meets[0].name, "Alpha Open");
-    EXPECT_EQ(rig.fakes.displays->meets[0].nation, "NOR");
-    EXPECT_EQ(rig.fakes.displays->meets[0].date, 132646147);
+    ASSERT_EQ(rig.fakes.boards->meets.size(), 1);
+    EXPECT_EQ(rig.fakes.boards->meets[0].name, "Alpha Open");
+    EXPECT_EQ(rig.fakes.boards->meets[0].nation, "NOR");
+    EXPECT_EQ(rig.fakes.boards->meets[0].date, 132646147);
     EXPECT_EQ(rig.LogCount("Start Edit Meet: " + QString::number(alpha)), 1);
     EXPECT_EQ(rig.LogCount("End Edit Meet: " + QString::number(alpha)), 1);
 }

@@ -420,3 +420,38 @@ TEST(LaneStatusWindow, EraseBlockTimeAndLapOver)
 }
 
 } // namespace
+
+// What the operator's lane corrections tell the boards: each lane as its panel
+// shows it after the change and, while the race is stopped with the console
+// operational, the heat's result once more.
+TEST(LaneCorrectionBoards, StatusTouchesAndSwitchReachTheBoards)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    heat.swim(1, 2);
+    const int total = StartedHeat::padTime(1, 2) - T0;
+    auto& boards = form.Boards->Add(std::make_unique<testsupport::RecordingBoardDriver>());
+
+    // Running: the lane alone.
+    heat.race.lane(1).StatusDSQ->trigger();
+    heat.race.lane(2).touchpp->trigger();
+    // Stopped with the console operational: the heat result follows.
+    heat.console(true);
+    form.ControllerState = TControllerState::RaceStopped;
+    heat.race.lane(1).StatusOK->trigger();
+    heat.race.lane(2).SetLaneEnabled(false);
+    form.OnLaneEnabledChanged(&heat.race.lane(2), 2, false);
+
+    const QString heatId = QString::number(form.Runs.HeatID);
+    EXPECT_EQ(boards.calls.join('\n').toStdString(),
+              (QStringList {
+                  QStringLiteral("LaneStatusChanged lane=1 time=%1 place=-1 touches=2 finished=1 status=1 enabled=0 "
+                                 "heatResult=0").arg(total),
+                  "LaneTouchesChanged lane=2 time=-1 place=-1 touches=0 finished=0 status=0 enabled=1 newTouches=1",
+                  QStringLiteral("LaneStatusChanged lane=1 time=%1 place=1 touches=2 finished=1 status=0 enabled=1 "
+                                 "heatResult=1").arg(total),
+                  "HeatRanked heat=" + heatId + " end=0",
+                  "HeatRanked heat=" + heatId + " end=0",
+                  "LaneSwitched lane=2 time=-1 place=-1 touches=1 finished=0 status=0 enabled=0 runTouches=1",
+              }).join('\n').toStdString());
+}

@@ -4,6 +4,7 @@
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "boards/DisplayLibraryDriver.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -103,11 +104,11 @@ TEST_F(MainWindowClose, AnsweringYesStoresTheWindowClosesTheDatabaseAndReleasesE
     EXPECT_TRUE(form->Closing);
     for (TLane* lane : form->LanePanels)
         ASSERT_EQ(lane, nullptr);
-    EXPECT_EQ(form->SkorvidLibrary, nullptr);
-    EXPECT_FALSE(form->UseSkorvid);
+    EXPECT_EQ(form->DisplayLibrary->Library(), nullptr);
+    EXPECT_FALSE(form->DisplayLibrary->UseSkorvid());
     EXPECT_EQ(form->EuroconsultUDPClient, nullptr);
     EXPECT_EQ(form->EuroconsultUDPServer, nullptr);
-    EXPECT_EQ(form->LayoutDelayTimer, nullptr);
+    EXPECT_EQ(form->DisplayLibrary->LayoutDelayTimer(), nullptr);
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
 }
 
@@ -134,7 +135,7 @@ TEST_F(MainWindowClose, TheLanguageChangeRebuildsWhatTheCloseReleased)
 
     form->FormCreate(form->LoadLanguage1);
 
-    EXPECT_TRUE(form->UseSkorvid);
+    EXPECT_TRUE(form->DisplayLibrary->UseSkorvid());
     ASSERT_NE(form->EuroconsultUDPServer, nullptr);
     EXPECT_EQ(form->EuroconsultUDPServer->state(), QAbstractSocket::BoundState);
     EXPECT_NE(form->LanePanels[1], nullptr);

@@ -4,6 +4,7 @@
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "boards/DisplayLibraryDriver.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
@@ -384,11 +385,12 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         form = std::make_unique<TForm1>();
         form->FormCreate(form.get());
         form->SkorvidFileName = folder.filePath("libSkorvid.so");
-        form->SkorvidLoadError = c.loadError;
+        form->DisplayLibrary->SetLoadError(c.loadError);
         form->ReleaseSkorvid();
         if (c.libraryBound) {
-            ASSERT_TRUE(form->LoadSkorvid(QStringLiteral(SKORVID_LIBRARY_PATH))) << form->SkorvidLoadError.toStdString();
-            form->UseSkorvid = true;
+            ASSERT_TRUE(form->LoadSkorvid(QStringLiteral(SKORVID_LIBRARY_PATH)))
+                << form->DisplayLibrary->LoadError().toStdString();
+            form->DisplayLibrary->SetUseSkorvid(true);
         }
         debugWindow->DebugMemo->clear();
         form->show();
@@ -396,7 +398,7 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         EXPECT_EQ(logStartingWith("Skorvid disabled") + logStartingWith("Could not load Skorvid")
                       + logStartingWith("Skorvid loaded:"),
                   c.libraryLine.isEmpty() ? QStringList{} : QStringList{c.libraryLine});
-        EXPECT_EQ(form->UseSkorvid, c.useSkorvid != 0 && c.libraryBound);
+        EXPECT_EQ(form->DisplayLibrary->UseSkorvid(), c.useSkorvid != 0 && c.libraryBound);
         for (TLane* lane : form->LanePanels)
             ASSERT_TRUE(lane && lane->GetSimulatorEnabled() == (c.simulator != 0));
         EXPECT_EQ(!form->ManualStartB->isHidden(), c.startButton != 0);

@@ -1,4 +1,4 @@
-#include "boards/MainWindowDisplayOutputs.h"
+#include "shell/MainWindowDisplayOutputs.h"
 
 #include "shell/Unit1.h"
 
