@@ -1,0 +1,59 @@
+# What the structure check (cmake/CheckStructure.cmake) still lets pass while
+# the main window is taken apart. Each entry goes when its cause does; the
+# check fails on an entry that is no longer needed.
+
+# Files outside shell/ and tests/ that still reach into the main window.
+set(STRUCTURE_UNIT1_INCLUDERS
+bench/TimeRecordBenchmark.cpp
+  boards/MainWindowDisplayOutputs.cpp
+  boards/MainWindowSkorvid.cpp
+  database/MainWindowDatabase.cpp
+  database/MainWindowEditors.cpp
+  database/NavigationForm.cpp
+  exchange/GenericEventScheduleImportUnit.cpp
+  exchange/GenericScoreboardStartlistImportUnit.cpp
+  exchange/HyTekRecordImport.cpp
+  exchange/LenexFileImport.cpp
+  exchange/StartListImportCommands.cpp
+  exchange/WinGrodanImportUnit.cpp
+  language/ReferenceLanguage.cpp
+  lenex/ImportLenexUnit.cpp
+  race/EndOfHeat.cpp
+  race/LanePanelEvents.cpp
+  race/LaneRefreshForm.cpp
+  race/LaneStatusForm.cpp
+  race/MainWindowHeatHandOver.cpp
+  race/MainWindowRaceControl.cpp
+  race/RaceStart.cpp
+  race/RunStoreForm.cpp
+  race/TimeProcessing.cpp
+  race/TouchCountForm.cpp
+  results/ClassFormUnit.cpp
+  results/ClassificationRaceBoards.cpp
+  results/MainWindowK7.cpp
+  results/MainWindowPrinting.cpp
+  results/MainWindowRecords.cpp
+  results/MainWindowReports.cpp
+  settings/AdvancedSettingsUnit.cpp
+  settings/MainWindowSettings.cpp
+  settings/NetworkSettingsUnit.cpp
+  settings/SettingsUnit.cpp
+  timing/CommDialogUnit.cpp
+  timing/ConsoleHandshakeSteps.cpp
+  timing/ConsoleNoticeHandlers.cpp
+  timing/ConsolePort.cpp
+  timing/ConsoleReceive.cpp
+  timing/ConsoleReset.cpp
+  timing/ConsoleSending.cpp
+  timing/MainWindowConsoleLink.cpp
+  timing/SyncUnit.cpp
+)
+
+# Vocabularies every part uses that still live in the folder of their first
+# user; they move below the core's folders in one step.
+set(STRUCTURE_PENDING_HEADERS
+  race/ControllerState.h
+  race/LaneStatus.h
+  race/Runs.h
+  shell/MainTexts.h
+)
