@@ -88,7 +88,7 @@ void TForm1::Lenex1Click(QObject*)
         SplashLiveTick->stop();
     try {
         KeZip zip;
-        zip.SetDLLDirectory(ZipDLLDirectory.isEmpty() ? KeTools::GetExeDir() : ZipDLLDirectory);
+        zip.SetDLLDirectory(core_.ZipDLLDirectory.isEmpty() ? KeTools::GetExeDir() : core_.ZipDLLDirectory);
 
         bool chosen = false;
         try {

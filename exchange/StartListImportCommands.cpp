@@ -125,16 +125,16 @@ void TForm1::GrodanSLClick(QObject*)
         return;
     TWinGrodanImportForm& dialog = *WinGrodanImportForm;
     OpenGrodanStartListDialog->InitialDir.clear();
-    OpenGrodanStartListDialog->FileName = WinGrodanLastFile;
+    OpenGrodanStartListDialog->FileName = core_.WinGrodanLastFile;
     if (!OpenGrodanStartListDialog->Execute())
         return;
-    WinGrodanLastFile = OpenGrodanStartListDialog->FileName;
-    DebugLogFile.Write(QStringLiteral("Start importing WinGrodan startlist: ") + WinGrodanLastFile);
-    dialog.LoadFile(WinGrodanLastFile);
+    core_.WinGrodanLastFile = OpenGrodanStartListDialog->FileName;
+    DebugLogFile.Write(QStringLiteral("Start importing WinGrodan startlist: ") + core_.WinGrodanLastFile);
+    dialog.LoadFile(core_.WinGrodanLastFile);
     if (ShowImport(*this, dialog))
         WriteStartList(*this, *dialog.ImportMeet, QStringLiteral("TForm1::GrodanSLClick"), false);
     if (Tools)
-        settings::SettingValues(*Tools, {}, Settings).writeText(kWinGrodanLastExchangeFile, WinGrodanLastFile);
+        settings::SettingValues(*Tools, {}, Settings).writeText(kWinGrodanLastExchangeFile, core_.WinGrodanLastFile);
 }
 
 void TForm1::HyTekGenericEventSchedule1Click(QObject*)
@@ -195,14 +195,14 @@ void TForm1::HyTekAutoImportTimerTimer(QObject*)
         return;
     const double age = FileAge(watched);
     // The file found at the first look is the one already there: not offered.
-    if (ScoreboardFileTime == 0.0)
-        ScoreboardFileTime = age;
-    if (age == ScoreboardFileTime || dialog.isVisible())
+    if (core_.ScoreboardFileTime == 0.0)
+        core_.ScoreboardFileTime = age;
+    if (age == core_.ScoreboardFileTime || dialog.isVisible())
         return;
     dialog.LoadText(watched);
     dialog.FirstLane = Settings.CountLanesFrom;
     DebugLogFile.Write(QStringLiteral("automatic importing Hy-Tek Generic Scoreboard startlist: ") + watched);
-    ScoreboardFileTime = age;
+    core_.ScoreboardFileTime = age;
     if (ShowImport(*this, dialog))
         WriteStartList(*this, *dialog.ImportMeet, QStringLiteral("HyTekAutoImport"), true);
 }

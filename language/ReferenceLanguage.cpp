@@ -55,7 +55,8 @@ QStringList ReferenceLanguageLines()
     QStringList file;
     {
         // A main window that has not run its start-up holds its built-in texts.
-        TForm1 form;
+        TProgramCore core;
+        TForm1 form(core);
         place(file, Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
     }
     const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {

@@ -105,9 +105,9 @@ void printResultReport(TForm1& form, QObject* Sender)
         platform::ReportObject& report = reportObjectNamed(form, heat ? QStringLiteral("frxReportCurrentHeat")
                                                                       : QStringLiteral("frxReportCurrentEvent"));
         const int relayCount = form.Database->EventADOTable.field(QStringLiteral("RelayCount")).asInteger();
-        report.loadIfExists(heat ? form.PrintHeatResultReportFileName
-                                 : relayCount >= 2 ? form.PrintTeamEventResultReportFileName
-                                                   : form.PrintEventResultReportFileName);
+        report.loadIfExists(heat ? form.Core().PrintHeatResultReportFileName
+                                 : relayCount >= 2 ? form.Core().PrintTeamEventResultReportFileName
+                                                   : form.Core().PrintEventResultReportFileName);
         QString& exportName = reportsOf(form).ReportExportFileName;
         exportName = ReportExportName({currentText(form.Database->MeetADOTable, QStringLiteral("Name")),
                                        currentText(form.Database->SessionADOTable, QStringLiteral("SessionName")),
@@ -216,15 +216,15 @@ void ConnectResultReports(TForm1& form)
     TForm1* window = &form;
     connectItem(form.ProtocolOfCurrentHeat1, [window] { protocolOfCurrentHeat(*window); });
     connectItem(form.PrintEvent1, [window] {
-        openReportDesigner(*window, window->PrintEvent1, window->PrintEventResultReportFileName,
+        openReportDesigner(*window, window->PrintEvent1, window->Core().PrintEventResultReportFileName,
                            QStringLiteral("frxReportCurrentEvent"), QStringLiteral("Print Event Report Editor crashed: "));
     });
     connectItem(form.PrintTeamEvent1, [window] {
-        openReportDesigner(*window, window->PrintTeamEvent1, window->PrintTeamEventResultReportFileName,
+        openReportDesigner(*window, window->PrintTeamEvent1, window->Core().PrintTeamEventResultReportFileName,
                            QStringLiteral("frxReportCurrentEvent"), QStringLiteral("Team Event Report Editor crashed: "));
     });
     connectItem(form.PrintHeat1, [window] {
-        openReportDesigner(*window, window->PrintHeat1, window->PrintHeatResultReportFileName,
+        openReportDesigner(*window, window->PrintHeat1, window->Core().PrintHeatResultReportFileName,
                            QStringLiteral("frxReportCurrentHeat"), QStringLiteral("Print Heat Report Editor crashed: "));
     });
     form.PrintReportHook = [window](QObject* sender, TPrintRun&) { printResultReport(*window, sender); };

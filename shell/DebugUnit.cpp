@@ -3,6 +3,7 @@
 #include "platform/AppException.h"
 #include "platform/CodePages.h"
 #include "platform/FileDialogs.h"
+#include "platform/LocaleService.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
 
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTime>
 
 TDebugForm* DebugForm = nullptr;
 
@@ -153,6 +155,15 @@ void TDebugForm::resizeEvent(QResizeEvent* event)
 void TDebugForm::AddLogLine(const QString& line)
 {
     DebugMemo->appendPlainText(line);
+}
+
+void ShowLogLineInDebugWindow(const QString& line)
+{
+    if (!DebugForm)
+        return;
+    const QChar separator = platform::localeSeparators().timeSeparator;
+    const QString format = QStringLiteral("HH%1mm%1ss").arg(separator);
+    DebugForm->AddLogLine(QTime::currentTime().toString(format) + QLatin1Char('\t') + line);
 }
 
 void TDebugForm::ChatEKeyDown()

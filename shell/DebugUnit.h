@@ -82,3 +82,7 @@ private:
 };
 
 extern TDebugForm* DebugForm;
+
+// Shows a line of the program log in the debug window, when there is one,
+// after the time of day and a TAB.
+void ShowLogLineInDebugWindow(const QString& line);

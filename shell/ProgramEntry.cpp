@@ -18,6 +18,7 @@
 #include "exchange/WinGrodanImportUnit.h"
 #include "foundations/KeLog.h"
 #include "foundations/ShellOpen.h"
+#include "language/LanguageChoice.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/AppException.h"
 #include "platform/DesktopDialogs.h"
@@ -30,6 +31,7 @@
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
+#include "shell/ProgramCore.h"
 #include "shell/QtMessageLog.h"
 #include "shell/Unit1.h"
 #include "timing/CommDialogUnit.h"
@@ -55,10 +57,10 @@ std::vector<std::function<void()>>& releasers()
 
 // Creates a window, fills its global pointer and runs its creation handler,
 // as the class library does when it creates a form.
-template <typename Form>
-void createForm(Form*& global)
+template <typename Form, typename... Parts>
+void createForm(Form*& global, Parts&... parts)
 {
-    global = new Form();
+    global = new Form(parts...);
     releasers().push_back([&global] {
         Form* form = global;
         global = nullptr;
@@ -78,9 +80,10 @@ void InitialiseApplication()
     TApplication::HelpFile.clear();
 }
 
-void CreateProgramWindows()
+void CreateProgramWindows(TProgramCore& core)
 {
-    createForm(Form1);
+    language::InstallLanguageChoice(&core);
+    createForm(Form1, core);
     createForm(SettingsForm);
     createForm(AboutForm);
     createForm(DebugForm);
@@ -116,6 +119,7 @@ void DestroyProgramWindows()
         list.pop_back();
         release();
     }
+    language::InstallLanguageChoice(nullptr);
 }
 
 int ProgramWindowsCreated()
@@ -155,6 +159,9 @@ void ReportUnknownEntryException()
 int RunProgram(int argc, char** argv)
 {
     TApplication application(argc, argv);
+    // What lives as long as the program; the main window builds it in its
+    // start-up.
+    TProgramCore core;
     // Qt's warnings join the program log, written by the main window on its own thread.
     installQtMessageLog([](const QString& line) {
         if (!Form1)
@@ -172,7 +179,7 @@ int RunProgram(int argc, char** argv)
         platform::installLogindKeepAwake();
         platform::installDesktopShellOpen();
 
-        CreateProgramWindows();
+        CreateProgramWindows(core);
         if (!TApplication::Terminated()) {
             Form1->show();
             TApplication::exec();

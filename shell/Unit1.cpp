@@ -10,6 +10,7 @@
 #include "results/ClassificationRaceBoards.h"
 #include "results/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
+#include "shell/DebugUnit.h"
 #include "shell/NeighbourStandIns.h"
 #include "timing/KeCom.h"
 #include "timing/MainWindowConsoleLink.h"
@@ -170,8 +171,18 @@ void attachPopup(QWidget* control, QMenu* menu)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(TProgramCore& core, QWidget* parent)
     : QMainWindow(parent)
+    , Tools(core.Tools)
+    , Settings(core.Settings)
+    , Messages(core.Messages)
+    , ErrorText(core.ErrorText)
+    , DebugLogFile(core.DebugLogFile)
+    , Database(core.Database)
+    , CurrentRecords(core.CurrentRecords)
+    , LanguageFileName(core.LanguageFileName)
+    , SkorvidFileName(core.SkorvidFileName)
+    , ToSplashFileName(core.ToSplashFileName)
     , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
     , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
     , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
@@ -179,7 +190,10 @@ TForm1::TForm1(QWidget* parent)
     , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
     , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
     , CurrentMessages(std::make_unique<TCurrentMessagesWindow>())
+    , core_(core)
 {
+    // The program log is shown in the debug window too.
+    core_.ShowLogLine = ShowLogLineInDebugWindow;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarvelon"));
     resize(1024, 832);
@@ -218,6 +232,7 @@ TForm1::~TForm1()
 {
     // Whatever the close left is released here; the members then close the logs.
     FormDestroy(this);
+    core_.ShowLogLine = nullptr;
     TApplication::setOnException(nullptr);
     if (Form1 == this)
         Form1 = nullptr;

@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 #include "race/Runs.h"
 #include "shell/MainTexts.h"
+#include "shell/ProgramCore.h"
 #include "timing/ComState.h"
 
 #include <QMainWindow>
@@ -84,7 +85,8 @@ class TStatusBar;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The window of a program core, which outlives it.
+    explicit TForm1(TProgramCore& core, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- window handlers ---------------------------------------------------
@@ -605,12 +607,28 @@ public:
     platform::TOpenDialog* OpenGenericScoreboardStartlistDlg = nullptr;
     platform::TOpenDialog* OpenHytekRecFile = nullptr;
 
+    // --- the program core -------------------------------------------------------
+    TProgramCore& Core() const { return core_; }
+    // The parts of the core the window's methods use, under their old names:
+    // settings store and record, text table, last error text, program log,
+    // database, current records and the global settings file's names.
+    std::unique_ptr<TRegTools>& Tools;
+    TSettings& Settings;
+    TMainTexts& Messages;
+    QString& ErrorText;
+    KeLog& DebugLogFile;
+    std::unique_ptr<CompetitionDatabase>& Database;
+    std::array<std::unique_ptr<TRecord>, 3>& CurrentRecords;
+    QString& LanguageFileName;
+    QString& SkorvidFileName;
+    QString& ToSplashFileName;
+
     // --- members ------------------------------------------------------------
+    // The video interface's log.
+    KeLog VideoLogFile;
     std::unique_ptr<QTimer> LayoutDelayTimer;
-    std::unique_ptr<TRegTools> Tools;
     // The timing console's serial port; null until the start-up creates it.
     std::unique_ptr<TKComThread> COMOxel;
-    QString ErrorText;
     QString FirmwareFileName;
     bool Closing = false;
     bool HandshakeQuestionOpen = false;
@@ -627,13 +645,6 @@ public:
     qint32 CurrentEventID = 0;
     qint32 CurrentHeatID = 0;
     qint32 LoadedLanesHeatID = 0;
-    std::unique_ptr<QStringList> ToSplashFile;
-    std::unique_ptr<QStringList> FromSplashFile;
-    QString SplashVersionLine;
-    QString ToSplashFileName;
-    QString FromSplashFileName;
-    double FromSplashFileTime = 0.0;
-    double ScoreboardFileTime = 0.0;
     bool ReloadLanes = false;
     bool DeleteWrongTimesAtStart = false;
     qint32 PendingDTPAnswers = 0;
@@ -645,19 +656,11 @@ public:
     QString HardwareTypeText;
     QString HardwareVersionText;
     QString ProgramCaption;
-    QString CommonDocumentsDir;
     qint32 LifeTickTime = 0;
-    QString WinGrodanLastFile;
-    QString HelpFileName;
-    QString ZipDLLDirectory;
-    QString PrintTeamEventResultReportFileName;
-    QString PrintEventResultReportFileName;
-    QString PrintHeatResultReportFileName;
     bool UseSkorvid = false;
     qint32 SkorvidLayout = 0;
     QString SkorvidLoadError;
     std::array<qint32, 5> SkorvidDelays{};
-    QString SkorvidFileName;
     std::unique_ptr<QUdpSocket> EuroconsultUDPClient;
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
     // The display library, loaded and bound; null when not loaded.
@@ -668,20 +671,8 @@ public:
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
     TControllerState ControllerState = TControllerState::Undefined;
-    // The program log (every DebugLog line) and the video interface's log.
-    KeLog DebugLogFile;
-    KeLog VideoLogFile;
-    // The settings record, filled by the start-up.
-    TSettings Settings;
     // Panel i shows lane i; null until the start-up creates them.
     std::array<TLane*, RunLaneCount> LanePanels{};
-    // The current records of the event for the three record lists.
-    std::array<std::unique_ptr<TRecord>, 3> CurrentRecords;
-    QString LanguageFileName;
-    TMainTexts Messages;
-    // The competition database: connection, main tables and data sources,
-    // shared query and command. Null until the first start-up stage.
-    std::unique_ptr<CompetitionDatabase> Database;
     // The run store of the heat being timed.
     TRuns Runs;
     // The parts beside the navigation and the heat load. Each is created with
@@ -738,6 +729,7 @@ private:
     void createTimers();
     void createFileDialogs();
 
+    TProgramCore& core_;
     bool shownOnce_ = false;
     bool closedByExit_ = false;
     bool sendingAllToSkorvid_ = false;

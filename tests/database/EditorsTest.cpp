@@ -86,7 +86,7 @@ struct EditorRig {
         settings.CountLanesFrom = 1;
         debug = std::make_unique<TDebugForm>();
         DebugForm = debug.get();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
         form->Tools = std::make_unique<TRegTools>();
         form->CreateDatabase();

@@ -8,6 +8,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/ConsoleCommands.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ struct NavigationWindowRig {
     {
         settings.NumberOfLanes = numberOfLanes;
         settings.CountLanesFrom = 1;
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->Tools = std::make_unique<TRegTools>();
         form->CreateDatabase();
         database = form->Database.get();

@@ -7,6 +7,7 @@
 #include "platform/StatusBar.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ QString writeLines(const QTemporaryDir& folder, const QString& name, const QStri
 TEST(Form1Section, AFullFileSetsEveryTextByItsLineNumber)
 {
     QTemporaryDir folder;
-    TForm1 form;
+    testsupport::TestMainWindow form;
     const QString path = writeLines(folder, QStringLiteral("numbers.lng"), numberedLines(1801));
     ASSERT_EQ(language::LoadLanguageCodeForm1(&form, &form.Messages, path), 413);
 
@@ -84,7 +85,7 @@ TEST(Form1Section, AFullFileSetsEveryTextByItsLineNumber)
 TEST(Form1Section, AShortFileChangesNothing)
 {
     QTemporaryDir folder;
-    TForm1 form;
+    testsupport::TestMainWindow form;
     const QStringList before = language::SectionTexts(&form, form.Messages.entries(), language::Form1Section());
     const QString path = writeLines(folder, QStringLiteral("short.lng"), numberedLines(412));
     EXPECT_EQ(language::LoadLanguageCodeForm1(&form, &form.Messages, path), -1);
@@ -109,8 +110,8 @@ TEST(Form1Section, EmptyLinesGiveEmptyTextsAndFileEncodingsAgree)
         file.write(encoder.encode(lines.join(QStringLiteral("\r\n"))));
     }
 
-    TForm1 first;
-    TForm1 second;
+    testsupport::TestMainWindow first;
+    testsupport::TestMainWindow second;
     ASSERT_EQ(language::LoadLanguageCodeForm1(&first, &first.Messages, utf8), 413);
     ASSERT_EQ(language::LoadLanguageCodeForm1(&second, &second.Messages, utf16), 413);
     EXPECT_TRUE(first.windowTitle().isEmpty());

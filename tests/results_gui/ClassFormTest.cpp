@@ -4,6 +4,7 @@
 #include "results/ClassFormUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,7 +137,7 @@ TEST(ClassFormLanguage, ItsSectionComesFromTheLanguageFile)
     QTemporaryDir folder;
     TRegTools::SetStoreFileName(folder.filePath("Tarvelon.reg"));
     testsupport::ScriptedMessageBox boxes;
-    TForm1 window;
+    testsupport::TestMainWindow window;
     Form1 = &window;
     const auto write = [&](int lines) {
         QStringList text;

@@ -13,6 +13,7 @@
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/HandTimerLink.h"
 
 #include <QComboBox>
@@ -45,7 +46,7 @@ TEST(RecordsWindow, RecordsReachTheDisplayAndANewRecordIsAnnounced)
     RecordingLibrary recording{QStringLiteral(RECORDING_SKORVID_PATH)};
     ASSERT_TRUE(recording.isLoaded());
     testsupport::ScopedBeepRecorder beeps;
-    TForm1 window;
+    testsupport::TestMainWindow window;
     auto messages = std::make_unique<testsupport::RecordingCurrentMessages>();
     testsupport::RecordingCurrentMessages& shown = *messages;
     window.CurrentMessages = std::move(messages);

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsTable.h"
 #include "settings/SettingsWriter.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,7 @@ void SettingsDialogFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("Tarvelon.reg")));
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<testsupport::TestMainWindow>();
     Form1 = form.get();
     form->Tools = std::make_unique<TRegTools>();
     // The store starts with every value the dialog's OK writes.

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -55,7 +56,7 @@ struct MainWindowOnNewFile {
         copyCompetitionTemplate(database);
         settings.NumberOfLanes = numberOfLanes;
         settings.CountLanesFrom = 1;
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->Tools = std::make_unique<TRegTools>();
         form->CreateDatabase();
         lanes = addLanePanels(*form);

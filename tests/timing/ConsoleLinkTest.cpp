@@ -1,3 +1,4 @@
+#include "tests/support/TestMainWindow.h"
 #include "tests/timing/LinkWindowFixture.h"
 
 #include "foundations/Constants.h"
@@ -36,7 +37,7 @@ protected:
     // The first start-up stage, then the console step of the second.
     TForm1& start()
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
         form->FormCreate(form.get());
         form->ComPortChanged();

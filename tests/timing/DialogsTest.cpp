@@ -5,6 +5,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ShowMessageNBUnit.h"
 #include "timing/SyncUnit.h"
@@ -82,7 +83,7 @@ TEST(CommunicationDialog, LampCancelAndLanguageSection)
     const QString file = testsupport::testRoot() + QStringLiteral("/Deutsch.lng");
     language::WriteLanguageFile(file, lines);
 
-    TForm1 main;
+    testsupport::TestMainWindow main;
     Form1 = &main;
     main.LanguageFileName = file;
     testsupport::ScriptedMessageBox boxes;

@@ -1,6 +1,7 @@
 // The console handshake and notices over a pseudo-terminal: the program on
 // one side, the console simulator on the other.
 
+#include "tests/support/TestMainWindow.h"
 #include "tests/timing/LinkWindowFixture.h"
 
 #include "database/CompetitionDatabase.h"
@@ -91,7 +92,7 @@ protected:
     // The first stage, the database (when given), then the port: the handshake begins.
     TForm1& start(MeetFile* file = nullptr)
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
         form->FormCreate(form.get());
         if (file) {
