@@ -4,17 +4,11 @@
 
 # Files outside shell/ and tests/ that still reach into the main window.
 set(STRUCTURE_UNIT1_INCLUDERS
-bench/TimeRecordBenchmark.cpp
+  bench/TimeRecordBenchmark.cpp
   boards/MainWindowDisplayOutputs.cpp
   boards/MainWindowSkorvid.cpp
-  database/MainWindowDatabase.cpp
-  database/MainWindowEditors.cpp
-  database/NavigationForm.cpp
   exchange/GenericEventScheduleImportUnit.cpp
   exchange/GenericScoreboardStartlistImportUnit.cpp
-  exchange/HyTekRecordImport.cpp
-  exchange/LenexFileImport.cpp
-  exchange/StartListImportCommands.cpp
   exchange/WinGrodanImportUnit.cpp
   language/ReferenceLanguage.cpp
   lenex/ImportLenexUnit.cpp
@@ -30,12 +24,7 @@ bench/TimeRecordBenchmark.cpp
   race/TouchCountForm.cpp
   results/ClassFormUnit.cpp
   results/ClassificationRaceBoards.cpp
-  results/MainWindowK7.cpp
-  results/MainWindowPrinting.cpp
-  results/MainWindowRecords.cpp
-  results/MainWindowReports.cpp
   settings/AdvancedSettingsUnit.cpp
-  settings/MainWindowSettings.cpp
   settings/NetworkSettingsUnit.cpp
   settings/SettingsUnit.cpp
   timing/CommDialogUnit.cpp

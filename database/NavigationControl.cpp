@@ -7,6 +7,7 @@
 #include "database/LaneTimesRestore.h"
 #include "database/LevelCreation.h"
 #include "database/LevelEditors.h"
+#include "database/RowId.h"
 #include "database/TouchCount.h"
 #include "foundations/Constants.h"
 #include "foundations/KeFunctions.h"
@@ -59,13 +60,6 @@ int timeOfDay(const platform::FieldValue& value)
 {
     const QTime time = value.asTime();
     return time.isValid() ? time.msecsSinceStartOfDay() * 10 : 0;
-}
-
-int rowId(const DataSet& table)
-{
-    if (!table.isActive() || table.isEmpty())
-        return 0;
-    return table.field(QStringLiteral("ID")).asInteger();
 }
 
 platform::FieldValue fieldOf(const DataSet& table, const char* name)
@@ -308,9 +302,9 @@ void TNavigationControl::EventListed()
     const DataSet& heats = database_.HeatADOTable;
     if (!splashAsks(view_, settings_) || !settings_.SplashAskForAllNames || !heats.isActive())
         return;
-    const int eventId = rowId(database_.EventADOTable);
+    const int eventId = CurrentRowId(database_.EventADOTable);
     const int lenEventId = fieldOf(database_.EventADOTable, "Len_EventID").asInteger();
-    const int currentHeat = rowId(heats);
+    const int currentHeat = CurrentRowId(heats);
     const bool currentFinished = fieldOf(heats, "Finished").asBoolean();
     const TSqlRows rows = sql_.Query(
         "SELECT ID, LEN_HeatID FROM Heat WHERE EventID = ? ORDER BY [Order], DayTime, HeatNumber, ID", { eventId });
@@ -410,7 +404,7 @@ void TNavigationControl::InsertNewMeet()
 
 void TNavigationControl::InsertNewSession()
 {
-    const int meetId = rowId(database_.MeetADOTable);
+    const int meetId = CurrentRowId(database_.MeetADOTable);
     const QString course = CourseFromPoolLength(static_cast<int>(settings_.PoolLength));
     const TCreatedRows made = TLevelCreation(sql_, view_.Texts()).InsertNewSession(meetId, course);
     moveTo(database_.SessionADOTable, made.sessionId);
@@ -418,7 +412,7 @@ void TNavigationControl::InsertNewSession()
 
 void TNavigationControl::InsertNewEvent()
 {
-    const int sessionId = rowId(database_.SessionADOTable);
+    const int sessionId = CurrentRowId(database_.SessionADOTable);
     appendTo(database_.EventADOTable, TLevelCreation(sql_, view_.Texts()).InsertNewEvent(sessionId),
         { &database_.EventDataSource, &database_.HeatDataSource, &database_.LanesDataSource });
 }
@@ -426,7 +420,7 @@ void TNavigationControl::InsertNewEvent()
 void TNavigationControl::InsertNewHeat()
 {
     // The heat table follows the event: its rows all belong to the current event
-    const int eventId = rowId(database_.EventADOTable);
+    const int eventId = CurrentRowId(database_.EventADOTable);
     appendTo(database_.HeatADOTable, TLevelCreation(sql_, view_.Texts()).InsertNewHeat(eventId),
         { &database_.HeatDataSource, &database_.LanesDataSource });
 }
@@ -438,7 +432,7 @@ void TNavigationControl::CheckLanesInDatabase()
     view_.Log("Check Lanes In Database: ");
     auto handler = std::move(database_.LanesDataSource.onDataChange);
     database_.LanesDataSource.onDataChange = nullptr;
-    const int heatId = rowId(database_.HeatADOTable);
+    const int heatId = CurrentRowId(database_.HeatADOTable);
     view_.Runs().HeatID = heatId;
     DataSet& lanes = database_.LanesADOTable;
     if (heatId == 0 || !lanes.isActive()) {
@@ -485,7 +479,7 @@ void TNavigationControl::CalculateTouches()
     in.consoleOperational = neighbours_.console.Operational();
     in.heatFinished = fieldOf(heats, "Finished").asBoolean();
     if (!in.consoleOperational && in.heatFinished)
-        in.highestStoredTouch = HighestStoredTouch(sql_, rowId(heats));
+        in.highestStoredTouch = HighestStoredTouch(sql_, CurrentRowId(heats));
     const TTouchResult result = ComputeTouches(in);
     for (const QString& line : result.log)
         view_.Log(line);
@@ -535,8 +529,8 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 
     const DataSet& events = database_.EventADOTable;
     const DataSet& heats = database_.HeatADOTable;
-    const int eventId = rowId(events);
-    const int heatId = rowId(heats);
+    const int eventId = CurrentRowId(events);
+    const int heatId = CurrentRowId(heats);
     view_.Runs().EventNr = fieldOf(events, "EventNr").asInteger();
     view_.Runs().HeatID = heatId;
     view_.Runs().HeatNr = fieldOf(heats, "HeatNumber").asInteger();

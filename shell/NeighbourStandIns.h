@@ -10,7 +10,7 @@
 // fed on top of the boards, results/ClassificationRaceBoards.h). (Race
 // control, the level editors, the console link, the boards' outputs and the
 // current-messages window are the main window's own: race/MainWindowRaceControl.h,
-// database/MainWindowLevelEditors.h, timing/MainWindowConsoleLink.h,
+// shell/MainWindowLevelEditors.h, timing/MainWindowConsoleLink.h,
 // boards/MainWindowDisplayOutputs.h.) The main window starts
 // with these; a part, once built, takes its stand-in's place in TForm1's
 // constructor and its class here goes.

@@ -7,7 +7,7 @@
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
 #include "database/EditSessionUnit.h"
-#include "database/MainWindowLevelEditors.h"
+#include "shell/MainWindowLevelEditors.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "language/EditorSections.h"

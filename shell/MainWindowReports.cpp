@@ -1,7 +1,8 @@
-#include "results/MainWindowReports.h"
+#include "shell/MainWindowReports.h"
 
 #include "shell/Unit1.h"
 
+#include "database/RowId.h"
 #include "foundations/KeDB.h"
 #include "foundations/ShellOpen.h"
 #include "platform/ReportOutput.h"
@@ -22,11 +23,6 @@ namespace {
 QString currentText(platform::DataSet& table, const QString& column)
 {
     return table.isActive() && !table.isEmpty() ? table.field(column).asString() : QString();
-}
-
-int currentId(platform::DataSet& table)
-{
-    return table.isActive() && !table.isEmpty() ? table.field(QStringLiteral("ID")).asInteger() : 0;
 }
 
 const QString kReportFailed = QStringLiteral("Error while showing frxReportCurrentEvent: ");
@@ -87,10 +83,10 @@ TReportSelection currentReportSelection(TForm1& form)
     TReportSelection selection;
     if (!form.Database)
         return selection;
-    selection.meetId = currentId(form.Database->MeetADOTable);
-    selection.sessionId = currentId(form.Database->SessionADOTable);
-    selection.eventId = currentId(form.Database->EventADOTable);
-    selection.heatId = currentId(form.Database->HeatADOTable);
+    selection.meetId = CurrentRowId(form.Database->MeetADOTable);
+    selection.sessionId = CurrentRowId(form.Database->SessionADOTable);
+    selection.eventId = CurrentRowId(form.Database->EventADOTable);
+    selection.heatId = CurrentRowId(form.Database->HeatADOTable);
     return selection;
 }
 

@@ -10,7 +10,7 @@
 #include "race/LaneUnit.h"
 #include "results/ClassFormUnit.h"
 #include "results/CurrentRecords.h"
-#include "results/MainWindowRecordsAndClassification.h"
+#include "shell/MainWindowRecordsAndClassification.h"
 
 #include "database/EditRecordListsUnit.h"
 #include "foundations/Constants.h"
