@@ -7,11 +7,6 @@ set(STRUCTURE_UNIT1_INCLUDERS
   bench/TimeRecordBenchmark.cpp
   boards/MainWindowDisplayOutputs.cpp
   boards/MainWindowSkorvid.cpp
-  exchange/GenericEventScheduleImportUnit.cpp
-  exchange/GenericScoreboardStartlistImportUnit.cpp
-  exchange/WinGrodanImportUnit.cpp
-  language/ReferenceLanguage.cpp
-  lenex/ImportLenexUnit.cpp
   race/EndOfHeat.cpp
   race/LanePanelEvents.cpp
   race/LaneRefreshForm.cpp
@@ -22,11 +17,7 @@ set(STRUCTURE_UNIT1_INCLUDERS
   race/RunStoreForm.cpp
   race/TimeProcessing.cpp
   race/TouchCountForm.cpp
-  results/ClassFormUnit.cpp
   results/ClassificationRaceBoards.cpp
-  settings/AdvancedSettingsUnit.cpp
-  settings/NetworkSettingsUnit.cpp
-  settings/SettingsUnit.cpp
   timing/CommDialogUnit.cpp
   timing/ConsoleHandshakeSteps.cpp
   timing/ConsoleNoticeHandlers.cpp

@@ -4,9 +4,9 @@
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"
 #include "language/FormLanguage.h"
+#include "language/LanguageChoice.h"
 #include "language/LanguageLoaders.h"
 #include "platform/LocaleService.h"
-#include "shell/Unit1.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -91,8 +91,7 @@ void TClassForm::FormCreate(QObject* Sender)
     if (Sender == this)
         KeTools::ScaleForm(this);
     Messages = defaultMessages();
-    if (Form1)
-        language::LoadFormLanguage(this, Messages, Form1->LanguageFileName, language::ClassFormSection());
+    language::LoadFormLanguage(this, Messages, language::ChosenLanguageFile(), language::ClassFormSection());
 
     releaseRows();
     tools_ = std::make_unique<TRegTools>();

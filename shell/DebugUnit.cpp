@@ -1,10 +1,10 @@
 #include "shell/DebugUnit.h"
 
+#include "database/SqlRunner.h"
 #include "platform/AppException.h"
 #include "platform/CodePages.h"
 #include "platform/FileDialogs.h"
 #include "platform/LocaleService.h"
-#include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
 
 #include <QAction>
@@ -174,14 +174,14 @@ void TDebugForm::ChatEKeyDown()
 
 void TDebugForm::SQLQryEditKeyDown()
 {
-    if (Form1)
-        Form1->SendSQLQry(SQLQryEdit->text());
+    if (TSqlRunner* sql = SqlRunner ? SqlRunner() : nullptr)
+        sql->Query(SQLQryEdit->text());
 }
 
 void TDebugForm::SQLCmdEditKeyDown()
 {
-    if (Form1)
-        Form1->SendSQLCmd(SQLCmdEdit->text());
+    if (TSqlRunner* sql = SqlRunner ? SqlRunner() : nullptr)
+        sql->Command(SQLCmdEdit->text());
 }
 
 void TDebugForm::SaveLogfile1Click(QObject* Sender)

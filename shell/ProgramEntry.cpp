@@ -55,18 +55,26 @@ std::vector<std::function<void()>>& releasers()
     return list;
 }
 
-// Creates a window, fills its global pointer and runs its creation handler,
-// as the class library does when it creates a form.
-template <typename Form, typename... Parts>
-void createForm(Form*& global, Parts&... parts)
+// Creates a window, fills its global pointer, gives it what it takes from
+// the core (prepare) and runs its creation handler, as the class library does
+// when it creates a form.
+template <typename Form, typename Prepare>
+void createForm(Form*& global, Form* made, Prepare&& prepare)
 {
-    global = new Form(parts...);
+    global = made;
     releasers().push_back([&global] {
         Form* form = global;
         global = nullptr;
         delete form;
     });
+    prepare(*global);
     global->FormCreate(global);
+}
+
+template <typename Form>
+void createForm(Form*& global)
+{
+    createForm(global, new Form(), [](Form&) {});
 }
 
 } // namespace
@@ -83,10 +91,12 @@ void InitialiseApplication()
 void CreateProgramWindows(TProgramCore& core)
 {
     language::InstallLanguageChoice(&core);
-    createForm(Form1, core);
+    createForm(Form1, new TForm1(core), [](TForm1&) {});
     createForm(SettingsForm);
     createForm(AboutForm);
-    createForm(DebugForm);
+    createForm(DebugForm, new TDebugForm(), [&core](TDebugForm& form) {
+        form.SqlRunner = [&core]() -> TSqlRunner* { return core.Database.get(); };
+    });
     createForm(Commdialog);
     createForm(AdvancedSettings);
     createForm(EditCompetitors);
@@ -98,7 +108,7 @@ void CreateProgramWindows(TProgramCore& core)
     createForm(EditRelayTeam);
     createForm(ExportLenForm);
     createForm(EditTimes);
-    createForm(ImportLenForm);
+    createForm(ImportLenForm, new TImportLenForm(), [&core](TImportLenForm& form) { form.Log = core.Logger(); });
     createForm(NetworkSettingsForm);
     createForm(SyncForm);
     createForm(EditAddHeats);

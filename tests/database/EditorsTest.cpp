@@ -87,7 +87,6 @@ struct EditorRig {
         debug = std::make_unique<TDebugForm>();
         DebugForm = debug.get();
         form = std::make_unique<testsupport::TestMainWindow>();
-        Form1 = form.get();
         form->Tools = std::make_unique<TRegTools>();
         form->CreateDatabase();
         lanes = testsupport::addLanePanels(*form);
@@ -113,7 +112,6 @@ struct EditorRig {
         meet.reset();
         addHeats.reset();
         form.reset();
-        Form1 = nullptr;
         DebugForm = nullptr;
     }
 

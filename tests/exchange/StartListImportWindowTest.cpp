@@ -37,7 +37,6 @@ struct ImportRig : testsupport::MainWindowOnNewFile {
 
     ImportRig()
     {
-        Form1 = form.get();
         form->Settings.CountLanesFrom = 1;
         form->Settings.PoolLength = 50.0f;
         form->Settings.HyTekExchangeShareName = dir.path();
@@ -67,7 +66,6 @@ struct ImportRig : testsupport::MainWindowOnNewFile {
         WinGrodanImportForm = nullptr;
         GenericEventScheduleImportForm = nullptr;
         GenericScoreboardStartlistImportForm = nullptr;
-        Form1 = nullptr;
         grodan.reset();
         schedule.reset();
         scoreboard.reset();

@@ -1,10 +1,10 @@
 #include "language/FormLanguage.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageLoaders.h"
-#include "language/ReferenceLanguage.h"
 #include "platform/FileDialogs.h"
 #include "platform/RadioGroup.h"
 #include "platform/StatusBar.h"
+#include "shell/ReferenceLanguage.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestMainWindow.h"
@@ -127,7 +127,7 @@ TEST(Form1Section, TheReferenceFileHoldsTheBuiltInTexts)
         language::ReadLanguageFile(QStringLiteral(TARVELON_SOURCE_DIR "/resources/English.lng"));
     // When this fails after a change of a built-in text, rebuild the file with
     // "cmake --build <build> --target English.lng".
-    EXPECT_EQ(reference, language::ReferenceLanguageLines());
+    EXPECT_EQ(reference, shell::ReferenceLanguageLines());
     // The main window's section comes first; the other forms' sections follow it.
     ASSERT_GE(reference.size(), 413);
     EXPECT_EQ(reference[197], QStringLiteral("An other instance of this Program is already running."));

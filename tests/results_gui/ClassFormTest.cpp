@@ -138,7 +138,6 @@ TEST(ClassFormLanguage, ItsSectionComesFromTheLanguageFile)
     TRegTools::SetStoreFileName(folder.filePath("Tarvelon.reg"));
     testsupport::ScriptedMessageBox boxes;
     testsupport::TestMainWindow window;
-    Form1 = &window;
     const auto write = [&](int lines) {
         QStringList text;
         for (int i = 0; i < lines; ++i)
@@ -172,7 +171,6 @@ TEST(ClassFormLanguage, ItsSectionComesFromTheLanguageFile)
     EXPECT_EQ(loaded.Label(0, 0)->text(), "Rank");
     EXPECT_EQ(loaded.findChildren<QLabel*>().size(), 33 * 4 + 1);
     EXPECT_EQ(boxes.texts().size(), 1);
-    Form1 = nullptr;
     TRegTools::SetStoreFileName(QString());
 }
 

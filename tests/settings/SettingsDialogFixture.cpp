@@ -18,7 +18,6 @@ void SettingsDialogFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("Tarvelon.reg")));
     form = std::make_unique<testsupport::TestMainWindow>();
-    Form1 = form.get();
     form->Tools = std::make_unique<TRegTools>();
     // The store starts with every value the dialog's OK writes.
     settings::storeSettingsDialogFields(*form->Tools, form->Settings);
@@ -37,7 +36,6 @@ void SettingsDialogFixture::TearDown()
     dialog.reset();
     advanced.reset();
     form.reset();
-    Form1 = nullptr;
     TRegTools::SetStoreFileName(QString());
 }
 
