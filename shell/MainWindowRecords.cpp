@@ -108,7 +108,7 @@ void TForm1::RecordLists1Click(QObject*)
         for (int n = 0; n < 3; ++n) {
             Settings.RecordList[static_cast<size_t>(n)] = dialog.GetRecordType(n);
             if (Tools)
-                Tools->WriteString(kSettingsKey, keys[n], Settings.RecordList[static_cast<size_t>(n)]);
+                core_.Values().writeText(keys[n], Settings.RecordList[static_cast<size_t>(n)]);
         }
     }
     dialog.SetRecordsDataSet(nullptr);
