@@ -94,7 +94,7 @@ struct PrintWindow {
         fixture.db().close();
 
         form = std::make_unique<testsupport::TestMainWindow>();
-        form->Tools = std::make_unique<TRegTools>();
+        form->Core().OpenSettingsStore({});
         form->CreateLanePanels();
         for (TLane* panel : form->LanePanels)
             if (panel) {

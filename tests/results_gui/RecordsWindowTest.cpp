@@ -53,8 +53,7 @@ TEST(RecordsWindow, RecordsReachTheDisplayAndANewRecordIsAnnounced)
     ASSERT_TRUE(window.LoadSkorvid(QStringLiteral(RECORDING_SKORVID_PATH)));
     window.UseSkorvid = true;
     window.Settings.ShowNewRecord = true;
-    for (auto& slot : window.CurrentRecords)
-        slot = std::make_unique<TRecord>();
+    window.Core().CreateRecords();
     *window.CurrentRecords[0] = record("Club", "CR", 251000);
     *window.CurrentRecords[2] = record("National", "NR", 248000);
     recording.clear();

@@ -18,7 +18,7 @@ void SettingsDialogFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("Tarvelon.reg")));
     form = std::make_unique<testsupport::TestMainWindow>();
-    form->Tools = std::make_unique<TRegTools>();
+    form->Core().OpenSettingsStore({});
     // The store starts with every value the dialog's OK writes.
     settings::storeSettingsDialogFields(*form->Tools, form->Settings);
     advanced = std::make_unique<TAdvancedSettings>();
