@@ -67,10 +67,10 @@ class TSaveDialog;
 class TStatusBar;
 } // namespace platform
 
-// The main window and the owner of everything that lives as long as the
-// program: settings store, texts, language file name, logs, the race display
-// and the navigation controls. Every other window reaches this shared state
-// through the global Form1.
+// The main window of a program core (shell/ProgramCore.h), which owns what
+// lives as long as the program: the window builds it in its start-up and
+// shows it. The other windows and the plain classes get their part of the
+// core as parameters, never through the global Form1.
 //
 // The controls of the window are created by the constructor, carry their
 // names as objectName (the language file addresses them by name and menu
@@ -79,9 +79,9 @@ class TStatusBar;
 // FormCreate creates them; FormClose/FormDestroy release them again, because a
 // change of language releases and rebuilds them on the same window.
 //
-// The methods of this class are defined in the folders of the subsystems they
-// belong to; this folder holds construction, start-up, logging and the window
-// handlers.
+// The methods of this class live in shell/, in files named by capability,
+// and forward to the controllers and plain classes of the subsystems (those of
+// the console link, race control and the boards are still in their folders).
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
