@@ -6,6 +6,7 @@
 #include "race/LaneUnit.h"
 #include "settings/Settings.h"
 #include "shell/Unit1.h"
+#include "tests/support/MainWindowRig.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestMainWindow.h"
