@@ -1,4 +1,3 @@
-#include "tests/support/TestMainWindow.h"
 #include "tests/timing/LinkWindowFixture.h"
 
 #include "foundations/Constants.h"
@@ -10,6 +9,7 @@
 #include "platform/StatusBar.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/KeCom.h"

@@ -1,7 +1,6 @@
 // The console handshake and notices over a pseudo-terminal: the program on
 // one side, the console simulator on the other.
 
-#include "tests/support/TestMainWindow.h"
 #include "tests/timing/LinkWindowFixture.h"
 
 #include "database/CompetitionDatabase.h"
@@ -16,6 +15,7 @@
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/ComState.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/KeCom.h"
