@@ -11,10 +11,6 @@
 
 TEditHeat* EditHeat = nullptr;
 
-namespace {
-constexpr int HeatText = 190;
-}
-
 TEditHeat::TEditHeat(QWidget* parent)
     : TDataEditor(QStringLiteral("EditHeat"), QStringLiteral("Edit heat"), parent)
 {
@@ -112,7 +108,7 @@ void TEditHeat::AddMoreHeatsBClick()
     const int eventId = EventADOTable.field("ID").asInteger();
     const int highest = HighestHeatNumber(*sql, eventId);
     InsertHeats(*sql, eventId, highest + 1, highest + count->position(),
-                host.TextOr(HeatText, QStringLiteral("Heat")));
+                host.HeatWord());
     ADOTable1.requery();
     ADOTable1.last();
 }

@@ -7,6 +7,7 @@
 #include "database/LaneTimesRestore.h"
 #include "database/LevelCreation.h"
 #include "database/LevelEditors.h"
+#include "database/RowId.h"
 #include "database/TouchCount.h"
 #include "foundations/Constants.h"
 #include "foundations/KeFunctions.h"
@@ -60,13 +61,6 @@ int timeOfDay(const platform::FieldValue& value)
 {
     const QTime time = value.asTime();
     return time.isValid() ? time.msecsSinceStartOfDay() * 10 : 0;
-}
-
-int rowId(const DataSet& table)
-{
-    if (!table.isActive() || table.isEmpty())
-        return 0;
-    return table.field(QStringLiteral("ID")).asInteger();
 }
 
 platform::FieldValue fieldOf(const DataSet& table, const char* name)
@@ -309,9 +303,9 @@ void TNavigationControl::EventListed()
     const DataSet& heats = database_.HeatADOTable;
     if (!splashAsks(view_, settings_) || !settings_.SplashAskForAllNames || !heats.isActive())
         return;
-    const int eventId = rowId(database_.EventADOTable);
+    const int eventId = CurrentRowId(database_.EventADOTable);
     const int lenEventId = fieldOf(database_.EventADOTable, "Len_EventID").asInteger();
-    const int currentHeat = rowId(heats);
+    const int currentHeat = CurrentRowId(heats);
     const bool currentFinished = fieldOf(heats, "Finished").asBoolean();
     const TSqlRows rows = sql_.Query(
         "SELECT ID, LEN_HeatID FROM Heat WHERE EventID = ? ORDER BY [Order], DayTime, HeatNumber, ID", { eventId });
@@ -409,7 +403,7 @@ void TNavigationControl::InsertNewMeet()
 
 void TNavigationControl::InsertNewSession()
 {
-    const int meetId = rowId(database_.MeetADOTable);
+    const int meetId = CurrentRowId(database_.MeetADOTable);
     const QString course = CourseFromPoolLength(static_cast<int>(settings_.PoolLength));
     const TCreatedRows made = TLevelCreation(sql_, view_.Texts()).InsertNewSession(meetId, course);
     moveTo(database_.SessionADOTable, made.sessionId);
@@ -417,7 +411,7 @@ void TNavigationControl::InsertNewSession()
 
 void TNavigationControl::InsertNewEvent()
 {
-    const int sessionId = rowId(database_.SessionADOTable);
+    const int sessionId = CurrentRowId(database_.SessionADOTable);
     appendTo(database_.EventADOTable, TLevelCreation(sql_, view_.Texts()).InsertNewEvent(sessionId),
         { &database_.EventDataSource, &database_.HeatDataSource, &database_.LanesDataSource });
 }
@@ -425,7 +419,7 @@ void TNavigationControl::InsertNewEvent()
 void TNavigationControl::InsertNewHeat()
 {
     // The heat table follows the event: its rows all belong to the current event
-    const int eventId = rowId(database_.EventADOTable);
+    const int eventId = CurrentRowId(database_.EventADOTable);
     appendTo(database_.HeatADOTable, TLevelCreation(sql_, view_.Texts()).InsertNewHeat(eventId),
         { &database_.HeatDataSource, &database_.LanesDataSource });
 }
@@ -437,7 +431,7 @@ void TNavigationControl::CheckLanesInDatabase()
     view_.Log("Check Lanes In Database: ");
     auto handler = std::move(database_.LanesDataSource.onDataChange);
     database_.LanesDataSource.onDataChange = nullptr;
-    const int heatId = rowId(database_.HeatADOTable);
+    const int heatId = CurrentRowId(database_.HeatADOTable);
     view_.Runs().HeatID = heatId;
     DataSet& lanes = database_.LanesADOTable;
     if (heatId == 0 || !lanes.isActive()) {
@@ -484,7 +478,7 @@ void TNavigationControl::CalculateTouches()
     in.consoleOperational = neighbours_.console.Operational();
     in.heatFinished = fieldOf(heats, "Finished").asBoolean();
     if (!in.consoleOperational && in.heatFinished)
-        in.highestStoredTouch = HighestStoredTouch(sql_, rowId(heats));
+        in.highestStoredTouch = HighestStoredTouch(sql_, CurrentRowId(heats));
     const TTouchResult result = ComputeTouches(in);
     for (const QString& line : result.log)
         view_.Log(line);
@@ -534,8 +528,8 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 
     const DataSet& events = database_.EventADOTable;
     const DataSet& heats = database_.HeatADOTable;
-    const int eventId = rowId(events);
-    const int heatId = rowId(heats);
+    const int eventId = CurrentRowId(events);
+    const int heatId = CurrentRowId(heats);
     view_.Runs().EventNr = fieldOf(events, "EventNr").asInteger();
     view_.Runs().HeatID = heatId;
     view_.Runs().HeatNr = fieldOf(heats, "HeatNumber").asInteger();

@@ -1,9 +1,9 @@
 #include "lenex/ImportLenexUnit.h"
 
 #include "foundations/KeTools.h"
+#include "language/LanguageChoice.h"
 #include "language/LanguageLoaders.h"
 #include "platform/WidgetHint.h"
-#include "shell/Unit1.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -105,7 +105,7 @@ TImportLenForm::~TImportLenForm() = default;
 
 void TImportLenForm::FormCreate(QObject* Sender)
 {
-    FormCreate(Sender, Form1 ? Form1->LanguageFileName : QString());
+    FormCreate(Sender, language::ChosenLanguageFile());
 }
 
 void TImportLenForm::FormCreate(QObject* Sender, const QString& languageFileName)
@@ -147,23 +147,18 @@ void TImportLenForm::CloseTables()
     Tables.Close();
 }
 
-void TImportLenForm::TakeGenderWords()
+void TImportLenForm::SetGenderWords(const std::array<QString, 4>& words)
 {
-    if (!Form1)
-        return;
-    for (int i = 0; i < 4; ++i)
-        Import->GenderWords[i] = Form1->Messages[113 + i];
+    Import->GenderWords = words;
 }
 
 bool TImportLenForm::ImportLenex(const QString& path)
 {
-    TakeGenderWords();
     return Import->ImportLenex(path);
 }
 
 bool TImportLenForm::ImportLenexMeeting(const QString& text)
 {
-    TakeGenderWords();
     return Import->ImportLenexMeeting(text);
 }
 
@@ -171,8 +166,6 @@ void TImportLenForm::WriteLog(const QString& line)
 {
     if (Log)
         Log(line);
-    else if (Form1)
-        Form1->DebugLog(line);
 }
 
 // --- the view the import writes to -------------------------------------------------

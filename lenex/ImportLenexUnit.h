@@ -27,7 +27,7 @@ public:
     ~TImportLenForm() override;
 
     // The window's creation handler; safe to run again on a change of
-    // language. Loads the window's section of the main window's language file.
+    // language. Loads the window's section of the chosen language file.
     void FormCreate(QObject* Sender);
     void FormCreate(QObject* Sender, const QString& languageFileName);
     void CancelBClick(QObject* Sender);
@@ -36,9 +36,13 @@ public:
     void AttachAndOpen(const QSqlDatabase& connection);
     void CloseTables();
 
-    // The entry points (see TLenexImport), with the main window's gender words.
+    // The entry points (see TLenexImport).
     bool ImportLenex(const QString& path);
     bool ImportLenexMeeting(const QString& text);
+    // The words for an event's gender in the names of the events imported:
+    // "female", "male", "mixed", "all" in the main window's language (the
+    // built-in English ones until set).
+    void SetGenderWords(const std::array<QString, 4>& words);
 
     // While a batch of files is imported the window stays up between two
     // files, so that a Cancel clicked during one is handled before the next
@@ -50,7 +54,7 @@ public:
     bool CancelImport() const { return Import->CancelImport; }
     const QString& ErrorText() const { return Import->ErrorText; }
 
-    // Where log lines go; the main window's log unless set.
+    // Where log lines go (the program log); nowhere while unset.
     LogSink Log;
 
     QGroupBox* ImportDataGB = nullptr;
@@ -84,7 +88,6 @@ private:
     void HideWindow() override;
 
     void WriteLog(const QString& line);
-    void TakeGenderWords();
 
     bool batch_ = false;
 };

@@ -1,8 +1,5 @@
 #include "platform/SerialLink.h"
 
-#include "foundations/RegTools.h"
-#include "foundations/SerialPortMap.h"
-
 #include <QPointer>
 #include <QSerialPort>
 #include <QTimer>
@@ -13,17 +10,11 @@ namespace {
 
 constexpr int kModemPollMs = 250;
 
-QString deviceOfSettings(int number)
-{
-    TRegTools reg;
-    return machine::comPortDevice(reg, number);
-}
-
 } // namespace
 
-TSerialLink::TSerialLink()
+TSerialLink::TSerialLink(std::function<QString(int number)> resolver)
     : serial_(std::make_unique<QSerialPort>())
-    , resolver_(deviceOfSettings)
+    , resolver_(std::move(resolver))
 {
     serial_->setParity(QSerialPort::NoParity);
     serial_->setDataBits(QSerialPort::Data8);

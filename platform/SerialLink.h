@@ -11,13 +11,13 @@ class QSerialPort;
 class QTimer;
 
 // A serial port as a byte link. The port is a plain number ("COM n"), led to
-// a device by the settings' port map (foundations/SerialPortMap.h) unless a
-// resolver says otherwise; 8 data bits, no parity, one stop bit. Opening
+// a device by the resolver the owner gives (the program's is the settings'
+// port map, foundations/SerialPortMap.h); 8 data bits, no parity, one stop bit. Opening
 // raises nothing of the modem lines itself (see SetDTR); while the port is
 // open its modem lines are watched.
 class TSerialLink final : public QObject, public TByteLink {
 public:
-    TSerialLink();
+    explicit TSerialLink(std::function<QString(int number)> resolver);
     ~TSerialLink() override;
 
     // --- the port ---------------------------------------------------------------
@@ -27,7 +27,7 @@ public:
     QString PortName() const;
     // The device the port number leads to now ("/dev/ttyUSB0"); empty when none.
     QString SystemDevice() const;
-    // Where port numbers lead; by default the settings' port map.
+    // Where port numbers lead from now on.
     void SetDeviceResolver(std::function<QString(int number)> resolver);
     // The baud rate (0: 9600 when opened); applied at once to an open port.
     void SetBaud(int baud);

@@ -12,6 +12,10 @@ class QLabel;
 class QTimer;
 class TRegTools;
 
+namespace settings {
+class SettingValues;
+}
+
 // The classification window: an always-on-top, semi-transparent window that
 // shows the live places of the running heat, one row per place with the
 // place, the lane, the time and the manual time, in a font that grows with
@@ -64,6 +68,8 @@ protected:
 private:
     void releaseRows();
     QString timeText(TTimeValue time, int width) const;
+    // The window's settings by name, on its own store.
+    settings::SettingValues Values();
 
     std::unique_ptr<TRegTools> tools_;
     int rowCount_ = 10;

@@ -4,6 +4,7 @@
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"
 #include "language/FormLanguage.h"
+#include "language/LanguageChoice.h"
 #include "language/SettingsSections.h"
 #include "platform/LocaleService.h"
 #include "platform/MessageBoxService.h"
@@ -12,7 +13,6 @@
 #include "settings/AdvancedSettingsUnit.h"
 #include "settings/DialogRules.h"
 #include "settings/DialogWidgets.h"
-#include "shell/Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -460,7 +460,7 @@ void TSettingsForm::FormCreate(QObject* Sender)
     }
     Messages = builtInSettingsMessages();
     setFont(QFont());
-    language::LoadFormLanguage(this, Messages, Form1 ? Form1->LanguageFileName : QString(),
+    language::LoadFormLanguage(this, Messages, language::ChosenLanguageFile(),
                                language::SettingsFormSection());
     FinishFirstLaneCBChange(this);
     SettingsPC->setCurrentWidget(LimitTimesTS);

@@ -79,14 +79,8 @@ void TForm1::FormClose(QObject* Sender)
     RunReleaseStep(QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
     RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->StopLayoutDelayTimer(); });
     ReleaseDevices();
-    RunReleaseStep(QStringLiteral("Splash lists"), [this] {
-        ToSplashFile.reset();
-        FromSplashFile.reset();
-    });
-    RunReleaseStep(QStringLiteral("records"), [this] {
-        for (auto& record : CurrentRecords)
-            record.reset();
-    });
+    RunReleaseStep(QStringLiteral("Splash lists"), [this] { core_.ReleaseSplashExchange(); });
+    RunReleaseStep(QStringLiteral("records"), [this] { core_.ReleaseRecords(); });
     RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->ReleaseLayoutDelayTimer(); });
     RunReleaseStep(QStringLiteral("database"), [this] { ReleaseDatabase(); });
     DebugLog(QStringLiteral("FormClose:"));
@@ -95,7 +89,7 @@ void TForm1::FormClose(QObject* Sender)
 void TForm1::FormDestroy(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    Tools.reset();
+    core_.ReleaseSettingsStore();
 }
 
 void TForm1::FormActivate(QObject* Sender)
@@ -104,7 +98,7 @@ void TForm1::FormActivate(QObject* Sender)
     if (Commdialog && Commdialog->isVisible())
         Commdialog->raise();
     if (AboutForm)
-        AboutForm->ZipDLLDirectory = ZipDLLDirectory;
+        AboutForm->ZipDLLDirectory = core_.ZipDLLDirectory;
 }
 
 // Runs every 30 s while the console link is operational, so the computer

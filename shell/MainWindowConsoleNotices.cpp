@@ -10,7 +10,7 @@
 #include "database/SqlRunner.h"
 #include "exchange/SplashStatus.h"
 #include "race/LaneUnit.h"
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 
 #include <QLabel>
 #include <QPushButton>

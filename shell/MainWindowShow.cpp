@@ -106,12 +106,12 @@ void TForm1::FormShow(QObject* Sender)
     DebugLog(QStringLiteral("DecimalSeparator: ") + separators.decimalSeparator);
     DebugLog(QStringLiteral("DateSeparator: ") + dateSeparator(locale));
     DebugLog(QStringLiteral("LanguageFile: ") + LanguageFileName);
-    DebugLog(QStringLiteral("HelpFileName: ") + HelpFileName);
-    DebugLog(QStringLiteral("ZipDLLDirectory: ") + ZipDLLDirectory);
+    DebugLog(QStringLiteral("HelpFileName: ") + core_.HelpFileName);
+    DebugLog(QStringLiteral("ZipDLLDirectory: ") + core_.ZipDLLDirectory);
     DebugLog(QStringLiteral("SkorvidFileName: ") + SkorvidFileName);
-    DebugLog(QStringLiteral("PrintTeamEventResultReportFileName: ") + PrintTeamEventResultReportFileName);
-    DebugLog(QStringLiteral("PrintEventResultReportFileName: ") + PrintEventResultReportFileName);
-    DebugLog(QStringLiteral("PrintHeatResultReportFileName: ") + PrintHeatResultReportFileName);
+    DebugLog(QStringLiteral("PrintTeamEventResultReportFileName: ") + core_.PrintTeamEventResultReportFileName);
+    DebugLog(QStringLiteral("PrintEventResultReportFileName: ") + core_.PrintEventResultReportFileName);
+    DebugLog(QStringLiteral("PrintHeatResultReportFileName: ") + core_.PrintHeatResultReportFileName);
 
     // The console (its port opens and the handshake starts), video and board ports.
     OpenDevices();

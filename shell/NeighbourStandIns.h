@@ -7,7 +7,7 @@
 // not built yet. Each does nothing: Splash and the hand-held timer are not
 // told anything. (Race control, the level editors, the console link, the
 // devices' outputs and the current-messages window are the main window's own:
-// race/MainWindowRaceControl.h, database/MainWindowLevelEditors.h,
+// race/MainWindowRaceControl.h, shell/MainWindowLevelEditors.h,
 // shell/MainWindowConsoleLink.h, shell/MainWindowDisplayOutputs.h; the boards
 // are drivers on the board hub, shell/MainWindowBoards.cpp.) The main window
 // starts with these; a part, once built, takes its stand-in's place in

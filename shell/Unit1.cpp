@@ -5,11 +5,12 @@
 #include "platform/StatusBar.h"
 #include "platform/WidgetHint.h"
 #include "shell/StatusPanels.h"
-#include "database/MainWindowLevelEditors.h"
+#include "shell/MainWindowLevelEditors.h"
 #include "race/MainWindowRaceControl.h"
 #include "boards/BoardHub.h"
-#include "results/MainWindowRecordsAndClassification.h"
+#include "shell/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
+#include "shell/DebugUnit.h"
 #include "shell/MainWindowConsoleLink.h"
 #include "shell/NeighbourStandIns.h"
 #include "timing/ConsoleLinkController.h"
@@ -168,8 +169,18 @@ void attachPopup(QWidget* control, QMenu* menu)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(TProgramCore& core, QWidget* parent)
     : QMainWindow(parent)
+    , Tools(core.Tools)
+    , Settings(core.Settings)
+    , Messages(core.Messages)
+    , ErrorText(core.ErrorText)
+    , DebugLogFile(core.DebugLogFile)
+    , Database(core.Database)
+    , CurrentRecords(core.CurrentRecords)
+    , LanguageFileName(core.LanguageFileName)
+    , SkorvidFileName(core.SkorvidFileName)
+    , ToSplashFileName(core.ToSplashFileName)
     , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
     , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
     , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
@@ -177,7 +188,10 @@ TForm1::TForm1(QWidget* parent)
     , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
     , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
     , CurrentMessages(std::make_unique<TCurrentMessagesWindow>())
+    , core_(core)
 {
+    // The program log is shown in the debug window too.
+    core_.ShowLogLine = ShowLogLineInDebugWindow;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarvelon"));
     resize(1024, 832);
@@ -216,6 +230,7 @@ TForm1::~TForm1()
 {
     // Whatever the close left is released here; the members then close the logs.
     FormDestroy(this);
+    core_.ShowLogLine = nullptr;
     TApplication::setOnException(nullptr);
     if (Form1 == this)
         Form1 = nullptr;

@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 #include "race/Runs.h"
 #include "shell/MainTexts.h"
+#include "shell/ProgramCore.h"
 #include "timing/ComState.h"
 #include "timing/ConsoleNoticeSink.h"
 
@@ -68,10 +69,10 @@ class TSaveDialog;
 class TStatusBar;
 } // namespace platform
 
-// The main window and the owner of everything that lives as long as the
-// program: settings store, texts, language file name, logs, the race display
-// and the navigation controls. Every other window reaches this shared state
-// through the global Form1.
+// The main window of a program core (shell/ProgramCore.h), which owns what
+// lives as long as the program: the window builds it in its start-up and
+// shows it. The other windows and the plain classes get their part of the
+// core as parameters, never through the global Form1.
 //
 // The controls of the window are created by the constructor, carry their
 // names as objectName (the language file addresses them by name and menu
@@ -80,13 +81,14 @@ class TStatusBar;
 // FormCreate creates them; FormClose/FormDestroy release them again, because a
 // change of language releases and rebuilds them on the same window.
 //
-// The methods of this class are defined in the folders of the subsystems they
-// belong to; this folder holds construction, start-up, logging and the window
-// handlers.
+// The methods of this class live in shell/, in files named by capability,
+// and forward to the controllers and plain classes of the subsystems (those of
+// race control are still in their folder).
 class TForm1 : public QMainWindow, public TConsoleNoticeSink {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The window of a program core, which outlives it.
+    explicit TForm1(TProgramCore& core, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- window handlers ---------------------------------------------------
@@ -625,9 +627,25 @@ public:
     platform::TOpenDialog* OpenGenericScoreboardStartlistDlg = nullptr;
     platform::TOpenDialog* OpenHytekRecFile = nullptr;
 
+    // --- the program core -------------------------------------------------------
+    TProgramCore& Core() const { return core_; }
+    // The parts of the core the window's methods use, under their old names:
+    // settings store and record, text table, last error text, program log,
+    // database, current records and the global settings file's names.
+    std::unique_ptr<TRegTools>& Tools;
+    TSettings& Settings;
+    TMainTexts& Messages;
+    QString& ErrorText;
+    KeLog& DebugLogFile;
+    std::unique_ptr<CompetitionDatabase>& Database;
+    std::array<std::unique_ptr<TRecord>, 3>& CurrentRecords;
+    QString& LanguageFileName;
+    QString& SkorvidFileName;
+    QString& ToSplashFileName;
+
     // --- members ------------------------------------------------------------
-    std::unique_ptr<TRegTools> Tools;
-    QString ErrorText;
+    // The video interface's log.
+    KeLog VideoLogFile;
     bool Closing = false;
     qint32 VideoRTime = 0;
     qint32 CurrentMeetID = 0;
@@ -635,42 +653,15 @@ public:
     qint32 CurrentEventID = 0;
     qint32 CurrentHeatID = 0;
     qint32 LoadedLanesHeatID = 0;
-    std::unique_ptr<QStringList> ToSplashFile;
-    std::unique_ptr<QStringList> FromSplashFile;
-    QString SplashVersionLine;
-    QString ToSplashFileName;
-    QString FromSplashFileName;
-    double FromSplashFileTime = 0.0;
-    double ScoreboardFileTime = 0.0;
     bool ReloadLanes = false;
     QString ProgramCaption;
-    QString CommonDocumentsDir;
-    QString WinGrodanLastFile;
-    QString HelpFileName;
-    QString ZipDLLDirectory;
-    QString PrintTeamEventResultReportFileName;
-    QString PrintEventResultReportFileName;
-    QString PrintHeatResultReportFileName;
-    QString SkorvidFileName;
     std::unique_ptr<QUdpSocket> EuroconsultUDPClient;
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
     TControllerState ControllerState = TControllerState::Undefined;
-    // The program log (every DebugLog line) and the video interface's log.
-    KeLog DebugLogFile;
-    KeLog VideoLogFile;
-    // The settings record, filled by the start-up.
-    TSettings Settings;
     // Panel i shows lane i; null until the start-up creates them.
     std::array<TLane*, RunLaneCount> LanePanels{};
-    // The current records of the event for the three record lists.
-    std::array<std::unique_ptr<TRecord>, 3> CurrentRecords;
-    QString LanguageFileName;
-    TMainTexts Messages;
-    // The competition database: connection, main tables and data sources,
-    // shared query and command. Null until the first start-up stage.
-    std::unique_ptr<CompetitionDatabase> Database;
     // The run store of the heat being timed.
     TRuns Runs;
     // The parts beside the navigation and the heat load. Each is created with
@@ -726,6 +717,7 @@ private:
     void createTimers();
     void createFileDialogs();
 
+    TProgramCore& core_;
     bool shownOnce_ = false;
     bool closedByExit_ = false;
     QString captionBeforeVersion_;

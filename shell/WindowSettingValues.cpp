@@ -6,7 +6,7 @@
 settings::SettingsEnvironment mainWindowEnvironment(const TForm1& window)
 {
     settings::SettingsEnvironment environment;
-    environment.documentsDir = window.CommonDocumentsDir;
+    environment.documentsDir = window.Core().CommonDocumentsDir;
     environment.broadcastAddress = [] { return QString::fromLatin1(KeTools::GetBroadcastAddress()); };
     environment.mainWindowState = window.isMaximized() ? 2 : window.isMinimized() ? 1 : 0;
     environment.mainWindow = window.frameGeometry();

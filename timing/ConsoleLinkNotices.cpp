@@ -6,7 +6,7 @@
 #include "platform/BeepService.h"
 #include "platform/MessageBoxService.h"
 #include "race/Runs.h"
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 #include "settings/Settings.h"
 #include "shell/MainTexts.h"
 #include "timing/ConsoleCommands.h"

@@ -1,5 +1,7 @@
 #include "timing/KeCom.h"
 
+#include "foundations/RegTools.h"
+#include "foundations/SerialPortMap.h"
 #include "platform/BeepService.h"
 #include "platform/SerialLink.h"
 
@@ -14,6 +16,13 @@ namespace {
 
 constexpr int kDrainPollMs = 5;
 
+// A console port number leads where the settings' port map says.
+QString deviceOfSettings(int number)
+{
+    TRegTools reg;
+    return machine::comPortDevice(reg, number);
+}
+
 } // namespace
 
 // A running file transfer.
@@ -27,7 +36,7 @@ struct TKComThread::Transfer {
 
 TKComThread::TKComThread(QObject* owner, std::unique_ptr<TByteLink> link)
     : QObject(owner)
-    , link_(link ? std::move(link) : std::make_unique<TSerialLink>())
+    , link_(link ? std::move(link) : std::make_unique<TSerialLink>(deviceOfSettings))
     , serial_(dynamic_cast<TSerialLink*>(link_.get()))
 {
     link_->OnBytesReceived = [this](const QByteArray& chunk) { bytesReceived(chunk); };

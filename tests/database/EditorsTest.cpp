@@ -7,7 +7,6 @@
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
 #include "database/EditSessionUnit.h"
-#include "database/MainWindowLevelEditors.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "language/EditorSections.h"
@@ -65,7 +64,6 @@ struct EditorRig {
     QTemporaryDir dir;
     testsupport::ScriptedMessageBox boxes;
     testsupport::TemporaryCompetitionDb f;
-    TSettings settings;
     std::unique_ptr<TDebugForm> debug;
     std::unique_ptr<TForm1> form;
     std::array<TLane*, 33> lanes{};
@@ -82,19 +80,13 @@ struct EditorRig {
     EditorRig()
     {
         TRegTools::SetStoreFileName(dir.filePath("Tarvelon.reg"));
-        settings.NumberOfLanes = 4;
-        settings.CountLanesFrom = 1;
         debug = std::make_unique<TDebugForm>();
         DebugForm = debug.get();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->Tools = std::make_unique<TRegTools>();
-        form->CreateDatabase();
-        lanes = testsupport::addLanePanels(*form);
-        fakes = testsupport::InstalledNeighbours::into(*form);
-        form->LevelEditors = std::make_unique<TMainWindowLevelEditors>(*form);
-        form->ConnectNavigation(*form->Database, settings,
-                                [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
+        form = std::make_unique<testsupport::TestMainWindow>();
+        testsupport::assembleMainWindow(*form, 4, [this] {
+            fakes = testsupport::InstalledNeighbours::into(*form, testsupport::InstalledNeighbours::KeepLevelEditors);
+        });
+        lanes = form->LanePanels;
         host = std::make_unique<testsupport::RecordingEditorHost>(&EditorHost());
     }
     ~EditorRig()
@@ -113,7 +105,6 @@ struct EditorRig {
         meet.reset();
         addHeats.reset();
         form.reset();
-        Form1 = nullptr;
         DebugForm = nullptr;
     }
 

@@ -37,7 +37,6 @@ struct ImportRig : testsupport::MainWindowOnNewFile {
 
     ImportRig()
     {
-        Form1 = form.get();
         form->Settings.CountLanesFrom = 1;
         form->Settings.PoolLength = 50.0f;
         form->Settings.HyTekExchangeShareName = dir.path();
@@ -67,7 +66,6 @@ struct ImportRig : testsupport::MainWindowOnNewFile {
         WinGrodanImportForm = nullptr;
         GenericEventScheduleImportForm = nullptr;
         GenericScoreboardStartlistImportForm = nullptr;
-        Form1 = nullptr;
         grodan.reset();
         schedule.reset();
         scoreboard.reset();
@@ -88,7 +86,7 @@ TEST(StartListMenu, WinGrodanReportFromTheMenuIntoTheCurrentSession)
 {
     ImportRig rig;
     const QString report = rig.File("reports/StartList.txt", fixture("WinGrodan.txt"));
-    rig.form->WinGrodanLastFile = rig.dir.filePath("gone/StartList.txt");
+    rig.form->Core().WinGrodanLastFile = rig.dir.filePath("gone/StartList.txt");
     rig.dialogs.expect(report);
     rig.form->GrodanSL->trigger();
 
@@ -101,7 +99,7 @@ TEST(StartListMenu, WinGrodanReportFromTheMenuIntoTheCurrentSession)
     ASSERT_EQ(rig.Items(rig.form->MeetComboBox).size(), 1);
     EXPECT_TRUE(rig.Items(rig.form->MeetComboBox)[0].startsWith("Sommarsimmet 2026"));
     EXPECT_EQ(rig.Items(rig.form->EventComboBox).size(), 2);
-    EXPECT_EQ(rig.form->WinGrodanLastFile, report);
+    EXPECT_EQ(rig.form->Core().WinGrodanLastFile, report);
     EXPECT_EQ(rig.form->Tools->ReadString(kFilesKey, kWinGrodanLastExchangeFile, QString()), report);
 
     // A cancelled window writes nothing, but the file is remembered.
@@ -169,7 +167,7 @@ TEST(StartListMenu, AutoImportOffersEachNewVersionOfTheWatchedFileOnce)
     ImportRig rig;
     const QString file = rig.File("startlist.slx", "12;1;P;Boys 100 Back\r\n;;1;Berg;Anna;;Club A\r\n");
     rig.form->OpenGenericScoreboardStartlistDlg->FileName = file;
-    rig.form->ScoreboardFileTime = 0.0;
+    rig.form->Core().ScoreboardFileTime = 0.0;
     rig.import = false;
     QDateTime stamp = QDateTime::currentDateTime();
     const auto save = [&] {

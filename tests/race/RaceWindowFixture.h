@@ -8,6 +8,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/ConsoleLink.h"
 #include "timing/ConsoleLinkController.h"
 
@@ -59,7 +60,7 @@ struct Race {
     // beforeConnect may put fakes into the window's neighbour slots.
     explicit Race(HeatFile& file, int lanes = 2, const std::function<void(TForm1&)>& beforeConnect = {})
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         if (beforeConnect)
             beforeConnect(*form);
         form->Tools = std::make_unique<TRegTools>();

@@ -7,7 +7,7 @@
 #include "platform/PumpingWait.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 #include "shell/Unit1.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/RecordingNeighbours.h"

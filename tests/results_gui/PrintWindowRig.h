@@ -9,6 +9,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QTemporaryDir>
 
@@ -92,8 +93,8 @@ struct PrintWindow {
         }
         fixture.db().close();
 
-        form = std::make_unique<TForm1>();
-        form->Tools = std::make_unique<TRegTools>();
+        form = std::make_unique<testsupport::TestMainWindow>();
+        form->Core().OpenSettingsStore({});
         form->CreateLanePanels();
         for (TLane* panel : form->LanePanels)
             if (panel) {
@@ -104,9 +105,9 @@ struct PrintWindow {
         form->CreateDatabase();
         form->Runs.HeatID = heat;
         form->Runs.SetTouches(2);
-        form->PrintEventResultReportFileName = folder.filePath("Reports/PrintResultEvent-EN.fr3");
-        form->PrintTeamEventResultReportFileName = folder.filePath("Reports/PrintResultTeamEvent-EN.fr3");
-        form->PrintHeatResultReportFileName = folder.filePath("Reports/PrintResultHeat-EN.fr3");
+        form->Core().PrintEventResultReportFileName = folder.filePath("Reports/PrintResultEvent-EN.fr3");
+        form->Core().PrintTeamEventResultReportFileName = folder.filePath("Reports/PrintResultTeamEvent-EN.fr3");
+        form->Core().PrintHeatResultReportFileName = folder.filePath("Reports/PrintResultHeat-EN.fr3");
         if (!keepReportStep)
             form->PrintReportHook = [this](QObject* sender, TPrintRun&) { reports << sender; };
     }

@@ -14,6 +14,7 @@
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/HandTimerLink.h"
 
 #include <QComboBox>
@@ -46,15 +47,14 @@ TEST(RecordsWindow, RecordsReachTheDisplayAndANewRecordIsAnnounced)
     RecordingLibrary recording{QStringLiteral(RECORDING_SKORVID_PATH)};
     ASSERT_TRUE(recording.isLoaded());
     testsupport::ScopedBeepRecorder beeps;
-    TForm1 window;
+    testsupport::TestMainWindow window;
     auto messages = std::make_unique<testsupport::RecordingCurrentMessages>();
     testsupport::RecordingCurrentMessages& shown = *messages;
     window.CurrentMessages = std::move(messages);
     ASSERT_TRUE(window.LoadSkorvid(QStringLiteral(RECORDING_SKORVID_PATH)));
     window.DisplayLibrary->SetUseSkorvid(true);
     window.Settings.ShowNewRecord = true;
-    for (auto& slot : window.CurrentRecords)
-        slot = std::make_unique<TRecord>();
+    window.Core().CreateRecords();
     *window.CurrentRecords[0] = record("Club", "CR", 251000);
     *window.CurrentRecords[2] = record("National", "NR", 248000);
     recording.clear();

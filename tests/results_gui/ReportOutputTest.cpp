@@ -113,17 +113,17 @@ TEST(HeatReportTest, TemplateChoiceKeepsTheLayoutLoadedLast)
         return window.output.previews.isEmpty() ? QString() : window.output.previews.takeLast().name;
     };
     EXPECT_EQ(printEvent(1), "Event Results");
-    writeFile(window.form->PrintTeamEventResultReportFileName, templateNamed("Team Layout").toUtf8());
+    writeFile(window.form->Core().PrintTeamEventResultReportFileName, templateNamed("Team Layout").toUtf8());
     EXPECT_EQ(printEvent(4), "Team Layout");
     EXPECT_EQ(printEvent(1), "Team Layout");
 
-    writeFile(window.form->PrintEventResultReportFileName, "object Report: TfrxReport\nend\n");
+    writeFile(window.form->Core().PrintEventResultReportFileName, "object Report: TfrxReport\nend\n");
     window.boxes.expect(platform::IDOK);
     EXPECT_EQ(printEvent(1), "");
     ASSERT_EQ(window.boxes.shown().size(), 1u);
     const QString failure = window.boxes.shown().front().text;
     EXPECT_TRUE(failure.startsWith("Error while showing frxReportCurrentEvent: ")) << failure.toStdString();
-    EXPECT_TRUE(failure.contains(window.form->PrintEventResultReportFileName));
+    EXPECT_TRUE(failure.contains(window.form->Core().PrintEventResultReportFileName));
 }
 
 TEST(HeatReportTest, DirectPrintWithoutPrinterSaysSo)
@@ -240,7 +240,7 @@ TEST(ReportDesignerTest, HeatDesignerOnANewDatabaseBuildsTablesAndOpensTheBuiltI
     EXPECT_TRUE(tables.TableExists("PrintResultsOrderedByLane"));
     EXPECT_TRUE(window.output.previews.isEmpty());
     EXPECT_TRUE(window.output.printed.isEmpty());
-    const QString path = window.form->PrintHeatResultReportFileName;
+    const QString path = window.form->Core().PrintHeatResultReportFileName;
     EXPECT_EQ(window.shell.opened, QStringList(path));
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

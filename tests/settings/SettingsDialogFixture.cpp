@@ -2,6 +2,7 @@
 
 #include "settings/SettingsTable.h"
 #include "settings/SettingsWriter.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,9 +17,8 @@ void SettingsDialogFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("Tarvelon.reg")));
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    form->Tools = std::make_unique<TRegTools>();
+    form = std::make_unique<testsupport::TestMainWindow>();
+    form->Core().OpenSettingsStore({});
     // The store starts with every value the dialog's OK writes.
     settings::storeSettingsDialogFields(*form->Tools, form->Settings);
     advanced = std::make_unique<TAdvancedSettings>();
@@ -36,7 +36,6 @@ void SettingsDialogFixture::TearDown()
     dialog.reset();
     advanced.reset();
     form.reset();
-    Form1 = nullptr;
     TRegTools::SetStoreFileName(QString());
 }
 

@@ -7,6 +7,7 @@
 #include "shell/UpdateCheck.h"
 #include "tests/support/NumberedLanguageFile.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -194,7 +195,7 @@ protected:
     void SetUp() override
     {
         TRegTools::SetStoreFileName(root.filePath("Tarvelon.reg"));
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->DebugLogFile.Open(root.filePath("log.txt"));
         form->Settings.TimingComPort = 0;
         AboutForm = &about;

@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -58,7 +59,7 @@ protected:
 
     TForm1& create(std::unique_ptr<TConsoleLink> consoleLink = {})
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         if (consoleLink)
             form->ConsoleLink = std::move(consoleLink);
         form->FormCreate(form.get());
@@ -97,7 +98,7 @@ TEST_F(DisplayLibraryBinding, VersionRulesDecideWhetherTheLibraryIsBound)
         {u"0, 9, 9, 9", false, "Wrong Version0, 9, 9, 9", {}},
         {u"No Version", false, "Wrong VersionNo Version", {"Unknown version of Skorvid:No Version"}},
     };
-    TForm1 window;
+    testsupport::TestMainWindow window;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
         recording.setVersion(c.version);
@@ -139,7 +140,7 @@ TEST_F(DisplayLibraryBinding, ALibraryWithoutAnExportIsRefusedAndNeverCalled)
 
 TEST_F(DisplayLibraryBinding, OnlyTheProgramFolderIsSearched)
 {
-    TForm1 window;
+    testsupport::TestMainWindow window;
     // A bare name lies in the program folder, where the display library is.
     EXPECT_TRUE(window.LoadSkorvid(kSkorvidFileName)) << window.DisplayLibrary->LoadError().toStdString();
     window.ReleaseSkorvid();

@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -32,7 +33,7 @@ protected:
         file.AddLane(file.AddHeat(file.AddEvent(file.AddSession(meet, 1), 1), 1), 1);
         TRegTools().WriteString(kFilesKey, kUsedDatabase, file.path());
         BeforeStart();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->FormCreate(form.get());
         form->show();
         ASSERT_TRUE(form->Database && form->Database->isOpen());
@@ -145,7 +146,7 @@ TEST_F(MainWindowClose, ActivationHandsTheZipFolderToTheAboutBox)
 {
     TAboutForm about;
     AboutForm = &about;
-    form->ZipDLLDirectory = QStringLiteral("/opt/zip/");
+    form->Core().ZipDLLDirectory = QStringLiteral("/opt/zip/");
     form->FormActivate(form.get());
     EXPECT_EQ(about.ZipDLLDirectory, QStringLiteral("/opt/zip/"));
     AboutForm = nullptr;

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,7 +61,7 @@ protected:
     {
         stop();
         debugWindow->DebugMemo->clear();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->FormCreate(form.get());
         form->show();
         return *form;
@@ -163,7 +164,7 @@ TEST_F(MainWindowShow, TheClassificationWindowReopensOnlyWhenItWasOpen)
     for (const int visible : {0, 1}) {
         store(kClassFormWindowVisible, visible);
         stop();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->FormCreate(form.get());
         int opened = 0;
         QObject::connect(form->ShowClassification1, &QAction::triggered, [&opened] { ++opened; });
@@ -382,7 +383,7 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         store(kUsedDatabase, QString());
         dialogs.expect(folder.filePath(QString("Meet%1.tdb").arg(&c - cases)));
         // The library is bound by the first stage; here it only reports on it.
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->FormCreate(form.get());
         form->SkorvidFileName = folder.filePath("libSkorvid.so");
         form->DisplayLibrary->SetLoadError(c.loadError);

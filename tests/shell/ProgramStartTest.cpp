@@ -41,11 +41,12 @@ protected:
     void SetUp() override
     {
         shell::InitialiseApplication();
-        shell::CreateProgramWindows();
+        shell::CreateProgramWindows(core);
     }
     void TearDown() override { shell::DestroyProgramWindows(); }
 
     testsupport::ScriptedMessageBox boxes;
+    TProgramCore core;
 };
 
 TEST_F(ProgramStart, CreatesEveryWindowWithTitleAndCaption)
@@ -205,14 +206,19 @@ TEST(ProgramLog, StartWritesTheHeaderAndEndWritesTheClosingLine)
     QFile::remove(KeLog::DefaultFileName());
     testsupport::ScriptedMessageBox boxes;
     shell::InitialiseApplication();
-    shell::CreateProgramWindows();
-    Form1->DebugLog(QStringLiteral("NSF?\r"));
-    Form1->DebugLog(QStringLiteral("a\rb"));
-    // A name outside Windows-1252 stays intact in memo and file.
-    Form1->DebugLog(QStringLiteral("Σωκράτης Łukasz 50% %d"));
-    Form1->DatabaseError(QStringLiteral("TADOTable"), QStringLiteral("post failed"));
-    const QString memo = DebugForm->DebugMemo->toPlainText();
-    shell::DestroyProgramWindows();
+    QString memo;
+    {
+        // The program ends when its windows and then its core are gone.
+        TProgramCore core;
+        shell::CreateProgramWindows(core);
+        Form1->DebugLog(QStringLiteral("NSF?\r"));
+        Form1->DebugLog(QStringLiteral("a\rb"));
+        // A name outside Windows-1252 stays intact in memo and file.
+        Form1->DebugLog(QStringLiteral("Σωκράτης Łukasz 50% %d"));
+        Form1->DatabaseError(QStringLiteral("TADOTable"), QStringLiteral("post failed"));
+        memo = DebugForm->DebugMemo->toPlainText();
+        shell::DestroyProgramWindows();
+    }
 
     const QString log = readLog();
     EXPECT_TRUE(log.contains(QStringLiteral("\tLogfile opend: "))) << log.toStdString();
@@ -233,7 +239,8 @@ TEST(ProgramLog, EscapedExceptionIsWrittenToTheFileOnlyAndOnce)
     QFile::remove(KeLog::DefaultFileName());
     testsupport::ScriptedMessageBox boxes;
     shell::InitialiseApplication();
-    shell::CreateProgramWindows();
+    TProgramCore core;
+    shell::CreateProgramWindows(core);
     QTimer failing;
     failing.setSingleShot(true);
     QObject::connect(&failing, &QTimer::timeout, [] { throw std::runtime_error("disk gone"); });
@@ -263,7 +270,7 @@ protected:
     void TearDown() override
     {
         if (Form1)
-            QFile::remove(globalSettingsFileName(Form1->CommonDocumentsDir));
+            QFile::remove(globalSettingsFileName(Form1->Core().CommonDocumentsDir));
         ProgramStart::TearDown();
     }
 
@@ -279,7 +286,7 @@ protected:
     // Names the file in the global settings file and runs the start-up again.
     void restart(const QString& languageFile)
     {
-        TIniFile ini(globalSettingsFileName(Form1->CommonDocumentsDir));
+        TIniFile ini(globalSettingsFileName(Form1->Core().CommonDocumentsDir));
         ini.WriteString(QStringLiteral("Files"), QStringLiteral("LanguageFileName"), languageFile);
         Form1->FormCreate(Form1->LoadLanguage1);
         ASSERT_EQ(Form1->LanguageFileName, languageFile);
@@ -323,7 +330,7 @@ TEST_F(StartWithLanguage, AFileThatHoldsNoTextsIsRefusedOnceAndTheTextsStay)
         const QString text = QStringLiteral("0\r\n1\r\n");
         file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2); // UTF-16 without its mark
     }
-    TIniFile ini(globalSettingsFileName(Form1->CommonDocumentsDir));
+    TIniFile ini(globalSettingsFileName(Form1->Core().CommonDocumentsDir));
     ini.WriteString(QStringLiteral("Files"), QStringLiteral("LanguageFileName"), path);
     boxes.expect(platform::IDOK);
     Form1->FormCreate(Form1->LoadLanguage1);

@@ -293,7 +293,10 @@ struct RecordingNeighbours {
 // One fake of each put into the main window's slots (which own them), and a
 // recording driver added to its board hub, before the navigation is
 // connected; the pointers stay valid as long as the window.
+// KeepLevelEditors leaves the window its own level editors (editors stays null).
 struct InstalledNeighbours {
+    enum Keep { KeepNothing, KeepLevelEditors };
+
     RecordingConsoleLink* console = nullptr;
     RecordingRaceControl* race = nullptr;
     RecordingDisplayOutputs* displays = nullptr;
@@ -304,7 +307,7 @@ struct InstalledNeighbours {
     RecordingCurrentMessages* messages = nullptr;
 
     template <class Window>
-    static InstalledNeighbours into(Window& window)
+    static InstalledNeighbours into(Window& window, Keep keep = KeepNothing)
     {
         InstalledNeighbours fakes;
         window.ConsoleLink = own(fakes.console);
@@ -313,7 +316,8 @@ struct InstalledNeighbours {
         fakes.boards = &window.Boards->Add(std::make_unique<RecordingBoardDriver>());
         window.RecordsAndClassification = own(fakes.results);
         window.SplashRequests = own(fakes.splash);
-        window.LevelEditors = own(fakes.editors);
+        if (keep != KeepLevelEditors)
+            window.LevelEditors = own(fakes.editors);
         window.CurrentMessages = own(fakes.messages);
         return fakes;
     }

@@ -10,6 +10,7 @@
 #include "platform/StatusBar.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/KeCom.h"
@@ -37,7 +38,7 @@ protected:
     // The first start-up stage, then the console step of the second.
     TForm1& start()
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
         form->FormCreate(form.get());
         form->ComPortChanged();

@@ -15,6 +15,7 @@
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/ComState.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/KeCom.h"
@@ -91,7 +92,7 @@ protected:
     // The first stage, the database (when given), then the port: the handshake begins.
     TForm1& start(MeetFile* file = nullptr)
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
         form->FormCreate(form.get());
         if (file) {

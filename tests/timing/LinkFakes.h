@@ -1,7 +1,7 @@
 #pragma once
 
 #include "race/Runs.h"
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 #include "shell/MainTexts.h"
 #include "timing/ConsoleNoticeSink.h"
 #include "timing/LinkView.h"

@@ -1,4 +1,4 @@
-#include "language/ReferenceLanguage.h"
+#include "shell/ReferenceLanguage.h"
 
 #include "database/EditAddHeatsUnit.h"
 #include "database/EditAgeGroupUnit.h"
@@ -28,8 +28,10 @@
 
 #include <algorithm>
 
-namespace language {
+namespace shell {
 namespace {
+
+using language::Section;
 
 // Places a section's lines at its first line; lines of sections not built yet
 // stay empty.
@@ -52,10 +54,12 @@ void place(QStringList& file, const Section& section, const QStringList& lines)
 // not run its creation handler, in the order of the file.
 QStringList ReferenceLanguageLines()
 {
+    using namespace language;
     QStringList file;
     {
         // A main window that has not run its start-up holds its built-in texts.
-        TForm1 form;
+        TProgramCore core;
+        TForm1 form(core);
         place(file, Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
     }
     const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {
@@ -106,4 +110,4 @@ QStringList ReferenceLanguageLines()
     return file;
 }
 
-} // namespace language
+} // namespace shell

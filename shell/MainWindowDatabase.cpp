@@ -46,9 +46,8 @@ QString runDialog(platform::TFileDialogBase* dialog, const QString& folder, cons
 void TForm1::CreateDatabase()
 {
     ReleaseDatabase();
-    Database = std::make_unique<CompetitionDatabase>(*Tools, Messages, [this](const QString& line) { DebugLog(line); });
+    core_.CreateDatabase();
     CompetitionDatabase& database = *Database;
-    database.onErrorText = [this](const QString& text) { ErrorText = text; };
     database.onCaption = [this](const QString& caption) { setWindowTitle(caption); };
     database.onResetNavigation = [this] { ForgetCurrentIds(); };
     // The start-up may end the program before the message loop runs, so the
@@ -78,7 +77,7 @@ void TForm1::CreateDatabase()
 void TForm1::ReleaseDatabase()
 {
     Navigation.reset();
-    Database.reset();
+    core_.ReleaseDatabase();
 }
 
 bool TForm1::LoadDatabase(const QString& FileName)
@@ -86,7 +85,7 @@ bool TForm1::LoadDatabase(const QString& FileName)
     if (!Database)
         return false;
     Database->ProgramCaption = ProgramCaption;
-    Database->CommonDocumentsDir = CommonDocumentsDir;
+    Database->CommonDocumentsDir = core_.CommonDocumentsDir;
     return Database->LoadDatabase(FileName);
 }
 
@@ -95,7 +94,7 @@ void TForm1::Open1Click(QObject* Sender)
     if (!Database)
         return;
     Database->ProgramCaption = ProgramCaption;
-    Database->CommonDocumentsDir = CommonDocumentsDir;
+    Database->CommonDocumentsDir = core_.CommonDocumentsDir;
     Database->Open1Click(callerOf(this, Sender));
 }
 
@@ -104,7 +103,7 @@ void TForm1::NewFileClick(QObject* Sender)
     if (!Database)
         return;
     Database->ProgramCaption = ProgramCaption;
-    Database->CommonDocumentsDir = CommonDocumentsDir;
+    Database->CommonDocumentsDir = core_.CommonDocumentsDir;
     Database->NewFileClick(callerOf(this, Sender));
 }
 

@@ -1,8 +1,8 @@
 // Writes the English reference language file from the built-in texts:
 //   tarvelon_make_language <path of English.lng>
 #include "language/LanguageFile.h"
-#include "language/ReferenceLanguage.h"
 #include "platform/AppException.h"
+#include "shell/ReferenceLanguage.h"
 
 #include <QApplication>
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        language::WriteLanguageFile(QString::fromLocal8Bit(argv[1]), language::ReferenceLanguageLines());
+        language::WriteLanguageFile(QString::fromLocal8Bit(argv[1]), shell::ReferenceLanguageLines());
     } catch (const AppException& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

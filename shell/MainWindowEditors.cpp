@@ -7,7 +7,8 @@
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
 #include "database/EditSessionUnit.h"
-#include "database/MainWindowLevelEditors.h"
+#include "database/RowId.h"
+#include "shell/MainWindowLevelEditors.h"
 #include "database/NavigationControl.h"
 #include "boards/BoardHub.h"
 #include "foundations/KeFunctions.h"
@@ -39,11 +40,6 @@ enum Texts {
 
 const char* const TableNames[NavLevelCount] = {"MeetADOTable", "SessionADOTable", "EventADOTable", "HeatADOTable"};
 
-int idOf(const DataSet& table)
-{
-    return table.isActive() && !table.isEmpty() ? table.field(QStringLiteral("ID")).asInteger() : 0;
-}
-
 // The window's navigation tables, their data sources and its lanes.
 struct MainTables {
     CompetitionDatabase& db;
@@ -57,7 +53,7 @@ struct MainTables {
     {
         std::array<int, NavLevelCount> result{};
         for (int l = 0; l < NavLevelCount; ++l)
-            result[static_cast<std::size_t>(l)] = idOf(table(l));
+            result[static_cast<std::size_t>(l)] = CurrentRowId(table(l));
         return result;
     }
 };
@@ -111,7 +107,7 @@ void reloadKeepingRows(TForm1& form, int level, bool requery, bool forget)
         for (int l = level; l < NavLevelCount; ++l) {
             const int id = ids[static_cast<std::size_t>(l)];
             DataSet& rows = tables.table(l);
-            if (id == 0 || !rows.isActive() || idOf(rows) == id)
+            if (id == 0 || !rows.isActive() || CurrentRowId(rows) == id)
                 continue;
             if (!rows.locate(QStringLiteral("ID"), id)) {
                 form.DebugLog(QStringLiteral("Error: Could not locate ") + QString::fromLatin1(TableNames[l])
@@ -263,7 +259,7 @@ void TForm1::MeetEditClick(QObject*)
         return;
     CompetitionDatabase& db = *Database;
     TEditMeet& editor = *EditMeet;
-    const int startId = idOf(db.MeetADOTable);
+    const int startId = CurrentRowId(db.MeetADOTable);
     const int rows = db.MeetADOTable.recordCount();
     DebugLog(QStringLiteral("Start Edit Meet: ") + QString::number(startId));
     editor.CountryADOTable.open();
@@ -275,7 +271,7 @@ void TForm1::MeetEditClick(QObject*)
     showNavigatorButtons(*this, editor.DBNavigator);
 
     if (editor.exec() == QDialog::Accepted) {
-        const int endId = idOf(editor.ADOTable1);
+        const int endId = CurrentRowId(editor.ADOTable1);
         if (heatRunning(*this) && endId != startId) {
             refuse(*this, MeetRunningText, MeetRunningCaption);
         } else {
@@ -291,7 +287,7 @@ void TForm1::MeetEditClick(QObject*)
     editor.ADOTable1.close();
     editor.NationADOTable.close();
     editor.CountryADOTable.close();
-    DebugLog(QStringLiteral("End Edit Meet: ") + QString::number(idOf(db.MeetADOTable)));
+    DebugLog(QStringLiteral("End Edit Meet: ") + QString::number(CurrentRowId(db.MeetADOTable)));
 }
 
 void TForm1::SessionEditClick(QObject*)
@@ -300,7 +296,7 @@ void TForm1::SessionEditClick(QObject*)
         return;
     CompetitionDatabase& db = *Database;
     TEditSession& editor = *EditSession;
-    const int startId = idOf(db.SessionADOTable);
+    const int startId = CurrentRowId(db.SessionADOTable);
     const QString course = startId ? db.SessionADOTable.field(QStringLiteral("Course")).asString() : QString();
     DebugLog(QStringLiteral("Start Edit Session: ") + QString::number(startId));
     editor.MeetADOTable.open();
@@ -311,17 +307,17 @@ void TForm1::SessionEditClick(QObject*)
         editor.ADOTable1.setDisplayFormat(QString::fromLatin1(column), QStringLiteral("hh:nn"));
         editor.ADOTable1.setEditMask(QString::fromLatin1(column), QStringLiteral("!90:00;1;_"));
     }
-    locateOrLog(*this, editor.MeetADOTable, idOf(db.MeetADOTable),
+    locateOrLog(*this, editor.MeetADOTable, CurrentRowId(db.MeetADOTable),
                 QStringLiteral("Error: Could not locate EditSession->MeetADOTable: "));
     editor.RunningSessionID = heatRunning(*this) ? startId : 0;
     locateOrLog(*this, editor.ADOTable1, startId, QStringLiteral("Error: Could not locate EditSession->ADOTable1: "));
     showNavigatorButtons(*this, editor.DBNavigator);
 
     if (editor.exec() == QDialog::Accepted) {
-        const int endId = idOf(editor.ADOTable1);
+        const int endId = CurrentRowId(editor.ADOTable1);
         if (endId == startId) {
             reloadKeepingRows(*this, static_cast<int>(TNavLevel::Session), true, true);
-            const QString newCourse = idOf(db.SessionADOTable) ? db.SessionADOTable.field(QStringLiteral("Course")).asString()
+            const QString newCourse = CurrentRowId(db.SessionADOTable) ? db.SessionADOTable.field(QStringLiteral("Course")).asString()
                                                                 : QString();
             if (newCourse != course) {
                 if (heatRunning(*this)) {
@@ -343,7 +339,7 @@ void TForm1::SessionEditClick(QObject*)
     }
     editor.ADOTable1.close();
     editor.MeetADOTable.close();
-    DebugLog(QStringLiteral("End Edit Session: ") + QString::number(idOf(db.SessionADOTable)));
+    DebugLog(QStringLiteral("End Edit Session: ") + QString::number(CurrentRowId(db.SessionADOTable)));
 }
 
 void TForm1::EventEditClick(QObject* Sender)
@@ -352,7 +348,7 @@ void TForm1::EventEditClick(QObject* Sender)
         return;
     CompetitionDatabase& db = *Database;
     TEditEvent& editor = *EditEvent;
-    const int startId = idOf(db.EventADOTable);
+    const int startId = CurrentRowId(db.EventADOTable);
     DebugLog(QStringLiteral("Start Edit Event: ") + QString::number(startId));
     editor.CurrencyADOTable.open();
     editor.AgeGroupADOTable.open();
@@ -361,9 +357,9 @@ void TForm1::EventEditClick(QObject* Sender)
     editor.ADOTable1.open();
     editor.ADOTable1.setDisplayFormat(QStringLiteral("DayTime"), QStringLiteral("hh:nn"));
     editor.ADOTable1.setEditMask(QStringLiteral("DayTime"), QStringLiteral("!90:00;1;_"));
-    locateOrLog(*this, editor.MeetADOTable, idOf(db.MeetADOTable),
+    locateOrLog(*this, editor.MeetADOTable, CurrentRowId(db.MeetADOTable),
                 QStringLiteral("Error: Could not locate EditEvent->MeetADOTable: "));
-    locateOrLog(*this, editor.SessionADOTable, idOf(db.SessionADOTable),
+    locateOrLog(*this, editor.SessionADOTable, CurrentRowId(db.SessionADOTable),
                 QStringLiteral("Error: Could not locate EditEvent->SessionADOTable: "));
     editor.RunningEventID = heatRunning(*this) ? startId : 0;
     locateOrLog(*this, editor.ADOTable1, startId, QStringLiteral("Error: Could not locate EditEvent->ADOTable1: "));
@@ -376,7 +372,7 @@ void TForm1::EventEditClick(QObject* Sender)
     showNavigatorButtons(*this, editor.DBNavigator);
 
     const bool accepted = editor.exec() == QDialog::Accepted;
-    const int endId = idOf(editor.ADOTable1);
+    const int endId = CurrentRowId(editor.ADOTable1);
     bool kept = false;
     if (accepted && heatRunning(*this)) {
         refuse(*this, EventRunningText, EventRunningCaption);
@@ -392,7 +388,7 @@ void TForm1::EventEditClick(QObject* Sender)
             const QString name = QString::fromLatin1(column);
             return editor.ADOTable1.field(name).asFloat() != db.EventADOTable.field(name).asFloat();
         };
-        if (idOf(db.EventADOTable) == endId && (changed("Distance") || changed("RelayCount"))) {
+        if (CurrentRowId(db.EventADOTable) == endId && (changed("Distance") || changed("RelayCount"))) {
             // Touches and the heat are worked out again.
             reloadKeepingRows(*this, static_cast<int>(TNavLevel::Event), false, true);
             LoadedLanesHeatID = -1;
@@ -408,7 +404,7 @@ void TForm1::EventEditClick(QObject* Sender)
     editor.MeetADOTable.close();
     editor.AgeGroupADOTable.close();
     editor.CurrencyADOTable.close();
-    DebugLog(QStringLiteral("End Edit Event: ") + QString::number(idOf(db.EventADOTable)));
+    DebugLog(QStringLiteral("End Edit Event: ") + QString::number(CurrentRowId(db.EventADOTable)));
 }
 
 void TForm1::EditAgeGroup1Click(QObject*)
@@ -417,17 +413,17 @@ void TForm1::EditAgeGroup1Click(QObject*)
         return;
     CompetitionDatabase& db = *Database;
     TEditAgeGroup& editor = *EditAgeGroup;
-    DebugLog(QStringLiteral("Start Edit Age Group: ") + QString::number(idOf(db.AgeGroupADOTable)));
+    DebugLog(QStringLiteral("Start Edit Age Group: ") + QString::number(CurrentRowId(db.AgeGroupADOTable)));
     editor.EventADOTable.open();
     editor.ADOTable1.open();
-    locateOrLog(*this, editor.EventADOTable, idOf(db.EventADOTable),
+    locateOrLog(*this, editor.EventADOTable, CurrentRowId(db.EventADOTable),
                 QStringLiteral("Error: Could not locate EditAgeGroup->EventADOTable: "));
     editor.exec();
     editor.ADOTable1.close();
     editor.EventADOTable.close();
     if (db.AgeGroupADOTable.isActive())
         db.AgeGroupADOTable.requery();
-    DebugLog(QStringLiteral("End Edit Age Group: ") + QString::number(idOf(db.AgeGroupADOTable)));
+    DebugLog(QStringLiteral("End Edit Age Group: ") + QString::number(CurrentRowId(db.AgeGroupADOTable)));
 }
 
 void TForm1::HeatEditClick(QObject*)
@@ -436,19 +432,19 @@ void TForm1::HeatEditClick(QObject*)
         return;
     CompetitionDatabase& db = *Database;
     TEditHeat& editor = *EditHeat;
-    const int startId = idOf(db.HeatADOTable);
+    const int startId = CurrentRowId(db.HeatADOTable);
     DebugLog(QStringLiteral("Start Edit Heat: ") + QString::number(startId));
     editor.EventADOTable.open();
     editor.ADOTable1.open();
     editor.ADOTable1.setDisplayFormat(QStringLiteral("DayTime"), QStringLiteral("hh:nn"));
     editor.ADOTable1.setEditMask(QStringLiteral("DayTime"), QStringLiteral("!90:00;1;_"));
-    locateOrLog(*this, editor.EventADOTable, idOf(db.EventADOTable),
+    locateOrLog(*this, editor.EventADOTable, CurrentRowId(db.EventADOTable),
                 QStringLiteral("Error: Could not locate EditHeat->EventADOTable: "));
     locateOrLog(*this, editor.ADOTable1, startId, QStringLiteral("Error: Could not locate EditHeat->ADOTable1: "));
     showNavigatorButtons(*this, editor.DBNavigator);
 
     if (editor.exec() == QDialog::Accepted) {
-        const int endId = idOf(editor.ADOTable1);
+        const int endId = CurrentRowId(editor.ADOTable1);
         if (endId != startId && !heatRunning(*this))
             requeryAndLocate(*this, static_cast<int>(TNavLevel::Heat), endId);
         else
@@ -458,7 +454,7 @@ void TForm1::HeatEditClick(QObject*)
     }
     editor.ADOTable1.close();
     editor.EventADOTable.close();
-    DebugLog(QStringLiteral("End Edit Heat: ") + QString::number(idOf(db.HeatADOTable)));
+    DebugLog(QStringLiteral("End Edit Heat: ") + QString::number(CurrentRowId(db.HeatADOTable)));
 }
 
 TMainWindowLevelEditors::TMainWindowLevelEditors(TForm1& form)

@@ -9,7 +9,7 @@
 #include "race/LaneUnit.h"
 #include "results/ClassFormUnit.h"
 #include "results/CurrentRecords.h"
-#include "results/MainWindowRecordsAndClassification.h"
+#include "shell/MainWindowRecordsAndClassification.h"
 
 #include "database/EditRecordListsUnit.h"
 #include "foundations/Constants.h"
@@ -98,7 +98,7 @@ void TForm1::RecordLists1Click(QObject*)
         for (int n = 0; n < 3; ++n) {
             Settings.RecordList[static_cast<size_t>(n)] = dialog.GetRecordType(n);
             if (Tools)
-                Tools->WriteString(kSettingsKey, keys[n], Settings.RecordList[static_cast<size_t>(n)]);
+                core_.Values().writeText(keys[n], Settings.RecordList[static_cast<size_t>(n)]);
         }
     }
     dialog.SetRecordsDataSet(nullptr);

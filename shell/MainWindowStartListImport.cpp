@@ -5,6 +5,7 @@
 
 #include "database/CompetitionDatabase.h"
 #include "database/NavigationControl.h"
+#include "database/RowId.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/ImportModel.h"
@@ -23,11 +24,6 @@
 
 namespace {
 
-int currentId(const platform::DataSet& table)
-{
-    return table.isActive() && !table.isEmpty() ? table.field(QStringLiteral("ID")).asInteger() : 0;
-}
-
 // The folder a file dialog starts in: none when the preset file's folder
 // exists (the dialog opens there with the file preset), else the fallback.
 QString startFolder(const QString& file, const QString& fallback)
@@ -42,9 +38,9 @@ void ReloadLists(TForm1& form, bool meetChanged)
     CompetitionDatabase& db = *form.Database;
     try {
         if (meetChanged && db.MeetADOTable.isActive()) {
-            const int sessionId = currentId(db.SessionADOTable);
+            const int sessionId = CurrentRowId(db.SessionADOTable);
             db.MeetADOTable.refresh();
-            if (sessionId != 0 && currentId(db.SessionADOTable) != sessionId)
+            if (sessionId != 0 && CurrentRowId(db.SessionADOTable) != sessionId)
                 db.SessionADOTable.locate(QStringLiteral("ID"), sessionId);
         }
         const auto forget = [&form](TNavLevel level) {
@@ -77,7 +73,7 @@ void WriteStartList(TForm1& form, TImportMeet& model, const QString& method, boo
         return;
     }
     CompetitionDatabase& db = *form.Database;
-    if (keepMeet && currentId(db.MeetADOTable) != 0) {
+    if (keepMeet && CurrentRowId(db.MeetADOTable) != 0) {
         model.Name = db.MeetADOTable.field(QStringLiteral("Name")).asString();
         model.City = db.MeetADOTable.field(QStringLiteral("City")).asString();
         model.Organizer = db.MeetADOTable.field(QStringLiteral("Organizer")).asString();
@@ -89,7 +85,7 @@ void WriteStartList(TForm1& form, TImportMeet& model, const QString& method, boo
     bool raised = false;
     try {
         const platform::WaitCursor waiting;
-        written = model.WriteToDataBase(db.connection(), currentId(db.MeetADOTable), currentId(db.SessionADOTable));
+        written = model.WriteToDataBase(db.connection(), CurrentRowId(db.MeetADOTable), CurrentRowId(db.SessionADOTable));
     } catch (const std::exception& error) {
         raised = true;
         const auto* own = dynamic_cast<const AppException*>(&error);
@@ -125,16 +121,16 @@ void TForm1::GrodanSLClick(QObject*)
         return;
     TWinGrodanImportForm& dialog = *WinGrodanImportForm;
     OpenGrodanStartListDialog->InitialDir.clear();
-    OpenGrodanStartListDialog->FileName = WinGrodanLastFile;
+    OpenGrodanStartListDialog->FileName = core_.WinGrodanLastFile;
     if (!OpenGrodanStartListDialog->Execute())
         return;
-    WinGrodanLastFile = OpenGrodanStartListDialog->FileName;
-    DebugLogFile.Write(QStringLiteral("Start importing WinGrodan startlist: ") + WinGrodanLastFile);
-    dialog.LoadFile(WinGrodanLastFile);
+    core_.WinGrodanLastFile = OpenGrodanStartListDialog->FileName;
+    DebugLogFile.Write(QStringLiteral("Start importing WinGrodan startlist: ") + core_.WinGrodanLastFile);
+    dialog.LoadFile(core_.WinGrodanLastFile);
     if (ShowImport(*this, dialog))
         WriteStartList(*this, *dialog.ImportMeet, QStringLiteral("TForm1::GrodanSLClick"), false);
     if (Tools)
-        settings::SettingValues(*Tools, {}, Settings).writeText(kWinGrodanLastExchangeFile, WinGrodanLastFile);
+        settings::SettingValues(*Tools, {}, Settings).writeText(kWinGrodanLastExchangeFile, core_.WinGrodanLastFile);
 }
 
 void TForm1::HyTekGenericEventSchedule1Click(QObject*)
@@ -195,14 +191,14 @@ void TForm1::HyTekAutoImportTimerTimer(QObject*)
         return;
     const double age = FileAge(watched);
     // The file found at the first look is the one already there: not offered.
-    if (ScoreboardFileTime == 0.0)
-        ScoreboardFileTime = age;
-    if (age == ScoreboardFileTime || dialog.isVisible())
+    if (core_.ScoreboardFileTime == 0.0)
+        core_.ScoreboardFileTime = age;
+    if (age == core_.ScoreboardFileTime || dialog.isVisible())
         return;
     dialog.LoadText(watched);
     dialog.FirstLane = Settings.CountLanesFrom;
     DebugLogFile.Write(QStringLiteral("automatic importing Hy-Tek Generic Scoreboard startlist: ") + watched);
-    ScoreboardFileTime = age;
+    core_.ScoreboardFileTime = age;
     if (ShowImport(*this, dialog))
         WriteStartList(*this, *dialog.ImportMeet, QStringLiteral("HyTekAutoImport"), true);
 }

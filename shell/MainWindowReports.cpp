@@ -1,7 +1,8 @@
-#include "results/MainWindowReports.h"
+#include "shell/MainWindowReports.h"
 
 #include "shell/Unit1.h"
 
+#include "database/RowId.h"
 #include "foundations/KeDB.h"
 #include "foundations/ShellOpen.h"
 #include "platform/ReportOutput.h"
@@ -22,11 +23,6 @@ namespace {
 QString currentText(platform::DataSet& table, const QString& column)
 {
     return table.isActive() && !table.isEmpty() ? table.field(column).asString() : QString();
-}
-
-int currentId(platform::DataSet& table)
-{
-    return table.isActive() && !table.isEmpty() ? table.field(QStringLiteral("ID")).asInteger() : 0;
 }
 
 const QString kReportFailed = QStringLiteral("Error while showing frxReportCurrentEvent: ");
@@ -87,10 +83,10 @@ TReportSelection currentReportSelection(TForm1& form)
     TReportSelection selection;
     if (!form.Database)
         return selection;
-    selection.meetId = currentId(form.Database->MeetADOTable);
-    selection.sessionId = currentId(form.Database->SessionADOTable);
-    selection.eventId = currentId(form.Database->EventADOTable);
-    selection.heatId = currentId(form.Database->HeatADOTable);
+    selection.meetId = CurrentRowId(form.Database->MeetADOTable);
+    selection.sessionId = CurrentRowId(form.Database->SessionADOTable);
+    selection.eventId = CurrentRowId(form.Database->EventADOTable);
+    selection.heatId = CurrentRowId(form.Database->HeatADOTable);
     return selection;
 }
 
@@ -105,9 +101,9 @@ void printResultReport(TForm1& form, QObject* Sender)
         platform::ReportObject& report = reportObjectNamed(form, heat ? QStringLiteral("frxReportCurrentHeat")
                                                                       : QStringLiteral("frxReportCurrentEvent"));
         const int relayCount = form.Database->EventADOTable.field(QStringLiteral("RelayCount")).asInteger();
-        report.loadIfExists(heat ? form.PrintHeatResultReportFileName
-                                 : relayCount >= 2 ? form.PrintTeamEventResultReportFileName
-                                                   : form.PrintEventResultReportFileName);
+        report.loadIfExists(heat ? form.Core().PrintHeatResultReportFileName
+                                 : relayCount >= 2 ? form.Core().PrintTeamEventResultReportFileName
+                                                   : form.Core().PrintEventResultReportFileName);
         QString& exportName = reportsOf(form).ReportExportFileName;
         exportName = ReportExportName({currentText(form.Database->MeetADOTable, QStringLiteral("Name")),
                                        currentText(form.Database->SessionADOTable, QStringLiteral("SessionName")),
@@ -216,15 +212,15 @@ void ConnectResultReports(TForm1& form)
     TForm1* window = &form;
     connectItem(form.ProtocolOfCurrentHeat1, [window] { protocolOfCurrentHeat(*window); });
     connectItem(form.PrintEvent1, [window] {
-        openReportDesigner(*window, window->PrintEvent1, window->PrintEventResultReportFileName,
+        openReportDesigner(*window, window->PrintEvent1, window->Core().PrintEventResultReportFileName,
                            QStringLiteral("frxReportCurrentEvent"), QStringLiteral("Print Event Report Editor crashed: "));
     });
     connectItem(form.PrintTeamEvent1, [window] {
-        openReportDesigner(*window, window->PrintTeamEvent1, window->PrintTeamEventResultReportFileName,
+        openReportDesigner(*window, window->PrintTeamEvent1, window->Core().PrintTeamEventResultReportFileName,
                            QStringLiteral("frxReportCurrentEvent"), QStringLiteral("Team Event Report Editor crashed: "));
     });
     connectItem(form.PrintHeat1, [window] {
-        openReportDesigner(*window, window->PrintHeat1, window->PrintHeatResultReportFileName,
+        openReportDesigner(*window, window->PrintHeat1, window->Core().PrintHeatResultReportFileName,
                            QStringLiteral("frxReportCurrentHeat"), QStringLiteral("Print Heat Report Editor crashed: "));
     });
     form.PrintReportHook = [window](QObject* sender, TPrintRun&) { printResultReport(*window, sender); };

@@ -88,7 +88,7 @@ void TForm1::Lenex1Click(QObject*)
         SplashLiveTick->stop();
     try {
         KeZip zip;
-        zip.SetDLLDirectory(ZipDLLDirectory.isEmpty() ? KeTools::GetExeDir() : ZipDLLDirectory);
+        zip.SetDLLDirectory(core_.ZipDLLDirectory.isEmpty() ? KeTools::GetExeDir() : core_.ZipDLLDirectory);
 
         bool chosen = false;
         try {
@@ -105,6 +105,7 @@ void TForm1::Lenex1Click(QObject*)
             if (!staging.Files.isEmpty()) {
                 MainTablesAside aside(*Database, *ImportLenForm);
                 const platform::WaitCursor waiting;
+                ImportLenForm->SetGenderWords({Messages[113], Messages[114], Messages[115], Messages[116]});
                 ImportLenForm->BeginBatch();
                 for (const QString& file : staging.Files) {
                     try {

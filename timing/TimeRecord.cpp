@@ -1,4 +1,4 @@
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 
 #include "foundations/KeTools.h"
 

@@ -3,7 +3,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/WaitCursor.h"
 #include "race/LaneUnit.h"
-#include "results/MainWindowReports.h"
+#include "shell/MainWindowReports.h"
 #include "results/PrintRun.h"
 
 #include <QAction>
