@@ -1,8 +1,12 @@
 #include "database/EditHeatUnit.h"
+#include "foundations/RegTools.h"
+#include "results/ClassFormUnit.h"
 #include "lenex/ImportLenexUnit.h"
 #include "settings/SettingsUnit.h"
 #include "timing/CommDialogUnit.h"
 #include "foundations/KeLog.h"
+#include "foundations/KeTools.h"
+#include "foundations/ShellOpen.h"
 #include "language/LanguageFile.h"
 #include "platform/IniFile.h"
 #include "shell/GlobalSettingsFile.h"
@@ -158,6 +162,26 @@ TEST_F(ProgramStart, DebugItemFollowsTheDebugWindow)
     DebugForm->close();
     Form1->Help1Click(Form1->Help1);
     EXPECT_FALSE(Form1->Debug1->isChecked());
+}
+
+// A first start on an empty store writes the classification window's designed
+// size, and the window opens at that size.
+TEST(FirstStart, TheClassificationWindowOpensAtItsDesignedSize)
+{
+    QTemporaryDir folder;
+    TRegTools::SetStoreFileName(folder.filePath("Tarvelon.reg"));
+    testsupport::ScriptedMessageBox boxes;
+    shell::InitialiseApplication();
+    shell::CreateProgramWindows();
+
+    TRegTools store;
+    EXPECT_EQ(store.ReadInteger(kSettingsKey, kClassFormWindowWidth, -1), TClassForm::DesignedWidth);
+    EXPECT_EQ(store.ReadInteger(kSettingsKey, kClassFormWindowHeight, -1), TClassForm::DesignedHeight);
+    ClassForm->show();
+    EXPECT_EQ(ClassForm->size(), QSize(653, 337));
+
+    shell::DestroyProgramWindows();
+    TRegTools::SetStoreFileName(QString());
 }
 
 } // namespace
