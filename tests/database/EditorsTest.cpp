@@ -445,6 +445,29 @@ TEST(HeatEditor, MoreHeatsFollowTheHighestNumberAndEscAddsNone)
     }
 }
 
+// Ctrl+A and a digit replace the count: the key releases in between leave the
+// selection alone.
+TEST(AddHeatsDialog, SelectAllAndADigitReplaceTheCount)
+{
+    TEditAddHeats count;
+    count.FormCreate(&count);
+    count.show();
+    QLineEdit* edit = count.AddHeatsE;
+    edit->setFocus();
+    edit->deselect();
+    edit->end(false);
+    press(edit, Qt::Key_A, Qt::ControlModifier);
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(edit, &controlUp);
+    for (QEvent::Type kind : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent three(kind, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        QApplication::sendEvent(edit, &three);
+    }
+    EXPECT_EQ(edit->text(), "3");
+    EXPECT_EQ(count.AddHeatsUD->position(), 3);
+    count.hide();
+}
+
 TEST(Editors, DeleteHidesForTheLastRowAndAdvancedFieldsFollowTheSetting)
 {
     EditorRig rig;
