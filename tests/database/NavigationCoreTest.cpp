@@ -416,14 +416,21 @@ TEST(Touches, PerLaneOfTheEvent)
 
 TEST(Touches, FinishedHeatWithoutConsoleIsJudgedByItsStoredTouches)
 {
+    // The count says how it was made, so that a reprint doubles the split
+    // distances only for a count made at one end of the pool.
     TTouchInputs in { .distance = 200, .poolLength = 50, .mainBus = true, .secondBus = false, .heatFinished = true };
     in.highestStoredTouch = 4;  // more than the 2 lengths a one-bus race would have
     EXPECT_EQ(ComputeTouches(in).touches, 4);
+    EXPECT_FALSE(ComputeTouches(in).atOneEnd);
     in.highestStoredTouch = 2;
     EXPECT_EQ(ComputeTouches(in).touches, 2);
+    EXPECT_TRUE(ComputeTouches(in).atOneEnd);
     in.consoleOperational = true;
     in.highestStoredTouch = 4;
     EXPECT_EQ(ComputeTouches(in).touches, 2);
+    EXPECT_TRUE(ComputeTouches(in).atOneEnd);
+    in.secondBus = true;
+    EXPECT_FALSE(ComputeTouches(in).atOneEnd);
 
     testsupport::TemporaryCompetitionDb f;
     const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M"), 1), 1), 1);
