@@ -20,8 +20,9 @@ using LaneCheckErrorBox = std::function<void(int textIndex, int captionIndex)>;
 
 // Makes a heat's lane rows match the pool: one row per lane number of the
 // pool (a duplicate goes, keeping the row that holds times; the times of a
-// removed duplicate move to the row that stays), missing lanes are created,
-// and rows outside the pool are deleted when nothing is stored on them and
-// the console is operational. Answers whether any row was added or removed.
+// removed duplicate move to the row that stays), missing lanes are created
+// (switched off in a heat with a start list), and rows outside the pool are
+// deleted when nothing is stored on them and the console is operational.
+// Answers whether any row was added or removed.
 bool RepairHeatLanes(TSqlRunner& sql, int heatId, const TLaneCheckOptions& options, const LogSink& log,
     const LaneCheckErrorBox& errorBox);

@@ -2,6 +2,11 @@
 
 #include "timing/ConsoleCommands.h"
 
+bool NewLaneRowEnabled(bool enabledBySetting, bool heatHasEntries)
+{
+    return enabledBySetting && !heatHasEntries;
+}
+
 TLaneSwitch DecideLaneSwitch(const TRuns& runs, const TLaneSwitchInputs& in)
 {
     TLaneSwitch result;

@@ -28,3 +28,10 @@ struct TLaneSwitch {
 // valid touch-pad record of the turn end for an even touch of a lane with a
 // turn-end bus, of the start end otherwise.
 TLaneSwitch DecideLaneSwitch(const TRuns& runs, const TLaneSwitchInputs& in);
+
+// A lane row made for a lane of the pool that the heat has no row for has
+// nobody in it. It is switched on, as far as the setting for new lanes lets
+// it, only in a heat timed without a start list (no lane has a competitor or
+// relay team). A heat with a start list keeps its empty lanes off: the end of
+// the heat neither asks about them nor marks them DNS.
+bool NewLaneRowEnabled(bool enabledBySetting, bool heatHasEntries);
