@@ -33,6 +33,12 @@ const StartCase kStartCases[] = {
     {"BackstrokeForceBeforeStartIgnored", "BACK", {31, 62}, "T", 1, -0.10, "S", "N", "I", "NULL", "NULL"},
 };
 
+// The case by its name in test lists and failures, not as a dump of its bytes.
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StartTextTest : public ResultsFixture, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartTextTest, ReactionAndForceTimes)
