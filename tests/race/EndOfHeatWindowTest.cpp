@@ -168,6 +168,35 @@ TEST(EndOfHeatWindow, EmptyLanesOfAStartListAreNeitherAskedAboutNorMarked)
         EXPECT_EQ(race.lane(lane).GetStatus(), LaneStatus::None) << lane;
 }
 
+// A finished 100 m heat in a 50 m pool looked at again without the console:
+// its two stored touches are lengths, whatever buses the panels show.
+TEST(EndOfHeatWindow, AFinishedHeatSeenWithoutTheConsoleShowsTheDistancesOfItsTouches)
+{
+    HeatFile file(100, 1, "FREE", 2);
+    const int start = T0;
+    ASSERT_TRUE(testsupport::runOnFile(
+        file.f.path(),
+        { QStringLiteral("UPDATE Heat SET Finished = 1"),
+          QStringLiteral("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
+                         "VALUES (%1, 0, %2, 'I', 'R', 'N', 'V')").arg(file.lane2).arg(start),
+          QStringLiteral("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
+                         "VALUES (%1, 1, %2, 'T', 'T', 'N', 'V')").arg(file.lane1).arg(start + ms(30100)),
+          QStringLiteral("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
+                         "VALUES (%1, 2, %2, 'T', 'S', 'N', 'V')").arg(file.lane1).arg(start + ms(62000)) }));
+    Race race(file, 2, [](TForm1& form) { form.ConsoleLink = std::make_unique<testsupport::RecordingConsoleLink>(); });
+    TForm1& form = *race.form;
+    for (TLane* panel : form.LanePanels)
+        if (panel)
+            panel->SetSecondBusEnabled(false);
+    form.ReloadLanes = true;
+    form.LoadedLanesHeatID = -1;
+    form.Database->LanesDataSource.onDataChange(QStringLiteral("test"));
+    ASSERT_FALSE(race.lane(0).GetSecondBusEnabled());  // the panels show one bus
+    ASSERT_EQ(form.Runs.Touches, 2);
+    EXPECT_FALSE(form.Runs.TouchesAtOneEnd);
+    EXPECT_EQ(race.lane(1).DistanceL->text(), "100 m");
+}
+
 TEST(EndOfHeatWindow, AConsoleThatNeverReportsTheStopIsWaitedForHalfASecond)
 {
     StartedHeat heat(2, 2, true);
