@@ -80,6 +80,8 @@ TEditAddHeats::TEditAddHeats(QWidget* parent)
     grid->addWidget(AddHeatsE, 1, 0);
     grid->addWidget(AddHeatsUD, 1, 1);
     grid->addWidget(OKB, 2, 0, 1, 2, Qt::AlignRight);
+    // The small size its controls need, not a default window's.
+    adjustSize();
 }
 
 void TEditAddHeats::FormCreate(QObject* Sender)

@@ -421,6 +421,9 @@ TEST(HeatEditor, MoreHeatsFollowTheHighestNumberAndEscAddsNone)
         EXPECT_TRUE(editor.DBNavigator->isButtonVisible(TDBNavigator::Delete));
         EXPECT_EQ(editor.MaxHeatL->text(), "3");
         whenShown(&count, [&] {
+            // The count dialog stands centred on the heat editor.
+            const QPoint off = count.frameGeometry().center() - editor.frameGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 4) << off.x() << "," << off.y();
             type(count.AddHeatsE, "3");
             press(count.AddHeatsE, Qt::Key_Return);
         });
@@ -451,6 +454,10 @@ TEST(AddHeatsDialog, SelectAllAndADigitReplaceTheCount)
 {
     TEditAddHeats count;
     count.FormCreate(&count);
+    // As small as its label, edit and button let it be (scaled with the form),
+    // not a default window of 640 x 480.
+    EXPECT_LT(count.width(), 2 * count.sizeHint().width());
+    EXPECT_LT(count.height(), 2 * count.sizeHint().height());
     count.show();
     QLineEdit* edit = count.AddHeatsE;
     edit->setFocus();
