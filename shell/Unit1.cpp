@@ -515,6 +515,7 @@ void TForm1::createMainMenu()
             [this] { HyTekGenericEventSchedule1Click(HyTekGenericEventSchedule1); });
     connect(HyTekGenericScoreboardstartlist1, &QAction::triggered, this,
             [this] { HyTekGenericScoreboardstartlist1Click(HyTekGenericScoreboardstartlist1); });
+    connect(HyTekExportFile, &QAction::triggered, this, [this] { HyTekExportFileClick(HyTekExportFile); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
 }
 
