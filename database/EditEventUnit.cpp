@@ -28,7 +28,7 @@ TEditEvent* EditEvent = nullptr;
 
 namespace {
 
-constexpr int HeatText = 190;
+constexpr int HeatLevelText = 190;
 constexpr int MaxDistance = 25000;
 const QStringList Distances = {"25", "50", "100", "150", "200", "400", "800", "1500", "1650", "3000", "5000", "10000", "25000"};
 const char* const TechniqueNames[6] = {"dive", "glide", "leg movement", "arms movement", "start", "turn"};
@@ -434,7 +434,7 @@ void TEditEvent::AddHeats(QObject* Sender)
     if (TSqlRunner* sql = host.Sql()) {
         host.CancelMainHeat();
         InsertHeats(*sql, ADOTable1.field("ID").asInteger(), first, last,
-                    host.TextOr(HeatText, QStringLiteral("Heat")));
+                    host.TextOr(HeatLevelText, QStringLiteral("Heat")));
     }
     host.HeatsAdded();
     DistanceCB->setFocus();

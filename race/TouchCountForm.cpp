@@ -19,7 +19,7 @@
 namespace {
 
 // The display library's kind of a lane's time.
-constexpr int LaneTimeKind = 6;
+constexpr int TouchLaneTimeKind = 6;
 
 } // namespace
 
@@ -106,9 +106,9 @@ void TForm1::LaneTimeToSkorvid(TLane& panel, int laneNr, int lap, int lapWithout
     if (!SkorvidInUse())
         return;
     if (panel.GetTotalTime() > 0 && panel.GetStatus() == LaneStatus {} && panel.GetLaneEnabled())
-        SkorvidCompetitorTime(laneNr, LaneTimeKind, panel.GetTotalTime(), panel.GetRank(), lap, 0);
+        SkorvidCompetitorTime(laneNr, TouchLaneTimeKind, panel.GetTotalTime(), panel.GetRank(), lap, 0);
     else
-        SkorvidCompetitorTime(laneNr, LaneTimeKind, -1, -1, lapWithoutResult, 0);
+        SkorvidCompetitorTime(laneNr, TouchLaneTimeKind, -1, -1, lapWithoutResult, 0);
 }
 
 void TForm1::InvalidateTouchpadRows(int LaneNr, int Touch)
