@@ -95,7 +95,11 @@ void TLenexImport::LoadDocumentFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ELenexDocumentError(QStringLiteral("Cannot open file ") + path + QStringLiteral(": ") + file.errorString());
-    lenex::LoadLenexDocument(LenexDoc, lenex::DecodeLenexText(file.readAll()));
+    lenex::CheckDocumentSize(file.size());
+    const lenex::TDecodedText decoded = lenex::DecodeLenexText(file.readAll());
+    if (!decoded.note.isEmpty())
+        Tell(QFileInfo(path).fileName() + QStringLiteral(": ") + decoded.note);
+    lenex::LoadLenexDocument(LenexDoc, decoded.text);
 }
 
 // --- entry points ------------------------------------------------------------------

@@ -138,6 +138,8 @@ private:
     // fallback prefix and its message), to the log and the memo.
     void ReportError(const std::exception& error, const QString& fallbackPrefix);
     void ReportText(const QString& text);
+    // A line for the operator: to the log and the memo.
+    void Tell(const QString& line);
 
     // Finds the row whose key columns hold the values, or appends one. An
     // empty table appends without a search (and logs notFound only when
