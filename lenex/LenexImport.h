@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lenex/LenexAthletes.h"
 #include "lenex/LenexTables.h"
 #include "platform/LogSink.h"
 
@@ -181,6 +182,10 @@ private:
     // The ATHLETE's competitor row; false when it could not be found, added or
     // stored, and its entries are then not placed.
     bool ImportAthlete(const QDomElement& athlete, const QString& clubName);
+    static lenex::TAthleteIdentity IdentityOf(const QDomElement& athlete);
+    // The competitor row of an athlete with a numbered athleteid, found by
+    // the rules of TMeetAthletes, or added.
+    RowStep FindOrAddCompetitor(const QDomElement& athlete, int lenexId);
     // The relay ENTRY in EntryNode: its team, members and lane.
     bool ImportRelayEntry(const QDomElement& relay, const QString& clubName);
     // Moves to the row with the id unless it is current already; false when absent.
@@ -211,4 +216,6 @@ private:
     TLenexImportView& view_;
     LogSink log_;
     bool inTransaction_ = false;
+    // The competitors of the meet being imported, by their athleteid.
+    lenex::TMeetAthletes meetAthletes_;
 };
