@@ -333,6 +333,7 @@ bool TLenexImport::ImportEntry()
     WriteEntryTime(lanes, entry);
     if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
         return false;
+    ++stored_.lanes;
     DeleteTeamWithoutLane(formerTeam);
     return true;
 }
@@ -435,6 +436,7 @@ bool TLenexImport::ImportRelayEntry(const QDomElement& relay, const QString& clu
     lanes.setField(QStringLiteral("Enabled"), true);
     if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
         return false;
+    ++stored_.lanes;
     if (formerTeam != team)
         DeleteTeamWithoutLane(formerTeam);
     return true;

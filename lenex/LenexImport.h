@@ -108,6 +108,10 @@ public:
     std::array<QString, 4> GenderWords;
     bool CancelImport = false;
     QString ErrorText;
+    // What the last file or Splash download left behind when it stored
+    // nothing, or meets without a start list (also in the log and the memo);
+    // empty when it stored a start list or record lists.
+    QString StoredNote;
     QDomDocument LenexDoc;
     QDomElement MeetNode;
     QDomElement HeatNode;
@@ -167,6 +171,10 @@ private:
     void RollBackDocument();
     void Savepoint(const char* command);
     void LoadDocumentFile(const QString& path);
+    // The note on a document that stored nothing or no start list, told;
+    // empty when there is none. surprising: the file held something that
+    // did not land (not merely a meet's program without entries).
+    QString NoteOnWhatWasStored(const QString& source, bool& surprising);
 
     bool ImportSession(const QDomElement& session, Inherited& inherited);
     StageEnd ImportEvents(const QDomElement& session, const Inherited& inherited);
@@ -212,10 +220,18 @@ private:
     // one, made current; 0 when none could be had.
     int SendNamesTeam(const QString& teamName, int heatRow);
 
+    // What the running document has stored so far.
+    struct Stored {
+        int meets = 0;
+        int recordLists = 0;
+        int lanes = 0;
+    };
+
     TLenexTables& tables_;
     TLenexImportView& view_;
     LogSink log_;
     bool inTransaction_ = false;
+    Stored stored_;
     // The competitors of the meet being imported, by their athleteid.
     lenex::TMeetAthletes meetAthletes_;
 };

@@ -160,6 +160,65 @@ TEST(LenexImport, BytesThatAreNoUtf8AreReadAsWindows1252AndSaidSo)
     }
 }
 
+// A file that stores nothing, or a meet without a start list, says so in the
+// memo and the log; where the file held what did not land, the window stays
+// up to show it.
+TEST(LenexImport, WhatAFileLeftOutIsSaid)
+{
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* note;
+        bool staysShown;
+        const char* setup;
+    };
+    const QByteArray unseeded =
+        "<LENEX version=\"3.0\"><MEETS><MEET name=\"Open\"><SESSIONS><SESSION number=\"1\"><EVENTS><EVENT eventid=\"1\"/>"
+        "</EVENTS></SESSION></SESSIONS><CLUBS><CLUB name=\"A\"><ATHLETES><ATHLETE athleteid=\"1\" lastname=\"Ek\"><ENTRIES>"
+        "<ENTRY eventid=\"1\" entrytime=\"00:01:00.00\"/></ENTRIES></ATHLETE></ATHLETES></CLUB></CLUBS></MEET></MEETS></LENEX>";
+    const Case cases[] = {
+        {"NotLenex.lef", LenexImportRig::Fixture("NotLenex.lef"),
+         "Nothing was imported from NotLenex.lef: it is no Lenex file (its root element is meetlist, not LENEX).", true,
+         nullptr},
+        {"Empty.lef", "<LENEX version=\"3.0\"><MEETS/></LENEX>",
+         "Nothing was imported from Empty.lef: it holds no meet and no record list.", true, nullptr},
+        {"Refused.lef", LenexImportRig::Fixture("MeetA.lef"),
+         "Nothing was imported from Refused.lef: none of its meets and record lists could be stored.", true,
+         "CREATE TRIGGER RefuseMeet BEFORE INSERT ON Meet BEGIN SELECT RAISE(ABORT, 'meet refused'); END"},
+        {"Results.lef", LenexImportRig::Fixture("Results.lef"),
+         "No start list was imported from Results.lef: it holds results, and lanes are taken only from the entries of "
+         "a start list.",
+         true, nullptr},
+        {"Unseeded.lef", unseeded,
+         "No start list was imported from Unseeded.lef: none of its entries could be placed in a heat's lane.", true,
+         nullptr},
+        {"Invitation.lef", LenexImportRig::Fixture("Invitation.lef"),
+         "No start list was imported from Invitation.lef: it holds the meet's program without entries.", false, nullptr},
+        {"MeetA.lef", LenexImportRig::Fixture("MeetA.lef"), nullptr, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        LenexImportRig rig;
+        if (c.setup)
+            rig.Exec(c.setup);
+        EXPECT_TRUE(rig.import.ImportLenex(rig.File(c.file, c.bytes))) << c.file;
+        EXPECT_EQ(rig.import.StoredNote.toStdString(), c.note ? c.note : "") << c.file;
+        if (c.note) {
+            EXPECT_TRUE(rig.view.memo.contains(c.note)) << c.file;
+            EXPECT_TRUE(rig.log.contains(c.note)) << c.file;
+        }
+        EXPECT_EQ(rig.view.visible, c.staysShown) << c.file;
+    }
+
+    // A Splash download says it too, and closes the window as always.
+    LenexImportRig rig;
+    QByteArray download = LenexImportRig::Fixture("Results.lef");
+    download.replace("<MEETS>", "").replace("</MEETS>", "");
+    EXPECT_TRUE(rig.import.ImportLenexMeeting(QString::fromUtf8(download)));
+    EXPECT_TRUE(rig.view.memo.contains("No start list was imported from the Splash download: it holds results, and "
+                                       "lanes are taken only from the entries of a start list."));
+    EXPECT_FALSE(rig.view.visible);
+}
+
 // No Lenex file nests deeper than a dozen levels or comes near 50 MB: such
 // documents are refused with their reason before a document tree is built.
 TEST(LenexImport, TooDeepOrTooLargeDocumentsAreRefused)
