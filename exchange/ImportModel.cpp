@@ -106,6 +106,8 @@ void TImportEvents::Reset()
     Gender = GenderUnknown;
     RelayCount = 1;
     Distance = 100;
+    TextRelayCount = 0;
+    TextDistance = 0;
     Number = 1;
 }
 

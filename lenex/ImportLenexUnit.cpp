@@ -158,7 +158,10 @@ void TImportLenForm::TakeGenderWords()
 bool TImportLenForm::ImportLenex(const QString& path)
 {
     TakeGenderWords();
-    return Import->ImportLenex(path);
+    documentShown_ = false;
+    const bool imported = Import->ImportLenex(path);
+    keepShown_ = keepShown_ || documentShown_;
+    return imported;
 }
 
 bool TImportLenForm::ImportLenexMeeting(const QString& text)
@@ -197,10 +200,12 @@ void TImportLenForm::ShowWindow()
 {
     show();
     raise();
+    documentShown_ = true;
 }
 
 void TImportLenForm::HideWindow()
 {
+    documentShown_ = false;
     lower();
     if (!batch_)
         hide();
@@ -209,10 +214,13 @@ void TImportLenForm::HideWindow()
 void TImportLenForm::BeginBatch()
 {
     batch_ = true;
+    keepShown_ = false;
 }
 
 void TImportLenForm::EndBatch()
 {
     batch_ = false;
-    hide();
+    if (!keepShown_)
+        hide();
+    keepShown_ = false;
 }

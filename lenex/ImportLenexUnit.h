@@ -42,7 +42,8 @@ public:
 
     // While a batch of files is imported the window stays up between two
     // files, so that a Cancel clicked during one is handled before the next
-    // starts; EndBatch hides it.
+    // starts; EndBatch hides it, unless a file left it up to show what went
+    // wrong (an error, or a file that stored nothing or no start list).
     void BeginBatch();
     void EndBatch();
 
@@ -87,6 +88,10 @@ private:
     void TakeGenderWords();
 
     bool batch_ = false;
+    // The running document has shown the window and not hidden it yet.
+    bool documentShown_ = false;
+    // A document of the batch left the window up.
+    bool keepShown_ = false;
 };
 
 extern TImportLenForm* ImportLenForm;
