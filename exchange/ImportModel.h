@@ -53,7 +53,8 @@ int ImportInteger(const QString& text, int fallback);
 
 // The number of an event number text: its integer, or for digits followed by
 // one letter (12A) -(100 x number + code of the letter), -1265 for 12A; the
-// digits count 0 when they are no integer. The text must not be empty.
+// digits count 0 when they are no integer, or too many for the code to hold
+// (444444430A gives -65). The text must not be empty.
 int ImportEventNumber(const QString& text);
 
 class TImportLanes {

@@ -17,6 +17,7 @@
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
 #include "foundations/KeLog.h"
+#include "foundations/RegStoreFile.h"
 #include "foundations/ShellOpen.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/AppException.h"
@@ -80,6 +81,10 @@ void InitialiseApplication()
 
 void CreateProgramWindows()
 {
+    // The windows read their settings as they are made; whatever default is
+    // missing from the store is written back in one save at the end, however
+    // large the store's file.
+    const regstore::SaveTogether oneSave;
     createForm(Form1);
     createForm(SettingsForm);
     createForm(AboutForm);

@@ -88,6 +88,11 @@ TEST(HyTekSchedule, RelayLegsComeFromTheTextOnlyWhenTheRelayIsLongerThanThePool)
         {"1;Mixed 2x50 Free Relay;4;X;;;100;A;R;F", 50.0, 2, 50},
         {"1;Mixed 2x50 Free Relay;4;X;;;100;A;R;F", 100.0, 4, 25},
         {"1;Relay;0;X;;;100;A;R;F", 100.0, 4, 25},
+        // A legs count no relay has is the default four, read at once.
+        {"1;Girls 200 Free Relay;2147483647;F;;;200;A;R;F", 50.0, 4, 50},
+        {"1;Relay;10000000;X;;;100;A;R;F", 100.0, 4, 25},
+        {"1;Relay;-8;X;;;100;A;R;F", 100.0, 4, 25},
+        {"1;Girls 10x50 Free Relay;20;F;;;500;A;R;F", 50.0, 10, 50},
     };
     for (const Case& c : cases) {
         TImportMeet meet;
