@@ -7,6 +7,7 @@
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
 #include "language/EditorSections.h"
+#include "platform/DialogPlacement.h"
 #include "results/Record.h"
 
 #include <QAction>
@@ -424,6 +425,7 @@ void TEditEvent::AddHeats(QObject* Sender)
         return;
     TUpDown* count = EditAddHeats->AddHeatsUD;
     count->setMin(1);
+    platform::centreOnOwner(*EditAddHeats, this);
     const bool chosen = EditAddHeats->exec() == QDialog::Accepted;
     const int first = Sender == this ? 2 : 1;
     const int last = chosen ? count->position() : 1;

@@ -3,6 +3,7 @@
 #include "database/EditAddHeatsUnit.h"
 #include "database/HeatInsertion.h"
 #include "language/EditorSections.h"
+#include "platform/DialogPlacement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,6 +99,7 @@ void TEditHeat::AddMoreHeatsBClick()
         return;
     TUpDown* count = EditAddHeats->AddHeatsUD;
     count->setMin(1);
+    platform::centreOnOwner(*EditAddHeats, this);
     if (EditAddHeats->exec() != QDialog::Accepted)
         return;
     TEditorHost& host = EditorHost();

@@ -489,6 +489,7 @@ void TNavigationControl::CalculateTouches()
         ShowMessageBox(view_.Texts().at(TooManyTouchesText), view_.Texts().at(TooManyTouchesCaption),
             platform::MB_OK | platform::MB_ICONWARNING);
     view_.Runs().SetTouches(result.touches);
+    view_.Runs().TouchesAtOneEnd = result.atOneEnd;
     view_.ShowTouches(result.touchesText);
     view_.ShowDistance(result.distanceText);
     for (int lane = 0; lane < RunLaneCount; ++lane) {

@@ -154,7 +154,10 @@ void TImportLenForm::SetGenderWords(const std::array<QString, 4>& words)
 
 bool TImportLenForm::ImportLenex(const QString& path)
 {
-    return Import->ImportLenex(path);
+    documentShown_ = false;
+    const bool imported = Import->ImportLenex(path);
+    keepShown_ = keepShown_ || documentShown_;
+    return imported;
 }
 
 bool TImportLenForm::ImportLenexMeeting(const QString& text)
@@ -190,10 +193,12 @@ void TImportLenForm::ShowWindow()
 {
     show();
     raise();
+    documentShown_ = true;
 }
 
 void TImportLenForm::HideWindow()
 {
+    documentShown_ = false;
     lower();
     if (!batch_)
         hide();
@@ -202,10 +207,13 @@ void TImportLenForm::HideWindow()
 void TImportLenForm::BeginBatch()
 {
     batch_ = true;
+    keepShown_ = false;
 }
 
 void TImportLenForm::EndBatch()
 {
     batch_ = false;
-    hide();
+    if (!keepShown_)
+        hide();
+    keepShown_ = false;
 }

@@ -46,7 +46,8 @@ public:
 
     // While a batch of files is imported the window stays up between two
     // files, so that a Cancel clicked during one is handled before the next
-    // starts; EndBatch hides it.
+    // starts; EndBatch hides it, unless a file left it up to show what went
+    // wrong (an error, or a file that stored nothing or no start list).
     void BeginBatch();
     void EndBatch();
 
@@ -90,6 +91,10 @@ private:
     void WriteLog(const QString& line);
 
     bool batch_ = false;
+    // The running document has shown the window and not hidden it yet.
+    bool documentShown_ = false;
+    // A document of the batch left the window up.
+    bool keepShown_ = false;
 };
 
 extern TImportLenForm* ImportLenForm;

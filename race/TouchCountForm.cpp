@@ -78,8 +78,9 @@ void TForm1::OnBeforeTouchesChanged(QObject* Sender, int LaneNr, short NewValue,
 
 void TForm1::ShowDistanceText(TLane& panel, int touches)
 {
-    const TLane* first = LanePanels[0];
-    const bool padsAtBothEnds = first && first->GetMainBusEnabled() && first->GetSecondBusEnabled();
+    // As the touches were counted (a finished heat seen without the console
+    // by its stored touches), not as the panels' buses say now.
+    const bool padsAtBothEnds = !Runs.TouchesAtOneEnd;
     const TRaceEvent event = CurrentRaceEvent();
     panel.SetDistanceText(DistanceText(Runs.StartTime != NoRunTime, touches, Settings.PoolLength, padsAtBothEnds,
                                        event.Distance, event.RelayCount));

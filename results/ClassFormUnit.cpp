@@ -66,7 +66,7 @@ TClassForm::TClassForm(QWidget* parent)
     QFont base(QStringLiteral("Tahoma"));
     base.setPointSize(8);
     setFont(base);
-    resize(653, 337);
+    resize(DesignedWidth, DesignedHeight);
 }
 
 TClassForm::~TClassForm()

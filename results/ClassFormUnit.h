@@ -26,6 +26,9 @@ class TClassForm : public QDialog {
 public:
     static constexpr int RowLimit = 32;
     static constexpr int Columns = 4;
+    // The window's size as designed, also its place's default in the settings.
+    static constexpr int DesignedWidth = 653;
+    static constexpr int DesignedHeight = 337;
 
     explicit TClassForm(QWidget* parent = nullptr);
     ~TClassForm() override;

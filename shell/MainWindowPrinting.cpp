@@ -26,11 +26,8 @@ TLanePanelSnapshot TForm1::LanePanelSnapshot() const
     for (int lane = 0; lane < RunLaneCount; ++lane)
         if (const TLane* panel = LanePanels[static_cast<size_t>(lane)])
             snapshot.places[static_cast<size_t>(lane)] = panel->GetRank();
-    if (const TLane* first = LanePanels[0]) {
+    if (const TLane* first = LanePanels[0])
         snapshot.maxTouches = first->GetMaxTouches();
-        snapshot.mainBusEnabled = first->GetMainBusEnabled();
-        snapshot.secondBusEnabled = first->GetSecondBusEnabled();
-    }
     return snapshot;
 }
 

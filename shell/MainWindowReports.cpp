@@ -192,7 +192,9 @@ void openReportDesigner(TForm1& form, QAction* item, const QString& templatePath
             if (!file.commit())
                 throw platform::EReportError(QStringLiteral("Could not write ") + templatePath);
         }
-        platform::shellOpenService().open(templatePath);
+        if (!platform::shellOpenService().open(templatePath))
+            form.ReportPrintFailure(QStringLiteral("Nothing on this computer opens the template ") + templatePath
+                                    + QStringLiteral(": change it with a text editor."));
     } catch (const std::exception& error) {
         const auto* own = dynamic_cast<const AppException*>(&error);
         form.ReportPrintFailure(failurePrefix + (own ? own->message() : QString::fromUtf8(error.what())));

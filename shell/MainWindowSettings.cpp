@@ -6,10 +6,12 @@
 #include "boards/DisplayOutputs.h"
 #include "foundations/SerialPortMap.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/DialogPlacement.h"
 #include "platform/MessageBoxService.h"
 #include "platform/UpDownEdit.h"
 #include "race/LaneUnit.h"
 #include "shell/MainWindowLayout.h"
+#include "settings/DialogRules.h"
 #include "settings/SettingsApply.h"
 #include "settings/SettingsUnit.h"
 #include "timing/ConsoleLink.h"
@@ -20,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,14 +163,39 @@ private:
     TForm1& form_;
 };
 
+// A port box's entries after its first: one per port, "COMn" with its device
+// and description, the device as the entry's data.
+void addPortEntries(QComboBox* box, const QList<machine::ComPort>& ports)
+{
+    for (const machine::ComPort& port : ports)
+        box->addItem(machine::comPortLabel(port), port.device);
+}
+
+QStringList entriesOf(const QComboBox* box)
+{
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    return entries;
+}
+
 // Fills a board's port box with "none" and the ports and selects its port
 // (none when it is not listed).
-void fillBoardPortBox(QComboBox* box, const QString& none, const QStringList& ports, int port)
+void fillBoardPortBox(QComboBox* box, const QString& none, const QList<machine::ComPort>& ports, int port)
 {
     box->clear();
     box->addItem(none);
-    box->addItems(ports);
-    box->setCurrentIndex(port < 1 ? 0 : box->findText(QStringLiteral("COM%1").arg(port)));
+    addPortEntries(box, ports);
+    box->setCurrentIndex(port < 1 ? 0 : settings::portEntryIndex(entriesOf(box), port));
+}
+
+// The device of the port chosen in a port box stays the port's device for
+// good, so that a number chosen here never needs the settings file edited.
+void keepChosenDevice(TRegTools& tools, const QComboBox* box)
+{
+    if (box->currentIndex() > 0)
+        machine::setComPortDevice(tools, settings::portNumberOfEntry(box->currentText()),
+                                  box->currentData().toString());
 }
 
 // The console's version as a number from its first two characters; 0 when
@@ -188,22 +217,22 @@ void TForm1::Settings1Click(QObject* Sender)
         return;
 
     // The machine's ports, sorted as text (COM10 before COM2).
-    QStringList ports;
+    QList<machine::ComPort> ports = machine::comPorts(*Tools);
     QStringList friendlyNames;
-    for (const machine::ComPort& port : machine::comPorts(*Tools)) {
-        const QString name = QStringLiteral("COM%1").arg(port.number);
-        ports << name;
+    for (const machine::ComPort& port : ports) {
         const QString description = port.description.isEmpty() ? port.device : port.description;
-        friendlyNames << QStringLiteral("%1 (%2)").arg(description, name);
+        friendlyNames << QStringLiteral("%1 (COM%2)").arg(description).arg(port.number);
     }
-    ports.sort();
+    std::sort(ports.begin(), ports.end(), [](const machine::ComPort& a, const machine::ComPort& b) {
+        return machine::comPortLabel(a) < machine::comPortLabel(b);
+    });
 
     dialog->PortCB->clear();
     dialog->PortCB->addItem(Messages.at(0));
-    dialog->PortCB->addItems(ports);
+    addPortEntries(dialog->PortCB, ports);
     dialog->PortFriendlyNames = friendlyNames;
     const int consolePortEntry =
-        Settings.TimingComPort >= 1 ? dialog->PortCB->findText(QStringLiteral("COM%1").arg(Settings.TimingComPort)) : -1;
+        Settings.TimingComPort >= 1 ? settings::portEntryIndex(entriesOf(dialog->PortCB), Settings.TimingComPort) : -1;
     dialog->PortCB->setCurrentIndex(consolePortEntry >= 1 ? consolePortEntry : 0);
     dialog->PortCBChange(dialog->PortCB);
 
@@ -223,10 +252,13 @@ void TForm1::Settings1Click(QObject* Sender)
     if (consoleVersionNumber(ConsoleLink->ConsoleVersion()) < 14)
         dialog->BeepControlCB->setEnabled(false);
 
+    platform::centreOnOwner(*dialog, this);
     if (dialog->exec() != QDialog::Accepted) {
         dialog->SetSettings(Settings);
         return;
     }
+    for (const QComboBox* box : {dialog->PortCB, dialog->CalypsoPortCB, dialog->ColoradoPortCB})
+        keepChosenDevice(*Tools, box);
     TSettings chosen = dialog->GetSettings();
     const TSettings asChosen = chosen;
     MainWindowSettingsHost host(*this);

@@ -80,6 +80,8 @@ void WriteStartList(TForm1& form, TImportMeet& model, const QString& method, boo
     }
     model.Log = [&form](const QString& line) { form.DebugLog(line); };
     model.HeatText = form.Messages[190];
+    model.PoolFirstLane = form.Settings.CountLanesFrom;
+    model.PoolLaneCount = form.Settings.NumberOfLanes;
 
     bool written = false;
     bool raised = false;

@@ -17,6 +17,7 @@
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
 #include "foundations/KeLog.h"
+#include "foundations/RegStoreFile.h"
 #include "foundations/ShellOpen.h"
 #include "language/LanguageChoice.h"
 #include "lenex/ImportLenexUnit.h"
@@ -90,6 +91,10 @@ void InitialiseApplication()
 
 void CreateProgramWindows(TProgramCore& core)
 {
+    // The windows read their settings as they are made; whatever default is
+    // missing from the store is written back in one save at the end, however
+    // large the store's file.
+    const regstore::SaveTogether oneSave;
     language::InstallLanguageChoice(&core);
     createForm(Form1, new TForm1(core), [](TForm1&) {});
     createForm(SettingsForm);

@@ -422,13 +422,16 @@ void TForm1::createMainMenu()
     QMenu* print = submenu(file, "Print1", QStringLiteral("&Print"), QStringLiteral("print results"), Print1);
     CurrentHeatK7 = item(print, "CurrentHeatK7", QStringLiteral("&Current heat on K7"),
                          QStringLiteral("prints current heat on controller printer"));
-    PrintCurrentEvent1 = item(print, "PrintCurrentEvent1", QStringLiteral("Result of current &event"),
+    PrintCurrentEvent1 = item(print, "PrintCurrentEvent1", QStringLiteral("Current &Event"),
                               QStringLiteral("prints the result of the current event"));
-    ResultofCurrentHeat1 = item(print, "ResultofCurrentHeat1", QStringLiteral("Result of current &heat"),
+    PrintCurrentEvent1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    ResultofCurrentHeat1 = item(print, "ResultofCurrentHeat1", QStringLiteral("&Result of current heat"),
                                 QStringLiteral("prints the result of the current heat"));
+    ResultofCurrentHeat1->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     ProtocolOfCurrentHeat1 = item(print, "ProtocolOfCurrentHeat1", QStringLiteral("&Protocol of current heat"),
                                   QStringLiteral("Prints the protocol of all times in this heat"));
     Exit1 = item(file, "Exit1", QStringLiteral("E&xit"), QStringLiteral("close the application"));
+    Exit1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
     QMenu* import = submenu(MainMenu1, "Import2", QStringLiteral("&Import"), QStringLiteral("import data"), Import2);
     QMenu* importFile = submenu(import, "File2", QStringLiteral("&File"), QStringLiteral("import from a file"), File2);
@@ -448,10 +451,12 @@ void TForm1::createMainMenu()
                              QStringLiteral("send a command to splash to resend names"));
     HyTekImportNetwork = item(importNetwork, "HyTekImportNetwork", QStringLiteral("&Hy-Tek"),
                               QStringLiteral("import the start list shared by Hy-Tek software"));
+    HyTekImportNetwork->setEnabled(false);  // no action behind it
 
     QMenu* exportMenu = submenu(MainMenu1, "Export1", QStringLiteral("&Export"), QStringLiteral("export data"), Export1);
     QMenu* exportFile = submenu(exportMenu, "File3", QStringLiteral("&File"), QStringLiteral("export to a file"), File3);
     Lenex2 = item(exportFile, "Lenex2", QStringLiteral("&Lenex"), QStringLiteral("export a Lenex 3.0 file"));
+    Lenex2->setEnabled(false);  // no action behind it
     HyTekExportFile = item(exportFile, "HyTekExportFile", QStringLiteral("&Hy-Tek result"),
                            QStringLiteral("export generic file sharing result to Hy-Tek software"));
     QMenu* exportNetwork =
@@ -460,6 +465,7 @@ void TForm1::createMainMenu()
                           QStringLiteral("resend the current status to splash software"));
     HyTekExportNetwork = item(exportNetwork, "HyTekExportNetwork", QStringLiteral("&Hy-Tek"),
                               QStringLiteral("share the result with Hy-Tek software"));
+    HyTekExportNetwork->setEnabled(false);  // no action behind it
 
     QMenu* edit = submenu(MainMenu1, "Edit1", QStringLiteral("&Edit"), QStringLiteral("edit data"), Edit1);
     CorrectStarttime1 = item(edit, "CorrectStarttime1", QStringLiteral("Correct &Start time"),
@@ -468,8 +474,9 @@ void TForm1::createMainMenu()
         submenu(edit, "EditReport1", QStringLiteral("Edit &report"), QStringLiteral("edit the printouts"), EditReport1);
     PrintEvent1 = item(editReport, "PrintEvent1", QStringLiteral("Print &Event"), QStringLiteral("Change the event printout"));
     PrintTeamEvent1 = item(editReport, "PrintTeamEvent1", QStringLiteral("Print &Team event"),
-                           QStringLiteral("Change the team event printout"));
-    PrintHeat1 = item(editReport, "PrintHeat1", QStringLiteral("Print &Heat"), QStringLiteral("Change the heat printout"));
+                           QStringLiteral("Change the Team printout"));
+    PrintHeat1 = item(editReport, "PrintHeat1", QStringLiteral("Print  &Current heat"),
+                      QStringLiteral("Change the printout of the current heat report"));
     RecordLists1 =
         item(edit, "RecordLists1", QStringLiteral("Record &lists"), QStringLiteral("edit the record lists"));
 
@@ -521,6 +528,7 @@ void TForm1::createMainMenu()
             [this] { HyTekGenericEventSchedule1Click(HyTekGenericEventSchedule1); });
     connect(HyTekGenericScoreboardstartlist1, &QAction::triggered, this,
             [this] { HyTekGenericScoreboardstartlist1Click(HyTekGenericScoreboardstartlist1); });
+    connect(HyTekExportFile, &QAction::triggered, this, [this] { HyTekExportFileClick(HyTekExportFile); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
 }
 

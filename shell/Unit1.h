@@ -228,6 +228,10 @@ public:
     // Offers the watched scoreboard start list once each time it changes,
     // never while a heat runs (ScoreboardFileTime: its last seen date).
     void HyTekAutoImportTimerTimer(QObject* Sender);
+    // Export, File, "&Hy-Tek result" (shell/MainWindowHyTekExport.cpp): the
+    // heat's next result file in the Hy-Tek exchange folder. A file that
+    // cannot be written is logged and shown in the current-messages window.
+    void HyTekExportFileClick(QObject* Sender);
 
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);

@@ -411,6 +411,9 @@ TEST(HeatEditor, MoreHeatsFollowTheHighestNumberAndEscAddsNone)
         EXPECT_TRUE(editor.DBNavigator->isButtonVisible(TDBNavigator::Delete));
         EXPECT_EQ(editor.MaxHeatL->text(), "3");
         whenShown(&count, [&] {
+            // The count dialog stands centred on the heat editor.
+            const QPoint off = count.frameGeometry().center() - editor.frameGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 4) << off.x() << "," << off.y();
             type(count.AddHeatsE, "3");
             press(count.AddHeatsE, Qt::Key_Return);
         });
@@ -433,6 +436,33 @@ TEST(HeatEditor, MoreHeatsFollowTheHighestNumberAndEscAddsNone)
         EXPECT_EQ(count.AddHeatsE->text(), shown);
         EXPECT_EQ(count.AddHeatsUD->position(), position);
     }
+}
+
+// Ctrl+A and a digit replace the count: the key releases in between leave the
+// selection alone.
+TEST(AddHeatsDialog, SelectAllAndADigitReplaceTheCount)
+{
+    TEditAddHeats count;
+    count.FormCreate(&count);
+    // As small as its label, edit and button let it be (scaled with the form),
+    // not a default window of 640 x 480.
+    EXPECT_LT(count.width(), 2 * count.sizeHint().width());
+    EXPECT_LT(count.height(), 2 * count.sizeHint().height());
+    count.show();
+    QLineEdit* edit = count.AddHeatsE;
+    edit->setFocus();
+    edit->deselect();
+    edit->end(false);
+    press(edit, Qt::Key_A, Qt::ControlModifier);
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(edit, &controlUp);
+    for (QEvent::Type kind : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent three(kind, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        QApplication::sendEvent(edit, &three);
+    }
+    EXPECT_EQ(edit->text(), "3");
+    EXPECT_EQ(count.AddHeatsUD->position(), 3);
+    count.hide();
 }
 
 TEST(Editors, DeleteHidesForTheLastRowAndAdvancedFieldsFollowTheSetting)

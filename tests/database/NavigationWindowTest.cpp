@@ -326,11 +326,12 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
 
     ASSERT_TRUE(f.db().open());
-    // Lane rows repaired: lane 3 created, one lane 2 left, the one without times gone
+    // Lane rows repaired: lane 3 created (off: nobody swims in it in a heat
+    // with a start list), one lane 2 left, the one without times gone
     EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Lanes WHERE HeatID = ? AND LaneNr = 2", { heat }), 1);
     EXPECT_EQ(f.Int("SELECT ID FROM Lanes WHERE HeatID = ? AND LaneNr = 2", { heat }), lane2);
     EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Lanes WHERE ID = ?", { duplicate }), 0);
-    EXPECT_EQ(f.Int("SELECT Enabled FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { heat }), 1);
+    EXPECT_EQ(f.Int("SELECT Enabled FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { heat }), 0);
 
     EXPECT_EQ(rig.lanes[1]->GetCompetitorName(), "Ola Nordmann");
     EXPECT_EQ(rig.lanes[1]->GetClubNation(), "SK Bris, NOR");

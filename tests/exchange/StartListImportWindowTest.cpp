@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -160,6 +161,34 @@ TEST(StartListMenu, AnUnreadableScheduleLineIsShownAndNothingIsWritten)
     ASSERT_EQ(rig.boxes.shown().size(), 1u);
     EXPECT_TRUE(rig.boxes.shown()[0].text.contains("Line 2")) << rig.boxes.shown()[0].text.toStdString();
     EXPECT_EQ(rig.Dump(), before);
+}
+
+// A scoreboard list into a session without lanes takes the pool's lanes, and
+// its relay event, new to the session, is a relay of teams.
+TEST(StartListMenu, AScoreboardListIntoASessionWithoutLanesTakesThePoolsLanes)
+{
+    ImportRig rig;
+    // The pool as the program has it: the window and its navigation share it.
+    rig.form->Settings.NumberOfLanes = 6;
+    rig.settings.NumberOfLanes = 6;
+    QSqlQuery empty(rig.form->Database->connection());
+    ASSERT_TRUE(empty.exec("DELETE FROM Lanes"));
+    ASSERT_EQ(rig.Sqlite("SELECT COUNT(*) FROM Lanes"), "0");
+    const QString file = rig.File("startlist.slx", fixture("NewSession.slx"));
+    rig.dialogs.expect(file);
+    rig.form->HyTekGenericScoreboardstartlist1->trigger();
+
+    const QString lanesOf = "SELECT group_concat(LaneNr) FROM (SELECT l.LaneNr FROM Lanes l JOIN Heat h ON h.ID = l.HeatID "
+                            "JOIN Event e ON e.ID = h.EventID WHERE e.EventNr = %1 ORDER BY l.ID)";
+    EXPECT_EQ(rig.Sqlite(lanesOf.arg(12)), "1,2,3,4,5,6");
+    EXPECT_EQ(rig.Sqlite(lanesOf.arg(13)), "1,2,3,4,5,6");
+    EXPECT_EQ(rig.Sqlite("SELECT l.LaneNr || ' ' || c.FirstName || ' ' || c.LastName FROM Lanes l "
+                         "JOIN Competitors c ON c.ID = l.CompetitorID ORDER BY l.LaneNr"),
+              "1 Anna Berg\n2 Bo Dahl");
+    EXPECT_EQ(rig.Sqlite("SELECT e.RelayCount || ' ' || e.Distance || ' ' || group_concat(l.LaneNr || ':' || t.TeamName) "
+                         "FROM Lanes l JOIN RelayTeam t ON t.ID = l.RelayTeamID JOIN Heat h ON h.ID = l.HeatID "
+                         "JOIN Event e ON e.ID = h.EventID WHERE e.EventNr = 13"),
+              "4 50.0 1:SC Nord A,2:Lund A");
 }
 
 TEST(StartListMenu, AutoImportOffersEachNewVersionOfTheWatchedFileOnce)

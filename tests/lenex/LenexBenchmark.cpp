@@ -6,6 +6,7 @@
 // every entry. One benchmark parses the bytes with QDomDocument; the other
 // imports the file into a fresh copy of the template database, logging to a
 // file as the program does. The import reports its time per parse as "ratio".
+// A third times the refusal of a file nested far deeper than Lenex nests.
 
 #include "foundations/KeLog.h"
 #include "lenex/LenexImport.h"
@@ -351,5 +352,28 @@ void BM_ImportLenex(benchmark::State& state)
         state.counters["ratio"] = seconds / parseSeconds;
 }
 BENCHMARK(BM_ImportLenex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A hostile file of 100,000 nested elements (1.3 MB): how long the import
+// takes to refuse it.
+void BM_RefuseDeepLenex(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Deep.lef"));
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write("<LENEX version=\"3.0\">" + QByteArray("<A>").repeated(99999) + QByteArray("</A>").repeated(99999)
+                  + "</LENEX>");
+    }
+    KeLog log;
+    log.Open(folder.filePath(QStringLiteral("Deep.log")));
+    ImportTarget target(log);
+    bool refused = true;
+    for (auto _ : state)
+        refused = !target.import->ImportLenex(file) && refused;
+    if (!refused)
+        state.SkipWithError("the deep file was not refused");
+}
+BENCHMARK(BM_RefuseDeepLenex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -40,12 +40,13 @@ struct RecordingOutput final : platform::ReportOutputService {
 
 struct RecordingShell final : platform::ShellOpenService {
     QStringList opened;
+    bool accepts = true;  // false: nothing on the desktop opens what it is given
     RecordingShell() { platform::setShellOpenService(this); }
     ~RecordingShell() override { platform::setShellOpenService(nullptr); }
     bool open(const QString& target) override
     {
         opened << target;
-        return true;
+        return accepts;
     }
 };
 

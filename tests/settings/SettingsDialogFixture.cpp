@@ -28,7 +28,7 @@ void SettingsDialogFixture::SetUp()
     SettingsForm = dialog.get();
     dialog->FormCreate(dialog.get());
     // A timing device is installed and present: no port warnings.
-    dialog->setUsbProbe({[] { return 1; }, [] { return 1; }, [] { return 0; }});
+    dialog->setUsbProbe({[] { return 1; }, [] { return 1; }, [] { return 0; }, [] { return 1; }});
 }
 
 void SettingsDialogFixture::TearDown()

@@ -267,6 +267,23 @@ TEST_F(MainWindowAbout, TheHandTimerNamesItsProgramWhileNoConsolePortIsOpen)
     EXPECT_EQ(about.SWVL->text(), form->ProgramCaption);
 }
 
+// The box opens centred on the main window, wherever that stands.
+TEST_F(MainWindowAbout, TheBoxOpensCentredOnTheMainWindow)
+{
+    for (const QRect& place : {QRect(40, 30, 1000, 700), QRect(300, 200, 640, 480)}) {
+        form->setGeometry(place);
+        form->show();
+        QPoint centre;
+        QTimer::singleShot(0, &about, [&] {
+            centre = about.frameGeometry().center();
+            about.reject();
+        });
+        form->About1->trigger();
+        const QPoint off = centre - form->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 4) << place.x() << " " << off.x() << "," << off.y();
+    }
+}
+
 TEST_F(MainWindowAbout, TheUpdaterExitCodeDecidesTheFailureBox)
 {
     for (const auto& [status, box] : std::vector<std::pair<int, bool>>{{157, true}, {158, false}, {0, false}}) {
