@@ -6,7 +6,7 @@
 
 #include "boards/DisplayOutputs.h"
 #include "database/SqlRunner.h"
-#include "exchange/SplashStatus.h"
+#include "exchange/SplashFormat.h"
 #include "platform/BeepService.h"
 #include "platform/StatusBar.h"
 #include "shell/StatusPanels.h"
@@ -236,14 +236,14 @@ void TForm1::SendStatusToSplash(int LenEventID, int LenHeatID)
     DebugLog(QStringLiteral("Send Status to Splash: LenEventID=") + QString::number(LenEventID)
              + QStringLiteral(" LenHeatID=") + QString::number(LenHeatID));
     const QString line =
-        SplashStatus::StatusLine(LenEventID, LenHeatID, Runs.Finished, static_cast<int>(ControllerState));
+        SplashFormat::StatusLine(LenEventID, LenHeatID, Runs.Finished, static_cast<int>(ControllerState));
     QStringList lines;
     if (!line.isEmpty()) {
         lines << line;
         DebugLog(line);
     }
     QString error;
-    if (!SplashStatus::AppendLines(ToSplashFileName, lines, error)) {
+    if (!SplashFormat::AppendLines(ToSplashFileName, lines, error)) {
         ErrorText = QStringLiteral("Exception occured at send status to Splash: ") + error;
         DebugLog(ErrorText);
     }
