@@ -129,6 +129,26 @@ bool TImportLenForm::ImportLenexMeeting(const QString& text)
     return Import->ImportLenexMeeting(text);
 }
 
+bool TImportLenForm::ImportSendNames(const QString& block, int meetId, int sessionId, int eventId)
+{
+    return Import->ImportSendNames(block, meetId, sessionId, eventId);
+}
+
+TLenexImportTablesOpen::TLenexImportTablesOpen(TImportLenForm& form, const QSqlDatabase& connection)
+    : form_(form)
+{
+    form_.AttachAndOpen(connection);
+}
+
+TLenexImportTablesOpen::~TLenexImportTablesOpen()
+{
+    try {
+        form_.CloseTables();
+    } catch (...) {
+        // A table that cannot be closed is closed with its connection.
+    }
+}
+
 void TImportLenForm::WriteLog(const QString& line)
 {
     if (Log)

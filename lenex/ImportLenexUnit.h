@@ -39,6 +39,7 @@ public:
     // The entry points (see TLenexImport), with the main window's gender words.
     bool ImportLenex(const QString& path);
     bool ImportLenexMeeting(const QString& text);
+    bool ImportSendNames(const QString& block, int meetId, int sessionId, int eventId);
 
     // While a batch of files is imported the window stays up between two
     // files, so that a Cancel clicked during one is handled before the next
@@ -87,6 +88,19 @@ private:
     void TakeGenderWords();
 
     bool batch_ = false;
+};
+
+// The import's tables on a connection for the length of one import: attached
+// and opened on construction, closed again on every way out.
+class TLenexImportTablesOpen {
+public:
+    TLenexImportTablesOpen(TImportLenForm& form, const QSqlDatabase& connection);
+    ~TLenexImportTablesOpen();
+    TLenexImportTablesOpen(const TLenexImportTablesOpen&) = delete;
+    TLenexImportTablesOpen& operator=(const TLenexImportTablesOpen&) = delete;
+
+private:
+    TImportLenForm& form_;
 };
 
 extern TImportLenForm* ImportLenForm;
