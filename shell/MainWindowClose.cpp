@@ -6,6 +6,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/WindowSettingValues.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleLink.h"
@@ -79,10 +80,7 @@ void TForm1::FormClose(QObject* Sender)
             LayoutDelayTimer->stop();
     });
     ReleaseDevices();
-    RunReleaseStep(QStringLiteral("Splash lists"), [this] {
-        ToSplashFile.reset();
-        FromSplashFile.reset();
-    });
+    RunReleaseStep(QStringLiteral("Splash lists"), [this] { Splash->Exchange.Reset(); });
     RunReleaseStep(QStringLiteral("records"), [this] {
         for (auto& record : CurrentRecords)
             record.reset();

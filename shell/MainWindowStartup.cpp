@@ -12,6 +12,7 @@
 #include "shell/Application.h"
 #include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/WindowSettingValues.h"
 #include "timing/ShowMessageNBUnit.h"
 
@@ -211,10 +212,7 @@ void TForm1::FormCreate(QObject* Sender)
         ConsoleTimeOffset = 0;
         StatusBar1->setFocusPolicy(Qt::NoFocus);
         ForgetCurrentIds();
-        ToSplashFile = std::make_unique<QStringList>();
-        FromSplashFile = std::make_unique<QStringList>();
-        SplashVersionLine = KeTools::AppendVersion(QStringLiteral("VERSION;ORSK Tarvelon"));
-        FromSplashFileTime = 0.0;
+        Splash->Exchange.Reset();
 
         // The Splash exchange files; a failure here leaves the rest of the start-up running.
         try {
@@ -223,12 +221,9 @@ void TForm1::FormCreate(QObject* Sender)
                 if (!QDir(directory).exists())
                     QDir().mkdir(directory);
                 values.readText(kSplashExchangeShareName);
-                ToSplashFileName = directory + QStringLiteral("/splash_receive.txt");
-                FromSplashFileName = directory + QStringLiteral("/splash_send.txt");
+                Splash->Exchange.SetFolder(directory);
             } else {
-                ToSplashFile->clear();
-                ToSplashFileName.clear();
-                FromSplashFileName.clear();
+                Splash->Exchange.SetFolder(QString());
             }
         } catch (const std::exception& error) {
             ErrorText = guardText(error, QStringLiteral("Exception occured on Splash settings: "));

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "boards/RaceBoards.h"
-#include "exchange/SplashRequests.h"
 #include "timing/HandTimerLink.h"
 
 // The stand-ins of the parts beside the navigation and the heat load that are
-// not built yet. Each does nothing: the lane boards, the record lists, Splash
+// not built yet. Each does nothing: the lane boards, the record lists
 // and the hand-held timer are not told anything (the classification window is
 // fed on top of the boards, results/ClassificationRaceBoards.h). (Race
 // control, the level editors, the console link, the boards' outputs and the
@@ -14,11 +13,6 @@
 // boards/MainWindowDisplayOutputs.h.) The main window starts
 // with these; a part, once built, takes its stand-in's place in TForm1's
 // constructor and its class here goes.
-
-class TSplashRequestsStandIn final : public TSplashRequests {
-public:
-    void AskSplashForNames(int, int) override {}
-};
 
 class TRaceBoardsStandIn final : public TRaceBoards {
 public:

@@ -10,6 +10,7 @@
 #include "results/ClassificationRaceBoards.h"
 #include "results/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/NeighbourStandIns.h"
 #include "timing/KeCom.h"
 #include "timing/MainWindowConsoleLink.h"
@@ -176,7 +177,8 @@ TForm1::TForm1(QWidget* parent)
     , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
     , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
     , RecordsAndClassification(std::make_unique<TMainWindowRecordsAndClassification>(*this))
-    , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
+    , Splash(std::make_unique<TMainWindowSplash>(*this))
+    , SplashRequests(Splash->NameRequests())
     , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
     , CurrentMessages(std::make_unique<TCurrentMessagesWindow>())
 {
@@ -209,6 +211,7 @@ TForm1::TForm1(QWidget* parent)
     createTimers();
     createFileDialogs();
     ConnectRaceControl();
+    ConnectSplashExchange();
     RaceBoards = std::make_unique<TClassificationRaceBoards>(*this, std::make_unique<TRaceBoardsStandIn>());
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = std::make_unique<THandTimerLinkStandIn>();

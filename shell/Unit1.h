@@ -55,6 +55,7 @@ class TDisplayOutputs;
 class TLevelEditors;
 class TRaceControl;
 class TRecordsAndClassification;
+class TMainWindowSplash;
 class TSplashRequests;
 struct TRaceEvent;
 struct TSettings;
@@ -217,6 +218,25 @@ public:
     // Offers the watched scoreboard start list once each time it changes,
     // never while a heat runs (ScoreboardFileTime: its last seen date).
     void HyTekAutoImportTimerTimer(QObject* Sender);
+
+    // --- Splash exchange (shell/MainWindowSplash.cpp) ------------------------------
+    // Connects the poll and retry timers and the two menu items.
+    void ConnectSplashExchange();
+    // The poll of the incoming Splash file (timer SplashLiveTick) and the
+    // processing of what Splash wrote; true when a meet download was handled.
+    void SplashLiveTickTimer(QObject* Sender);
+    bool ProcessSplashFile();
+    // Asks Splash for the names of a heat; a failed write is retried by
+    // RepeatAskNamesTimer for the heat current then.
+    void SendAskNamesToSplash(int LenEventID, int LenHeatID);
+    void AskSplashForNamesClick(QObject* Sender);
+    void RepeatAskNamesTimerTimer(QObject* Sender);
+    // Export, Network, "&Status to Splash": the current heat's state.
+    void StatusToSplashClick(QObject* Sender);
+    // Answers a results request: the heat's Lenex results or "not found".
+    void SendResultsToSplash(int LenEventID, int LenHeatID);
+    // The network settings' "Create share" for the exchange folder.
+    void CreateSplashShare(const QString& ShareName, const QString& Folder);
 
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
@@ -627,12 +647,6 @@ public:
     qint32 CurrentEventID = 0;
     qint32 CurrentHeatID = 0;
     qint32 LoadedLanesHeatID = 0;
-    std::unique_ptr<QStringList> ToSplashFile;
-    std::unique_ptr<QStringList> FromSplashFile;
-    QString SplashVersionLine;
-    QString ToSplashFileName;
-    QString FromSplashFileName;
-    double FromSplashFileTime = 0.0;
     double ScoreboardFileTime = 0.0;
     bool ReloadLanes = false;
     bool DeleteWrongTimesAtStart = false;
@@ -692,6 +706,8 @@ public:
     std::unique_ptr<TRaceControl> RaceControl;
     std::unique_ptr<TDisplayOutputs> DisplayOutputs;
     std::unique_ptr<TRecordsAndClassification> RecordsAndClassification;
+    // The Splash exchange (shell/MainWindowSplash.h); its name requests are SplashRequests.
+    std::unique_ptr<TMainWindowSplash> Splash;
     std::unique_ptr<TSplashRequests> SplashRequests;
     std::unique_ptr<TLevelEditors> LevelEditors;
     std::unique_ptr<TCurrentMessages> CurrentMessages;

@@ -6,7 +6,6 @@
 
 #include "boards/DisplayOutputs.h"
 #include "database/SqlRunner.h"
-#include "exchange/SplashFormat.h"
 #include "platform/BeepService.h"
 #include "platform/StatusBar.h"
 #include "shell/StatusPanels.h"
@@ -227,36 +226,4 @@ void TForm1::FSBTimerTimer(QObject* Sender)
         FSBTimer->stop();
     ++FSBBeepCount;
     platform::beep(platform::BeepKind::Simple);
-}
-
-void TForm1::SendStatusToSplash(int LenEventID, int LenHeatID)
-{
-    if (!Settings.SplashExchangeEnabled || ToSplashFileName.isEmpty())
-        return;
-    DebugLog(QStringLiteral("Send Status to Splash: LenEventID=") + QString::number(LenEventID)
-             + QStringLiteral(" LenHeatID=") + QString::number(LenHeatID));
-    const QString line =
-        SplashFormat::StatusLine(LenEventID, LenHeatID, Runs.Finished, static_cast<int>(ControllerState));
-    QStringList lines;
-    if (!line.isEmpty()) {
-        lines << line;
-        DebugLog(line);
-    }
-    QString error;
-    if (!SplashFormat::AppendLines(ToSplashFileName, lines, error)) {
-        ErrorText = QStringLiteral("Exception occured at send status to Splash: ") + error;
-        DebugLog(ErrorText);
-    }
-}
-
-// The state of the current event's and heat's Lenex ids.
-void TForm1::SendCurrentStatusToSplash()
-{
-    if (!(Database && Database->isOpen()))
-        return;
-    const int lenEventId =
-        RowInt(SendSQLQry(QStringLiteral("SELECT Len_EventID FROM Event WHERE ID = ?"), {CurrentEventID}), 0, 0);
-    const int lenHeatId =
-        RowInt(SendSQLQry(QStringLiteral("SELECT LEN_HeatID FROM Heat WHERE ID = ?"), {Runs.HeatID}), 0, 0);
-    SendStatusToSplash(lenEventId, lenHeatId);
 }

@@ -1,9 +1,18 @@
 #include "exchange/LenexResultsFragment.h"
+#include "exchange/SplashExchange.h"
+#include "exchange/SplashFormat.h"
+#include "exchange/SplashResultsWriter.h"
 #include "foundations/TimeValue.h"
 #include "platform/DataSet.h"
+#include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -110,6 +119,47 @@ TEST(LenexResultsFragment, SplitsAtAnOddPoolLengthAndLanesShortOfTheLastTouch)
 </HEAT>)"));
     EXPECT_EQ(SplitDistance(25.0f, true, true), 25.0f);
     EXPECT_EQ(SplitDistance(25.0f, true, false), 50.0f);
+}
+
+TEST(SplashResults, AFinishedHeatIsAnsweredInOneBlockAnyOtherNotFound)
+{
+    ResultsFile file;
+    QTemporaryDir folder;
+    QString lastError;
+    TSplashExchange exchange({}, [&lastError](const QString& text) { lastError = text; });
+    exchange.SetFolder(folder.path());
+    QString error;
+    ASSERT_TRUE(exchange.AppendToSplash({"STATUS;EVENTID=12;HEATID=3;OFFICIAL"}, error));
+    const TResultsQuery query = DataSetResultsQuery(file.query);
+    std::function<QStringList(int, int, float)> fragment = [&query](int heatId, int lenHeatId, float split) {
+        return HeatResultsFragment(query, heatId, lenHeatId, split);
+    };
+    TSplashResultsWriter writer(exchange, {.query = query,
+                                           .fragment = [&fragment](int h, int l, float d) { return fragment(h, l, d); },
+                                           .splitDistance = [] { return 50.0f; }});
+    file.f.AddHeat(file.event, 2, false);
+    file.f.Exec("UPDATE Heat SET LEN_HeatID = 4 WHERE HeatNumber = 2");
+
+    writer.SendResultsToSplash(12, 3);
+    writer.SendResultsToSplash(12, 4);  // not finished
+    writer.SendResultsToSplash(13, 3);
+    QByteArray bytes;
+    ASSERT_TRUE(SplashFormat::ReadFile(exchange.ToSplashFileName, bytes, error));
+    const QStringList expected = QStringList{"STATUS;EVENTID=12;HEATID=3;OFFICIAL", "SEND RESULTS;START"}
+        + file.fragment(file.heat, 50.0f)
+        + QStringList{"SEND RESULTS;END", "SEND RESULTS;NOT FOUND", "SEND RESULTS;NOT FOUND"};
+    EXPECT_EQ(SplashFormat::LinesOf(bytes), expected);
+
+    // A failure on the way writes nothing and is shown.
+    testsupport::ScriptedMessageBox boxes;
+    boxes.expect(platform::IDOK);
+    fragment = [](int, int, float) -> QStringList { throw std::runtime_error("no such table"); };
+    writer.SendResultsToSplash(12, 3);
+    QByteArray after;
+    ASSERT_TRUE(SplashFormat::ReadFile(exchange.ToSplashFileName, after, error));
+    EXPECT_EQ(after, bytes);
+    EXPECT_EQ(lastError, "Exception occured at Send Results to Splash: no such table");
+    EXPECT_EQ(boxes.texts(), QStringList({lastError}));
 }
 
 } // namespace
