@@ -28,6 +28,7 @@ public:
     virtual void HeatRanked(const THeatRanked&) {}
     virtual void RunReset(const TRunReset&) {}
     virtual void LaneEntryCleared(const TLaneEntryCleared&) {}
+    virtual void LaneNamesRenewed(const TLaneNamesRenewed&) {}
     virtual void NewRecord(const TNewRecord&) {}
 
     virtual void BoardsCleared(const TBoardsCleared&) {}

@@ -167,6 +167,11 @@ struct TLaneEntryCleared {
     int lane = 0;
 };
 
+// Splash sent the names of a lane's entry anew while the console link runs.
+struct TLaneNamesRenewed {
+    int lane = 0;
+};
+
 // A lane's time beat a record of one of the three record lists.
 struct TNewRecord {
     int lane = 0;

@@ -34,6 +34,7 @@ void TBoardHub::RaceStopped(const TRaceStopped& event) { handOut(&TBoardDriver::
 void TBoardHub::HeatRanked(const THeatRanked& event) { handOut(&TBoardDriver::HeatRanked, event); }
 void TBoardHub::RunReset(const TRunReset& event) { handOut(&TBoardDriver::RunReset, event); }
 void TBoardHub::LaneEntryCleared(const TLaneEntryCleared& event) { handOut(&TBoardDriver::LaneEntryCleared, event); }
+void TBoardHub::LaneNamesRenewed(const TLaneNamesRenewed& event) { handOut(&TBoardDriver::LaneNamesRenewed, event); }
 void TBoardHub::NewRecord(const TNewRecord& event) { handOut(&TBoardDriver::NewRecord, event); }
 
 void TBoardHub::BoardsCleared(const TBoardsCleared& event) { handOut(&TBoardDriver::BoardsCleared, event); }

@@ -44,6 +44,7 @@ public:
     void HeatRanked(const THeatRanked& event) override;
     void RunReset(const TRunReset& event) override;
     void LaneEntryCleared(const TLaneEntryCleared& event) override;
+    void LaneNamesRenewed(const TLaneNamesRenewed& event) override;
     void NewRecord(const TNewRecord& event) override;
 
     void BoardsCleared(const TBoardsCleared& event) override;

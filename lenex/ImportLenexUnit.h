@@ -43,6 +43,7 @@ public:
     // "female", "male", "mixed", "all" in the main window's language (the
     // built-in English ones until set).
     void SetGenderWords(const std::array<QString, 4>& words);
+    bool ImportSendNames(const QString& block, int meetId, int sessionId, int eventId);
 
     // While a batch of files is imported the window stays up between two
     // files, so that a Cancel clicked during one is handled before the next
@@ -95,6 +96,19 @@ private:
     bool documentShown_ = false;
     // A document of the batch left the window up.
     bool keepShown_ = false;
+};
+
+// The import's tables on a connection for the length of one import: attached
+// and opened on construction, closed again on every way out.
+class TLenexImportTablesOpen {
+public:
+    TLenexImportTablesOpen(TImportLenForm& form, const QSqlDatabase& connection);
+    ~TLenexImportTablesOpen();
+    TLenexImportTablesOpen(const TLenexImportTablesOpen&) = delete;
+    TLenexImportTablesOpen& operator=(const TLenexImportTablesOpen&) = delete;
+
+private:
+    TImportLenForm& form_;
 };
 
 extern TImportLenForm* ImportLenForm;

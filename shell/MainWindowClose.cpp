@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/WindowSettingValues.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleLink.h"
@@ -79,7 +80,7 @@ void TForm1::FormClose(QObject* Sender)
     RunReleaseStep(QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
     RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->StopLayoutDelayTimer(); });
     ReleaseDevices();
-    RunReleaseStep(QStringLiteral("Splash lists"), [this] { core_.ReleaseSplashExchange(); });
+    RunReleaseStep(QStringLiteral("Splash lists"), [this] { core_.ResetSplashExchange(); });
     RunReleaseStep(QStringLiteral("records"), [this] { core_.ReleaseRecords(); });
     RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->ReleaseLayoutDelayTimer(); });
     RunReleaseStep(QStringLiteral("database"), [this] { ReleaseDatabase(); });

@@ -8,7 +8,6 @@
 #include "boards/DisplayOutputs.h"
 #include "database/FirstHeat.h"
 #include "database/SqlRunner.h"
-#include "exchange/SplashStatus.h"
 #include "race/LaneUnit.h"
 #include "timing/TimeRecord.h"
 
@@ -199,36 +198,4 @@ void TForm1::HeatTimesDeleted()
 void TForm1::RaceInformationDue()
 {
     SendHeatToDevices();
-}
-
-void TForm1::SendStatusToSplash(int LenEventID, int LenHeatID)
-{
-    if (!Settings.SplashExchangeEnabled || ToSplashFileName.isEmpty())
-        return;
-    DebugLog(QStringLiteral("Send Status to Splash: LenEventID=") + QString::number(LenEventID)
-             + QStringLiteral(" LenHeatID=") + QString::number(LenHeatID));
-    const QString line =
-        SplashStatus::StatusLine(LenEventID, LenHeatID, Runs.Finished, static_cast<int>(ControllerState));
-    QStringList lines;
-    if (!line.isEmpty()) {
-        lines << line;
-        DebugLog(line);
-    }
-    QString error;
-    if (!SplashStatus::AppendLines(ToSplashFileName, lines, error)) {
-        ErrorText = QStringLiteral("Exception occured at send status to Splash: ") + error;
-        DebugLog(ErrorText);
-    }
-}
-
-// The state of the current event's and heat's Lenex ids.
-void TForm1::SendCurrentStatusToSplash()
-{
-    if (!CompetitionOpen())
-        return;
-    const int lenEventId =
-        RowInt(SendSQLQry(QStringLiteral("SELECT Len_EventID FROM Event WHERE ID = ?"), {CurrentEventID}), 0, 0);
-    const int lenHeatId =
-        RowInt(SendSQLQry(QStringLiteral("SELECT LEN_HeatID FROM Heat WHERE ID = ?"), {Runs.HeatID}), 0, 0);
-    SendStatusToSplash(lenEventId, lenHeatId);
 }

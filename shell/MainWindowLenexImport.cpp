@@ -11,73 +11,45 @@
 
 #include <QTimer>
 
+#include <array>
+#include <optional>
+
 namespace {
 
 // The main window's tables step aside while the import writes to the same
 // database tables, and come back (with the navigation refilling its lists)
-// on every path out.
+// on every path out, once the import's tables are closed again.
 class MainTablesAside {
 public:
     MainTablesAside(CompetitionDatabase& database, TImportLenForm& import)
-        : database_(database), import_(import)
+        : database_(database)
+        , importTables_(std::in_place, import, database.connection())
     {
-        import_.Tables.Attach(database_.connection());
-        TLenexTables& in = import_.Tables;
-        in.RecordsADOTable.open();
-        in.MeetADOTable.open();
-        database_.MeetADOTable.close();
-        in.SessionADOTable.open();
-        database_.SessionADOTable.close();
-        in.EventADOTable.open();
-        database_.EventADOTable.close();
-        in.HeatADOTable.open();
-        database_.HeatADOTable.close();
-        in.LanesADOTable.open();
-        database_.LanesADOTable.close();
-        in.CompetitorsADOTable.open();
-        database_.CompetitorsADOTable.close();
-        in.AgeGroupADOTable.open();
-        database_.AgeGroupADOTable.close();
-        in.RelayTeamADOTable.open();
-        in.RelaySetADOTable.open();
-        in.NationADOTable.open();
+        for (platform::DataSet* table : mainTables())
+            table->close();
     }
     ~MainTablesAside()
     {
-        TLenexTables& in = import_.Tables;
-        const auto closeQuietly = [](platform::DataSet& table) {
+        importTables_.reset();
+        for (platform::DataSet* table : mainTables()) {
             try {
-                table.close();
+                table->open();
             } catch (...) {
             }
-        };
-        const auto openQuietly = [](platform::DataSet& table) {
-            try {
-                table.open();
-            } catch (...) {
-            }
-        };
-        closeQuietly(in.RecordsADOTable);
-        closeQuietly(in.MeetADOTable);
-        openQuietly(database_.MeetADOTable);
-        closeQuietly(in.SessionADOTable);
-        openQuietly(database_.SessionADOTable);
-        closeQuietly(in.EventADOTable);
-        openQuietly(database_.EventADOTable);
-        closeQuietly(in.HeatADOTable);
-        openQuietly(database_.HeatADOTable);
-        closeQuietly(in.LanesADOTable);
-        openQuietly(database_.AgeGroupADOTable);
-        openQuietly(database_.CompetitorsADOTable);
-        openQuietly(database_.LanesADOTable);
-        for (platform::DataSet* table : {&in.CompetitorsADOTable, &in.AgeGroupADOTable, &in.RelayTeamADOTable,
-                                         &in.RelaySetADOTable, &in.NationADOTable, &in.SQLADOQuery1})
-            closeQuietly(*table);
+        }
     }
 
 private:
+    // In the order they open again: the lanes last, once their competitors are there.
+    std::array<platform::DataSet*, 7> mainTables() const
+    {
+        return {&database_.MeetADOTable,     &database_.SessionADOTable,     &database_.EventADOTable,
+                &database_.HeatADOTable,     &database_.AgeGroupADOTable,    &database_.CompetitorsADOTable,
+                &database_.LanesADOTable};
+    }
+
     CompetitionDatabase& database_;
-    TImportLenForm& import_;
+    std::optional<TLenexImportTablesOpen> importTables_;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "settings/SettingValues.h"
 #include "shell/Application.h"
 #include "shell/InstanceCheck.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/WindowSettingValues.h"
 #include "timing/ShowMessageNBUnit.h"
 

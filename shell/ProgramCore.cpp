@@ -9,7 +9,10 @@
 
 #include <QDir>
 
-TProgramCore::TProgramCore() = default;
+TProgramCore::TProgramCore()
+    : SplashExchange(Logger(), [this](const QString& text) { ErrorText = text; })
+{
+}
 
 TProgramCore::~TProgramCore()
 {
@@ -97,10 +100,7 @@ void TProgramCore::CreateDatabase()
 
 void TProgramCore::ResetSplashExchange()
 {
-    ToSplashFile = std::make_unique<QStringList>();
-    FromSplashFile = std::make_unique<QStringList>();
-    SplashVersionLine = KeTools::AppendVersion(QStringLiteral("VERSION;ORSK Tarvelon"));
-    FromSplashFileTime = 0.0;
+    SplashExchange.Reset();
 }
 
 void TProgramCore::PrepareSplashExchangeFiles()
@@ -110,20 +110,10 @@ void TProgramCore::PrepareSplashExchangeFiles()
         if (!QDir(directory).exists())
             QDir().mkdir(directory);
         Values().readText(kSplashExchangeShareName);
-        ToSplashFileName = directory + QStringLiteral("/splash_receive.txt");
-        FromSplashFileName = directory + QStringLiteral("/splash_send.txt");
+        SplashExchange.SetFolder(directory);
     } else {
-        if (ToSplashFile)
-            ToSplashFile->clear();
-        ToSplashFileName.clear();
-        FromSplashFileName.clear();
+        SplashExchange.SetFolder(QString());
     }
-}
-
-void TProgramCore::ReleaseSplashExchange()
-{
-    ToSplashFile.reset();
-    FromSplashFile.reset();
 }
 
 void TProgramCore::ReleaseRecords()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/SplashExchange.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "language/LanguageChoice.h"
@@ -76,7 +77,6 @@ public:
     void PrepareSplashExchangeFiles();
 
     // --- and their release on close ------------------------------------------
-    void ReleaseSplashExchange();
     void ReleaseRecords();
     void ReleaseDatabase();
     void ReleaseSettingsStore();
@@ -124,15 +124,10 @@ public:
 
     // The exchanges: the WinGrodan file chosen last, the date of the watched
     // Hy-Tek start list when it was last offered (0: not seen yet), and the
-    // Splash exchange's files.
+    // Splash exchange's files and state.
     QString WinGrodanLastFile;
     double ScoreboardFileTime = 0.0;
-    std::unique_ptr<QStringList> ToSplashFile;
-    std::unique_ptr<QStringList> FromSplashFile;
-    QString SplashVersionLine;
-    QString ToSplashFileName;
-    QString FromSplashFileName;
-    double FromSplashFileTime = 0.0;
+    TSplashExchange SplashExchange;
 
     // The console link controller, the run store, the race controller and the
     // board hub join here.

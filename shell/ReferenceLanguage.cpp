@@ -10,6 +10,7 @@
 #include "database/EditRelayTeamUnit.h"
 #include "database/EditSessionUnit.h"
 #include "database/EditTimesUnit.h"
+#include "exchange/ExportLenexUnit.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "results/ClassFormUnit.h"
@@ -80,6 +81,7 @@ QStringList ReferenceLanguageLines()
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
     add(TEditRelayTeam(), {}, EditRelayTeamSection());
+    add(TExportLenForm(), {}, ExportLenFormSection());
     {
         TEditTimes form;
         place(file, EditTimesSection(), SectionTexts(&form, form.Messages, EditTimesSection()));

@@ -12,6 +12,7 @@
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
 #include "shell/MainWindowConsoleLink.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/NeighbourStandIns.h"
 #include "timing/ConsoleLinkController.h"
 #include "race/MainWindowHeatHandOver.h"
@@ -180,12 +181,12 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     , CurrentRecords(core.CurrentRecords)
     , LanguageFileName(core.LanguageFileName)
     , SkorvidFileName(core.SkorvidFileName)
-    , ToSplashFileName(core.ToSplashFileName)
     , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
     , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
     , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
     , RecordsAndClassification(std::make_unique<TMainWindowRecordsAndClassification>(*this))
-    , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
+    , Splash(std::make_unique<TMainWindowSplash>(*this, core.SplashExchange))
+    , SplashRequests(Splash->NameRequests())
     , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
     , CurrentMessages(std::make_unique<TCurrentMessagesWindow>())
     , core_(core)
@@ -222,6 +223,7 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     createFileDialogs();
     ConnectRaceControl();
     CreateBoards();
+    ConnectSplashExchange();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = std::make_unique<THandTimerLinkStandIn>();
 }

@@ -58,6 +58,7 @@ class TDisplayOutputs;
 class TLevelEditors;
 class TRaceControl;
 class TRecordsAndClassification;
+class TMainWindowSplash;
 class TSplashRequests;
 struct TRaceEvent;
 struct TSettings;
@@ -232,6 +233,25 @@ public:
     // heat's next result file in the Hy-Tek exchange folder. A file that
     // cannot be written is logged and shown in the current-messages window.
     void HyTekExportFileClick(QObject* Sender);
+
+    // --- Splash exchange (shell/MainWindowSplash.cpp) ------------------------------
+    // Connects the poll and retry timers and the two menu items.
+    void ConnectSplashExchange();
+    // The poll of the incoming Splash file (timer SplashLiveTick) and the
+    // processing of what Splash wrote; true when a meet download was handled.
+    void SplashLiveTickTimer(QObject* Sender);
+    bool ProcessSplashFile();
+    // Asks Splash for the names of a heat; a failed write is retried by
+    // RepeatAskNamesTimer for the heat current then.
+    void SendAskNamesToSplash(int LenEventID, int LenHeatID);
+    void AskSplashForNamesClick(QObject* Sender);
+    void RepeatAskNamesTimerTimer(QObject* Sender);
+    // Export, Network, "&Status to Splash": the current heat's state.
+    void StatusToSplashClick(QObject* Sender);
+    // Answers a results request: the heat's Lenex results or "not found".
+    void SendResultsToSplash(int LenEventID, int LenHeatID);
+    // The network settings' "Create share" for the exchange folder.
+    void CreateSplashShare(const QString& ShareName, const QString& Folder);
 
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
@@ -645,7 +665,6 @@ public:
     std::array<std::unique_ptr<TRecord>, 3>& CurrentRecords;
     QString& LanguageFileName;
     QString& SkorvidFileName;
-    QString& ToSplashFileName;
 
     // --- members ------------------------------------------------------------
     // The video interface's log.
@@ -676,6 +695,8 @@ public:
     std::unique_ptr<TRaceControl> RaceControl;
     std::unique_ptr<TDisplayOutputs> DisplayOutputs;
     std::unique_ptr<TRecordsAndClassification> RecordsAndClassification;
+    // The Splash exchange (shell/MainWindowSplash.h); its name requests are SplashRequests.
+    std::unique_ptr<TMainWindowSplash> Splash;
     std::unique_ptr<TSplashRequests> SplashRequests;
     std::unique_ptr<TLevelEditors> LevelEditors;
     std::unique_ptr<TCurrentMessages> CurrentMessages;

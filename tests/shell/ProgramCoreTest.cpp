@@ -37,18 +37,16 @@ TEST(ProgramCore, SplashExchangeFilesFollowTheSwitchEachTimeTheStartUpRuns)
     store(true, exchange);
     startUp();
     EXPECT_TRUE(QDir(exchange).exists());
-    EXPECT_EQ(core.ToSplashFileName, exchange + QStringLiteral("/splash_receive.txt"));
-    EXPECT_EQ(core.FromSplashFileName, exchange + QStringLiteral("/splash_send.txt"));
-    core.ToSplashFile->append(QStringLiteral("STATUS;1;1"));
+    EXPECT_EQ(core.SplashExchange.ToSplashFileName, exchange + QStringLiteral("/splash_receive.txt"));
+    EXPECT_EQ(core.SplashExchange.FromSplashFileName, exchange + QStringLiteral("/splash_send.txt"));
+    core.SplashExchange.ToSplashFile.append(QStringLiteral("STATUS;1;1"));
 
     store(false, exchange);
     startUp();
-    EXPECT_TRUE(core.ToSplashFileName.isEmpty());
-    EXPECT_TRUE(core.FromSplashFileName.isEmpty());
-    ASSERT_TRUE(core.ToSplashFile);
-    EXPECT_TRUE(core.ToSplashFile->isEmpty());
+    EXPECT_TRUE(core.SplashExchange.ToSplashFileName.isEmpty());
+    EXPECT_TRUE(core.SplashExchange.FromSplashFileName.isEmpty());
+    EXPECT_TRUE(core.SplashExchange.ToSplashFile.isEmpty());
 
-    core.ReleaseSplashExchange();
     core.ReleaseSettingsStore();
     TRegTools::SetStoreFileName(QString());
 }

@@ -144,6 +144,10 @@ public:
     {
         calls << QStringLiteral("LaneEntryCleared %1").arg(event.lane);
     }
+    void LaneNamesRenewed(const TLaneNamesRenewed& event) override
+    {
+        calls << QStringLiteral("LaneNamesRenewed %1").arg(event.lane);
+    }
     void NewRecord(const TNewRecord& event) override
     {
         calls << QStringLiteral("NewRecord lane=%1 record=%2").arg(event.lane).arg(event.recordIndex);
