@@ -7,6 +7,7 @@
 #include "foundations/RegTools.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/TestMainWindow.h"
 #include "tests/support/TimeRecordLines.h"
 #include "timing/ComState.h"
 
@@ -79,7 +80,7 @@ struct Window {
 
     explicit Window(bool store)
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->Tools = std::make_unique<TRegTools>();
         form->Settings.NumberOfLanes = Lanes;
         form->Settings.CountLanesFrom = 1;
@@ -92,7 +93,7 @@ struct Window {
         form->AttachNavigationHandlers(true);
         if (store)
             form->Database->LoadDatabase(meetFile());
-        form->ComState = TComState::Operational;
+        form->SetComState(TComState::Operational);
         form->Runs.Touches = 400;
         for (int lane = 1; lane <= Lanes; ++lane)
             form->LanePanels[static_cast<size_t>(lane)]->SetMaxTouches(400);

@@ -7,6 +7,7 @@
 #include "language/FormLanguage.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WidgetHint.h"
+#include "settings/SettingValues.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,15 +82,16 @@ void TDataEditor::FormCreate(QObject* Sender)
     language::LoadFormLanguage(this, LanguageMessages(), host.LanguageFileName(),
                                Section());
 
-    int advancedEdit = 0;
+    bool advancedEdit = false;
     try {
         TRegTools tools;
-        advancedEdit = tools.ReadInteger(kSettingsKey, kEnableAdvancedEdit, 0);
+        const TSettings defaults;
+        advancedEdit = settings::SettingValues(tools, {}, defaults).readBool(kEnableAdvancedEdit);
     } catch (const std::exception& error) {
         host.WriteLog(QString::fromUtf8(error.what()));
     }
     for (QWidget* control : advanced_)
-        control->setVisible(advancedEdit != 0);
+        control->setVisible(advancedEdit);
 
     const QString connection = host.ConnectionName();
     for (platform::DataSet* table : tables_) {

@@ -48,7 +48,9 @@ void TUpDown::setRange(int minimum, int maximum)
 void TUpDown::setPosition(int position)
 {
     position_ = std::clamp(position, min_, max_);
-    if (associate_)
+    // An edit that shows the number already keeps its text and its selection:
+    // the key release of Ctrl+A must not turn the next digit into an append.
+    if (associate_ && associate_->text() != QString::number(position_))
         associate_->setText(QString::number(position_));
 }
 
@@ -78,6 +80,8 @@ TEditAddHeats::TEditAddHeats(QWidget* parent)
     grid->addWidget(AddHeatsE, 1, 0);
     grid->addWidget(AddHeatsUD, 1, 1);
     grid->addWidget(OKB, 2, 0, 1, 2, Qt::AlignRight);
+    // The small size its controls need, not a default window's.
+    adjustSize();
 }
 
 void TEditAddHeats::FormCreate(QObject* Sender)

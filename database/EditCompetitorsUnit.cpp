@@ -15,7 +15,7 @@ TEditCompetitors* EditCompetitors = nullptr;
 namespace {
 
 // The gender codes in the order of the list's entries.
-const QStringList GenderCodes { QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("N"), QStringLiteral("U") };
+const QStringList CompetitorGenderCodes { QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("N"), QStringLiteral("U") };
 
 } // namespace
 
@@ -108,12 +108,12 @@ void TEditCompetitors::DataSource1DataChange(const QString& field)
     const bool hasRow = inserting || !ADOTable1.isEmpty();
     if (ADOTable1.state() != platform::DataSetState::Edit && (field.isEmpty() || field == QLatin1String("Gender"))) {
         const QString gender = hasRow ? ADOTable1.field(QStringLiteral("Gender")).asString() : QString();
-        if (GenderCodes.indexOf(gender) >= 0 && gender != QLatin1String("U"))
+        if (CompetitorGenderCodes.indexOf(gender) >= 0 && gender != QLatin1String("U"))
             LastGender = gender;
         else if (inserting)
             ADOTable1.setField(QStringLiteral("Gender"), LastGender);
         const QString shown = hasRow ? ADOTable1.field(QStringLiteral("Gender")).asString() : QString();
-        const int entry = static_cast<int>(GenderCodes.indexOf(shown));
+        const int entry = static_cast<int>(CompetitorGenderCodes.indexOf(shown));
         GenderCB->setCurrentIndex(entry < 0 ? 3 : entry);
     }
     if (!hasRow || !(field.isEmpty() || field == QLatin1String("Nation")))
@@ -127,10 +127,10 @@ void TEditCompetitors::DataSource1DataChange(const QString& field)
 
 void TEditCompetitors::GenderCBChange(int index)
 {
-    if (index < 0 || index >= GenderCodes.size() || !ADOTable1.isActive())
+    if (index < 0 || index >= CompetitorGenderCodes.size() || !ADOTable1.isActive())
         return;
     ADOTable1.edit();
-    ADOTable1.setField(QStringLiteral("Gender"), GenderCodes.at(index));
+    ADOTable1.setField(QStringLiteral("Gender"), CompetitorGenderCodes.at(index));
 }
 
 void TEditCompetitors::EditBirthdayChange()

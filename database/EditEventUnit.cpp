@@ -7,6 +7,7 @@
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
 #include "language/EditorSections.h"
+#include "platform/DialogPlacement.h"
 #include "results/Record.h"
 
 #include <QAction>
@@ -27,7 +28,6 @@ TEditEvent* EditEvent = nullptr;
 
 namespace {
 
-constexpr int HeatText = 190;
 constexpr int MaxDistance = 25000;
 const QStringList Distances = {"25", "50", "100", "150", "200", "400", "800", "1500", "1650", "3000", "5000", "10000", "25000"};
 const char* const TechniqueNames[6] = {"dive", "glide", "leg movement", "arms movement", "start", "turn"};
@@ -425,6 +425,7 @@ void TEditEvent::AddHeats(QObject* Sender)
         return;
     TUpDown* count = EditAddHeats->AddHeatsUD;
     count->setMin(1);
+    platform::centreOnOwner(*EditAddHeats, this);
     const bool chosen = EditAddHeats->exec() == QDialog::Accepted;
     const int first = Sender == this ? 2 : 1;
     const int last = chosen ? count->position() : 1;
@@ -432,7 +433,7 @@ void TEditEvent::AddHeats(QObject* Sender)
     if (TSqlRunner* sql = host.Sql()) {
         host.CancelMainHeat();
         InsertHeats(*sql, ADOTable1.field("ID").asInteger(), first, last,
-                    host.TextOr(HeatText, QStringLiteral("Heat")));
+                    host.HeatWord());
     }
     host.HeatsAdded();
     DistanceCB->setFocus();

@@ -3,6 +3,7 @@
 #include "database/EditAddHeatsUnit.h"
 #include "database/HeatInsertion.h"
 #include "language/EditorSections.h"
+#include "platform/DialogPlacement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,10 +11,6 @@
 #include <QPushButton>
 
 TEditHeat* EditHeat = nullptr;
-
-namespace {
-constexpr int HeatText = 190;
-}
 
 TEditHeat::TEditHeat(QWidget* parent)
     : TDataEditor(QStringLiteral("EditHeat"), QStringLiteral("Edit heat"), parent)
@@ -102,6 +99,7 @@ void TEditHeat::AddMoreHeatsBClick()
         return;
     TUpDown* count = EditAddHeats->AddHeatsUD;
     count->setMin(1);
+    platform::centreOnOwner(*EditAddHeats, this);
     if (EditAddHeats->exec() != QDialog::Accepted)
         return;
     TEditorHost& host = EditorHost();
@@ -112,7 +110,7 @@ void TEditHeat::AddMoreHeatsBClick()
     const int eventId = EventADOTable.field("ID").asInteger();
     const int highest = HighestHeatNumber(*sql, eventId);
     InsertHeats(*sql, eventId, highest + 1, highest + count->position(),
-                host.TextOr(HeatText, QStringLiteral("Heat")));
+                host.HeatWord());
     ADOTable1.requery();
     ADOTable1.last();
 }

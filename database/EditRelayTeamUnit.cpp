@@ -17,7 +17,7 @@ TEditRelayTeam* EditRelayTeam = nullptr;
 
 namespace {
 
-const QStringList GenderCodes { QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X"), QStringLiteral("U") };
+const QStringList RelayGenderCodes { QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X"), QStringLiteral("U") };
 
 // The members of a team whose competitor still exists; an empty name part
 // or a NULL one leaves its blank.
@@ -129,17 +129,17 @@ void TEditRelayTeam::DataSource1DataChange(const QString& field)
     if (ADOTable1.state() == platform::DataSetState::Edit || !(field.isEmpty() || field == QLatin1String("Gender")))
         return;
     const bool hasRow = ADOTable1.state() == platform::DataSetState::Insert || !ADOTable1.isEmpty();
-    const int entry = hasRow ? static_cast<int>(GenderCodes.indexOf(ADOTable1.field(QStringLiteral("Gender")).asString()))
+    const int entry = hasRow ? static_cast<int>(RelayGenderCodes.indexOf(ADOTable1.field(QStringLiteral("Gender")).asString()))
                              : -1;
     GenderCB->setCurrentIndex(entry < 0 ? 3 : entry);
 }
 
 void TEditRelayTeam::GenderCBChange(int index)
 {
-    if (index < 0 || index >= GenderCodes.size() || !ADOTable1.isActive())
+    if (index < 0 || index >= RelayGenderCodes.size() || !ADOTable1.isActive())
         return;
     ADOTable1.edit();
-    ADOTable1.setField(QStringLiteral("Gender"), GenderCodes.at(index));
+    ADOTable1.setField(QStringLiteral("Gender"), RelayGenderCodes.at(index));
 }
 
 void TEditRelayTeam::AddCompBClick()

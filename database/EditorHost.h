@@ -46,6 +46,8 @@ public:
         const QString text = Text(index);
         return text.isEmpty() ? fallback : text;
     }
+    // The word a new heat's name starts with, before its number.
+    QString HeatWord() const { return TextOr(190, QStringLiteral("Heat")); }
 };
 
 // The installed host, or the empty one when none is.

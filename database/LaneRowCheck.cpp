@@ -59,8 +59,13 @@ public:
         }
     }
 
-    void InsertLane(int laneNr, bool enabled)
+    void InsertLane(int laneNr, bool enabledBySetting)
     {
+        if (!entriesKnown_) {
+            heatHasEntries_ = Count("(CompetitorID IS NOT NULL OR RelayTeamID IS NOT NULL)") > 0;
+            entriesKnown_ = true;
+        }
+        const bool enabled = NewLaneRowEnabled(enabledBySetting, heatHasEntries_);
         if (!sql_.Command("INSERT INTO Lanes (HeatID, LaneNr, Enabled) VALUES (?, ?, ?)", { heatId_, laneNr, enabled ? 1 : 0 }))
             return;
         changed_ = true;
@@ -163,6 +168,8 @@ private:
     const TLaneCheckOptions& options_;
     const LogSink& log_;
     bool changed_ = false;
+    bool entriesKnown_ = false;
+    bool heatHasEntries_ = false;
 };
 
 } // namespace
@@ -173,4 +180,9 @@ bool RepairHeatLanes(TSqlRunner& sql, int heatId, const TLaneCheckOptions& optio
     if (heatId <= 0)
         return false;
     return LaneRepair(sql, heatId, options, log).Run(errorBox);
+}
+
+bool NewLaneRowEnabled(bool enabledBySetting, bool heatHasEntries)
+{
+    return enabledBySetting && !heatHasEntries;
 }

@@ -7,6 +7,7 @@
 #include "database/LaneTimesRestore.h"
 #include "database/LevelCreation.h"
 #include "database/LevelEditors.h"
+#include "database/RowId.h"
 #include "database/TouchCount.h"
 #include "foundations/Constants.h"
 #include "foundations/KeFunctions.h"
@@ -18,6 +19,7 @@
 #include "race/RaceControl.h"
 #include "race/Runs.h"
 #include "results/RecordsAndClassification.h"
+#include "boards/BoardDriver.h"
 #include "boards/DisplayOutputs.h"
 #include "exchange/SplashRequests.h"
 #include "settings/Settings.h"
@@ -59,13 +61,6 @@ int timeOfDay(const platform::FieldValue& value)
 {
     const QTime time = value.asTime();
     return time.isValid() ? time.msecsSinceStartOfDay() * 10 : 0;
-}
-
-int rowId(const DataSet& table)
-{
-    if (!table.isActive() || table.isEmpty())
-        return 0;
-    return table.field(QStringLiteral("ID")).asInteger();
 }
 
 platform::FieldValue fieldOf(const DataSet& table, const char* name)
@@ -308,9 +303,9 @@ void TNavigationControl::EventListed()
     const DataSet& heats = database_.HeatADOTable;
     if (!splashAsks(view_, settings_) || !settings_.SplashAskForAllNames || !heats.isActive())
         return;
-    const int eventId = rowId(database_.EventADOTable);
+    const int eventId = CurrentRowId(database_.EventADOTable);
     const int lenEventId = fieldOf(database_.EventADOTable, "Len_EventID").asInteger();
-    const int currentHeat = rowId(heats);
+    const int currentHeat = CurrentRowId(heats);
     const bool currentFinished = fieldOf(heats, "Finished").asBoolean();
     const TSqlRows rows = sql_.Query(
         "SELECT ID, LEN_HeatID FROM Heat WHERE EventID = ? ORDER BY [Order], DayTime, HeatNumber, ID", { eventId });
@@ -332,9 +327,7 @@ void TNavigationControl::HeatBecameCurrent()
 {
     CheckLanesInDatabase();
     AskSplashForNamesOfHeat();
-    neighbours_.displays.UpdateVEXL();
-    neighbours_.displays.UpdateCalypso();
-    neighbours_.displays.UpdateColorado();
+    neighbours_.boards.HeatSelected({});
 }
 
 void TNavigationControl::HeatCountChanged(int count)
@@ -410,7 +403,7 @@ void TNavigationControl::InsertNewMeet()
 
 void TNavigationControl::InsertNewSession()
 {
-    const int meetId = rowId(database_.MeetADOTable);
+    const int meetId = CurrentRowId(database_.MeetADOTable);
     const QString course = CourseFromPoolLength(static_cast<int>(settings_.PoolLength));
     const TCreatedRows made = TLevelCreation(sql_, view_.Texts()).InsertNewSession(meetId, course);
     moveTo(database_.SessionADOTable, made.sessionId);
@@ -418,7 +411,7 @@ void TNavigationControl::InsertNewSession()
 
 void TNavigationControl::InsertNewEvent()
 {
-    const int sessionId = rowId(database_.SessionADOTable);
+    const int sessionId = CurrentRowId(database_.SessionADOTable);
     appendTo(database_.EventADOTable, TLevelCreation(sql_, view_.Texts()).InsertNewEvent(sessionId),
         { &database_.EventDataSource, &database_.HeatDataSource, &database_.LanesDataSource });
 }
@@ -426,7 +419,7 @@ void TNavigationControl::InsertNewEvent()
 void TNavigationControl::InsertNewHeat()
 {
     // The heat table follows the event: its rows all belong to the current event
-    const int eventId = rowId(database_.EventADOTable);
+    const int eventId = CurrentRowId(database_.EventADOTable);
     appendTo(database_.HeatADOTable, TLevelCreation(sql_, view_.Texts()).InsertNewHeat(eventId),
         { &database_.HeatDataSource, &database_.LanesDataSource });
 }
@@ -438,7 +431,7 @@ void TNavigationControl::CheckLanesInDatabase()
     view_.Log("Check Lanes In Database: ");
     auto handler = std::move(database_.LanesDataSource.onDataChange);
     database_.LanesDataSource.onDataChange = nullptr;
-    const int heatId = rowId(database_.HeatADOTable);
+    const int heatId = CurrentRowId(database_.HeatADOTable);
     view_.Runs().HeatID = heatId;
     DataSet& lanes = database_.LanesADOTable;
     if (heatId == 0 || !lanes.isActive()) {
@@ -485,7 +478,7 @@ void TNavigationControl::CalculateTouches()
     in.consoleOperational = neighbours_.console.Operational();
     in.heatFinished = fieldOf(heats, "Finished").asBoolean();
     if (!in.consoleOperational && in.heatFinished)
-        in.highestStoredTouch = HighestStoredTouch(sql_, rowId(heats));
+        in.highestStoredTouch = HighestStoredTouch(sql_, CurrentRowId(heats));
     const TTouchResult result = ComputeTouches(in);
     for (const QString& line : result.log)
         view_.Log(line);
@@ -496,6 +489,7 @@ void TNavigationControl::CalculateTouches()
         ShowMessageBox(view_.Texts().at(TooManyTouchesText), view_.Texts().at(TooManyTouchesCaption),
             platform::MB_OK | platform::MB_ICONWARNING);
     view_.Runs().SetTouches(result.touches);
+    view_.Runs().TouchesAtOneEnd = result.atOneEnd;
     view_.ShowTouches(result.touchesText);
     view_.ShowDistance(result.distanceText);
     for (int lane = 0; lane < RunLaneCount; ++lane) {
@@ -535,8 +529,8 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 
     const DataSet& events = database_.EventADOTable;
     const DataSet& heats = database_.HeatADOTable;
-    const int eventId = rowId(events);
-    const int heatId = rowId(heats);
+    const int eventId = CurrentRowId(events);
+    const int heatId = CurrentRowId(heats);
     view_.Runs().EventNr = fieldOf(events, "EventNr").asInteger();
     view_.Runs().HeatID = heatId;
     view_.Runs().HeatNr = fieldOf(heats, "HeatNumber").asInteger();
@@ -546,27 +540,26 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
     CalculateTouches();
     CheckLanesInDatabase();
 
-    if ((eventId != view_.CurrentId(TNavLevel::Event) || heatId != view_.CurrentId(TNavLevel::Heat)) && view_.UsesDisplayLibrary()) {
-        const DataSet& meets = database_.MeetADOTable;
-        const DataSet& sessions = database_.SessionADOTable;
-        TDisplayHeat heat;
-        heat.meetName = fieldOf(meets, "Name").asString();
-        heat.meetCity = fieldOf(meets, "City").asString();
-        heat.meetNation = fieldOf(meets, "Nation").asString();
-        heat.meetDate = PackedDate(fieldOf(meets, "EntryDate").asDate());
-        heat.sessionNumber = fieldOf(sessions, "SessionNumber").asInteger();
-        heat.sessionName = fieldOf(sessions, "SessionName").asString();
-        heat.eventNr = QString::number(fieldOf(events, "EventNr").asInteger());
-        heat.swimStyleName = fieldOf(events, "SwimStyleName").asString();
-        heat.eventStart = timeOfDay(fieldOf(events, "DayTime"));
-        heat.heatNumber = fieldOf(heats, "HeatNumber").asInteger();
-        heat.heatName = fieldOf(heats, "Name").asString();
-        heat.heatFinal = fieldOf(heats, "Final").asString();
-        heat.heatStart = timeOfDay(fieldOf(heats, "DayTime"));
-        heat.distance = static_cast<int>(fieldOf(events, "Distance").asFloat());
-        heat.touches = view_.Runs().Touches;
-        neighbours_.displays.HeatToDisplay(heat);
-    }
+    const DataSet& meets = database_.MeetADOTable;
+    const DataSet& sessions = database_.SessionADOTable;
+    TDisplayHeat heat;
+    heat.meetName = fieldOf(meets, "Name").asString();
+    heat.meetCity = fieldOf(meets, "City").asString();
+    heat.meetNation = fieldOf(meets, "Nation").asString();
+    heat.meetDate = PackedDate(fieldOf(meets, "EntryDate").asDate());
+    heat.sessionNumber = fieldOf(sessions, "SessionNumber").asInteger();
+    heat.sessionName = fieldOf(sessions, "SessionName").asString();
+    heat.eventNr = QString::number(fieldOf(events, "EventNr").asInteger());
+    heat.swimStyleName = fieldOf(events, "SwimStyleName").asString();
+    heat.eventStart = timeOfDay(fieldOf(events, "DayTime"));
+    heat.heatNumber = fieldOf(heats, "HeatNumber").asInteger();
+    heat.heatName = fieldOf(heats, "Name").asString();
+    heat.heatFinal = fieldOf(heats, "Final").asString();
+    heat.heatStart = timeOfDay(fieldOf(heats, "DayTime"));
+    heat.distance = static_cast<int>(fieldOf(events, "Distance").asFloat());
+    heat.touches = view_.Runs().Touches;
+    const bool otherHeat = eventId != view_.CurrentId(TNavLevel::Event) || heatId != view_.CurrentId(TNavLevel::Heat);
+    neighbours_.boards.HeatLoaded({ heat, otherHeat });
 
     THeatLoadQueries queries(sql_);
     for (int lane = first; lane <= last; ++lane) {
@@ -592,7 +585,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         }
         ShowLaneCompetitor(lane, &row);
     }
-    neighbours_.displays.UpdateVEXL();
+    neighbours_.boards.LanesLoaded({});
 
     const bool finished = fieldOf(heats, "Finished").asBoolean();
     view_.Runs().Finished = finished;
@@ -675,7 +668,6 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
         return;
     THeatLoadQueries queries(sql_);
     const int heatId = view_.Runs().HeatID;
-    const bool display = view_.UsesDisplayLibrary();
     const TDisplayCompetitor empty { QStringList(11, QString()), 0 };
     const int relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
     if (relayCount < 2) {
@@ -684,16 +676,14 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
         panel->SetClubNation(entry.club);
         const TLaneRow row = laneRow ? *laneRow : queries.LaneRowById(panel->GetLaneID());
         const LaneStatus status = LaneStatusFromText(row.status);
-        if (display) {
-            if (panel->GetLaneEnabled() || status != LaneStatus::None) {
-                const QString firstPart = entry.name.section(' ', 0, 0);
-                neighbours_.displays.CompetitorToDisplay(laneNr,
-                    { { firstPart, entry.lastName, entry.license, entry.gender, entry.nation, QString(), QString(),
-                          entry.clubName, QString(), QString(), QString() },
-                        PackedDate(entry.birthday) });
-            } else {
-                neighbours_.displays.CompetitorToDisplay(laneNr, empty);
-            }
+        if (panel->GetLaneEnabled() || status != LaneStatus::None) {
+            const QString firstPart = entry.name.section(' ', 0, 0);
+            neighbours_.boards.LaneEntryShown({ laneNr,
+                { { firstPart, entry.lastName, entry.license, entry.gender, entry.nation, QString(), QString(),
+                      entry.clubName, QString(), QString(), QString() },
+                    PackedDate(entry.birthday) } });
+        } else {
+            neighbours_.boards.LaneEntryShown({ laneNr, empty });
         }
         panel->SetStatus(status);
         panel->StatusChanged(view_.Sender());
@@ -703,21 +693,18 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
     if (!team.found) {
         panel->SetCompetitorName(QString());
         panel->SetClubNation(QString());
-        if (display)
-            neighbours_.displays.CompetitorToDisplay(laneNr, empty);
+        neighbours_.boards.LaneEntryShown({ laneNr, empty });
         return;
     }
     panel->SetCompetitorName(team.name);
     panel->SetClubNation(team.club);
-    if (display) {
-        if (panel->GetLaneEnabled() || panel->GetStatus() != LaneStatus::None)
-            neighbours_.displays.CompetitorToDisplay(laneNr,
-                { { team.name, QString(), QString(), QString(), team.nation, team.name, QString(), QString(), team.name,
-                      QString(), QString() },
-                    0 });
-        else
-            neighbours_.displays.CompetitorToDisplay(laneNr, empty);
-    }
+    if (panel->GetLaneEnabled() || panel->GetStatus() != LaneStatus::None)
+        neighbours_.boards.LaneEntryShown({ laneNr,
+            { { team.name, QString(), QString(), QString(), team.nation, team.name, QString(), QString(), team.name,
+                  QString(), QString() },
+                0 } });
+    else
+        neighbours_.boards.LaneEntryShown({ laneNr, empty });
 }
 
 void TNavigationControl::RestoreLaneTimes(int laneNr)

@@ -48,8 +48,7 @@ public:
     virtual TControllerState ControllerState() const = 0;
     virtual void SetControllerState(TControllerState state) = 0;
     virtual TComState ComState() const = 0;
-    // The display library is in use; Splash is polled.
-    virtual bool UsesDisplayLibrary() const = 0;
+    // Splash is polled.
     virtual bool SplashPolled() const = 0;
 
     // The current ids (meet, session, event, heat) the rest of the window reads.

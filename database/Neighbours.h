@@ -1,5 +1,6 @@
 #pragma once
 
+class TBoardDriver;
 class TConsoleLink;
 class TCurrentMessages;
 class TDisplayOutputs;
@@ -14,6 +15,8 @@ struct TNeighbours {
     TConsoleLink& console;
     TRaceControl& race;
     TDisplayOutputs& displays;
+    // The board hub: every board, the display library and the classification window.
+    TBoardDriver& boards;
     TRecordsAndClassification& results;
     TSplashRequests& splash;
     TLevelEditors& editors;

@@ -29,6 +29,7 @@ TTouchResult ComputeTouches(const TTouchInputs& in)
             touches = std::round(d / p) * r;
         } else {
             touches = std::round(d * r / (2 * p));
+            result.atOneEnd = true;
         }
         if (touches > RunTouchEntries) {
             result.tooManyTouches = true;

@@ -23,6 +23,7 @@ struct TTouchResult {
     QString distanceText;  // "4x100" or "100"
     bool distanceShorterThanPool = false;  // warn: distance less than the pool
     bool tooManyTouches = false;  // warn: capped to 400
+    bool atOneEnd = false;  // counted with touch pads at one end: a touch is two lengths
     QStringList log;
 };
 

@@ -3,9 +3,9 @@
 #include "exchange/ImportModel.h"
 #include "exchange/StartListParsers.h"
 #include "foundations/KeTools.h"
+#include "language/LanguageChoice.h"
 #include "language/LanguageLoaders.h"
 #include "platform/WidgetHint.h"
-#include "shell/Unit1.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,7 +29,7 @@ void TGenericEventScheduleImportForm::FormCreate(QObject* Sender)
         KeTools::ScaleForm(this);
     if (parentWidget())
         setFont(parentWidget()->font());
-    LanguageFileName = Form1 ? Form1->LanguageFileName : QString();
+    LanguageFileName = language::ChosenLanguageFile();
     language::LoadFormLanguage(this, {}, LanguageFileName, language::GenericEventScheduleImportFormSection());
     RelayDistanceLimit = 50.0;
 }

@@ -33,6 +33,12 @@ int strokeOfLetter(const QString& text)
     return StrokeUnknown;
 }
 
+// Swimmers of a relay when the legs field holds no number, or none a relay
+// can have: no legs would leave no distance per swimmer, and a count beyond
+// any relay swum would only be searched for in vain.
+constexpr int kDefaultLegs = 4;
+constexpr int kMostLegs = 20;
+
 void readEvent(TImportEvents& event, const QString& line, int number, double relayDistanceLimit)
 {
     const QString text = field(line, 2);
@@ -47,7 +53,9 @@ void readEvent(TImportEvents& event, const QString& line, int number, double rel
         event.RelayCount = 1;
         return;
     }
-    int legs = ImportInteger(field(line, 3), 4);
+    int legs = ImportInteger(field(line, 3), kDefaultLegs);
+    if (legs < 1 || legs > kMostLegs)
+        legs = kDefaultLegs;
     if (event.Distance > relayDistanceLimit) {
         // A relay longer than the pool names its legs: "4X50" in a 200 event.
         const QString upper = text.toUpper();
@@ -55,11 +63,8 @@ void readEvent(TImportEvents& event, const QString& line, int number, double rel
         for (int j = 2; j <= legs && found == 0; ++j)
             if (upper.contains(QString::number(j) + QLatin1Char('X') + QString::number(event.Distance / j)))
                 found = j;
-        legs = found > 0 ? found : 4;
+        legs = found > 0 ? found : kDefaultLegs;
     }
-    // No legs would leave no distance per swimmer: such a relay counts four.
-    if (legs < 1)
-        legs = 4;
     event.RelayCount = legs;
     event.Distance /= legs;
 }

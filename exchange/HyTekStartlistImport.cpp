@@ -3,9 +3,49 @@
 #include "exchange/ImportText.h"
 #include "foundations/KeTools.h"
 
+#include <QRegularExpression>
+
 using importtext::containsAny;
 using importtext::field;
 using importtext::say;
+
+namespace {
+
+// The relay leg of a lane line in the longer layout that current meet
+// managers write for scoreboards: field 4 holds 0 for the lane's own entry
+// and 1 to 4 for a relay member on its team's lane, and every later field
+// stands one place further on (";75;2;0;McCall,;Marceline;CLUB;Club name;").
+// -1 for a line of the plain layout, whose field 4 is a name.
+int relayLegOf(const QString& line)
+{
+    const QString leg = field(line, 4).trimmed();
+    return leg.size() == 1 && leg.at(0) >= QLatin1Char('0') && leg.at(0) <= QLatin1Char('4') ? leg.toInt() : -1;
+}
+
+// What the event text tells of an event the database does not hold yet: a
+// relay's "4x50" gives four legs of 50; otherwise the last whole number of at
+// least 25 is the distance ("Girls 10 & Under 50 Free"), which a relay
+// shares among four swimmers.
+void readTextDistance(TImportEvents& event, const QString& text, bool relay)
+{
+    static const QRegularExpression legs(QStringLiteral("\\b([2-9])\\s*[xX]\\s*(\\d+)\\b"));
+    if (const QRegularExpressionMatch match = legs.match(text); relay && match.hasMatch()) {
+        event.TextRelayCount = match.captured(1).toInt();
+        event.TextDistance = match.captured(2).toInt();
+        return;
+    }
+    int distance = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int value = word.toInt(&number);
+        if (number && value >= 25)
+            distance = value;
+    }
+    event.TextRelayCount = relay ? 4 : 1;
+    event.TextDistance = relay ? distance / 4 : distance;
+}
+
+} // namespace
 
 void ImportHyTekScoreboardStartlist(TImportMeet& meet, const QStringList& lines, int firstLane, const LogSink& log)
 {
@@ -37,14 +77,24 @@ void ImportHyTekScoreboardStartlist(TImportMeet& meet, const QStringList& lines,
                              .arg(line));
                 continue;
             }
+            const int leg = relayLegOf(line);
+            // A relay member names a swimmer of the team already on the
+            // lane; the lane stays the team's.
+            if (leg > 0)
+                continue;
+            const int shift = leg == 0 ? 1 : 0;
             TImportLanes& entry = heat->Lanes[static_cast<std::size_t>(position)];
             if (relay) {
-                entry.SetFullName(field(line, 4));
+                entry.SetFullName(field(line, 4 + shift));
             } else {
-                entry.SetLastName(field(line, 4));
-                entry.SetFirstName(field(line, 5));
+                QString lastName = field(line, 4 + shift);
+                // The longer layout writes "McCall," for the last name.
+                if (shift != 0 && lastName.endsWith(QLatin1Char(',')))
+                    lastName.chop(1);
+                entry.SetLastName(lastName);
+                entry.SetFirstName(field(line, 5 + shift));
             }
-            entry.Club = field(line, 7);
+            entry.Club = field(line, 7 + shift);
             continue;
         }
 
@@ -71,9 +121,11 @@ void ImportHyTekScoreboardStartlist(TImportMeet& meet, const QStringList& lines,
             event.SetScoreboardEventText(field(line, 4));
             event.Number = c;
             event.SetNumberText(field(line, 4));
-            // The database row's distance and relay count are kept.
+            // The database row's distance and relay count are kept; the
+            // text's serve an event the database does not hold yet.
             event.Distance = 0;
             event.RelayCount = 0;
+            readTextDistance(event, field(line, 4), relay);
             event.Gender = containsAny(upper, {"WOMEN", "GIRL", "LADIES", "LADY"}) ? GenderFemale : GenderMale;
             ++meet.EventCount;
             heats = 0;

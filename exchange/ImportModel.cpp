@@ -4,6 +4,7 @@
 #include "exchange/ImportText.h"
 
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -40,8 +41,12 @@ int ImportEventNumber(const QString& text)
     if (text.isEmpty())
         return 0;
     const QChar letter = text.back();
-    const int number = ImportInteger(text.chopped(1), 0);
-    return -(100 * number + letter.unicode());
+    const qint64 number = ImportInteger(text.chopped(1), 0);
+    const qint64 coded = -(100 * number + letter.unicode());
+    // Digits too many for the code count as no integer.
+    if (coded < std::numeric_limits<int>::min() || coded > std::numeric_limits<int>::max())
+        return -letter.unicode();
+    return static_cast<int>(coded);
 }
 
 // --- lanes -------------------------------------------------------------------
@@ -106,6 +111,8 @@ void TImportEvents::Reset()
     Gender = GenderUnknown;
     RelayCount = 1;
     Distance = 100;
+    TextRelayCount = 0;
+    TextDistance = 0;
     Number = 1;
 }
 

@@ -53,7 +53,8 @@ int ImportInteger(const QString& text, int fallback);
 
 // The number of an event number text: its integer, or for digits followed by
 // one letter (12A) -(100 x number + code of the letter), -1265 for 12A; the
-// digits count 0 when they are no integer. The text must not be empty.
+// digits count 0 when they are no integer, or too many for the code to hold
+// (444444430A gives -65). The text must not be empty.
 int ImportEventNumber(const QString& text);
 
 class TImportLanes {
@@ -105,6 +106,11 @@ public:
     int RelayCount = 1;
     // Per swimmer; 0: the writer keeps the database row's value.
     int Distance = 100;
+    // What the event text tells where RelayCount and Distance are 0: the
+    // values of a row the database does not hold yet (0: the text tells
+    // nothing, and such a row is an individual 100).
+    int TextRelayCount = 0;
+    int TextDistance = 0;
     // Lettered numbers (12A) are held as ImportEventNumber gives them.
     int Number = 1;
 
@@ -168,6 +174,10 @@ public:
     LogSink Log;
     // The word of new heats' provisional names ("Heat 2").
     QString HeatText = QStringLiteral("Heat");
+    // The lanes a session without any lane gets: the pool's first lane and
+    // its number of lanes (lane position 0 is the first lane).
+    int PoolFirstLane = 0;
+    int PoolLaneCount = 8;
     // Why the last write returned false.
     QString LastError;
 

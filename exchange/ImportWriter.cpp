@@ -38,6 +38,15 @@ QString genderText(int gender)
     }
 }
 
+// The value for a column that the import leaves to the database: the row's
+// own when it has one, else what the event text told, else the fallback.
+int storedOrTold(int stored, int told, int fallback)
+{
+    if (stored > 0)
+        return stored;
+    return told > 0 ? told : fallback;
+}
+
 // An integer text is stored as its number, other texts as they stand.
 QVariant heatNumberValue(const QString& text)
 {
@@ -129,6 +138,8 @@ bool TImportMeet::Writer::Write(int meetId, int sessionId)
 
 void TImportMeet::Writer::ReadLaneRange(int sessionId)
 {
+    firstLane_ = m_.PoolFirstLane;
+    laneCount_ = m_.PoolLaneCount > 0 ? m_.PoolLaneCount : 8;
     static const QString lanesOfSession = QStringLiteral(
         " FROM Lanes INNER JOIN Heat ON Heat.ID = Lanes.HeatID INNER JOIN Event ON Event.ID = Heat.EventID"
         " WHERE Event.SessionID = ?");
@@ -144,9 +155,11 @@ void TImportMeet::Writer::AddMissingEvents(int sessionId)
 {
     for (int i = m_.EventADOTable.recordCount(); i < m_.EventCount; ++i) {
         const TImportEvents& event = m_.Event(i);
-        m_.SendSQLCmd(QStringLiteral("INSERT INTO Event (SessionID, EventNr, \"Order\", Distance, SwimStyleName)"
-                                     " VALUES (?, ?, ?, ?, ?)"),
-                      {sessionId, event.Number, event.Number, event.Distance == 0 ? 100 : event.Distance, event.Name});
+        m_.SendSQLCmd(QStringLiteral("INSERT INTO Event (SessionID, EventNr, \"Order\", Distance, RelayCount,"
+                                     " SwimStyleName) VALUES (?, ?, ?, ?, ?, ?)"),
+                      {sessionId, event.Number, event.Number,
+                       event.Distance == 0 ? storedOrTold(0, event.TextDistance, 100) : event.Distance,
+                       event.RelayCount == 0 ? storedOrTold(0, event.TextRelayCount, 1) : event.RelayCount, event.Name});
     }
     m_.EventADOTable.requery();
 }
@@ -166,15 +179,12 @@ void TImportMeet::Writer::WriteEvent(int index, TImportEvents& event)
     rows.setField(QStringLiteral("EventNr"), event.Number);
     // A lettered number (-1265 for 12A) is ordered by its digits.
     rows.setField(QStringLiteral("Order"), event.Number >= 0 ? event.Number : -(event.Number / 100));
-    if (event.Distance == 0) {
-        const int stored = static_cast<int>(rows.field(QStringLiteral("Distance")).asFloat());
-        event.Distance = stored > 0 ? stored : 100;
-    }
+    if (event.Distance == 0)
+        event.Distance = storedOrTold(static_cast<int>(rows.field(QStringLiteral("Distance")).asFloat()),
+                                      event.TextDistance, 100);
     rows.setField(QStringLiteral("Distance"), event.Distance);
-    if (event.RelayCount == 0) {
-        const int stored = rows.field(QStringLiteral("RelayCount")).asInteger();
-        event.RelayCount = stored > 0 ? stored : 1;
-    }
+    if (event.RelayCount == 0)
+        event.RelayCount = storedOrTold(rows.field(QStringLiteral("RelayCount")).asInteger(), event.TextRelayCount, 1);
     rows.setField(QStringLiteral("RelayCount"), event.RelayCount);
     rows.setField(QStringLiteral("SwimStyleName"), event.Name);
     rows.setField(QStringLiteral("Stroke"), strokeText(event.Stroke));

@@ -12,6 +12,10 @@
 
 namespace {
 
+// A Lenex archive holds a meet's Lenex file or a few of them; thousands of
+// entries are no Lenex archive.
+constexpr int kLenexArchiveMaxEntries = 100;
+
 bool isLef(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("lef"), Qt::CaseInsensitive) == 0;
@@ -55,6 +59,7 @@ TLenexStaging StageLenexFiles(const QStringList& chosen, const QString& folder,
         // Extracted into a folder of its own first: the archive's .lef files
         // then move below the file's folder.
         KeZip zip;
+        zip.MaxEntries = kLenexArchiveMaxEntries;
         if (zip.UnzipToTempFolder(path) != 0) {
             staging.Damaged << path;
             if (onDamaged)

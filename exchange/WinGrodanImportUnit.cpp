@@ -3,9 +3,9 @@
 #include "exchange/ImportModel.h"
 #include "exchange/StartListParsers.h"
 #include "foundations/KeTools.h"
+#include "language/LanguageChoice.h"
 #include "language/LanguageLoaders.h"
 #include "platform/WidgetHint.h"
-#include "shell/Unit1.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,7 +31,7 @@ void TWinGrodanImportForm::FormCreate(QObject* Sender)
         KeTools::ScaleForm(this);
     if (parentWidget())
         setFont(parentWidget()->font());
-    language::LoadFormLanguage(this, {}, Form1 ? Form1->LanguageFileName : QString(),
+    language::LoadFormLanguage(this, {}, language::ChosenLanguageFile(),
                                language::WinGrodanImportFormSection());
     FileName.clear();
     Lines.clear();

@@ -123,6 +123,10 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
             return fail(openError != 0 ? openError : ZIP_ER_OPEN, zipFile + QStringLiteral(": ") + libzipErrorText(openError));
 
         const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+        if (count > MaxEntries)
+            return fail(kTooManyEntries, zipFile + QStringLiteral(" holds %1 entries, more than the %2 it may hold")
+                                                      .arg(count)
+                                                      .arg(MaxEntries));
         QStringList names;
         for (zip_int64_t i = 0; i < count; ++i) {
             const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
@@ -146,6 +150,7 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
         const QString ratioLimit = QStringLiteral("unpacks to more than %1 times its packed size").arg(MaxCompressionRatio);
         QList<qint64> packedSizes;
         qint64 declaredTotal = 0;
+        qint64 packedTotal = 0;
         for (zip_int64_t i = 0; i < count; ++i) {
             zip_stat_t stat;
             zip_stat_init(&stat);
@@ -156,11 +161,14 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
             const qint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(std::min<zip_uint64_t>(stat.comp_size, INT64_MAX / 2)) : 0;
             packedSizes.append(packed);
             declaredTotal += size;
+            packedTotal += packed;
             if (declaredTotal > MaxUnpackedSize)
                 return tooLarge(names.at(i), sizeLimit);
             if (overRatio(size, packed))
                 return tooLarge(names.at(i), ratioLimit);
         }
+        if (overRatio(declaredTotal, packedTotal))
+            return tooLarge(QStringLiteral("the archive"), ratioLimit);
 
         const QDir target(TempDir);
         qint64 unpackedTotal = 0;
@@ -201,6 +209,8 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
                     return tooLarge(name, sizeLimit);
                 if (overRatio(unpacked, packedSizes.at(i)))
                     return tooLarge(name, ratioLimit);
+                if (overRatio(unpackedTotal, packedTotal))
+                    return tooLarge(QStringLiteral("the archive"), ratioLimit);
                 if (out.write(buffer, read) != read)
                     return fail(kFileError, path + QStringLiteral(": ") + out.errorString());
             }

@@ -16,11 +16,14 @@ public:
     static constexpr int kFileError = 1003;    // an extracted file cannot be written
     static constexpr int kException = 1004;    // something failed on the way (shown in a message box)
     static constexpr int kTooLarge = 1005;     // the archive unpacks past MaxUnpackedSize or MaxCompressionRatio
+    static constexpr int kTooManyEntries = 1006; // the archive holds more than MaxEntries entries
 
     static constexpr qint64 kDefaultMaxUnpackedSize = qint64(1) << 30; // 1 GiB
     static constexpr int kDefaultMaxCompressionRatio = 200;
-    // Entries smaller than this are never judged by their ratio: a few
-    // repeated bytes compress well and harm nobody.
+    // The most entries a standard zip archive (without its 64-bit extension) holds.
+    static constexpr int kDefaultMaxEntries = 65535;
+    // Entries, and archives, that unpack to less than this are never judged
+    // by their ratio: a few repeated bytes compress well and harm nobody.
     static constexpr qint64 kRatioFloor = qint64(1) << 20;
 
     // The text shown for an exception caught in one of the methods: the
@@ -42,10 +45,11 @@ public:
     // Extracts every entry of the archive into TempDir. 0 when done, else an
     // error code, and then nothing is extracted when an entry is refused. An
     // entry is refused when its path would lead out of TempDir (absolute,
-    // with "..", a drive or ":" in front, a link); the unpacking stops when
-    // the entries would add up to more than MaxUnpackedSize bytes or an entry
-    // larger than kRatioFloor unpacks to more than MaxCompressionRatio times
-    // its packed size.
+    // with "..", a drive or ":" in front, a link), and an archive with more
+    // than MaxEntries entries is refused whole; the unpacking stops when the
+    // entries would add up to more than MaxUnpackedSize bytes, or an entry or
+    // the whole archive larger than kRatioFloor unpacks to more than
+    // MaxCompressionRatio times its packed size (many small entries add up).
     int UnzipToTempFolder(const QString& zipFile);
     // Adds every file that matches this and all earlier specifications of the
     // object (a path whose file name may hold * and ?) to the archive, made
@@ -63,6 +67,7 @@ public:
     QString DllDirectory;
     qint64 MaxUnpackedSize = kDefaultMaxUnpackedSize;
     int MaxCompressionRatio = kDefaultMaxCompressionRatio;
+    int MaxEntries = kDefaultMaxEntries;
 
 private:
     int fail(int code, const QString& text);

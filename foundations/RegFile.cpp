@@ -3,6 +3,7 @@
 #include "platform/TextSniff.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QSysInfo>
 #include <QtEndian>
 
@@ -39,35 +40,91 @@ QList<QStringView> levelsOf(QStringView path)
     return levels;
 }
 
-void appendQuoted(QString& out, QStringView text)
+// The file is written as UTF-8 straight from the texts and the values' data,
+// so that a large value is converted once, without copies on the way.
+
+void appendUtf8(QByteArray& out, QStringView text)
 {
-    out += QLatin1Char('"');
+    QStringEncoder encoder(QStringConverter::Utf8);
+    const qsizetype used = out.size();
+    out.resize(used + encoder.requiredSpace(text.size()));
+    char* const end = encoder.appendToBuffer(out.data() + used, text);
+    out.truncate(end - out.constData());
+}
+
+void appendQuoted(QByteArray& out, QStringView text)
+{
+    out += '"';
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
-            out += text.mid(start, i - start);
-            out += QLatin1Char('\\');
+            appendUtf8(out, text.sliced(start, i - start));
+            out += '\\';
             start = i;
         }
     }
-    out += text.mid(start);
-    out += QLatin1Char('"');
+    appendUtf8(out, text.sliced(start));
+    out += '"';
 }
 
-// A text that the quoted form can carry on one line and read back unchanged:
-// no control characters and no lone surrogate, which UTF-8 cannot hold.
-bool fitsQuotedForm(const Value& value)
+// Appends a text value's quoted form straight from its UTF-16LE data, in one
+// pass: false, and `out` as it was, when the value cannot take that form and
+// read back unchanged: it must end in its one terminating zero and hold no
+// control character and no lone surrogate, which UTF-8 cannot carry.
+bool appendQuotedText(QByteArray& out, const QByteArray& data)
 {
-    if (value.type != REG_SZ)
+    if (data.size() < 2 || data.size() % 2 != 0)
         return false;
-    const QString text = value.text();
-    if (utf16Data(text) != value.data || !text.isValidUtf16())
+    const auto* in = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype units = data.size() / 2 - 1;
+    const auto unit = [in](qsizetype i) { return static_cast<char16_t>(in[2 * i] | in[2 * i + 1] << 8); };
+    if (unit(units) != 0)
         return false;
-    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    const qsizetype start = out.size();
+    // At most three bytes a unit (an escaped character takes two, a surrogate
+    // pair four), and the quotes.
+    out.resize(start + units * 3 + 2);
+    char* o = out.data() + start;
+    const auto put = [&o](unsigned byte) { *o++ = static_cast<char>(byte); };
+    put('"');
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        char32_t code = u;
+        if (u < 0x80) {
+            if (u < 0x20 || u == 0x7f) {
+                out.truncate(start);
+                return false;
+            }
+            if (u == '\\' || u == '"')
+                put('\\');
+            put(u);
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1))) {
+            code = QChar::surrogateToUcs4(u, unit(++i));
+        } else if (QChar::isSurrogate(u)) {
+            out.truncate(start);
+            return false;
+        }
+        if (code < 0x800) {
+            put(0xc0 | code >> 6);
+        } else if (code < 0x10000) {
+            put(0xe0 | code >> 12);
+            put(0x80 | (code >> 6 & 0x3f));
+        } else {
+            put(0xf0 | code >> 18);
+            put(0x80 | (code >> 12 & 0x3f));
+            put(0x80 | (code >> 6 & 0x3f));
+        }
+        put(0x80 | (code & 0x3f));
+    }
+    put('"');
+    out.truncate(o - out.constData());
+    return true;
 }
 
-void appendHexData(QString& out, const QString& prefix, const QByteArray& data)
+void appendHexData(QByteArray& out, QByteArrayView prefix, const QByteArray& data)
 {
     static constexpr char digits[] = "0123456789abcdef";
     out.reserve(out.size() + prefix.size() + data.size() * 3 + data.size() / 24 * 5);
@@ -75,35 +132,35 @@ void appendHexData(QString& out, const QString& prefix, const QByteArray& data)
     qsizetype lineLength = prefix.size();
     for (qsizetype i = 0; i < data.size(); ++i) {
         if (i > 0) {
-            out += QLatin1Char(',');
+            out += ',';
             ++lineLength;
             if (lineLength + 3 > kHexLineWidth) {
-                out += QLatin1String("\\\r\n  ");
+                out += "\\\r\n  ";
                 lineLength = 2;
             }
         }
         const auto byte = static_cast<uchar>(data.at(i));
-        out += QLatin1Char(digits[byte >> 4]);
-        out += QLatin1Char(digits[byte & 0xf]);
+        out += digits[byte >> 4];
+        out += digits[byte & 0xf];
         lineLength += 2;
     }
 }
 
-void appendValue(QString& out, const Value& value)
+void appendValue(QByteArray& out, const Value& value)
 {
     if (value.name.isEmpty())
-        out += QLatin1Char('@');
+        out += '@';
     else
         appendQuoted(out, value.name);
-    out += QLatin1Char('=');
-    if (fitsQuotedForm(value))
-        appendQuoted(out, value.text());
-    else if (value.type == REG_DWORD && value.data.size() == 4)
-        out += QStringLiteral("dword:%1").arg(qFromLittleEndian<quint32>(value.data.constData()), 8, 16, QLatin1Char('0'));
+    out += '=';
+    if (value.type == REG_SZ && appendQuotedText(out, value.data))
+        return;
+    if (value.type == REG_DWORD && value.data.size() == 4)
+        out += "dword:" + QByteArray::number(qFromLittleEndian<quint32>(value.data.constData()), 16).rightJustified(8, '0');
     else if (value.type == REG_BINARY)
-        appendHexData(out, QStringLiteral("hex:"), value.data);
+        appendHexData(out, "hex:", value.data);
     else
-        appendHexData(out, QStringLiteral("hex(%1):").arg(value.type, 0, 16), value.data);
+        appendHexData(out, "hex(" + QByteArray::number(value.type, 16) + "):", value.data);
 }
 
 // The file is read as UTF-8 bytes, so that a large value is decoded once,
@@ -382,9 +439,9 @@ bool Key::remove(const QString& name)
 
 QString formatValue(const Value& value)
 {
-    QString line;
+    QByteArray line;
     appendValue(line, value);
-    return line;
+    return QString::fromUtf8(line);
 }
 
 Document::Document() : root_(std::make_unique<Key>()) {}
@@ -514,10 +571,10 @@ QByteArray Document::serialize() const
 
 QByteArray Document::serialize(const QString& path) const
 {
-    QString text = kHeader + QStringLiteral("\r\n\r\n");
+    QByteArray text = kHeader.toLatin1() + "\r\n\r\n";
     const Key* top = normalizedPath(path).isEmpty() ? root_.get() : findKey(path);
     if (top == nullptr)
-        return text.toUtf8();
+        return text;
 
     // Depth first without recursion, each key before its sub-keys; `prefix`
     // holds the path of the key being visited.
@@ -539,20 +596,20 @@ QByteArray Document::serialize(const QString& path) const
                 prefix += key->name_;
             }
             if (key == top || !key->values_.isEmpty() || key->children_.empty()) {
-                text += QLatin1Char('[');
-                text += prefix;
-                text += QStringLiteral("]\r\n");
+                text += '[';
+                appendUtf8(text, prefix);
+                text += "]\r\n";
                 for (const Value& value : key->values_) {
                     appendValue(text, value);
-                    text += QStringLiteral("\r\n");
+                    text += "\r\n";
                 }
-                text += QStringLiteral("\r\n");
+                text += "\r\n";
             }
         }
         for (auto child = key->children_.rbegin(); child != key->children_.rend(); ++child)
             pending.push_back({child->second.get(), prefix.size()});
     }
-    return text.toUtf8();
+    return text;
 }
 
 const Key* Document::findKey(const QString& path) const

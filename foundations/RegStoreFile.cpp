@@ -62,6 +62,8 @@ struct State {
     bool detached = false;
     QString pendingFault;
     FaultHandler handler;
+    int savingTogether = 0; // open SaveTogether objects
+    bool unsaved = false;   // a change made under them waits for its save
 };
 
 State& state()
@@ -129,9 +131,10 @@ void load()
         s.fileName = name;
         s.loaded = false;
         s.detached = false;
+        s.unsaved = false;
         s.document = regfile::Document{};
     }
-    if (s.detached)
+    if (s.detached || s.unsaved)
         return;
 
     const QByteArray path = QFile::encodeName(name);
@@ -224,6 +227,15 @@ bool save(QString& error)
     return true;
 }
 
+void saveOrDetach()
+{
+    QString error;
+    if (!save(error))
+        detach(QStringLiteral("cannot be written (%1)").arg(error),
+               QStringLiteral("Tarvelon keeps the settings it read and the changes made from now on in memory, "
+                              "and does not write to that file until it is started again."));
+}
+
 } // namespace
 
 const regfile::Document& current()
@@ -238,11 +250,27 @@ void modify(const std::function<bool(regfile::Document&)>& change)
     State& s = state();
     if (!change(s.document) || s.detached)
         return;
-    QString error;
-    if (!save(error))
-        detach(QStringLiteral("cannot be written (%1)").arg(error),
-               QStringLiteral("Tarvelon keeps the settings it read and the changes made from now on in memory, "
-                              "and does not write to that file until it is started again."));
+    if (s.savingTogether > 0)
+        s.unsaved = true;
+    else
+        saveOrDetach();
+}
+
+SaveTogether::SaveTogether()
+{
+    ++state().savingTogether;
+}
+
+SaveTogether::~SaveTogether()
+{
+    State& s = state();
+    if (--s.savingTogether > 0 || !std::exchange(s.unsaved, false) || s.detached)
+        return;
+    try {
+        saveOrDetach();
+    } catch (...) {
+        // A fault handler that throws cannot be told more from here.
+    }
 }
 
 bool detached()
@@ -271,6 +299,7 @@ void setFileName(const QString& fileName)
     s.fileName.clear();
     s.loaded = false;
     s.detached = false;
+    s.unsaved = false;
     s.pendingFault.clear();
     s.document = regfile::Document{};
 }

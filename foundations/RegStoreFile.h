@@ -31,6 +31,21 @@ void modify(const std::function<bool(regfile::Document&)>& change);
 // True once the store has stopped using its file in this session.
 bool detached();
 
+// While one lives, changes are made in memory and the file is saved once,
+// when the outermost one ends: a run of reads that write their defaults back
+// costs one save however large the file. Until a change waits, reads see the
+// file as it is now; once one waits, memory holds the store and the save
+// replaces whatever was written to the file from outside meanwhile. Meant for
+// a stretch that runs through without waiting for anything, as the start-up
+// does.
+class SaveTogether {
+public:
+    SaveTogether();
+    ~SaveTogether();
+    SaveTogether(const SaveTogether&) = delete;
+    SaveTogether& operator=(const SaveTogether&) = delete;
+};
+
 // Receives the text of a fault once; a fault that happened before a handler
 // was set is handed to the next handler set. An empty handler keeps faults
 // pending.

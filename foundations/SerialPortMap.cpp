@@ -127,6 +127,14 @@ QList<ComPort> comPorts(TRegTools& reg)
     return numbered.values();
 }
 
+void setComPortDevice(TRegTools& reg, int number, const QString& device)
+{
+    const QString full = fullDevice(device);
+    if (number < 1 || full.isEmpty())
+        return;
+    reg.WriteString(kPortsKey, QStringLiteral("COM%1").arg(number), full);
+}
+
 QString comPortLabel(const ComPort& port)
 {
     QString label = QStringLiteral("COM%1 (%2").arg(port.number).arg(port.device);

@@ -25,5 +25,9 @@ int comPortNumber(TRegTools& reg, const QString& device);
 QList<ComPort> comPorts(TRegTools& reg);
 // "COM3 (/dev/ttyUSB0, FT232R USB UART)" for port lists.
 QString comPortLabel(const ComPort& port);
+// Gives port n its device for good (the settings value Ports\COM<n>), so that
+// the number keeps naming that device when other serial devices come and go.
+// Nothing happens for n below 1 or without a device.
+void setComPortDevice(TRegTools& reg, int number, const QString& device);
 
 } // namespace machine

@@ -18,6 +18,8 @@ namespace language {
 const Section& Form1Section();
 int LoadLanguageCodeForm1(QWidget* Form, TMainTexts* Messages, const QString& FileName);
 
+// The Lenex export's window: lines 1331 to 1368, no message table.
+const Section& ExportLenFormSection();
 // The Lenex import window's section: lines 1445 to 1513, the first 30 its messages.
 const Section& ImportLenFormSection();
 int LoadLanguageCodeImportLenForm(QWidget* Form, std::span<QString> Messages, const QString& FileName);

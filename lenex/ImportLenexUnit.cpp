@@ -1,12 +1,11 @@
 #include "lenex/ImportLenexUnit.h"
 
 #include "foundations/KeTools.h"
+#include "language/LanguageChoice.h"
 #include "language/LanguageLoaders.h"
-#include "platform/WidgetHint.h"
-#include "shell/Unit1.h"
+#include "lenex/LenexProgressRows.h"
 
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,19 +14,6 @@
 #include <QVBoxLayout>
 
 TImportLenForm* ImportLenForm = nullptr;
-
-namespace {
-
-QLabel* label(QWidget* parent, const char* name, const char* caption, const char* hint, Qt::Alignment alignment)
-{
-    auto* widget = new QLabel(QString::fromLatin1(caption), parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    platform::setHint(widget, QString::fromLatin1(hint));
-    widget->setAlignment(alignment | Qt::AlignVCenter);
-    return widget;
-}
-
-} // namespace
 
 TImportLenForm::TImportLenForm(QWidget* parent)
     : QDialog(parent)
@@ -43,39 +29,15 @@ TImportLenForm::TImportLenForm(QWidget* parent)
     ImportDataGB->setObjectName(QStringLiteral("ImportDataGB"));
     ImportDataGB->setToolTip(QStringLiteral("overview of Lenex import data"));
     ImportDataGB->setStatusTip(ImportDataGB->toolTip());
-    auto* grid = new QGridLayout(ImportDataGB);
-    struct Row {
-        QLabel** caption;
-        const char* captionName;
-        const char* captionText;
-        QLabel** value;
-        const char* valueName;
-        const char* valueText;
-        const char* hint;
-    };
-    const Row rows[] = {
-        {&ImportLenexL, "ImportLenexL", "Lenex:", &LenexL, "LenexL", "???", "Lenex information"},
-        {&ImportMeetingL, "ImportMeetingL", "Import meeting:", &MeetingL, "MeetingL", "Meeting",
-         "Name of current import meet"},
-        {&ImportSessionL, "ImportSessionL", "Import session:", &SessionL, "SessionL", "Session",
-         "Name of current import session"},
-        {&ImportEventL, "ImportEventL", "Import event:", &EventL, "EventL", "Event", "Name of current import event"},
-        {&ImportHeatL, "ImportHeatL", "Import heat:", &HeatL, "HeatL", "Heat", "Name of current import heat"},
-        {&ImportAgeGroupL, "ImportAgeGroupL", "Import age group:", &AgeGroupL, "AgeGroupL", "Age group",
-         "Name of currently imported age group"},
-        {&ImportClubL, "ImportClubL", "Import club:", &ClubL, "ClubL", "Club", "Name of currently imported club"},
-        {&ImportCompetitorL, "ImportCompetitorL", "Import competitor:", &CompetitorL, "CompetitorL", "Name",
-         "Name of currently imported competitor"},
-    };
-    int line = 0;
-    for (const Row& row : rows) {
-        *row.caption = label(ImportDataGB, row.captionName, row.captionText, row.hint, Qt::AlignRight);
-        *row.value = label(ImportDataGB, row.valueName, row.valueText, row.hint, Qt::AlignLeft);
-        grid->addWidget(*row.caption, line, 0);
-        grid->addWidget(*row.value, line, 1);
-        ++line;
-    }
-    grid->setColumnStretch(1, 1);
+    AddLenexProgressRows(ImportDataGB, QStringLiteral("Import"),
+                         {{{&ImportLenexL, &LenexL},
+                           {&ImportMeetingL, &MeetingL},
+                           {&ImportSessionL, &SessionL},
+                           {&ImportEventL, &EventL},
+                           {&ImportHeatL, &HeatL},
+                           {&ImportAgeGroupL, &AgeGroupL},
+                           {&ImportClubL, &ClubL},
+                           {&ImportCompetitorL, &CompetitorL}}});
 
     ErrorMemo = new QPlainTextEdit(this);
     ErrorMemo->setObjectName(QStringLiteral("ErrorMemo"));
@@ -105,7 +67,7 @@ TImportLenForm::~TImportLenForm() = default;
 
 void TImportLenForm::FormCreate(QObject* Sender)
 {
-    FormCreate(Sender, Form1 ? Form1->LanguageFileName : QString());
+    FormCreate(Sender, language::ChosenLanguageFile());
 }
 
 void TImportLenForm::FormCreate(QObject* Sender, const QString& languageFileName)
@@ -147,32 +109,48 @@ void TImportLenForm::CloseTables()
     Tables.Close();
 }
 
-void TImportLenForm::TakeGenderWords()
+void TImportLenForm::SetGenderWords(const std::array<QString, 4>& words)
 {
-    if (!Form1)
-        return;
-    for (int i = 0; i < 4; ++i)
-        Import->GenderWords[i] = Form1->Messages[113 + i];
+    Import->GenderWords = words;
 }
 
 bool TImportLenForm::ImportLenex(const QString& path)
 {
-    TakeGenderWords();
-    return Import->ImportLenex(path);
+    documentShown_ = false;
+    const bool imported = Import->ImportLenex(path);
+    keepShown_ = keepShown_ || documentShown_;
+    return imported;
 }
 
 bool TImportLenForm::ImportLenexMeeting(const QString& text)
 {
-    TakeGenderWords();
     return Import->ImportLenexMeeting(text);
+}
+
+bool TImportLenForm::ImportSendNames(const QString& block, int meetId, int sessionId, int eventId)
+{
+    return Import->ImportSendNames(block, meetId, sessionId, eventId);
+}
+
+TLenexImportTablesOpen::TLenexImportTablesOpen(TImportLenForm& form, const QSqlDatabase& connection)
+    : form_(form)
+{
+    form_.AttachAndOpen(connection);
+}
+
+TLenexImportTablesOpen::~TLenexImportTablesOpen()
+{
+    try {
+        form_.CloseTables();
+    } catch (...) {
+        // A table that cannot be closed is closed with its connection.
+    }
 }
 
 void TImportLenForm::WriteLog(const QString& line)
 {
     if (Log)
         Log(line);
-    else if (Form1)
-        Form1->DebugLog(line);
 }
 
 // --- the view the import writes to -------------------------------------------------
@@ -197,10 +175,12 @@ void TImportLenForm::ShowWindow()
 {
     show();
     raise();
+    documentShown_ = true;
 }
 
 void TImportLenForm::HideWindow()
 {
+    documentShown_ = false;
     lower();
     if (!batch_)
         hide();
@@ -209,10 +189,13 @@ void TImportLenForm::HideWindow()
 void TImportLenForm::BeginBatch()
 {
     batch_ = true;
+    keepShown_ = false;
 }
 
 void TImportLenForm::EndBatch()
 {
     batch_ = false;
-    hide();
+    if (!keepShown_)
+        hide();
+    keepShown_ = false;
 }

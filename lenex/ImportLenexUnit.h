@@ -27,7 +27,7 @@ public:
     ~TImportLenForm() override;
 
     // The window's creation handler; safe to run again on a change of
-    // language. Loads the window's section of the main window's language file.
+    // language. Loads the window's section of the chosen language file.
     void FormCreate(QObject* Sender);
     void FormCreate(QObject* Sender, const QString& languageFileName);
     void CancelBClick(QObject* Sender);
@@ -36,13 +36,19 @@ public:
     void AttachAndOpen(const QSqlDatabase& connection);
     void CloseTables();
 
-    // The entry points (see TLenexImport), with the main window's gender words.
+    // The entry points (see TLenexImport).
     bool ImportLenex(const QString& path);
     bool ImportLenexMeeting(const QString& text);
+    // The words for an event's gender in the names of the events imported:
+    // "female", "male", "mixed", "all" in the main window's language (the
+    // built-in English ones until set).
+    void SetGenderWords(const std::array<QString, 4>& words);
+    bool ImportSendNames(const QString& block, int meetId, int sessionId, int eventId);
 
     // While a batch of files is imported the window stays up between two
     // files, so that a Cancel clicked during one is handled before the next
-    // starts; EndBatch hides it.
+    // starts; EndBatch hides it, unless a file left it up to show what went
+    // wrong (an error, or a file that stored nothing or no start list).
     void BeginBatch();
     void EndBatch();
 
@@ -50,7 +56,7 @@ public:
     bool CancelImport() const { return Import->CancelImport; }
     const QString& ErrorText() const { return Import->ErrorText; }
 
-    // Where log lines go; the main window's log unless set.
+    // Where log lines go (the program log); nowhere while unset.
     LogSink Log;
 
     QGroupBox* ImportDataGB = nullptr;
@@ -84,9 +90,25 @@ private:
     void HideWindow() override;
 
     void WriteLog(const QString& line);
-    void TakeGenderWords();
 
     bool batch_ = false;
+    // The running document has shown the window and not hidden it yet.
+    bool documentShown_ = false;
+    // A document of the batch left the window up.
+    bool keepShown_ = false;
+};
+
+// The import's tables on a connection for the length of one import: attached
+// and opened on construction, closed again on every way out.
+class TLenexImportTablesOpen {
+public:
+    TLenexImportTablesOpen(TImportLenForm& form, const QSqlDatabase& connection);
+    ~TLenexImportTablesOpen();
+    TLenexImportTablesOpen(const TLenexImportTablesOpen&) = delete;
+    TLenexImportTablesOpen& operator=(const TLenexImportTablesOpen&) = delete;
+
+private:
+    TImportLenForm& form_;
 };
 
 extern TImportLenForm* ImportLenForm;

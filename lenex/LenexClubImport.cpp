@@ -108,6 +108,7 @@ bool TLenexImport::ImportClubs()
     const QList<QDomElement> clubs =
         lenex::ChildElements(MeetNode.firstChildElement(QStringLiteral("CLUBS")), QStringLiteral("CLUB"));
     Log(QStringLiteral("Start Import %1 clubs").arg(clubs.size()));
+    meetAthletes_.Load(tables_.Connection(), idOf(tables_.MeetADOTable));
     for (int c = 0; c < clubs.size(); ++c) {
         if (CancelImport)
             return true;
@@ -184,9 +185,7 @@ bool TLenexImport::ImportAthlete(const QDomElement& athlete, const QString& club
 
     RowStep step = RowStep::Failed;
     if (numbered) {
-        step = FindOrAdd(table, {"LENEX_ID"}, {lenexId}, &TLenexImport::AddCompetitor, QStringLiteral("AddCompetitor"),
-                         [] { return QStringLiteral("Competitor already exist in database:"); },
-                         QStringLiteral("Competitor does not exist in database:"), true);
+        step = FindOrAddCompetitor(athlete, lenexId);
     } else {
         // Without a usable athleteid the athlete cannot be told from others:
         // it gets a row of its own rather than another athlete's.
@@ -216,12 +215,45 @@ bool TLenexImport::ImportAthlete(const QDomElement& athlete, const QString& club
     } catch (const std::exception&) {
         Log(QStringLiteral("CompetitorsADOTable->Post failed"));
         table.cancel();
-        const QString line = QStringLiteral("Entries not placed, the competitor could not be stored: ") + who;
-        Log(line);
-        Memo(line);
+        Tell(QStringLiteral("Entries not placed, the competitor could not be stored: ") + who);
         return false;
     }
+    if (numbered)
+        meetAthletes_.Remember(lenexId, idOf(table));
     return true;
+}
+
+lenex::TAthleteIdentity TLenexImport::IdentityOf(const QDomElement& athlete)
+{
+    lenex::TAthleteIdentity who;
+    if (has(athlete, "firstname"))
+        who.firstName = text(athlete, "firstname");
+    if (has(athlete, "lastname"))
+        who.lastName = text(athlete, "lastname");
+    if (has(athlete, "birthdate"))
+        who.birthday = lenex::DateOf(text(athlete, "birthdate"));
+    return who;
+}
+
+TLenexImport::RowStep TLenexImport::FindOrAddCompetitor(const QDomElement& athlete, int lenexId)
+{
+    platform::DataSet& table = tables_.CompetitorsADOTable;
+    try {
+        const int row = meetAthletes_.Find(table, lenexId, IdentityOf(athlete));
+        if (row != 0 && MoveToId(table, row)) {
+            Log(QStringLiteral("Competitor already exist in database:"));
+            return RowStep::Found;
+        }
+    } catch (const std::exception& error) {
+        ReportError(error, QStringLiteral("Exception occured: Locate/AddCompetitor "));
+        table.cancel();
+        return RowStep::Failed;
+    }
+    // No competitor is this athlete: it gets a row of its own.
+    if (!AddCompetitor())
+        return RowStep::Failed;
+    Log(QStringLiteral("Competitor does not exist in database:"));
+    return RowStep::Added;
 }
 
 // --- an athlete's entry --------------------------------------------------------------
@@ -301,6 +333,7 @@ bool TLenexImport::ImportEntry()
     WriteEntryTime(lanes, entry);
     if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
         return false;
+    ++stored_.lanes;
     DeleteTeamWithoutLane(formerTeam);
     return true;
 }
@@ -381,10 +414,12 @@ bool TLenexImport::ImportRelayEntry(const QDomElement& relay, const QString& clu
     for (const QDomElement& position : positions) {
         if (!has(position, "athleteid"))
             continue;
-        if (!tables_.CompetitorsADOTable.locate(QStringLiteral("LENEX_ID"),
-                                                lenex::WholeNumber(text(position, "athleteid"), -1)))
+        // A member is an athlete of this meet, never one of another meet
+        // that happens to have the same id.
+        const int member = meetAthletes_.InMeet(lenex::WholeNumber(text(position, "athleteid"), -1));
+        if (member == 0 || !MoveToId(tables_.CompetitorsADOTable, member))
             continue;
-        WriteRelayMember(position, team, idOf(tables_.CompetitorsADOTable));
+        WriteRelayMember(position, team, member);
     }
 
     platform::DataSet& lanes = tables_.LanesADOTable;
@@ -401,6 +436,7 @@ bool TLenexImport::ImportRelayEntry(const QDomElement& relay, const QString& clu
     lanes.setField(QStringLiteral("Enabled"), true);
     if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
         return false;
+    ++stored_.lanes;
     if (formerTeam != team)
         DeleteTeamWithoutLane(formerTeam);
     return true;

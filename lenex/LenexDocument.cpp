@@ -16,6 +16,19 @@ QString decodeUtf16(const QByteArray& bytes, bool bigEndian)
     return decoder.decode(bytes);
 }
 
+// UTF-8 when the bytes are valid UTF-8; otherwise Windows-1252, with a note
+// that says why (how the file presented itself).
+TDecodedText decodeUtf8(const QByteArray& bytes, const char* presented)
+{
+    QStringDecoder decoder(QStringConverter::Utf8);
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return {std::move(text), {}};
+    return {platform::fromWindows1252(bytes),
+            QStringLiteral("the file %1, but its bytes are not valid UTF-8; it was read as Windows-1252.")
+                .arg(QLatin1String(presented))};
+}
+
 // The encoding named by the XML declaration at the start of an 8-bit text.
 QString declaredEncoding(const QByteArray& bytes)
 {
@@ -28,42 +41,71 @@ QString declaredEncoding(const QByteArray& bytes)
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
+QString megabytes(qint64 bytes)
+{
+    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
 } // namespace
 
-QString DecodeLenexText(const QByteArray& bytes)
+void CheckDocumentSize(qint64 bytes)
+{
+    if (bytes > kMaxDocumentBytes)
+        throw ELenexDocumentError(QStringLiteral("The Lenex document is %1 MB, larger than the %2 MB a Lenex document "
+                                                 "may have: it was not imported.")
+                                      .arg(megabytes(bytes))
+                                      .arg(kMaxDocumentBytes / (1024 * 1024)));
+}
+
+TDecodedText DecodeLenexText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return decodeUtf8(bytes.mid(3), "begins with the UTF-8 byte-order mark");
     if (bytes.startsWith("\xFF\xFE"))
-        return decodeUtf16(bytes.mid(2), false);
+        return {decodeUtf16(bytes.mid(2), false), {}};
     if (bytes.startsWith("\xFE\xFF"))
-        return decodeUtf16(bytes.mid(2), true);
+        return {decodeUtf16(bytes.mid(2), true), {}};
     if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '\0')
-        return decodeUtf16(bytes, false);
+        return {decodeUtf16(bytes, false), {}};
     if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] == '<')
-        return decodeUtf16(bytes, true);
+        return {decodeUtf16(bytes, true), {}};
 
     const QString encoding = declaredEncoding(bytes);
-    if (encoding.isEmpty() || encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8"))
-        return QString::fromUtf8(bytes);
+    if (encoding.isEmpty())
+        return decodeUtf8(bytes, "declares no encoding");
+    if (encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8"))
+        return decodeUtf8(bytes, "declares UTF-8");
     // Files declared Latin-1 are nearly always written in the Windows code
     // page, which agrees with Latin-1 on every printable character.
     if (encoding == QLatin1String("windows-1252") || encoding == QLatin1String("cp1252")
         || encoding == QLatin1String("iso-8859-1") || encoding == QLatin1String("iso8859-1")
         || encoding == QLatin1String("latin1") || encoding == QLatin1String("us-ascii"))
-        return platform::fromWindows1252(bytes);
+        return {platform::fromWindows1252(bytes), {}};
     throw ELenexDocumentError(QStringLiteral("Unsupported encoding of the Lenex file: ") + encoding);
 }
 
 void LoadLenexDocument(QDomDocument& document, const QString& text)
 {
-    // A document type declaration can only stand before the root element.
-    QXmlStreamReader prolog(text);
-    while (!prolog.atEnd()) {
-        const QXmlStreamReader::TokenType token = prolog.readNext();
+    CheckDocumentSize(text.size());
+
+    // One quick pass before the document tree is built, whose cost grows
+    // with the square of the nesting depth: no document type declaration,
+    // no nesting deeper than a Lenex file's. Errors of form are left to the
+    // parser below, which reports them with their position.
+    QXmlStreamReader scan(text);
+    int depth = 0;
+    while (!scan.atEnd()) {
+        const QXmlStreamReader::TokenType token = scan.readNext();
         if (token == QXmlStreamReader::DTD)
             throw ELenexDocumentError(QStringLiteral("Document type declarations are not allowed in a Lenex file"));
-        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDocumentDepth)
+            throw ELenexDocumentError(QStringLiteral("The elements of the Lenex document are nested deeper than %1 "
+                                                     "levels (line %2), which no Lenex file is: it was not imported.")
+                                          .arg(kMaxDocumentDepth)
+                                          .arg(scan.lineNumber()));
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token == QXmlStreamReader::Invalid)
             break;
     }
 

@@ -8,8 +8,9 @@
 class QDomDocument;
 
 // A Lenex text that cannot be read: not well-formed, in an encoding the
-// program does not know, or carrying a document type declaration (Lenex has
-// none; refusing it keeps external entities and entity bombs out).
+// program does not know, carrying a document type declaration (Lenex has
+// none; refusing it keeps external entities and entity bombs out), nested
+// deeper or larger than any Lenex file is.
 class ELenexDocumentError : public AppException {
 public:
     explicit ELenexDocumentError(QString message, std::source_location where = std::source_location::current())
@@ -20,14 +21,39 @@ public:
 
 namespace lenex {
 
+// The largest Lenex document read: a whole national championship with
+// results is a few megabytes, and the document tree takes many times the
+// file's size in memory.
+constexpr qint64 kMaxDocumentBytes = qint64(50) * 1024 * 1024;
+// The deepest nesting of elements read. Lenex nests about a dozen levels
+// (LENEX, MEETS, MEET, CLUBS, CLUB, RELAYS, RELAY, RESULTS, RESULT,
+// RELAYPOSITIONS, RELAYPOSITION, MEETINFO); far deeper is no Lenex file, and
+// building the document tree slows down with every further level.
+constexpr int kMaxDocumentDepth = 32;
+
+// Throws ELenexDocumentError naming the size when a document of that many
+// bytes is too large to be read.
+void CheckDocumentSize(qint64 bytes);
+
+struct TDecodedText {
+    QString text;
+    // How the text was read when that differs from what it declares, for the
+    // operator after the file's name ("the file declares no encoding, ...");
+    // empty otherwise.
+    QString note;
+};
+
 // The text of a Lenex file: UTF-8 or UTF-16 by its byte-order mark; without
 // one, UTF-16 when the first character is a zero-padded "<", else the
 // encoding of the XML declaration (UTF-8, ISO-8859-1 or windows-1252; none
-// means UTF-8). Throws ELenexDocumentError for any other encoding.
-QString DecodeLenexText(const QByteArray& bytes);
+// means UTF-8). Bytes meant as UTF-8 that are not valid UTF-8 are read as
+// Windows-1252, the code page older programs write without saying so, and the
+// note says so. Throws ELenexDocumentError for any other encoding.
+TDecodedText DecodeLenexText(const QByteArray& bytes);
 
 // Parses a decoded Lenex text into the document, replacing what it held.
-// Throws ELenexDocumentError with the parser's message and position.
+// Throws ELenexDocumentError with the parser's message and position, or
+// naming the limit a text too large or too deeply nested passed.
 void LoadLenexDocument(QDomDocument& document, const QString& text);
 
 } // namespace lenex

@@ -53,6 +53,7 @@ void TLenexImport::Savepoint(const char* command)
 bool TLenexImport::ImportMeetSafely()
 {
     Savepoint("SAVEPOINT LenexMeet");
+    const int lanesBefore = stored_.lanes;
     bool imported = false;
     try {
         imported = ImportMeet();
@@ -63,6 +64,7 @@ bool TLenexImport::ImportMeetSafely()
         Savepoint("RELEASE LenexMeet");
         return true;
     }
+    stored_.lanes = lanesBefore;
     Savepoint("ROLLBACK TO LenexMeet");
     Savepoint("RELEASE LenexMeet");
     tables_.Reread();
@@ -95,7 +97,11 @@ void TLenexImport::LoadDocumentFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ELenexDocumentError(QStringLiteral("Cannot open file ") + path + QStringLiteral(": ") + file.errorString());
-    lenex::LoadLenexDocument(LenexDoc, lenex::DecodeLenexText(file.readAll()));
+    lenex::CheckDocumentSize(file.size());
+    const lenex::TDecodedText decoded = lenex::DecodeLenexText(file.readAll());
+    if (!decoded.note.isEmpty())
+        Tell(QFileInfo(path).fileName() + QStringLiteral(": ") + decoded.note);
+    lenex::LoadLenexDocument(LenexDoc, decoded.text);
 }
 
 // --- entry points ------------------------------------------------------------------
@@ -103,6 +109,8 @@ void TLenexImport::LoadDocumentFile(const QString& path)
 bool TLenexImport::ImportLenex(const QString& path)
 {
     CancelImport = false;
+    StoredNote.clear();
+    stored_ = {};
     if (!QFileInfo(path).isFile())
         return false;
     view_.ShowWindow();
@@ -110,14 +118,19 @@ bool TLenexImport::ImportLenex(const QString& path)
         BeginDocument();
         LoadDocumentFile(path);
         WalkDocument();
+        bool surprising = false;
         if (CancelImport) {
             Log(QStringLiteral("Lenex import cancelled, nothing of the file was kept: ") + path);
             RollBackDocument();
         } else {
             CommitDocument();
+            StoredNote = NoteOnWhatWasStored(QFileInfo(path).fileName(), surprising);
         }
         LenexDoc.clear();
-        view_.HideWindow();
+        // A file that left nothing where the operator expects it keeps the
+        // window up with its note, as an error does.
+        if (!surprising)
+            view_.HideWindow();
         return true;
     } catch (const std::exception& error) {
         ReportError(error, QStringLiteral("Exception occured at ImportLenex: "));
@@ -164,7 +177,9 @@ void TLenexImport::WalkDocument()
             return;
         MeetNode = meets[i];
         Log(QStringLiteral("Import Meeting") + QString::number(i));
-        if (!ImportMeetSafely() && !CancelImport)
+        if (ImportMeetSafely())
+            ++stored_.meets;
+        else if (!CancelImport)
             Log(QStringLiteral("Lenex Import of meetings failed"));
     }
     view_.ShowLabel(TLenexLabel::Meeting, QStringLiteral("Meet import finished"));
@@ -177,7 +192,9 @@ void TLenexImport::WalkDocument()
             return;
         RecordListNode = lists[j];
         Log(QStringLiteral("Import records") + QString::number(j));
-        if (!ImportRecordListSafely())
+        if (ImportRecordListSafely())
+            ++stored_.recordLists;
+        else
             Log(QStringLiteral("Lenex Import of records failed"));
     }
     view_.ShowLabel(TLenexLabel::Meeting, QStringLiteral("Import of records finished"));
@@ -187,6 +204,8 @@ bool TLenexImport::ImportLenexMeeting(const QString& text)
 {
     // A cancel left over from an earlier import must not stop this one.
     CancelImport = false;
+    StoredNote.clear();
+    stored_ = {};
     view_.ShowWindow();
     try {
         BeginDocument();
@@ -203,6 +222,8 @@ bool TLenexImport::ImportLenexMeeting(const QString& text)
             Log(QStringLiteral("Start import of current meeting (ImportLenexMeeting)"));
             try {
                 result = ImportMeet();
+                if (result)
+                    stored_.meets = 1;
             } catch (const std::exception& error) {
                 ReportError(error, QStringLiteral("Error when importing Lenex meeting "));
             }
@@ -220,7 +241,9 @@ bool TLenexImport::ImportLenexMeeting(const QString& text)
             for (int j = 0; j < lists.size() && !CancelImport; ++j) {
                 RecordListNode = lists[j];
                 Log(QStringLiteral("Import records") + QString::number(j));
-                if (!ImportRecordListSafely())
+                if (ImportRecordListSafely())
+                    ++stored_.recordLists;
+                else
                     Log(QStringLiteral("Lenex Import of records failed"));
             }
             if (!CancelImport)
@@ -232,6 +255,10 @@ bool TLenexImport::ImportLenexMeeting(const QString& text)
             result = true;
         } else if (result) {
             CommitDocument();
+            // Splash imports run unattended: the note goes to the log and
+            // the memo, and the window closes as always.
+            bool surprising = false;
+            StoredNote = NoteOnWhatWasStored(QStringLiteral("the Splash download"), surprising);
         } else {
             RollBackDocument();
         }
@@ -248,4 +275,47 @@ bool TLenexImport::ImportLenexMeeting(const QString& text)
 bool TLenexImport::ImportResultLists()
 {
     return true;
+}
+
+// --- what a document left -----------------------------------------------------------
+
+QString TLenexImport::NoteOnWhatWasStored(const QString& source, bool& surprising)
+{
+    const QDomElement root = LenexDoc.documentElement();
+    const auto tell = [&](const QString& note, bool unexpected) {
+        surprising = unexpected;
+        Tell(note);
+        return note;
+    };
+    if (root.tagName() != QLatin1String("LENEX"))
+        return tell(QStringLiteral("Nothing was imported from %1: it is no Lenex file (its root element is %2, not LENEX).")
+                        .arg(source, root.tagName()),
+                    true);
+    if (stored_.meets == 0 && stored_.recordLists == 0) {
+        const bool empty = root.firstChildElement(QStringLiteral("MEETS")).firstChildElement(QStringLiteral("MEET")).isNull()
+                           && root.firstChildElement(QStringLiteral("MEET")).isNull()
+                           && root.firstChildElement(QStringLiteral("RECORDLISTS"))
+                                  .firstChildElement(QStringLiteral("RECORDLIST"))
+                                  .isNull();
+        return tell(empty ? QStringLiteral("Nothing was imported from %1: it holds no meet and no record list.").arg(source)
+                          : QStringLiteral("Nothing was imported from %1: none of its meets and record lists could be "
+                                           "stored.")
+                                .arg(source),
+                    true);
+    }
+    if (stored_.meets == 0 || stored_.lanes > 0)
+        return {};
+    // Meets without a single placed lane: say why, as far as the file tells.
+    if (root.elementsByTagName(QStringLiteral("ENTRY")).size() > 0)
+        return tell(QStringLiteral("No start list was imported from %1: none of its entries could be placed in a heat's "
+                                   "lane.")
+                        .arg(source),
+                    true);
+    if (root.elementsByTagName(QStringLiteral("RESULT")).size() > 0)
+        return tell(QStringLiteral("No start list was imported from %1: it holds results, and lanes are taken only from "
+                                   "the entries of a start list.")
+                        .arg(source),
+                    true);
+    return tell(QStringLiteral("No start list was imported from %1: it holds the meet's program without entries.").arg(source),
+                false);
 }

@@ -98,11 +98,15 @@ void TLenexImport::ReportError(const std::exception& error, const QString& fallb
         ReportText(fallbackPrefix + QString::fromLocal8Bit(error.what()));
 }
 
-void TLenexImport::ReportSkipped(const QString& element, const QString& identity)
+void TLenexImport::Tell(const QString& line)
 {
-    const QString line = element + QStringLiteral(" not imported, its row could not be found or added: ") + identity;
     Log(line);
     Memo(line);
+}
+
+void TLenexImport::ReportSkipped(const QString& element, const QString& identity)
+{
+    Tell(element + QStringLiteral(" not imported, its row could not be found or added: ") + identity);
 }
 
 // --- element steps -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lenex/LenexAthletes.h"
 #include "lenex/LenexTables.h"
 #include "platform/LogSink.h"
 
@@ -107,6 +108,10 @@ public:
     std::array<QString, 4> GenderWords;
     bool CancelImport = false;
     QString ErrorText;
+    // What the last file or Splash download left behind when it stored
+    // nothing, or meets without a start list (also in the log and the memo);
+    // empty when it stored a start list or record lists.
+    QString StoredNote;
     QDomDocument LenexDoc;
     QDomElement MeetNode;
     QDomElement HeatNode;
@@ -138,6 +143,8 @@ private:
     // fallback prefix and its message), to the log and the memo.
     void ReportError(const std::exception& error, const QString& fallbackPrefix);
     void ReportText(const QString& text);
+    // A line for the operator: to the log and the memo.
+    void Tell(const QString& line);
 
     // Finds the row whose key columns hold the values, or appends one. An
     // empty table appends without a search (and logs notFound only when
@@ -164,6 +171,10 @@ private:
     void RollBackDocument();
     void Savepoint(const char* command);
     void LoadDocumentFile(const QString& path);
+    // The note on a document that stored nothing or no start list, told;
+    // empty when there is none. surprising: the file held something that
+    // did not land (not merely a meet's program without entries).
+    QString NoteOnWhatWasStored(const QString& source, bool& surprising);
 
     bool ImportSession(const QDomElement& session, Inherited& inherited);
     StageEnd ImportEvents(const QDomElement& session, const Inherited& inherited);
@@ -179,6 +190,10 @@ private:
     // The ATHLETE's competitor row; false when it could not be found, added or
     // stored, and its entries are then not placed.
     bool ImportAthlete(const QDomElement& athlete, const QString& clubName);
+    static lenex::TAthleteIdentity IdentityOf(const QDomElement& athlete);
+    // The competitor row of an athlete with a numbered athleteid, found by
+    // the rules of TMeetAthletes, or added.
+    RowStep FindOrAddCompetitor(const QDomElement& athlete, int lenexId);
     // The relay ENTRY in EntryNode: its team, members and lane.
     bool ImportRelayEntry(const QDomElement& relay, const QString& clubName);
     // Moves to the row with the id unless it is current already; false when absent.
@@ -205,8 +220,18 @@ private:
     // one, made current; 0 when none could be had.
     int SendNamesTeam(const QString& teamName, int heatRow);
 
+    // What the running document has stored so far.
+    struct Stored {
+        int meets = 0;
+        int recordLists = 0;
+        int lanes = 0;
+    };
+
     TLenexTables& tables_;
     TLenexImportView& view_;
     LogSink log_;
     bool inTransaction_ = false;
+    Stored stored_;
+    // The competitors of the meet being imported, by their athleteid.
+    lenex::TMeetAthletes meetAthletes_;
 };

@@ -72,6 +72,8 @@ void TLenexImport::SendNamesOfHeat(int meetId, int sessionId, int eventId)
         heats.cancel();
     }
     const int heatRow = idOf(heats);
+    // Who belongs to the meet is read before the heat's lanes are emptied.
+    meetAthletes_.Load(tables_.Connection(), meetId);
 
     const QList<QDomElement> entries =
         lenex::ChildElements(heat.firstChildElement(QStringLiteral("ENTRIES")), QStringLiteral("ENTRY"));
@@ -192,16 +194,16 @@ bool TLenexImport::SendNamesCompetitor(const QDomElement& athlete, const QString
 {
     platform::DataSet& table = tables_.CompetitorsADOTable;
     const QString who = text(athlete, "firstname") + QLatin1Char(' ') + text(athlete, "lastname");
+    bool numbered = false;
+    const int lenexId = text(athlete, "athleteid").trimmed().toInt(&numbered);
     RowStep step = RowStep::Failed;
-    if (table.isEmpty() || !has(athlete, "athleteid")) {
+    if (table.isEmpty() || !numbered) {
+        // Without a usable athleteid the athlete cannot be told from others.
         step = AddCompetitor() ? RowStep::Added : RowStep::Failed;
         if (step == RowStep::Added)
             Log(QStringLiteral("Competitor does not exist in database:"));
     } else {
-        step = FindOrAdd(table, {"LENEX_ID"}, {lenex::WholeNumber(text(athlete, "athleteid"), -1)},
-                         &TLenexImport::AddCompetitor, QStringLiteral("AddCompetitor"),
-                         [] { return QStringLiteral("Competitor already exist in database:"); },
-                         QStringLiteral("Competitor does not exist in database:"));
+        step = FindOrAddCompetitor(athlete, lenexId);
     }
     if (step == RowStep::Failed) {
         ReportSkipped(QStringLiteral("Competitor"), who);
@@ -224,6 +226,8 @@ bool TLenexImport::SendNamesCompetitor(const QDomElement& athlete, const QString
         table.setField(QStringLiteral("Nation"), QVariant());
     try {
         table.post();
+        if (numbered)
+            meetAthletes_.Remember(lenexId, idOf(table));
         return true;
     } catch (const EDatabaseError& error) {
         Log(QStringLiteral("CompetitorsADOTable->Post failed") + error.message());

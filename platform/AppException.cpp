@@ -26,6 +26,13 @@ QString standardErrorText(const std::exception& error, const QString& method)
            + QString::fromLocal8Bit(error.what());
 }
 
+QString prefixedErrorText(const std::exception& error, const QString& prefix)
+{
+    if (const auto* own = dynamic_cast<const AppException*>(&error))
+        return own->standardText();
+    return prefix + QString::fromLocal8Bit(error.what());
+}
+
 QString unknownErrorText(const QString& method)
 {
     return QStringLiteral("Exception occured: ") + method;

@@ -38,5 +38,7 @@ private:
 // The standard text for any caught exception: the full text for ours, the
 // "Exception occured at <method>: <message>" form for everything else.
 QString standardErrorText(const std::exception& error, const QString& method);
+// The full text for ours, the prefix followed by the message for everything else.
+QString prefixedErrorText(const std::exception& error, const QString& prefix);
 // "Exception occured: <Class::method>" for a handler that caught something unknown.
 QString unknownErrorText(const QString& method);

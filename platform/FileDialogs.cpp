@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace platform {
@@ -26,16 +27,21 @@ QString qtFilterFromPipeFilter(const QString& pipeFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 QString TFileDialogBase::startFolder() const
 {
     if (!InitialDir.isEmpty())
         return InitialDir;
     if (FileName.isEmpty())
-        return {};
-    const QFileInfo info(FileName);
-    if (info.isAbsolute() || FileName.contains(QLatin1Char('/')))
+        return documentsFolder();
+    if (QFileInfo(FileName).isAbsolute())
         return FileName;
-    return QDir::current().filePath(FileName);
+    return QDir(documentsFolder()).filePath(FileName);
 }
 
 QString TFileDialogBase::withDefaultExt(const QString& chosen) const

@@ -15,6 +15,11 @@ namespace platform {
 // "Text Files|*.txt; *.csv|All|*.*" -> "Text Files (*.txt *.csv);;All (*.*)".
 QString qtFilterFromPipeFilter(const QString& pipeFilter);
 
+// The user's documents folder (else the home folder): where a file dialog
+// starts when its caller names no folder, never the program's folder, where
+// an installed program cannot write.
+QString documentsFolder();
+
 class TFileDialogBase : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +35,8 @@ public:
     virtual bool Execute() = 0;
 
 protected:
-    // The folder the dialog starts in: InitialDir, else the folder of FileName.
+    // Where the dialog starts: InitialDir, else FileName when it is absolute,
+    // else FileName (or nothing) in the documents folder.
     QString startFolder() const;
     // FileName with DefaultExt appended when the chosen name has no extension.
     QString withDefaultExt(const QString& chosen) const;

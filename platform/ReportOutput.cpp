@@ -1,10 +1,12 @@
 #include "platform/ReportOutput.h"
 
 #include "foundations/ShellOpen.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ReportRender.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPrintPreviewDialog>
@@ -40,7 +42,8 @@ public:
                 QAction* action = menu->addAction(format);
                 QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &report, format, exportName] {
                     const QString path = QFileDialog::getSaveFileName(
-                        &dialog, QStringLiteral("Export"), exportName + QLatin1Char('.') + exportSuffix(format),
+                        &dialog, QStringLiteral("Export"),
+                        QDir(documentsFolder()).filePath(exportName + QLatin1Char('.') + exportSuffix(format)),
                         format + QStringLiteral(" (*.") + exportSuffix(format) + QLatin1Char(')'));
                     if (!path.isEmpty() && !exportReport(report, format, path))
                         messageBoxService().show(QStringLiteral("Could not export the report to ") + path,

@@ -2,8 +2,8 @@
 // keyboard, the automatic end of heat and the false-start detection. The
 // decisions are those of race/EndOfHeatRules.h; this file applies them to the
 // window, the database, the console and the neighbours.
+#include "boards/BoardHub.h"
 #include "boards/DisplayOutputs.h"
-#include "boards/RaceBoards.h"
 #include "database/CompetitionDatabase.h"
 #include "database/NavigationControl.h"
 #include "foundations/KeFunctions.h"
@@ -128,8 +128,7 @@ void TForm1::EndHeat(QObject* Sender)
         break;
     case TRaceStop::StopHere:
         ControllerState = TControllerState::RaceStopped;
-        DisplayOutputs->UpdateCalypso();
-        DisplayOutputs->UpdateColorado();
+        Boards->RaceStopped({});
         break;
     case TRaceStop::AlreadyStopped:
     case TRaceStop::LeaveAsIs:
@@ -171,7 +170,7 @@ void TForm1::EndHeat(QObject* Sender)
     if (next.clearBoards)
         ClearDisplayBoards();
     if (next.rankingToLaneBoards)
-        RaceBoards->ShowRankingOnLaneBoards(Runs.HeatID);
+        Boards->HeatRanked({ Runs.HeatID, true });
 }
 
 // The heat as it ended, lane by lane: what the operator saw on the panels.

@@ -1,7 +1,7 @@
 #include "race/LaneRefresh.h"
 
 #include "foundations/KeTools.h"
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 #include "settings/Settings.h"
 
 #include <cstdlib>

@@ -3,8 +3,7 @@
 #include "foundations/KeTools.h"
 #include "platform/LocaleService.h"
 #include "race/LaneRefresh.h"
-#include "boards/DisplayOutputs.h"
-#include "boards/RaceBoards.h"
+#include "boards/BoardHub.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleLink.h"
@@ -16,50 +15,29 @@
 
 #include <algorithm>
 
-namespace {
-
-// The display library's kinds of time: the ready heat's zero, the running
-// time, a lane's result.
-constexpr int ReadyTimeKind = 0;
-constexpr int RunningTimeKind = 1;
-constexpr int LaneResultKind = 6;
-
-} // namespace
-
 void TForm1::UpdateLane(int LaneNr)
 {
     TLane* panel = LaneNr >= 0 && LaneNr < RunLaneCount ? LanePanels[static_cast<size_t>(LaneNr)] : nullptr;
     if (!panel)
         return;
     const bool changed = RefreshLanePanel(Runs, LaneNr, *panel, Settings);
-    const int place = panel->GetRank();
-    const int touches = panel->GetTouches();
-    const TTimeValue total = panel->GetTotalTime();
-    if (changed && SkorvidInUse()) {
-        const LaneStatus status = panel->GetStatus();
-        if (total > 0 && status == LaneStatus {} && panel->GetLaneEnabled())
-            SkorvidCompetitorTime(LaneNr, LaneResultKind, total, place, touches, 0);
-        else
-            SkorvidCompetitorTime(LaneNr, LaneResultKind, -1 - static_cast<int>(status), -1, 0, 0);
-    }
-    DisplayOutputs->UpdateVEXL();
-
-    const bool finished = touches >= Runs.Touches;
+    TLaneTime event;
+    event.lane = BoardLaneOf(LaneNr, *panel, Runs.Touches);
+    event.changed = changed;
     if (Settings.DisplayMode != 0 && Settings.DisplayMode != 2) {
         // Rank-ordered boards: lanes sharing this place and touch count take
         // consecutive lines, this lane the last of them.
         int sharing = 0;
         for (int lane = 0; lane < RunLaneCount; ++lane) {
             const TLane* other = LanePanels[static_cast<size_t>(lane)];
-            if (other && LaneVisible(lane) && other->GetRank() == place && other->GetTouches() == touches)
+            if (other && LaneVisible(lane) && other->GetRank() == event.lane.place
+                && other->GetTouches() == event.lane.touches)
                 ++sharing;
         }
         if (sharing > 0)
-            RaceBoards->ShowResultOnScoreboards(place + sharing - 1, LaneNr, finished, place, total);
-    } else {
-        RaceBoards->ShowLaneOnScoreboards(LaneNr, true, total, finished, place);
+            event.rankLine = event.lane.place + sharing - 1;
     }
-    RaceBoards->UpdateClassification();
+    Boards->LaneTime(event);
 }
 
 void TForm1::UpdateAllLanes()
@@ -71,7 +49,7 @@ void TForm1::UpdateAllLanes()
 
 void TForm1::RunTimeTimerTimer(QObject*)
 {
-    ConsoleDayTime = KeTools::DayTimeAdd(KeTools::GetDayTime(), ConsoleTimeOffset);
+    const TTimeValue ConsoleDayTime = ConsoleLink->ConsoleDayTimeNow();
     TRunningInputs in;
     in.hasStart = Runs.StartTime != NoRunTime;
     in.finished = Runs.Finished;
@@ -95,15 +73,13 @@ void TForm1::RunTimeTimerTimer(QObject*)
         for (const TLane* panel : LanePanels)
             if (panel)
                 mostTouches = std::max(mostTouches, panel->GetTouches());
-        SkorvidCompetitorTime(1, RunningTimeKind, runTime, -1, mostTouches, 0);
+        Boards->RunningTime({ TRunningTime::Phase::Running, runTime, mostTouches });
     } else if (ControllerState == TControllerState::ReadyForStart || ControllerState == TControllerState::RunningHeat) {
         RunTimeL->setText(runTimeText(0));
-        SkorvidCompetitorTime(1, ReadyTimeKind, 0, -1, 0, 0);
-        DisplayOutputs->UpdateVEXL();
+        Boards->RunningTime({ TRunningTime::Phase::Ready, 0, 0 });
     } else {
         RunTimeL->clear();
-        SkorvidCompetitorTime(1, RunningTimeKind, -1, -1, 0, 0);
-        DisplayOutputs->UpdateVEXL();
+        Boards->RunningTime({ TRunningTime::Phase::Stopped, kNoTime, 0 });
     }
 }
 

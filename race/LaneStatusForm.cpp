@@ -1,8 +1,7 @@
 // The main window's handlers of a lane panel's competitor, status, block-time
 // and lap-over events, and the one writer of a lane's status.
 #include "boards/LaneBoardAddress.h"
-#include "boards/DisplayOutputs.h"
-#include "boards/RaceBoards.h"
+#include "boards/BoardHub.h"
 #include "database/CompetitionDatabase.h"
 #include "race/LaneUnit.h"
 #include "race/TimeRecordRules.h"
@@ -12,7 +11,6 @@
 
 namespace {
 
-constexpr int LaneTimeKind = 6;
 // The width of a lane board's text: blanks clear it.
 constexpr int LaneBoardWidth = 22;
 
@@ -43,28 +41,18 @@ void TForm1::OnLaneStatusChanged(QObject*, int LaneNr, LaneStatus Status)
         panel->SetLaneEnabled(true);
     UpdateLaneRanks();
 
-    if (Settings.SendStatusToDisplayBoard) {
-        if (none)
-            ConsoleLink->SendConsoleCommand(ConsoleCommands::BoardLine(LumarAddress(LaneNr - Settings.CountLanesFrom),
-                                                     QByteArray(LaneBoardWidth, ' ')));
-        RaceBoards->SendLaneStatusesToLumar();
-    }
-    if (ConsoleLink->Operational()
-        && (ControllerState == TControllerState::RaceStopped || Settings.DisplayMode == 1 || Settings.DisplayMode == 3)) {
-        RaceBoards->ShowHeatResultOnLumar();
-    } else if (SkorvidInUse()) {
-        const LaneStatus shown = panel->GetStatus();
-        if (panel->GetTotalTime() > 0 && shown == LaneStatus {} && panel->GetLaneEnabled())
-            SkorvidCompetitorTime(LaneNr, LaneTimeKind, panel->GetTotalTime(), panel->GetRank(), panel->GetTouches(),
-                                  0);
-        else
-            SkorvidCompetitorTime(LaneNr, LaneTimeKind, -1 - static_cast<int>(shown), -1, 0, 0);
+    if (Settings.SendStatusToDisplayBoard && none)
+        ConsoleLink->SendConsoleCommand(ConsoleCommands::BoardLine(LumarAddress(LaneNr - Settings.CountLanesFrom),
+                                                                   QByteArray(LaneBoardWidth, ' ')));
+    // While the race is stopped (or the boards rank), the lane boards show
+    // the whole heat result again instead of the one lane.
+    const bool heatResult = ConsoleLink->Operational()
+        && (ControllerState == TControllerState::RaceStopped || Settings.DisplayMode == 1 || Settings.DisplayMode == 3);
+    Boards->LaneStatusChanged({ BoardLaneOf(LaneNr, *panel, Runs.Touches), heatResult });
+    if (heatResult)
+        Boards->HeatRanked({ Runs.HeatID, false });
+    else if (SkorvidInUse())
         ShowLaneCompetitor(LaneNr);
-    }
-    DisplayOutputs->UpdateVEXL();
-    RaceBoards->ShowLaneOnScoreboards(LaneNr, none, panel->GetTotalTime(), panel->GetTouches() >= Runs.Touches,
-                                      panel->GetRank());
-    RaceBoards->UpdateClassification();
 }
 
 void TForm1::OnEditCompetitorEvent(QObject*, int LaneNr)
@@ -98,7 +86,7 @@ void TForm1::OnClearCompetitorEvent(QObject*, int LaneNr)
     if (Database && Database->LanesADOTable.isActive())
         Database->LanesADOTable.refresh();
     if (ConsoleLink->Operational()) {
-        RaceBoards->SendLaneNamesToVideo(LaneNr);
+        Boards->LaneEntryCleared({ LaneNr });
         ConsoleLink->SendConsoleCommand(ConsoleCommands::VideoLaneBlank(LaneNr));
     }
     DebugLog(QStringLiteral("Clear Competitor Event on Lane: ") + QString::number(LaneNr));

@@ -89,9 +89,9 @@ public:
     void SetTouches(int touches) override;
     int GetMaxTouches() const override;
     void SetMaxTouches(int maxTouches);
-    QString GetCompetitorName() const;
+    QString GetCompetitorName() const override;
     void SetCompetitorName(const QString& name);
-    QString GetClubNation() const;
+    QString GetClubNation() const override;
     void SetClubNation(const QString& clubNation);
     void SetDistanceText(const QString& text);
     TTimeValue GetLapTime() const { return LapTime; }
@@ -100,7 +100,7 @@ public:
     // The total time as the panel shows it.
     QString GetTotalTimeText() const;
     void SetTotalTime(TTimeValue time) override;
-    TTimeValue GetManualTime() const { return ManualTime; }
+    TTimeValue GetManualTime() const override { return ManualTime; }
     void SetManualTime(TTimeValue time) override;
     TTimeValue GetStartDiffMain() const { return StartDiffMain; }
     void SetStartDiffMain(TTimeValue value);

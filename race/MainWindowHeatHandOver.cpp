@@ -7,6 +7,11 @@ TMainWindowHeatHandOver::TMainWindowHeatHandOver(TForm1& form)
 {
 }
 
+void TMainWindowHeatHandOver::AnnounceToSplash(int lenEventId, int lenHeatId)
+{
+    form_.SendStatusToSplash(lenEventId, lenHeatId);
+}
+
 void TMainWindowHeatHandOver::PrintHeatReport()
 {
     form_.PrintCurrentEvent1Click(form_.ResultofCurrentHeat1);

@@ -4,16 +4,17 @@
 
 class TForm1;
 
-// The hand-over of a finished heat as the main window provides it: the
-// heat-result report through the window's print run and the heat result on
-// the console's printer. Splash and the Hy-Tek result file are not built yet
-// and have no effect.
+// The hand-over of a finished heat as the main window provides it: Splash
+// hears of it through the window's status line, the heat-result report goes
+// through the window's print run and the heat result to the console's
+// printer, and the Hy-Tek result file is written by the window's export
+// (shell/MainWindowHyTekExport.cpp).
 class TMainWindowHeatHandOver final : public THeatHandOver {
 public:
     explicit TMainWindowHeatHandOver(TForm1& form);
 
-    void AnnounceToSplash(int, int) override {}
-    void WriteHyTekResultFile() override {}
+    void AnnounceToSplash(int lenEventId, int lenHeatId) override;
+    void WriteHyTekResultFile() override;
     void PrintHeatOnConsolePrinter(QObject* sender) override;
     void PrintHeatReport() override;
 

@@ -5,9 +5,10 @@
 
 #include <QString>
 
-// One lane panel as race control reads and changes it: the time processing,
-// the start, the lane refresh and the end-of-heat test. The lane panel widget
-// implements it; tests drive the rules with a plain fake.
+// One lane panel as race control and the boards read and change it: the time
+// processing, the start, the lane refresh, the end-of-heat test and the
+// drivers of the boards. The lane panel widget implements it; tests drive the
+// rules with a plain fake.
 class TRaceLane {
 public:
     virtual ~TRaceLane() = default;
@@ -20,10 +21,14 @@ public:
     virtual int GetMaxTouches() const = 0;
     virtual LaneStatus GetStatus() const = 0;
     virtual int GetRank() const = 0;
+    // The entry's name and its club or nation, as the panel shows them.
+    virtual QString GetCompetitorName() const = 0;
+    virtual QString GetClubNation() const = 0;
 
     virtual TTimeValue GetTotalTime() const = 0;
     virtual void SetTotalTime(TTimeValue time) = 0;
     virtual void SetLapTime(TTimeValue time) = 0;
+    virtual TTimeValue GetManualTime() const = 0;
     virtual void SetManualTime(TTimeValue time) = 0;
     // The manual-time label's text, set without changing the kept manual time.
     virtual void ShowManualTimeText(const QString& text) = 0;

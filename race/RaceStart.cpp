@@ -11,7 +11,7 @@
 #include "race/TimeRecordRules.h"
 #include "results/ClassFormUnit.h"
 #include "shell/MainWindowLayout.h"
-#include "boards/RaceBoards.h"
+#include "boards/BoardHub.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLink.h"
@@ -32,14 +32,13 @@ constexpr int RunningHeatText = 49;
 constexpr int NoValidLaneText = 98;
 constexpr int NoLaneEnabledText = 99;
 
-// The race now runs: Splash hears it when it asks to, and the display
-// library turns to the lane layout.
+// The race now runs: Splash hears it when it asks to, and so do the boards.
 void enterRunningHeat(TForm1& form)
 {
     form.ControllerState = TControllerState::RunningHeat;
     if (form.Settings.SplashSendStatusAutomatic)
         form.SendCurrentStatusToSplash();
-    form.StartLaneOrientedLayout();
+    form.Boards->RaceRunning({});
 }
 
 } // namespace
@@ -139,7 +138,7 @@ void TForm1::StartSequence(TTimeValue startTime, bool external)
     // An internal start reaches us late: the gauges show what is left of the block time.
     TTimeValue gauge = Settings.BlockTimeForStart;
     if (!external) {
-        const TTimeValue passed = KeTools::DayTimeDiff(KeTools::DayTimeAdd(KeTools::GetDayTime(), ConsoleTimeOffset),
+        const TTimeValue passed = KeTools::DayTimeDiff(KeTools::DayTimeAdd(KeTools::GetDayTime(), ConsoleLink->ConsoleTimeOffset()),
                                                        startTime);
         if (passed < Settings.BlockTimeForStart)
             gauge = Settings.BlockTimeForStart - passed;
@@ -165,7 +164,7 @@ void TForm1::StartSequence(TTimeValue startTime, bool external)
         enterRunningHeat(*this);
     StatusBar1->setPanelText(RaceStatePanel, Messages[RunningHeatText]);
     DisableNavigation();
-    RaceBoards->ClearCalypsoLine(2);
+    Boards->RaceStarted({ startTime });
 }
 
 
@@ -211,7 +210,7 @@ void TForm1::ValidStartFollowUp()
 
 void TForm1::ManualStartBClick(QObject*)
 {
-    if (DeviceType != 0) {
+    if (ConsoleLink->DeviceType() != TDeviceType::None) {
         ConsoleLink->SendConsoleCommand(ConsoleCommands::StartRace());
         return;
     }

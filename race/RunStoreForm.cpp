@@ -1,7 +1,6 @@
 // The main window's part of the run store: clearing the run for a new start.
 #include "database/NavigationControl.h"
-#include "boards/DisplayOutputs.h"
-#include "results/RecordsAndClassification.h"
+#include "boards/BoardHub.h"
 #include "shell/Unit1.h"
 
 #include <QPushButton>
@@ -19,8 +18,7 @@ void TForm1::ResetRun()
     int relayCount = 1;
     const bool knownEvent = Navigation && Navigation->DatabaseOpen() && Navigation->CurrentEventStroke(stroke, relayCount);
     Runs.ClearLanesForNewStart(knownEvent && !IsInWaterStart(stroke, relayCount));
-    DisplayOutputs->UpdateVEXL();
-    RecordsAndClassification->ClearClassification();
+    Boards->RunReset({});
 }
 
 void TForm1::ClearFirstBlockTimes()

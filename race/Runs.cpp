@@ -43,6 +43,7 @@ void TRuns::Reset()
     EventNr = 1;
     HeatNr = 1;
     Touches = 0;
+    TouchesAtOneEnd = false;
     HeatID = 0;
     Finished = false;
     for (TRunLane& lane : Lanes) {

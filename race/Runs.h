@@ -48,6 +48,7 @@ public:
     int EventNr = 1;
     int HeatNr = 1;
     int Touches = 0;  // touches per lane of the event, at most 400
+    bool TouchesAtOneEnd = false;  // Touches was counted with touch pads at one end of the pool only
     int HeatID = 0;
     bool Finished = false;
     bool StartAtTurnEnd = false;  // the race was started at the turn end

@@ -1,7 +1,7 @@
 // The main window's time processing: one time record from any source becomes
 // the run store's entry, the lane panel's time and one stored row of Times.
 // The rules are TTimeRecordRules'; this file wires them to the window.
-#include "boards/DisplayOutputs.h"
+#include "boards/BoardHub.h"
 #include "database/CompetitionDatabase.h"
 #include "foundations/KeFunctions.h"
 #include "platform/AppException.h"
@@ -89,10 +89,8 @@ bool TForm1::ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, i
 
         // Corrected times change places on the boards at once.
         if (Runs.StartTime != NoRunTime && record.Source == 'C' && record.Touchnumber >= 1
-            && (record.Valid == 1 || !panel->GetLaneEnabled())) {
-            DisplayOutputs->UpdateVEXL();
-            DisplayOutputs->UpdateColorado();
-        }
+            && (record.Valid == 1 || !panel->GetLaneEnabled()))
+            Boards->CorrectedTime({ BoardLaneOf(record.Lane, *panel, Runs.Touches), record.Touchnumber });
 
         // The end of the heat once every lane has all its touches, a little
         // later so that the manual buttons of the last touch still arrive.

@@ -3,7 +3,7 @@
 #include "platform/LogSink.h"
 #include "race/RaceLane.h"
 #include "race/Runs.h"
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 
 #include <QString>
 

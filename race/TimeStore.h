@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 
 #include <QString>
 

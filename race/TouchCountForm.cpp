@@ -2,8 +2,7 @@
 // places. The rules are race/TouchCountRules.h, race/LaneEnableRules.h and
 // race/LivePlaces.h; this file applies them to the panels, the database, the
 // console and the outputs.
-#include "boards/DisplayOutputs.h"
-#include "boards/RaceBoards.h"
+#include "boards/BoardHub.h"
 #include "database/CompetitionDatabase.h"
 #include "race/LaneEnableRules.h"
 #include "race/LaneUnit.h"
@@ -15,13 +14,6 @@
 #include "timing/ConsoleLink.h"
 
 #include <QPushButton>
-
-namespace {
-
-// The display library's kind of a lane's time.
-constexpr int LaneTimeKind = 6;
-
-} // namespace
 
 void TForm1::UpdateLaneRanks()
 {
@@ -80,34 +72,19 @@ void TForm1::OnBeforeTouchesChanged(QObject* Sender, int LaneNr, short NewValue,
         ConsoleLink->SendConsoleCommand(ConsoleCommands::LaneTouches(LaneNr, n));
 
     UpdateLaneRanks();
-    LaneTimeToSkorvid(*panel, LaneNr, n, shown);
-    DisplayOutputs->UpdateVEXL();
-    DisplayOutputs->UpdateCalypso();
-    DisplayOutputs->UpdateColorado();
-    RaceBoards->UpdateClassification();
+    Boards->LaneTouchesChanged({ BoardLaneOf(LaneNr, *panel, Runs.Touches), n });
     ShowDistanceText(*panel, n);
 }
 
 void TForm1::ShowDistanceText(TLane& panel, int touches)
 {
-    const TLane* first = LanePanels[0];
-    const bool padsAtBothEnds = first && first->GetMainBusEnabled() && first->GetSecondBusEnabled();
+    // As the touches were counted (a finished heat seen without the console
+    // by its stored touches), not as the panels' buses say now.
+    const bool padsAtBothEnds = !Runs.TouchesAtOneEnd;
     const TRaceEvent event = CurrentRaceEvent();
     panel.SetDistanceText(DistanceText(Runs.StartTime != NoRunTime, touches, Settings.PoolLength, padsAtBothEnds,
                                        event.Distance, event.RelayCount));
     UpdateLaneRanks();
-}
-
-// The lane's result to the display library: its time and place while it is
-// placed, else no time.
-void TForm1::LaneTimeToSkorvid(TLane& panel, int laneNr, int lap, int lapWithoutResult)
-{
-    if (!SkorvidInUse())
-        return;
-    if (panel.GetTotalTime() > 0 && panel.GetStatus() == LaneStatus {} && panel.GetLaneEnabled())
-        SkorvidCompetitorTime(laneNr, LaneTimeKind, panel.GetTotalTime(), panel.GetRank(), lap, 0);
-    else
-        SkorvidCompetitorTime(laneNr, LaneTimeKind, -1, -1, lapWithoutResult, 0);
 }
 
 void TForm1::InvalidateTouchpadRows(int LaneNr, int Touch)
@@ -139,14 +116,10 @@ void TForm1::OnLaneEnabledChanged(QObject*, int LaneNr, bool Enabled)
 
     if (operational && ControllerState == TControllerState::RaceStopped) {
         UpdateLaneRanks();
-        RaceBoards->ShowHeatResultOnLumar();
+        Boards->HeatRanked({ Runs.HeatID, false });
     }
-    if (SkorvidInUse()) {
-        LaneTimeToSkorvid(*panel, LaneNr, Runs.Lanes[static_cast<size_t>(LaneNr)].TouchCount, 0);
+    Boards->LaneSwitched(
+        { BoardLaneOf(LaneNr, *panel, Runs.Touches), Runs.Lanes[static_cast<size_t>(LaneNr)].TouchCount });
+    if (SkorvidInUse())
         ShowLaneCompetitor(LaneNr);
-    }
-    DisplayOutputs->UpdateVEXL();
-    DisplayOutputs->UpdateCalypso();
-    DisplayOutputs->UpdateColorado();
-    RaceBoards->UpdateClassification();
 }

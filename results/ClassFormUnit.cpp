@@ -4,9 +4,10 @@
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"
 #include "language/FormLanguage.h"
+#include "language/LanguageChoice.h"
 #include "language/LanguageLoaders.h"
 #include "platform/LocaleService.h"
-#include "shell/Unit1.h"
+#include "settings/SettingValues.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -65,7 +66,7 @@ TClassForm::TClassForm(QWidget* parent)
     QFont base(QStringLiteral("Tahoma"));
     base.setPointSize(8);
     setFont(base);
-    resize(653, 337);
+    resize(DesignedWidth, DesignedHeight);
 }
 
 TClassForm::~TClassForm()
@@ -86,20 +87,30 @@ QTimer* TClassForm::ClearRankTimer(int row) const
     return row >= 0 && row <= RowLimit ? timers_[static_cast<size_t>(row)] : nullptr;
 }
 
+settings::SettingValues TClassForm::Values()
+{
+    // The defaults of the window's place are where it is now; the others are
+    // the settings record's own.
+    static const TSettings record;
+    settings::SettingsEnvironment environment;
+    environment.classForm = QRect(x(), y(), width(), height());
+    return settings::SettingValues(*tools_, environment, record);
+}
+
 void TClassForm::FormCreate(QObject* Sender)
 {
     if (Sender == this)
         KeTools::ScaleForm(this);
     Messages = defaultMessages();
-    if (Form1)
-        language::LoadFormLanguage(this, Messages, Form1->LanguageFileName, language::ClassFormSection());
+    language::LoadFormLanguage(this, Messages, language::ChosenLanguageFile(), language::ClassFormSection());
 
     releaseRows();
     tools_ = std::make_unique<TRegTools>();
-    rowCount_ = clampRows(tools_->ReadInteger(kSettingsKey, kNumberOfLanes, 10));
-    displayTime_ = tools_->ReadInteger(kSettingsKey, kDisplayTime, 50000);
-    const bool bold = tools_->ReadInteger(kSettingsKey, kClassFormFontBold, 0) != 0;
-    const QString fontName = tools_->ReadString(kSettingsKey, kClassFormFontName, QStringLiteral("LcdD"));
+    settings::SettingValues values = Values();
+    rowCount_ = clampRows(values.readInteger(kNumberOfLanes));
+    displayTime_ = values.readInteger(kDisplayTime);
+    const bool bold = values.readBool(kClassFormFontBold);
+    const QString fontName = values.readText(kClassFormFontName);
 
     const auto makeLabel = [&](const QString& name) {
         auto* label = new QLabel(this);
@@ -167,10 +178,11 @@ void TClassForm::releaseRows()
 void TClassForm::FormDestroy(QObject*)
 {
     if (tools_) {
-        tools_->WriteInteger(kSettingsKey, kClassFormWindowTop, y());
-        tools_->WriteInteger(kSettingsKey, kClassFormWindowLeft, x());
-        tools_->WriteInteger(kSettingsKey, kClassFormWindowWidth, width());
-        tools_->WriteInteger(kSettingsKey, kClassFormWindowHeight, height());
+        settings::SettingValues values = Values();
+        values.writeInteger(kClassFormWindowTop, y());
+        values.writeInteger(kClassFormWindowLeft, x());
+        values.writeInteger(kClassFormWindowWidth, width());
+        values.writeInteger(kClassFormWindowHeight, height());
     }
     releaseRows();
     tools_.reset();
@@ -180,10 +192,11 @@ void TClassForm::FormShow(QObject*)
 {
     if (!tools_)
         return;
-    int top = tools_->ReadInteger(kSettingsKey, kClassFormWindowTop, y());
-    int left = tools_->ReadInteger(kSettingsKey, kClassFormWindowLeft, x());
-    const int w = tools_->ReadInteger(kSettingsKey, kClassFormWindowWidth, width());
-    const int h = tools_->ReadInteger(kSettingsKey, kClassFormWindowHeight, height());
+    settings::SettingValues values = Values();
+    int top = values.readInteger(kClassFormWindowTop);
+    int left = values.readInteger(kClassFormWindowLeft);
+    const int w = values.readInteger(kClassFormWindowWidth);
+    const int h = values.readInteger(kClassFormWindowHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desk = screen->availableVirtualGeometry();
         if (top < desk.top() || desk.bottom() < top + 20)
@@ -192,13 +205,13 @@ void TClassForm::FormShow(QObject*)
             left = desk.left();
     }
     setGeometry(left, top, std::max(1, w), std::max(1, h));
-    tools_->WriteInteger(kSettingsKey, kClassFormWindowVisible, 1);
+    values.writeBool(kClassFormWindowVisible, true);
 }
 
 void TClassForm::FormHide(QObject*)
 {
     if (tools_)
-        tools_->WriteInteger(kSettingsKey, kClassFormWindowVisible, 0);
+        Values().writeBool(kClassFormWindowVisible, false);
 }
 
 void TClassForm::FormResize(QObject*)

@@ -12,6 +12,10 @@ class QLabel;
 class QTimer;
 class TRegTools;
 
+namespace settings {
+class SettingValues;
+}
+
 // The classification window: an always-on-top, semi-transparent window that
 // shows the live places of the running heat, one row per place with the
 // place, the lane, the time and the manual time, in a font that grows with
@@ -22,6 +26,9 @@ class TClassForm : public QDialog {
 public:
     static constexpr int RowLimit = 32;
     static constexpr int Columns = 4;
+    // The window's size as designed, also its place's default in the settings.
+    static constexpr int DesignedWidth = 653;
+    static constexpr int DesignedHeight = 337;
 
     explicit TClassForm(QWidget* parent = nullptr);
     ~TClassForm() override;
@@ -64,6 +71,8 @@ protected:
 private:
     void releaseRows();
     QString timeText(TTimeValue time, int width) const;
+    // The window's settings by name, on its own store.
+    settings::SettingValues Values();
 
     std::unique_ptr<TRegTools> tools_;
     int rowCount_ = 10;

@@ -1,13 +1,11 @@
 #pragma once
 
-// What the navigation and the run store use of the record lists and of the
-// classification window.
+// What the navigation uses of the record lists. (The classification window
+// is a driver on the board hub, results/ClassificationDriver.h.)
 class TRecordsAndClassification {
 public:
     virtual ~TRecordsAndClassification() = default;
 
     // Loads the current event's record of each of the three record lists.
     virtual void LoadCurrentRecords() = 0;
-    // Empties the classification window's rows, when the window exists.
-    virtual void ClearClassification() = 0;
 };

@@ -290,7 +290,10 @@ void TResultCompletion::completeIntermediate(const std::vector<TimeRow>& times, 
 
     const double pool = settings_.PoolLength;
     double distance = relayNr * pool;
-    if ((!panels_.mainBusEnabled || !panels_.secondBusEnabled) && event_.distance > pool)
+    // A touch is two lengths when the touches were counted at one end of the
+    // pool, as the run store knows (the panels' buses may say otherwise for a
+    // finished heat judged by its stored times).
+    if (runs_.TouchesAtOneEnd && event_.distance > pool)
         distance *= 2;
     row.setField(QStringLiteral("Distance"), QString::number(static_cast<qint64>(std::floor(distance + 0.5)))
                                                  + QStringLiteral(" m"));

@@ -18,10 +18,8 @@ class TMainTexts;
 struct TLanePanelSnapshot {
     // The place each lane panel shows, by lane number (0 or -1 for none).
     std::array<int, RunLaneCount> places{};
-    // Lane 0's panel: the event's touch count and its buses.
+    // Lane 0's panel: the event's touch count.
     int maxTouches = 0;
-    bool mainBusEnabled = true;
-    bool secondBusEnabled = true;
 };
 
 // The selected event as the print run sees it.

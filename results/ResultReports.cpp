@@ -20,9 +20,25 @@ platform::RowSet single(TSqlRunner& sql, const QString& table, int id)
 
 } // namespace
 
+platform::RowSet MeetWithItsDate(TSqlRunner& sql, int meetId)
+{
+    platform::RowSet meet = single(sql, QStringLiteral("Meet"), meetId);
+    const int date = meet.fieldIndex(QStringLiteral("EntryDate"));
+    if (meet.isEmpty() || date < 0 || !meet.value(0, date).isNull())
+        return meet;
+    const TSqlRows first =
+        sql.Query(QStringLiteral("SELECT MIN(Date) FROM Sessions WHERE MeetID = ? AND Date IS NOT NULL"), {meetId});
+    if (first.isEmpty() || RowIsNull(first, 0, 0))
+        return meet;
+    platform::RowSet::Row row = meet.row(0);
+    row[date] = first.row(0).at(0);
+    meet.replaceRow(0, std::move(row));
+    return meet;
+}
+
 void AddSelectionData(platform::ReportData& data, TSqlRunner& sql, const TReportSelection& selection)
 {
-    data.setRows(QStringLiteral("Meet"), single(sql, QStringLiteral("Meet"), selection.meetId));
+    data.setRows(QStringLiteral("Meet"), MeetWithItsDate(sql, selection.meetId));
     data.setRows(QStringLiteral("Session"), single(sql, QStringLiteral("Sessions"), selection.sessionId));
     data.setRows(QStringLiteral("Event"), single(sql, QStringLiteral("Event"), selection.eventId));
     data.setRows(QStringLiteral("Heat"), single(sql, QStringLiteral("Heat"), selection.heatId));

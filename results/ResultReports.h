@@ -18,6 +18,9 @@ struct TReportSelection {
     int heatId = 0;
 };
 
+// The meet's row as the reports print it: a meet without its EntryDate (an
+// imported or a new one) is dated by its first session.
+platform::RowSet MeetWithItsDate(TSqlRunner& sql, int meetId);
 // "Meet", "Session", "Event" and "Heat" as single rows.
 void AddSelectionData(platform::ReportData& data, TSqlRunner& sql, const TReportSelection& selection);
 // The event and heat reports' work tables: "PrintResultTable" by race time,

@@ -3,11 +3,11 @@
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
 #include "language/FormLanguage.h"
+#include "language/LanguageChoice.h"
 #include "language/SettingsSections.h"
 #include "platform/UpDownEdit.h"
 #include "settings/DialogRules.h"
 #include "settings/DialogWidgets.h"
-#include "shell/Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -314,7 +314,7 @@ void TAdvancedSettings::FormCreate(QObject* Sender)
     if (Sender == this)
         KeTools::ScaleForm(this);
     setFont(QFont());
-    language::LoadFormLanguage(this, {}, Form1 ? Form1->LanguageFileName : QString(),
+    language::LoadFormLanguage(this, {}, language::ChosenLanguageFile(),
                                language::AdvancedSettingsSection());
     for (TNumberEntry* entry : {DelayTimeTP, DelayTimeSB, DelayTimeMB, DelayTimeC0, InversDelayTimeTP,
                                 InversDelayTimeSB, InversDelayTimeMB, StartsignalHeadset, StartSoundLength})

@@ -59,9 +59,29 @@ int poolLengthEntry(float poolLength)
 
 int portNumberOfEntry(const QString& entry)
 {
+    qsizetype end = 3;
+    while (end < entry.size() && entry.at(end).isDigit())
+        ++end;
     bool ok = false;
-    const int number = entry.mid(3).toInt(&ok);
+    const int number = entry.mid(3, end - 3).toInt(&ok);
     return ok ? number : 0;
+}
+
+int portEntryIndex(const QStringList& entries, int port)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries.at(i).startsWith(QLatin1String("COM")) && portNumberOfEntry(entries.at(i)) == port)
+            return static_cast<int>(i);
+    return -1;
+}
+
+AutomaticPortWarning automaticPortWarning(const MachinePorts& machine)
+{
+    if (machine.usbTimingDevices <= 0 && machine.serialPorts <= 0)
+        return AutomaticPortWarning::NoUsbDriver;
+    if (machine.usbTimingPorts <= 0 && machine.handTimers == 0)
+        return AutomaticPortWarning::NoTimingDevice;
+    return AutomaticPortWarning::None;
 }
 
 TSettings withAdvancedDefaults(TSettings record)

@@ -24,9 +24,26 @@ inline constexpr std::array<float, 6> kPoolLengths{12.5f, 50.0f / 3.0f, 25.0f, 2
 // length that is not in the list shows as 50 m.
 int poolLengthEntry(float poolLength);
 
-// The port number in a port entry's text from its fourth character on
-// ("COM12" gives 12); 0 when that is not a number.
+// The port number in a port entry's text: the digits from its fourth
+// character on ("COM12" and "COM12 (/dev/ttyUSB0, FT232R USB UART)" give 12);
+// 0 when there are none.
 int portNumberOfEntry(const QString& entry);
+// The entry of a port list that stands for port n; -1 when none does.
+int portEntryIndex(const QStringList& entries, int port);
+
+// The warning the console port box gives when the operator chooses automatic
+// search, which finds a timing device on the USB bus or the hand-held timer.
+// The question about a missing USB driver for the timing device is asked only
+// on a machine without any serial device: elsewhere the serial driver is
+// there (Linux has it built in) and the console may hang on another port.
+enum class AutomaticPortWarning { None, NoUsbDriver, NoTimingDevice };
+struct MachinePorts {
+    int usbTimingDevices = 0;  // timing devices known to the machine
+    int usbTimingPorts = 0;    // their serial ports present now
+    int handTimers = 0;        // hand-held timers attached
+    int serialPorts = 0;       // serial devices of any kind present now
+};
+AutomaticPortWarning automaticPortWarning(const MachinePorts& machine);
 
 // The advanced settings dialog's Default: its own fields back to their
 // defaults, every other field kept.

@@ -3,6 +3,7 @@
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"
 #include "language/FormLanguage.h"
+#include "language/LanguageChoice.h"
 #include "language/SettingsSections.h"
 #include "platform/FileDialogService.h"
 #include "platform/FileDialogs.h"
@@ -13,7 +14,6 @@
 #include "settings/DialogWidgets.h"
 #include "settings/SettingsTable.h"
 #include "settings/VexlBoardControl.h"
-#include "shell/Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -407,7 +407,7 @@ void TNetworkSettingsForm::FormCreate(QObject* Sender)
     if (Sender == this)
         KeTools::ScaleForm(this);
     Messages = builtInNetworkMessages();
-    language::LoadFormLanguage(this, Messages, Form1 ? Form1->LanguageFileName : QString(),
+    language::LoadFormLanguage(this, Messages, language::ChosenLanguageFile(),
                                language::NetworkSettingsFormSection());
     EnableEuroconsultExchangeCBClick(this);
     PageControl1->setTabVisible(PageControl1->indexOf(EuroconsultTS), false);

@@ -2,8 +2,10 @@
 
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
+#include "foundations/MachineDevices.h"
 #include "foundations/RegTools.h"
 #include "language/FormLanguage.h"
+#include "language/LanguageChoice.h"
 #include "language/SettingsSections.h"
 #include "platform/LocaleService.h"
 #include "platform/MessageBoxService.h"
@@ -12,7 +14,6 @@
 #include "settings/AdvancedSettingsUnit.h"
 #include "settings/DialogRules.h"
 #include "settings/DialogWidgets.h"
-#include "shell/Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -460,7 +461,7 @@ void TSettingsForm::FormCreate(QObject* Sender)
     }
     Messages = builtInSettingsMessages();
     setFont(QFont());
-    language::LoadFormLanguage(this, Messages, Form1 ? Form1->LanguageFileName : QString(),
+    language::LoadFormLanguage(this, Messages, language::ChosenLanguageFile(),
                                language::SettingsFormSection());
     FinishFirstLaneCBChange(this);
     SettingsPC->setCurrentWidget(LimitTimesTS);
@@ -589,18 +590,29 @@ void TSettingsForm::PortCBChange(QObject* Sender)
                 return probe();
             return RegTools ? ((*RegTools).*own)() : 0;
         };
-        if (count(usbProbe_.countUsbDevices, &TRegTools::CountUsbDevices) <= 0) {
+        settings::MachinePorts machine;
+        machine.usbTimingDevices = count(usbProbe_.countUsbDevices, &TRegTools::CountUsbDevices);
+        machine.usbTimingPorts = count(usbProbe_.countUsbComPorts, &TRegTools::CountUsbComPorts);
+        machine.handTimers = count(usbProbe_.countQuibDevices, &TRegTools::CountQuibDevices);
+        machine.serialPorts = usbProbe_.countSerialPorts
+            ? usbProbe_.countSerialPorts()
+            : static_cast<int>(machine::machineDevices().serialPorts().size());
+        switch (settings::automaticPortWarning(machine)) {
+        case settings::AutomaticPortWarning::NoUsbDriver:
             platform::messageBoxService().show(Messages[0], Messages[1], platform::MB_OK);
-        } else if (count(usbProbe_.countUsbComPorts, &TRegTools::CountUsbComPorts) <= 0
-                   && count(usbProbe_.countQuibDevices, &TRegTools::CountQuibDevices) == 0) {
+            break;
+        case settings::AutomaticPortWarning::NoTimingDevice:
             platform::messageBoxService().show(Messages[2], Messages[3], platform::MB_OK);
+            break;
+        case settings::AutomaticPortWarning::None:
+            break;
         }
         setHint(PortCB, QStringLiteral("Taktor automatic"));
         return;
     }
     const QString entry = PortCB->currentText();
     Settings.TimingComPort = settings::portNumberOfEntry(entry);
-    const QString needle = QLatin1Char('(') + entry + QLatin1Char(')');
+    const QString needle = QStringLiteral("(COM%1)").arg(Settings.TimingComPort);
     for (const QString& name : PortFriendlyNames) {
         if (name.contains(needle)) {
             setHint(PortCB, name);

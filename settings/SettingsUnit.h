@@ -51,6 +51,7 @@ public:
         std::function<int()> countUsbDevices;
         std::function<int()> countUsbComPorts;
         std::function<int()> countQuibDevices;
+        std::function<int()> countSerialPorts;  // serial devices of any kind
     };
     void setUsbProbe(UsbProbe probe) { usbProbe_ = std::move(probe); }
 

@@ -4,13 +4,13 @@
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"
 #include "foundations/ShellOpen.h"
+#include "language/LanguageChoice.h"
 #include "language/LanguageLoaders.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetHint.h"
 #include "shell/AboutTexts.h"
 #include "shell/SupportArchive.h"
-#include "shell/Unit1.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -161,7 +161,7 @@ void TAboutForm::resetMessages()
 
 void TAboutForm::FormCreate(QObject* Sender)
 {
-    FormCreate(Sender, Form1 ? Form1->LanguageFileName : QString());
+    FormCreate(Sender, language::ChosenLanguageFile());
 }
 
 void TAboutForm::FormCreate(QObject* Sender, const QString& languageFileName)

@@ -1,10 +1,11 @@
 #include "shell/DebugUnit.h"
 
+#include "database/SqlRunner.h"
 #include "platform/AppException.h"
 #include "platform/CodePages.h"
 #include "platform/FileDialogs.h"
+#include "platform/LocaleService.h"
 #include "platform/LogMemo.h"
-#include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTime>
 
 TDebugForm* DebugForm = nullptr;
 
@@ -156,6 +158,15 @@ void TDebugForm::AddLogLine(const QString& line)
     DebugMemo->appendLine(line);
 }
 
+void ShowLogLineInDebugWindow(const QString& line)
+{
+    if (!DebugForm)
+        return;
+    const QChar separator = platform::localeSeparators().timeSeparator;
+    const QString format = QStringLiteral("HH%1mm%1ss").arg(separator);
+    DebugForm->AddLogLine(QTime::currentTime().toString(format) + QLatin1Char('\t') + line);
+}
+
 void TDebugForm::ChatEKeyDown()
 {
     if (OnSendCommand)
@@ -164,14 +175,14 @@ void TDebugForm::ChatEKeyDown()
 
 void TDebugForm::SQLQryEditKeyDown()
 {
-    if (Form1)
-        Form1->SendSQLQry(SQLQryEdit->text());
+    if (TSqlRunner* sql = SqlRunner ? SqlRunner() : nullptr)
+        sql->Query(SQLQryEdit->text());
 }
 
 void TDebugForm::SQLCmdEditKeyDown()
 {
-    if (Form1)
-        Form1->SendSQLCmd(SQLCmdEdit->text());
+    if (TSqlRunner* sql = SqlRunner ? SqlRunner() : nullptr)
+        sql->Command(SQLCmdEdit->text());
 }
 
 void TDebugForm::SaveLogfile1Click(QObject* Sender)

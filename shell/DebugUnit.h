@@ -15,6 +15,8 @@ class QAction;
 class QPlainTextEdit;
 class QTableView;
 
+class TSqlRunner;
+
 namespace platform {
 class TSaveDialog;
 }
@@ -37,8 +39,8 @@ public:
     void AddLogLine(const QString& line);
 
     void ChatEKeyDown();
-    // Run the typed statement unchanged through the main window's shared
-    // query or command.
+    // Run the typed statement unchanged through the program's shared query or
+    // command (SqlRunner); nothing happens without one.
     void SQLQryEditKeyDown();
     void SQLCmdEditKeyDown();
     // Asks for a file and writes every memo line to it; a file that cannot be
@@ -50,6 +52,9 @@ public:
     // Where a typed console line goes (sender, 8-bit line); empty until the
     // main window sets it.
     std::function<void(QObject*, const QByteArray&)> OnSendCommand;
+    // The competition database's shared query and command, or null while
+    // there is none; set when the program puts its windows together.
+    std::function<TSqlRunner*()> SqlRunner;
 
     QLabel* ChatL = nullptr;
     QLineEdit* ChatE = nullptr;
@@ -85,3 +90,7 @@ private:
 };
 
 extern TDebugForm* DebugForm;
+
+// Shows a line of the program log in the debug window, when there is one,
+// after the time of day and a TAB.
+void ShowLogLineInDebugWindow(const QString& line);

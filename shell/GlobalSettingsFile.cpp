@@ -68,6 +68,11 @@ GlobalFiles readGlobalFiles(const TIniFile& ini, const QString& programDir, cons
     return files;
 }
 
+QString userGuidePath(const QString& programDir)
+{
+    return QDir(programDir).filePath(QStringLiteral("docs/guide.md"));
+}
+
 QString defaultReportTemplate(const QString& current, const QString& templateName, const QString& commonDocumentsDir)
 {
     if (!current.isEmpty())

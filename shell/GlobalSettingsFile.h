@@ -41,6 +41,10 @@ void setDefaultDisplayLibrary(const QString& path);
 // below the program folder.
 GlobalFiles readGlobalFiles(const TIniFile& ini, const QString& programDir, const QString& commonDocumentsDir);
 
+// The user guide beside the program (docs/guide.md of the program folder),
+// which Help opens where the help file cannot be opened.
+QString userGuidePath(const QString& programDir);
+
 // A report template still unnamed gets the name from the text table in the
 // Reports folder.
 QString defaultReportTemplate(const QString& current, const QString& templateName, const QString& commonDocumentsDir);

@@ -4,6 +4,7 @@
 #include "shell/Unit1.h"
 
 #include "foundations/KeTools.h"
+#include "platform/DialogPlacement.h"
 #include "platform/MessageBoxService.h"
 #include "shell/AboutTexts.h"
 #include "shell/AboutUnit.h"
@@ -72,6 +73,7 @@ void TForm1::About1Click(QObject* Sender)
     }
     AboutForm->LogFileName = DebugLogFile.GetFileName();
     AboutForm->Log = [this](const QString& line) { DebugLog(line); };
+    platform::centreOnOwner(*AboutForm, this);
     AboutForm->exec();
 }
 

@@ -1,14 +1,18 @@
 #include "shell/Unit1.h"
 
+#include "boards/BoardHub.h"
+#include "boards/DisplayLibraryDriver.h"
 #include "foundations/Constants.h"
 #include "platform/AppException.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/MessageBoxService.h"
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/WindowSettingValues.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleLink.h"
+#include "timing/ConsoleLinkController.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -74,20 +78,11 @@ void TForm1::FormClose(QObject* Sender)
     // Input stops first, so nothing received reaches a lane panel being freed.
     CloseDevices();
     RunReleaseStep(QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
-    RunReleaseStep(QStringLiteral("layout timer"), [this] {
-        if (LayoutDelayTimer)
-            LayoutDelayTimer->stop();
-    });
+    RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->StopLayoutDelayTimer(); });
     ReleaseDevices();
-    RunReleaseStep(QStringLiteral("Splash lists"), [this] {
-        ToSplashFile.reset();
-        FromSplashFile.reset();
-    });
-    RunReleaseStep(QStringLiteral("records"), [this] {
-        for (auto& record : CurrentRecords)
-            record.reset();
-    });
-    RunReleaseStep(QStringLiteral("layout timer"), [this] { LayoutDelayTimer.reset(); });
+    RunReleaseStep(QStringLiteral("Splash lists"), [this] { core_.ResetSplashExchange(); });
+    RunReleaseStep(QStringLiteral("records"), [this] { core_.ReleaseRecords(); });
+    RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->ReleaseLayoutDelayTimer(); });
     RunReleaseStep(QStringLiteral("database"), [this] { ReleaseDatabase(); });
     DebugLog(QStringLiteral("FormClose:"));
 }
@@ -95,7 +90,7 @@ void TForm1::FormClose(QObject* Sender)
 void TForm1::FormDestroy(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    Tools.reset();
+    core_.ReleaseSettingsStore();
 }
 
 void TForm1::FormActivate(QObject* Sender)
@@ -104,7 +99,7 @@ void TForm1::FormActivate(QObject* Sender)
     if (Commdialog && Commdialog->isVisible())
         Commdialog->raise();
     if (AboutForm)
-        AboutForm->ZipDLLDirectory = ZipDLLDirectory;
+        AboutForm->ZipDLLDirectory = core_.ZipDLLDirectory;
 }
 
 // Runs every 30 s while the console link is operational, so the computer
@@ -112,18 +107,15 @@ void TForm1::FormActivate(QObject* Sender)
 void TForm1::AvoidStandbyTimer(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    DebugLog(QStringLiteral("Avoid Standby timer"));
-    if (RenewKeepAwake)
-        RenewKeepAwake();
+    Link().AvoidStandbyTimer();
 }
 
 // Blanks the boards, the display library's data and the classification rows;
-// only while the console link is operational. The boards' own parts add
-// their blanking here.
+// the boards only while the console link is operational. Each driver blanks
+// its own output.
 void TForm1::ClearDisplayBoards()
 {
-    if (!ConsoleLink->Operational())
-        return;
+    Boards->BoardsCleared({ ConsoleLink->Operational() });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -1,13 +1,17 @@
 #include "shell/Unit1.h"
 
 #include "foundations/Constants.h"
+#include "foundations/KeTools.h"
 #include "foundations/ShellOpen.h"
+#include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
 #include "shell/Application.h"
+#include "shell/GlobalSettingsFile.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/WindowSettingValues.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -92,6 +96,13 @@ void TForm1::RestoreWindowPlacement()
 
 void TForm1::HelpClick(QObject*)
 {
-    if (!TApplication::HelpFile.isEmpty())
-        platform::shellOpenService().open(TApplication::HelpFile);
+    // The help file opens where the desktop has a viewer for it; where it
+    // is missing or nothing opens it (.chm files on most Linux desktops) the
+    // user guide beside the program opens instead.
+    const QString& help = TApplication::HelpFile;
+    if (!help.isEmpty() && QFileInfo(help).isFile() && platform::shellOpenService().open(help))
+        return;
+    const QString guide = userGuidePath(KeTools::GetExeDir());
+    if (!platform::shellOpenService().open(guide))
+        platform::showProgramMessage(QStringLiteral("The user guide cannot be opened on this computer: ") + guide);
 }

@@ -9,6 +9,7 @@
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/WindowSettingValues.h"
+#include "boards/DisplayLibraryDriver.h"
 #include "boards/SkorvidLibrary.h"
 
 #include <QAction>
@@ -73,14 +74,14 @@ void TForm1::FormShow(QObject* Sender)
     // The display library.
     if (readBool(*this, kUseSkorvid, true)) {
         if (SkorvidInUse()) {
-            DebugLog(QStringLiteral("Skorvid loaded:") + SkorvidLibrary->Version());
-        } else if (!SkorvidLoadError.isEmpty()) {
+            DebugLog(QStringLiteral("Skorvid loaded:") + DisplayLibrary->Library()->Version());
+        } else if (!DisplayLibrary->LoadError().isEmpty()) {
             // Only a load that was tried and failed has a reason to report.
             DebugLog(QStringLiteral("Could not load Skorvid:") + SkorvidFileName + QStringLiteral("Reason:")
-                     + SkorvidLoadError);
+                     + DisplayLibrary->LoadError());
         }
     } else {
-        UseSkorvid = false;
+        DisplayLibrary->SetUseSkorvid(false);
         DebugLog(QStringLiteral("Skorvid disabled"));
     }
 
@@ -105,12 +106,12 @@ void TForm1::FormShow(QObject* Sender)
     DebugLog(QStringLiteral("DecimalSeparator: ") + separators.decimalSeparator);
     DebugLog(QStringLiteral("DateSeparator: ") + dateSeparator(locale));
     DebugLog(QStringLiteral("LanguageFile: ") + LanguageFileName);
-    DebugLog(QStringLiteral("HelpFileName: ") + HelpFileName);
-    DebugLog(QStringLiteral("ZipDLLDirectory: ") + ZipDLLDirectory);
+    DebugLog(QStringLiteral("HelpFileName: ") + core_.HelpFileName);
+    DebugLog(QStringLiteral("ZipDLLDirectory: ") + core_.ZipDLLDirectory);
     DebugLog(QStringLiteral("SkorvidFileName: ") + SkorvidFileName);
-    DebugLog(QStringLiteral("PrintTeamEventResultReportFileName: ") + PrintTeamEventResultReportFileName);
-    DebugLog(QStringLiteral("PrintEventResultReportFileName: ") + PrintEventResultReportFileName);
-    DebugLog(QStringLiteral("PrintHeatResultReportFileName: ") + PrintHeatResultReportFileName);
+    DebugLog(QStringLiteral("PrintTeamEventResultReportFileName: ") + core_.PrintTeamEventResultReportFileName);
+    DebugLog(QStringLiteral("PrintEventResultReportFileName: ") + core_.PrintEventResultReportFileName);
+    DebugLog(QStringLiteral("PrintHeatResultReportFileName: ") + core_.PrintHeatResultReportFileName);
 
     // The console (its port opens and the handshake starts), video and board ports.
     OpenDevices();

@@ -1,22 +1,20 @@
 #include "shell/Unit1.h"
 
+#include "boards/DisplayLibraryDriver.h"
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/FileDialogs.h"
-#include "platform/IniFile.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "settings/SettingValues.h"
-#include "settings/SettingsLoader.h"
 #include "shell/Application.h"
-#include "shell/GlobalSettingsFile.h"
 #include "shell/InstanceCheck.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/WindowSettingValues.h"
 #include "timing/ShowMessageNBUnit.h"
 
 #include <QAction>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,30 +60,25 @@ void TForm1::FormCreate(QObject* Sender)
         Closing = false;
         ResetRun();
         ClearFirstBlockTimes();
-        Messages.reset();
+        core_.ResetTexts();
         // A run again starts from the caption without the version added last time.
         if (!ProgramCaption.isEmpty() && windowTitle() == ProgramCaption)
             setWindowTitle(captionBeforeVersion_);
-        Tools = std::make_unique<TRegTools>();
         // A settings file that cannot be used is reported once, with the file
         // and the reason; the store then goes on in memory and the start-up
         // with it.
-        TRegTools::SetStoreFaultHandler([window = QPointer<TForm1>(this)](const QString& text) {
+        core_.OpenSettingsStore([window = QPointer<TForm1>(this)](const QString& text) {
             if (window)
                 window->DebugLog(text);
             showPlainMessage(text);
         });
-        if (DebugLogFile.GetFileName().isEmpty())
-            DebugLogFile.Open(KeLog::DefaultFileName());
-        CommonDocumentsDir = Tools->GetCommonDocumentsDir();
-        HandshakeQuestionOpen = false;
+        core_.OpenProgramLog();
+        core_.FindDocumentsFolder();
         ShowResultOnLumarPending = false;
 
         // Settings, with the values the window applies at once.
-        const settings::SettingsEnvironment environment = mainWindowEnvironment(*this);
-        Settings = settings::loadSettings(*Tools, environment);
-        settings::writeMissingDefaults(*Tools, environment, Settings);
-        settings::SettingValues values(*Tools, environment, Settings);
+        core_.LoadSettings(mainWindowEnvironment(*this));
+        settings::SettingValues values = core_.Values();
         for (QWidget* control : std::initializer_list<QWidget*>{TeamPointsHomeL, TeamPointsGuestL, TeamPointsHomeE,
                                                                  TeamPointsHomeUD, TeamPointsGuestE, TeamPointsGuestUD})
             if (control)
@@ -98,7 +91,6 @@ void TForm1::FormCreate(QObject* Sender)
         } else {
             HyTekAutoImportTimer->stop();
         }
-        ScoreboardFileTime = 0.0;
         switch (values.readInteger(kControlWindowState)) {
         case 1:
             setWindowState(Qt::WindowMinimized);
@@ -112,44 +104,26 @@ void TForm1::FormCreate(QObject* Sender)
         }
 
         // Timers.
-        LayoutDelayTimer = std::make_unique<QTimer>();
-        LayoutDelayTimer->setObjectName(QStringLiteral("LayoutDelayTimer"));
-        LayoutDelayTimer->setInterval(std::max(0, Settings.TimeToWaitForLaneLayout));
-        connect(LayoutDelayTimer.get(), &QTimer::timeout, this, [this] { SwitchToLaneOrientedLayout(); });
+        DisplayLibrary->CreateLayoutDelayTimer();
         EndHeatBClickDelayTimer->stop();
         EndHeatBClickDelayTimer->setInterval(std::max(0, Settings.MaxDiffTouchpadManual / 10));
-        PendingDTPAnswers = 0;
 
         // The [Files] section of the global settings file.
-        const TIniFile ini(globalSettingsFileName(CommonDocumentsDir));
-        const GlobalFiles files = readGlobalFiles(ini, KeTools::GetExeDir(), CommonDocumentsDir);
-        LanguageFileName = files.LanguageFileName;
-        HelpFileName = files.HelpFileName;
-        ZipDLLDirectory = files.ZipDLLDirectory;
-        SkorvidFileName = files.SkorvidFileName;
-        PrintTeamEventResultReportFileName = files.PrintTeamEventResultReportFileName;
-        PrintEventResultReportFileName = files.PrintEventResultReportFileName;
-        PrintHeatResultReportFileName = files.PrintHeatResultReportFileName;
-        TApplication::HelpFile = HelpFileName;
-        DebugLog(QStringLiteral("Global settings file: ") + ini.FileName());
-        DebugLog(QStringLiteral("Language file: ") + LanguageFileName);
-        DebugLog(QStringLiteral("Help file: ") + HelpFileName);
-        DebugLog(QStringLiteral("Zip library folder: ") + ZipDLLDirectory);
-        DebugLog(QStringLiteral("Skorvid file: ") + SkorvidFileName);
+        core_.ReadGlobalFiles();
+        TApplication::HelpFile = core_.HelpFileName;
 
         // Running time and the values kept elsewhere.
         RunTimeTimer->setInterval(std::max(1, values.readInteger(kRuntimeInterval)));
         values.readInteger(kHintShortPause);
         values.readInteger(kHintPause);
         values.readInteger(kHintHidePause);
-        WinGrodanLastFile = values.readText(kWinGrodanLastExchangeFile);
+        core_.ReadExchangeValues();
         if (values.readInteger(kAvoidLumarDaytimeOnRaceStopped) != 0)
             AvoidLumarDayTimeOnRaceStoped->start();
         else
             AvoidLumarDayTimeOnRaceStoped->stop();
 
-        for (auto& record : CurrentRecords)
-            record = std::make_unique<TRecord>();
+        core_.CreateRecords();
 
         // The main window's texts in the chosen language.
         LoadLanguageFile();
@@ -164,14 +138,7 @@ void TForm1::FormCreate(QObject* Sender)
         }
 
         GermanPrinterText = LanguageFileName.toUpper().contains(QStringLiteral("DEUTSCH"));
-        PrintTeamEventResultReportFileName =
-            defaultReportTemplate(PrintTeamEventResultReportFileName, Messages[167], CommonDocumentsDir);
-        PrintEventResultReportFileName =
-            defaultReportTemplate(PrintEventResultReportFileName, Messages[166], CommonDocumentsDir);
-        PrintHeatResultReportFileName =
-            defaultReportTemplate(PrintHeatResultReportFileName, Messages[188], CommonDocumentsDir);
-        DebugLog(QStringLiteral("Report templates: ") + PrintTeamEventResultReportFileName + QStringLiteral(", ")
-                 + PrintEventResultReportFileName + QStringLiteral(", ") + PrintHeatResultReportFileName);
+        core_.CompleteReportTemplates();
 
         captionBeforeVersion_ = windowTitle();
         setWindowTitle(KeTools::AppendVersion(windowTitle()));
@@ -195,51 +162,23 @@ void TForm1::FormCreate(QObject* Sender)
         });
 
         // Idle race state.
-        CheckTaktorConnected->stop();
-        SearchForHardwareTimeoutTimer->stop();
-        LifeTickTimeout->stop();
         FalseStartB->setEnabled(false);
         EndHeatB->setEnabled(false);
-        ComState = TComState::ComUndefined;
         ControllerState = TControllerState::Undefined;
-        LastConsoleCommand.clear();
-        FSBBeepCount = 0;
-        DeviceType = 0;
-        FirmwareFileName.clear();
-        ConsoleVersion.clear();
-        ConsoleDayTime = KeTools::GetDayTime();
-        ConsoleTimeOffset = 0;
         StatusBar1->setFocusPolicy(Qt::NoFocus);
         ForgetCurrentIds();
-        ToSplashFile = std::make_unique<QStringList>();
-        FromSplashFile = std::make_unique<QStringList>();
-        SplashVersionLine = KeTools::AppendVersion(QStringLiteral("VERSION;ORSK Tarvelon"));
-        FromSplashFileTime = 0.0;
+        core_.ResetSplashExchange();
 
         // The Splash exchange files; a failure here leaves the rest of the start-up running.
         try {
-            if (!Settings.SplashExchangeDirectory.isEmpty() && Settings.SplashExchangeEnabled) {
-                const QString directory = resolveSettingsPath(Settings.SplashExchangeDirectory, CommonDocumentsDir);
-                if (!QDir(directory).exists())
-                    QDir().mkdir(directory);
-                values.readText(kSplashExchangeShareName);
-                ToSplashFileName = directory + QStringLiteral("/splash_receive.txt");
-                FromSplashFileName = directory + QStringLiteral("/splash_send.txt");
-            } else {
-                ToSplashFile->clear();
-                ToSplashFileName.clear();
-                FromSplashFileName.clear();
-            }
+            core_.PrepareSplashExchangeFiles();
         } catch (const std::exception& error) {
             ErrorText = guardText(error, QStringLiteral("Exception occured on Splash settings: "));
             DebugLog(ErrorText);
             showPlainMessage(ErrorText);
         }
 
-        DeleteWrongTimesAtStart = true;
-        LifeTickTime = 0;
-        UseSkorvid = false;
-        SkorvidLayout = -1;
+        DisplayLibrary->Reset();
 
         // The ports, boards, links and the display library.
         CreateDevices();

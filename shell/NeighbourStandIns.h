@@ -1,36 +1,16 @@
 #pragma once
 
-#include "boards/RaceBoards.h"
-#include "exchange/SplashRequests.h"
 #include "timing/HandTimerLink.h"
 
-// The stand-ins of the parts beside the navigation and the heat load that are
-// not built yet. Each does nothing: the lane boards, the record lists, Splash
-// and the hand-held timer are not told anything (the classification window is
-// fed on top of the boards, results/ClassificationRaceBoards.h). (Race
-// control, the level editors, the console link, the boards' outputs and the
-// current-messages window are the main window's own: race/MainWindowRaceControl.h,
-// database/MainWindowLevelEditors.h, timing/MainWindowConsoleLink.h,
-// boards/MainWindowDisplayOutputs.h.) The main window starts
-// with these; a part, once built, takes its stand-in's place in TForm1's
-// constructor and its class here goes.
-
-class TSplashRequestsStandIn final : public TSplashRequests {
-public:
-    void AskSplashForNames(int, int) override {}
-};
-
-class TRaceBoardsStandIn final : public TRaceBoards {
-public:
-    void ShowHeatResultOnLumar() override {}
-    void SendLaneStatusesToLumar() override {}
-    void ShowRankingOnLaneBoards(int) override {}
-    void ShowLaneOnScoreboards(int, bool, TTimeValue, bool, int) override {}
-    void ShowResultOnScoreboards(int, int, bool, int, TTimeValue) override {}
-    void ClearCalypsoLine(int) override {}
-    void UpdateClassification() override {}
-    void SendLaneNamesToVideo(int) override {}
-};
+// The stand-in of the part beside the navigation and the heat load that is
+// not built yet: the hand-held timer is not told anything. (Race control, the
+// level editors, the console link, the devices' outputs, Splash and the
+// current-messages window are the main window's own:
+// race/MainWindowRaceControl.h, shell/MainWindowLevelEditors.h,
+// shell/MainWindowConsoleLink.h, shell/MainWindowDisplayOutputs.h,
+// shell/MainWindowSplash.h; the boards are drivers on the board hub,
+// shell/MainWindowBoards.cpp.) Once built, the timer takes its stand-in's
+// place in TForm1's constructor and this file goes.
 
 class THandTimerLinkStandIn final : public THandTimerLink {
 public:

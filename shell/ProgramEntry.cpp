@@ -17,7 +17,9 @@
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
 #include "foundations/KeLog.h"
+#include "foundations/RegStoreFile.h"
 #include "foundations/ShellOpen.h"
+#include "language/LanguageChoice.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/AppException.h"
 #include "platform/DesktopDialogs.h"
@@ -30,6 +32,7 @@
 #include "shell/AboutUnit.h"
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
+#include "shell/ProgramCore.h"
 #include "shell/QtMessageLog.h"
 #include "shell/Unit1.h"
 #include "timing/CommDialogUnit.h"
@@ -53,18 +56,26 @@ std::vector<std::function<void()>>& releasers()
     return list;
 }
 
-// Creates a window, fills its global pointer and runs its creation handler,
-// as the class library does when it creates a form.
-template <typename Form>
-void createForm(Form*& global)
+// Creates a window, fills its global pointer, gives it what it takes from
+// the core (prepare) and runs its creation handler, as the class library does
+// when it creates a form.
+template <typename Form, typename Prepare>
+void createForm(Form*& global, Form* made, Prepare&& prepare)
 {
-    global = new Form();
+    global = made;
     releasers().push_back([&global] {
         Form* form = global;
         global = nullptr;
         delete form;
     });
+    prepare(*global);
     global->FormCreate(global);
+}
+
+template <typename Form>
+void createForm(Form*& global)
+{
+    createForm(global, new Form(), [](Form&) {});
 }
 
 } // namespace
@@ -78,12 +89,19 @@ void InitialiseApplication()
     TApplication::HelpFile.clear();
 }
 
-void CreateProgramWindows()
+void CreateProgramWindows(TProgramCore& core)
 {
-    createForm(Form1);
+    // The windows read their settings as they are made; whatever default is
+    // missing from the store is written back in one save at the end, however
+    // large the store's file.
+    const regstore::SaveTogether oneSave;
+    language::InstallLanguageChoice(&core);
+    createForm(Form1, new TForm1(core), [](TForm1&) {});
     createForm(SettingsForm);
     createForm(AboutForm);
-    createForm(DebugForm);
+    createForm(DebugForm, new TDebugForm(), [&core](TDebugForm& form) {
+        form.SqlRunner = [&core]() -> TSqlRunner* { return core.Database.get(); };
+    });
     createForm(Commdialog);
     createForm(AdvancedSettings);
     createForm(EditCompetitors);
@@ -95,7 +113,7 @@ void CreateProgramWindows()
     createForm(EditRelayTeam);
     createForm(ExportLenForm);
     createForm(EditTimes);
-    createForm(ImportLenForm);
+    createForm(ImportLenForm, new TImportLenForm(), [&core](TImportLenForm& form) { form.Log = core.Logger(); });
     createForm(NetworkSettingsForm);
     createForm(SyncForm);
     createForm(EditAddHeats);
@@ -116,6 +134,7 @@ void DestroyProgramWindows()
         list.pop_back();
         release();
     }
+    language::InstallLanguageChoice(nullptr);
 }
 
 int ProgramWindowsCreated()
@@ -155,6 +174,9 @@ void ReportUnknownEntryException()
 int RunProgram(int argc, char** argv)
 {
     TApplication application(argc, argv);
+    // What lives as long as the program; the main window builds it in its
+    // start-up.
+    TProgramCore core;
     // Qt's warnings join the program log, written by the main window on its own thread.
     installQtMessageLog([](const QString& line) {
         if (!Form1)
@@ -172,7 +194,7 @@ int RunProgram(int argc, char** argv)
         platform::installLogindKeepAwake();
         platform::installDesktopShellOpen();
 
-        CreateProgramWindows();
+        CreateProgramWindows(core);
         if (!TApplication::Terminated()) {
             Form1->show();
             TApplication::exec();

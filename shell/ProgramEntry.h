@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TProgramCore;
+
 // The program's entry: the application object and its title, the program's
 // windows in their fixed order, the message loop, and the two last-resort
 // handlers around all of it.
@@ -14,9 +16,10 @@ inline constexpr int kProgramWindowCount = 26;
 void InitialiseApplication();
 
 // Creates the program windows in their order, each followed by its creation
-// handler, and fills their global pointers. An exception stops the creation;
-// the windows created so far remain.
-void CreateProgramWindows();
+// handler, and fills their global pointers; the main window is the core's,
+// and the windows take their language from the core until they are destroyed.
+// An exception stops the creation; the windows created so far remain.
+void CreateProgramWindows(TProgramCore& core);
 // Destroys the windows that exist in the reverse order and clears their pointers.
 void DestroyProgramWindows();
 // How many of the program windows exist.
@@ -32,7 +35,8 @@ void ReportEntryException(const QString& message);
 // The entry's handler of any other exception.
 void ReportUnknownEntryException();
 
-// Runs the program; always returns 0.
+// Runs the program: makes its core, creates the windows on it and runs the
+// message loop. Always returns 0.
 int RunProgram(int argc, char** argv);
 
 } // namespace shell

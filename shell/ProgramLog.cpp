@@ -1,12 +1,10 @@
 #include "shell/Unit1.h"
 
 #include "platform/AppException.h"
-#include "platform/LocaleService.h"
 #include "shell/DebugUnit.h"
 
 #include <QAction>
 #include <QHash>
-#include <QTime>
 
 namespace {
 
@@ -40,16 +38,7 @@ QString unitNameOf(const QObject* sender)
 
 void TForm1::DebugLog(const QString& text)
 {
-    QString line = text;
-    if (line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
-    // The log is UTF-8: names in any script reach the memo and the file intact.
-    if (DebugForm) {
-        const QChar separator = platform::localeSeparators().timeSeparator;
-        const QString format = QStringLiteral("HH%1mm%1ss").arg(separator);
-        DebugForm->AddLogLine(QTime::currentTime().toString(format) + QLatin1Char('\t') + line);
-    }
-    DebugLogFile.Write(line);
+    core_.Log(text);
 }
 
 void TForm1::CatchAppException(QObject* Sender, const std::exception& E)

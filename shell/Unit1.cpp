@@ -5,24 +5,24 @@
 #include "platform/StatusBar.h"
 #include "platform/WidgetHint.h"
 #include "shell/StatusPanels.h"
-#include "database/MainWindowLevelEditors.h"
+#include "shell/MainWindowLevelEditors.h"
 #include "race/MainWindowRaceControl.h"
-#include "results/ClassificationRaceBoards.h"
-#include "results/MainWindowRecordsAndClassification.h"
+#include "boards/BoardHub.h"
+#include "shell/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
+#include "shell/DebugUnit.h"
+#include "shell/MainWindowConsoleLink.h"
+#include "shell/MainWindowSplash.h"
 #include "shell/NeighbourStandIns.h"
-#include "timing/KeCom.h"
-#include "timing/MainWindowConsoleLink.h"
+#include "timing/ConsoleLinkController.h"
 #include "race/MainWindowHeatHandOver.h"
-#include "boards/MainWindowDisplayOutputs.h"
+#include "shell/MainWindowDisplayOutputs.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include "boards/SkorvidLibrary.h"
-
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,16 +170,29 @@ void attachPopup(QWidget* control, QMenu* menu)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(TProgramCore& core, QWidget* parent)
     : QMainWindow(parent)
+    , Tools(core.Tools)
+    , Settings(core.Settings)
+    , Messages(core.Messages)
+    , ErrorText(core.ErrorText)
+    , DebugLogFile(core.DebugLogFile)
+    , Database(core.Database)
+    , CurrentRecords(core.CurrentRecords)
+    , LanguageFileName(core.LanguageFileName)
+    , SkorvidFileName(core.SkorvidFileName)
     , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
     , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
     , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
     , RecordsAndClassification(std::make_unique<TMainWindowRecordsAndClassification>(*this))
-    , SplashRequests(std::make_unique<TSplashRequestsStandIn>())
+    , Splash(std::make_unique<TMainWindowSplash>(*this, core.SplashExchange))
+    , SplashRequests(Splash->NameRequests())
     , LevelEditors(std::make_unique<TMainWindowLevelEditors>(*this))
     , CurrentMessages(std::make_unique<TCurrentMessagesWindow>())
+    , core_(core)
 {
+    // The program log is shown in the debug window too.
+    core_.ShowLogLine = ShowLogLineInDebugWindow;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarvelon"));
     resize(1024, 832);
@@ -209,7 +222,8 @@ TForm1::TForm1(QWidget* parent)
     createTimers();
     createFileDialogs();
     ConnectRaceControl();
-    RaceBoards = std::make_unique<TClassificationRaceBoards>(*this, std::make_unique<TRaceBoardsStandIn>());
+    CreateBoards();
+    ConnectSplashExchange();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = std::make_unique<THandTimerLinkStandIn>();
 }
@@ -218,6 +232,7 @@ TForm1::~TForm1()
 {
     // Whatever the close left is released here; the members then close the logs.
     FormDestroy(this);
+    core_.ShowLogLine = nullptr;
     TApplication::setOnException(nullptr);
     if (Form1 == this)
         Form1 = nullptr;
@@ -225,8 +240,8 @@ TForm1::~TForm1()
 
 TNeighbours TForm1::Neighbours() const
 {
-    return { *ConsoleLink, *RaceControl, *DisplayOutputs, *RecordsAndClassification, *SplashRequests, *LevelEditors,
-        *CurrentMessages };
+    return { *ConsoleLink, *RaceControl, *DisplayOutputs, *Boards, *RecordsAndClassification, *SplashRequests,
+        *LevelEditors, *CurrentMessages };
 }
 
 void TForm1::layOutTopArea(QWidget* client, QWidget* top)
@@ -409,13 +424,16 @@ void TForm1::createMainMenu()
     QMenu* print = submenu(file, "Print1", QStringLiteral("&Print"), QStringLiteral("print results"), Print1);
     CurrentHeatK7 = item(print, "CurrentHeatK7", QStringLiteral("&Current heat on K7"),
                          QStringLiteral("prints current heat on controller printer"));
-    PrintCurrentEvent1 = item(print, "PrintCurrentEvent1", QStringLiteral("Result of current &event"),
+    PrintCurrentEvent1 = item(print, "PrintCurrentEvent1", QStringLiteral("Current &Event"),
                               QStringLiteral("prints the result of the current event"));
-    ResultofCurrentHeat1 = item(print, "ResultofCurrentHeat1", QStringLiteral("Result of current &heat"),
+    PrintCurrentEvent1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    ResultofCurrentHeat1 = item(print, "ResultofCurrentHeat1", QStringLiteral("&Result of current heat"),
                                 QStringLiteral("prints the result of the current heat"));
+    ResultofCurrentHeat1->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     ProtocolOfCurrentHeat1 = item(print, "ProtocolOfCurrentHeat1", QStringLiteral("&Protocol of current heat"),
                                   QStringLiteral("Prints the protocol of all times in this heat"));
     Exit1 = item(file, "Exit1", QStringLiteral("E&xit"), QStringLiteral("close the application"));
+    Exit1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
     QMenu* import = submenu(MainMenu1, "Import2", QStringLiteral("&Import"), QStringLiteral("import data"), Import2);
     QMenu* importFile = submenu(import, "File2", QStringLiteral("&File"), QStringLiteral("import from a file"), File2);
@@ -435,10 +453,12 @@ void TForm1::createMainMenu()
                              QStringLiteral("send a command to splash to resend names"));
     HyTekImportNetwork = item(importNetwork, "HyTekImportNetwork", QStringLiteral("&Hy-Tek"),
                               QStringLiteral("import the start list shared by Hy-Tek software"));
+    HyTekImportNetwork->setEnabled(false);  // no action behind it
 
     QMenu* exportMenu = submenu(MainMenu1, "Export1", QStringLiteral("&Export"), QStringLiteral("export data"), Export1);
     QMenu* exportFile = submenu(exportMenu, "File3", QStringLiteral("&File"), QStringLiteral("export to a file"), File3);
     Lenex2 = item(exportFile, "Lenex2", QStringLiteral("&Lenex"), QStringLiteral("export a Lenex 3.0 file"));
+    Lenex2->setEnabled(false);  // no action behind it
     HyTekExportFile = item(exportFile, "HyTekExportFile", QStringLiteral("&Hy-Tek result"),
                            QStringLiteral("export generic file sharing result to Hy-Tek software"));
     QMenu* exportNetwork =
@@ -447,6 +467,7 @@ void TForm1::createMainMenu()
                           QStringLiteral("resend the current status to splash software"));
     HyTekExportNetwork = item(exportNetwork, "HyTekExportNetwork", QStringLiteral("&Hy-Tek"),
                               QStringLiteral("share the result with Hy-Tek software"));
+    HyTekExportNetwork->setEnabled(false);  // no action behind it
 
     QMenu* edit = submenu(MainMenu1, "Edit1", QStringLiteral("&Edit"), QStringLiteral("edit data"), Edit1);
     CorrectStarttime1 = item(edit, "CorrectStarttime1", QStringLiteral("Correct &Start time"),
@@ -455,8 +476,9 @@ void TForm1::createMainMenu()
         submenu(edit, "EditReport1", QStringLiteral("Edit &report"), QStringLiteral("edit the printouts"), EditReport1);
     PrintEvent1 = item(editReport, "PrintEvent1", QStringLiteral("Print &Event"), QStringLiteral("Change the event printout"));
     PrintTeamEvent1 = item(editReport, "PrintTeamEvent1", QStringLiteral("Print &Team event"),
-                           QStringLiteral("Change the team event printout"));
-    PrintHeat1 = item(editReport, "PrintHeat1", QStringLiteral("Print &Heat"), QStringLiteral("Change the heat printout"));
+                           QStringLiteral("Change the Team printout"));
+    PrintHeat1 = item(editReport, "PrintHeat1", QStringLiteral("Print  &Current heat"),
+                      QStringLiteral("Change the printout of the current heat report"));
     RecordLists1 =
         item(edit, "RecordLists1", QStringLiteral("Record &lists"), QStringLiteral("edit the record lists"));
 
@@ -508,6 +530,7 @@ void TForm1::createMainMenu()
             [this] { HyTekGenericEventSchedule1Click(HyTekGenericEventSchedule1); });
     connect(HyTekGenericScoreboardstartlist1, &QAction::triggered, this,
             [this] { HyTekGenericScoreboardstartlist1Click(HyTekGenericScoreboardstartlist1); });
+    connect(HyTekExportFile, &QAction::triggered, this, [this] { HyTekExportFileClick(HyTekExportFile); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
 }
 
@@ -515,30 +538,18 @@ void TForm1::createTimers()
 {
     TimeTimer = timer(this, "TimeTimer", 1000, false);
     RunTimeTimer = timer(this, "RunTimeTimer", 100, false);
-    CheckTaktorConnected = timer(this, "CheckTaktorConnected", 1000, false);
-    SearchForHardwareTimeoutTimer = timer(this, "SearchForHardwareTimeoutTimer", 1000, false);
-    LifeTickTimeout = timer(this, "LifeTickTimeout", 10100, false);
-    FSBTimer = timer(this, "FSBTimer", 100, false);
     BWFTimeout = timer(this, "BWFTimeout", 5000, false);
-    AvoidStandby = timer(this, "AvoidStandby", 30000, false);
     SplashLiveTick = timer(this, "SplashLiveTick", 750, false);
     RepeatAskNamesTimer = timer(this, "RepeatAskNamesTimer", 250, false);
-    SendTimeDateToOstrabTimer = timer(this, "SendTimeDateToOstrabTimer", 1000, false);
     AvoidLumarDayTimeOnRaceStoped = timer(this, "AvoidLumarDayTimeOnRaceStoped", 1000, false);
     HyTekAutoImportTimer = timer(this, "HyTekAutoImportTimer", 3000, true);
     ReactivateDisplayTimer = timer(this, "ReactivateDisplayTimer", 5000, false);
     SwitchToStandardLayoutTimer = timer(this, "SwitchToStandardLayoutTimer", 1000, true);
     EndHeatBClickDelayTimer = timer(this, "EndHeatBClickDelayTimer", 0, false);
-    connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(AvoidStandby); });
     connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
             [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
     connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });
     connect(HyTekAutoImportTimer, &QTimer::timeout, this, [this] { HyTekAutoImportTimerTimer(HyTekAutoImportTimer); });
-    connect(CheckTaktorConnected, &QTimer::timeout, this, [this] { CheckTaktorConnectedTimer(); });
-    connect(SearchForHardwareTimeoutTimer, &QTimer::timeout, this,
-            [this] { SearchForHardwareTimeoutTimerTimer(SearchForHardwareTimeoutTimer); });
-    connect(LifeTickTimeout, &QTimer::timeout, this, [this] { LifeTickTimeoutTimer(LifeTickTimeout); });
-    connect(FSBTimer, &QTimer::timeout, this, [this] { FSBTimerTimer(FSBTimer); });
 }
 
 void TForm1::createFileDialogs()

@@ -11,7 +11,9 @@
 #include "settings/Settings.h"
 #include "race/Runs.h"
 #include "shell/MainTexts.h"
+#include "shell/ProgramCore.h"
 #include "timing/ComState.h"
+#include "timing/ConsoleNoticeSink.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -27,7 +29,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLibrary;
-class TSkorvidLibrary;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -42,9 +43,11 @@ class THandTimerInfo;
 class TUpdateCheck;
 class THeatHandOver;
 class TPrintRun;
-class TRaceBoards;
+class TBoardHub;
+class TDisplayLibraryDriver;
 struct TLanePanelSnapshot;
 class TKComThread;
+class TConsoleLinkController;
 class CompetitionDatabase;
 class TNavigationControl;
 class TConsoleLink;
@@ -55,6 +58,7 @@ class TDisplayOutputs;
 class TLevelEditors;
 class TRaceControl;
 class TRecordsAndClassification;
+class TMainWindowSplash;
 class TSplashRequests;
 struct TRaceEvent;
 struct TSettings;
@@ -66,10 +70,10 @@ class TSaveDialog;
 class TStatusBar;
 } // namespace platform
 
-// The main window and the owner of everything that lives as long as the
-// program: settings store, texts, language file name, logs, the race display
-// and the navigation controls. Every other window reaches this shared state
-// through the global Form1.
+// The main window of a program core (shell/ProgramCore.h), which owns what
+// lives as long as the program: the window builds it in its start-up and
+// shows it. The other windows and the plain classes get their part of the
+// core as parameters, never through the global Form1.
 //
 // The controls of the window are created by the constructor, carry their
 // names as objectName (the language file addresses them by name and menu
@@ -78,13 +82,14 @@ class TStatusBar;
 // FormCreate creates them; FormClose/FormDestroy release them again, because a
 // change of language releases and rebuilds them on the same window.
 //
-// The methods of this class are defined in the folders of the subsystems they
-// belong to; this folder holds construction, start-up, logging and the window
-// handlers.
-class TForm1 : public QMainWindow {
+// The methods of this class live in shell/, in files named by capability,
+// and forward to the controllers and plain classes of the subsystems (those of
+// race control are still in their folder).
+class TForm1 : public QMainWindow, public TConsoleNoticeSink {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The window of a program core, which outlives it.
+    explicit TForm1(TProgramCore& core, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- window handlers ---------------------------------------------------
@@ -142,9 +147,16 @@ public:
     // What the hand-held timer tells the about box; null while none is connected.
     const THandTimerInfo* HandTimerInfo = nullptr;
 
-    // --- display library (boards/MainWindowSkorvid.cpp) ------------------------
+    // --- boards and display library (shell/MainWindowBoards.cpp, shell/MainWindowSkorvid.cpp)
+    // The board hub with its drivers (the display library and the
+    // classification window), made with the window. Race control and the
+    // navigation raise their events on Boards.
+    void CreateBoards();
+    std::unique_ptr<TBoardHub> Boards;
+    // The display library's driver, owned by the hub.
+    TDisplayLibraryDriver* DisplayLibrary = nullptr;
     // Loads and binds the library file (a relative name lies in the program
-    // folder); false with the reason in SkorvidLoadError.
+    // folder); false with the reason in the driver's LoadError().
     bool LoadSkorvid(const QString& FileName);
     // The start-up's binding: loads the library unless "Use Skorvid" is 0,
     // points it at its destination and sets layout 0; a failure is logged and shown.
@@ -217,6 +229,29 @@ public:
     // Offers the watched scoreboard start list once each time it changes,
     // never while a heat runs (ScoreboardFileTime: its last seen date).
     void HyTekAutoImportTimerTimer(QObject* Sender);
+    // Export, File, "&Hy-Tek result" (shell/MainWindowHyTekExport.cpp): the
+    // heat's next result file in the Hy-Tek exchange folder. A file that
+    // cannot be written is logged and shown in the current-messages window.
+    void HyTekExportFileClick(QObject* Sender);
+
+    // --- Splash exchange (shell/MainWindowSplash.cpp) ------------------------------
+    // Connects the poll and retry timers and the two menu items.
+    void ConnectSplashExchange();
+    // The poll of the incoming Splash file (timer SplashLiveTick) and the
+    // processing of what Splash wrote; true when a meet download was handled.
+    void SplashLiveTickTimer(QObject* Sender);
+    bool ProcessSplashFile();
+    // Asks Splash for the names of a heat; a failed write is retried by
+    // RepeatAskNamesTimer for the heat current then.
+    void SendAskNamesToSplash(int LenEventID, int LenHeatID);
+    void AskSplashForNamesClick(QObject* Sender);
+    void RepeatAskNamesTimerTimer(QObject* Sender);
+    // Export, Network, "&Status to Splash": the current heat's state.
+    void StatusToSplashClick(QObject* Sender);
+    // Answers a results request: the heat's Lenex results or "not found".
+    void SendResultsToSplash(int LenEventID, int LenHeatID);
+    // The network settings' "Create share" for the exchange folder.
+    void CreateSplashShare(const QString& ShareName, const QString& Folder);
 
     // --- debug window --------------------------------------------------------
     void Debug1Click(QObject* Sender);
@@ -224,10 +259,15 @@ public:
     // Sends a command line typed in the debug window to the console, CR appended.
     void SendConsoleText(QObject* Sender, const QByteArray& text);
 
-    // --- console link (timing/) -------------------------------------------------
-    // The console's port object, created closed; released when the window closes.
+    // --- console link (shell/MainWindowConsoleLink.cpp) --------------------------
+    // The link to the console, its port and its handshake live in
+    // TConsoleLinkController; the methods below forward to it. It is created
+    // with its port closed by the start-up and released when the window
+    // closes; Link() makes it when it is not there yet.
     void CreateConsolePort();
     void ReleaseConsolePort();
+    TConsoleLinkController& Link();
+    std::unique_ptr<TConsoleLinkController> LinkController;
     bool ConsolePortOpen() const;
     // "COM3 (/dev/ttyUSB0)" for the log and the status bar.
     QString ConsolePortName() const;
@@ -250,26 +290,20 @@ public:
     // Every line received from the console, CR included.
     void ComOXELStringReceived(QObject* Sender, const QByteArray& line);
     // The hand-held timer runs a program (it then stands in for the console).
-    bool HandTimerRunsProgram() const { return false; }
+    bool HandTimerRunsProgram() const;
 
-    // --- console handshake, settings chain, clock and notices (timing/) --------
-    // The connection state; entering Operational holds the keep-awake request
-    // and starts the life-tick watchdog, leaving it gives both up.
+    // --- console handshake, settings chain, clock and notices ------------------
     TComState CurrentComState() const;
     void SetComState(TComState State);
-    // The connection step of one received line (not a life tick).
     void HandshakeStep(const QByteArray& line);
     void RaceStateAnswered(const QByteArray& line);
     void BusReportChecked(const QByteArray& line);
-    // Lane buses, touches and "Number of Lanes" from a bus report.
     void ApplyBusReport(const QByteArray& line);
     void SendInitCommand();
     void StartClockSync();
     void EnterRaceInfoOrOperational();
     void EnterOperational();
     void RaceInfoEchoed();
-    // A modal box of the handshake: the search timer waits and the
-    // communication window stays behind while it is open.
     int AskDuringHandshake(const QString& Text, const QString& Caption, unsigned Flags);
     void ShowHandshakeWindow(const QString& StateText);
     void SetHandshakeText(const QString& StateText);
@@ -280,21 +314,40 @@ public:
     void ConsoleLifeTick(const QByteArray& line);
     void ApplyVersionAnswer(const QByteArray& line);
     void ApplySettingsEcho(const QByteArray& line);
-    // The notices of one received line, in every connection state.
     void HandleConsoleNotice(const QByteArray& line);
     void RaceStateNotice(const QByteArray& line);
     void TimeRecordNotice(const QByteArray& line);
-    // "INI": the console went back to heat 1 of event 1; the window follows.
-    void ConsoleResetToFirstHeat();
     void FSBTimerTimer(QObject* Sender);
     // "BEW", "LNR" and "ANS": the run store's event, heat and touches.
     void SendRaceInformation();
+    // The current heat to every device that shows or records it.
     void SendHeatToDevices();
+    void HoldKeepAwake();
+    void ReleaseKeepAwake();
+
+    // --- what the console reports, as race control takes it ----------------------
+    // (shell/MainWindowConsoleNotices.cpp)
+    TControllerState RaceState() const override;
+    const TRuns& CurrentRun() const override;
+    bool CompetitionOpen() const override;
+    bool TimeReported(const TTimeRecord& record) override;
+    void StartConfirmed() override;
+    void RaceStateReported(TControllerState state) override;
+    void TouchesReported(int touches) override;
+    void HeatNumberReported(int heatNumber) override;
+    bool LaneTouchesReported(int lane, int touches) override;
+    // "INI": the console went back to heat 1 of event 1; the window follows.
+    void ConsoleResetToFirstHeat(const Question& ask) override;
+    void PrecisionsReported(int touchpads, int manualButtons, int startBlock) override;
+    void BusesReported(bool startBus, bool turnBus, int lanes) override;
+    void StoredTimesRecalled() override;
+    void StoredTimesRefused() override;
+    bool HeatHasValidTimes() const override;
+    void HeatTimesDeleted() override;
+    void RaceInformationDue() override;
     // Appends the heat's state line to the outgoing Splash file.
     void SendStatusToSplash(int LenEventID, int LenHeatID);
     void SendCurrentStatusToSplash();
-    void HoldKeepAwake();
-    void ReleaseKeepAwake();
 
     // --- lane panels and layout ---------------------------------------------
     // Creates the 33 lane panels with their settings, texts and events; the
@@ -459,9 +512,8 @@ public:
     bool SetLaneStatusInDatabase(int LaneNr, LaneStatus Status);
     // An end of heat is running (it waits for the console); another one is ignored.
     bool EndingHeat = false;
-    // What race control hands on and shows besides the window: each starts as
-    // a stand-in without effect until its part is built (a test may swap one).
-    std::unique_ptr<TRaceBoards> RaceBoards;
+    // What race control hands on besides the window: each starts as a
+    // stand-in without effect until its part is built (a test may swap one).
     std::unique_ptr<THeatHandOver> HeatHandOver;
     std::unique_ptr<THandTimerLink> HandTimer;
     // Shows the competitors editor (relay false) or the relay-team editor on
@@ -579,15 +631,9 @@ public:
     // Timers (all stopped except HyTekAutoImportTimer and SwitchToStandardLayoutTimer).
     QTimer* TimeTimer = nullptr;
     QTimer* RunTimeTimer = nullptr;
-    QTimer* CheckTaktorConnected = nullptr;
-    QTimer* SearchForHardwareTimeoutTimer = nullptr;
-    QTimer* LifeTickTimeout = nullptr;
-    QTimer* FSBTimer = nullptr;
     QTimer* BWFTimeout = nullptr;
-    QTimer* AvoidStandby = nullptr;
     QTimer* SplashLiveTick = nullptr;
     QTimer* RepeatAskNamesTimer = nullptr;
-    QTimer* SendTimeDateToOstrabTimer = nullptr;
     QTimer* AvoidLumarDayTimeOnRaceStoped = nullptr;
     QTimer* HyTekAutoImportTimer = nullptr;
     QTimer* ReactivateDisplayTimer = nullptr;
@@ -605,83 +651,40 @@ public:
     platform::TOpenDialog* OpenGenericScoreboardStartlistDlg = nullptr;
     platform::TOpenDialog* OpenHytekRecFile = nullptr;
 
+    // --- the program core -------------------------------------------------------
+    TProgramCore& Core() const { return core_; }
+    // The parts of the core the window's methods use, under their old names:
+    // settings store and record, text table, last error text, program log,
+    // database, current records and the global settings file's names.
+    std::unique_ptr<TRegTools>& Tools;
+    TSettings& Settings;
+    TMainTexts& Messages;
+    QString& ErrorText;
+    KeLog& DebugLogFile;
+    std::unique_ptr<CompetitionDatabase>& Database;
+    std::array<std::unique_ptr<TRecord>, 3>& CurrentRecords;
+    QString& LanguageFileName;
+    QString& SkorvidFileName;
+
     // --- members ------------------------------------------------------------
-    std::unique_ptr<QTimer> LayoutDelayTimer;
-    std::unique_ptr<TRegTools> Tools;
-    // The timing console's serial port; null until the start-up creates it.
-    std::unique_ptr<TKComThread> COMOxel;
-    QString ErrorText;
-    QString FirmwareFileName;
+    // The video interface's log.
+    KeLog VideoLogFile;
     bool Closing = false;
-    bool HandshakeQuestionOpen = false;
-    TComState ComState = TComState::ComUndefined;
-    QByteArray LastConsoleCommand;
-    qint32 FSBBeepCount = 0;
-    qint32 DeviceType = 0;
-    qint32 ConsoleDayTime = 0;
-    qint32 ConsoleTimeOffset = 0;
     qint32 VideoRTime = 0;
-    QByteArray ConsoleVersion;
     qint32 CurrentMeetID = 0;
     qint32 CurrentSessionID = 0;
     qint32 CurrentEventID = 0;
     qint32 CurrentHeatID = 0;
     qint32 LoadedLanesHeatID = 0;
-    std::unique_ptr<QStringList> ToSplashFile;
-    std::unique_ptr<QStringList> FromSplashFile;
-    QString SplashVersionLine;
-    QString ToSplashFileName;
-    QString FromSplashFileName;
-    double FromSplashFileTime = 0.0;
-    double ScoreboardFileTime = 0.0;
     bool ReloadLanes = false;
-    bool DeleteWrongTimesAtStart = false;
-    qint32 PendingDTPAnswers = 0;
-    // The firmware warning was shown since the console port was opened.
-    bool FirmwareWarningShown = false;
-    // The console's time of day at an external synchronisation.
-    qint32 OstrabSyncTime = 0;
-    // What the about box shows of the console: its kind and its version.
-    QString HardwareTypeText;
-    QString HardwareVersionText;
     QString ProgramCaption;
-    QString CommonDocumentsDir;
-    qint32 LifeTickTime = 0;
-    QString WinGrodanLastFile;
-    QString HelpFileName;
-    QString ZipDLLDirectory;
-    QString PrintTeamEventResultReportFileName;
-    QString PrintEventResultReportFileName;
-    QString PrintHeatResultReportFileName;
-    bool UseSkorvid = false;
-    qint32 SkorvidLayout = 0;
-    QString SkorvidLoadError;
-    std::array<qint32, 5> SkorvidDelays{};
-    QString SkorvidFileName;
     std::unique_ptr<QUdpSocket> EuroconsultUDPClient;
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
-    // The display library, loaded and bound; null when not loaded.
-    std::unique_ptr<TSkorvidLibrary> SkorvidLibrary;
-    // Renews the request that keeps the computer awake; set by the console
-    // link while it is operational.
-    std::function<void()> RenewKeepAwake;
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
     TControllerState ControllerState = TControllerState::Undefined;
-    // The program log (every DebugLog line) and the video interface's log.
-    KeLog DebugLogFile;
-    KeLog VideoLogFile;
-    // The settings record, filled by the start-up.
-    TSettings Settings;
     // Panel i shows lane i; null until the start-up creates them.
     std::array<TLane*, RunLaneCount> LanePanels{};
-    // The current records of the event for the three record lists.
-    std::array<std::unique_ptr<TRecord>, 3> CurrentRecords;
-    QString LanguageFileName;
-    TMainTexts Messages;
-    // The competition database: connection, main tables and data sources,
-    // shared query and command. Null until the first start-up stage.
-    std::unique_ptr<CompetitionDatabase> Database;
     // The run store of the heat being timed.
     TRuns Runs;
     // The parts beside the navigation and the heat load. Each is created with
@@ -692,6 +695,8 @@ public:
     std::unique_ptr<TRaceControl> RaceControl;
     std::unique_ptr<TDisplayOutputs> DisplayOutputs;
     std::unique_ptr<TRecordsAndClassification> RecordsAndClassification;
+    // The Splash exchange (shell/MainWindowSplash.h); its name requests are SplashRequests.
+    std::unique_ptr<TMainWindowSplash> Splash;
     std::unique_ptr<TSplashRequests> SplashRequests;
     std::unique_ptr<TLevelEditors> LevelEditors;
     std::unique_ptr<TCurrentMessages> CurrentMessages;
@@ -727,7 +732,6 @@ private:
     // The valid touch-pad rows of one touch of a lane of the loaded heat become invalid.
     void InvalidateTouchpadRows(int LaneNr, int Touch);
     void ShowDistanceText(TLane& panel, int touches);
-    void LaneTimeToSkorvid(TLane& panel, int laneNr, int lap, int lapWithoutResult);
     void ReportTimeNotStored(const TTimeRecord& record, int laneId);
     void SetNavigationLocked(bool locked);
 
@@ -738,9 +742,9 @@ private:
     void createTimers();
     void createFileDialogs();
 
+    TProgramCore& core_;
     bool shownOnce_ = false;
     bool closedByExit_ = false;
-    bool sendingAllToSkorvid_ = false;
     QString captionBeforeVersion_;
 };
 

@@ -3,7 +3,6 @@
 #include "foundations/KeTools.h"
 #include "language/LanguageLoaders.h"
 #include "platform/WidgetHint.h"
-#include "shell/Unit1.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -52,14 +51,13 @@ TCommdialog::TCommdialog(QWidget* parent)
     connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(Cancel); });
 }
 
-void TCommdialog::FormCreate(QObject* Sender)
+void TCommdialog::FormCreate(QObject* Sender, const QString& languageFileName)
 {
     if (Sender == this)
         KeTools::ScaleForm(this);
     if (parentWidget())
         setFont(parentWidget()->font());
-    if (Form1)
-        language::LoadFormLanguage(this, {}, Form1->LanguageFileName, language::CommdialogSection());
+    language::LoadFormLanguage(this, {}, languageFileName, language::CommdialogSection());
     hide();
 }
 

@@ -16,7 +16,9 @@ public:
     explicit TCommdialog(QWidget* parent = nullptr);
 
     // The window's creation handler; safe to run again on a change of language.
+    // The first takes the main window's language file.
     void FormCreate(QObject* Sender);
+    void FormCreate(QObject* Sender, const QString& languageFileName);
     void CancelClick(QObject* Sender);
     // Green "CTS OK" or red "NO CTS".
     void SetCTS(bool on);

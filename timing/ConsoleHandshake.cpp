@@ -36,12 +36,12 @@ VersionAnswer ReadVersionAnswer(const QByteArray& line)
     VersionAnswer answer;
     answer.storage = at(line, 4);
     if (line.mid(4, 3) == "BRQ") {
-        answer.deviceType = TaktorBrq;
+        answer.deviceType = TDeviceType::TaktorBrq;
         answer.version = toEnd(line, 9);
         const int major = MajorVersion(answer.version);
         answer.updateNeeded = major < 16 || (major == 16 && answer.version.mid(2, 2) != "B1");
     } else {
-        answer.deviceType = ZrcController;
+        answer.deviceType = TDeviceType::ZrcController;
         answer.version = toEnd(line, 6);
         const int major = MajorVersion(answer.version);
         answer.updateNeeded = major < 7 || (major == 7 && answer.version.mid(2, 2) != "A1");
@@ -65,7 +65,9 @@ BusReport ReadBusReport(const QByteArray& line)
     BusReport report;
     const QByteArray device = line.left(3);
     report.fromDevice = (device == "ZRC" || device == "BRQ") && line.mid(3, 4) == "INIT";
-    report.deviceType = device == "ZRC" ? ZrcController : device == "BRQ" ? TaktorBrq : NoDevice;
+    report.deviceType = device == "ZRC"   ? TDeviceType::ZrcController
+                        : device == "BRQ" ? TDeviceType::TaktorBrq
+                                          : TDeviceType::None;
     report.startCount = number(line.mid(8, 2));
     report.startEnd = at(line, 11) == '1';
     report.turnCount = number(line.mid(12, 2));

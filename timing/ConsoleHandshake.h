@@ -2,26 +2,20 @@
 
 #include "foundations/TimeValue.h"
 #include "timing/ComState.h"
+#include "timing/DeviceType.h"
 
 #include <QByteArray>
 #include <QString>
 
 // The decisions of the console handshake, from the first version question to
 // the operational link, as plain functions of the received line and the
-// state. The main window carries them out (boxes, timers, the window).
+// state. The console link controller carries them out (boxes, timers, the
+// communication window).
 namespace ConsoleHandshake {
-
-// The device at the far end of the console port.
-enum DeviceTypes : int {
-    NoDevice = 0,
-    ZrcController = 1,
-    TaktorBrq = 2,
-    HandTimer = 3, // the hand-held timer over USB stands in for the console
-};
 
 // The version answer "NSF" + storage letter + version text.
 struct VersionAnswer {
-    int deviceType = NoDevice;
+    TDeviceType deviceType = TDeviceType::None;
     // The firmware version text: from column 9 for the Taktor, from column 6
     // for the controller. Its first two characters are the major version.
     QByteArray version;
@@ -41,7 +35,7 @@ bool IsOldFirmware(const QByteArray& version);
 // (finish) bus and of the turn bus. A count that is not a number is -1.
 struct BusReport {
     bool fromDevice = false; // "ZRC" or "BRQ" in front of "INIT"
-    int deviceType = NoDevice;
+    TDeviceType deviceType = TDeviceType::None;
     int startCount = -1;
     bool startEnd = false;
     int turnCount = -1;

@@ -3,23 +3,21 @@
 #include "foundations/RegTools.h"
 #include "foundations/SerialPortMap.h"
 #include "platform/BeepService.h"
+#include "platform/SerialLink.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSerialPort>
 #include <QTimer>
-
-#include <sys/ioctl.h>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kDrainPollMs = 5;
-constexpr int kModemPollMs = 250;
 
-QString defaultDevice(int number)
+// A console port number leads where the settings' port map says.
+QString deviceOfSettings(int number)
 {
     TRegTools reg;
     return machine::comPortDevice(reg, number);
@@ -36,26 +34,22 @@ struct TKComThread::Transfer {
     bool draining = false;
 };
 
-TKComThread::TKComThread(QObject* owner)
+TKComThread::TKComThread(QObject* owner, std::unique_ptr<TByteLink> link)
     : QObject(owner)
-    , serial_(std::make_unique<QSerialPort>())
-    , resolver_(defaultDevice)
+    , link_(link ? std::move(link) : std::make_unique<TSerialLink>(deviceOfSettings))
+    , serial_(dynamic_cast<TSerialLink*>(link_.get()))
 {
-    serial_->setParity(QSerialPort::NoParity);
-    serial_->setDataBits(QSerialPort::Data8);
-    serial_->setStopBits(QSerialPort::OneStop);
-    serial_->setReadBufferSize(0);
-    connect(serial_.get(), &QSerialPort::readyRead, this, &TKComThread::readPending);
-    connect(serial_.get(), &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) { onPortError(static_cast<int>(error)); });
-    connect(serial_.get(), &QSerialPort::bytesWritten, this, &TKComThread::onBytesWritten);
+    link_->OnBytesReceived = [this](const QByteArray& chunk) { bytesReceived(chunk); };
+    link_->OnBytesWritten = [this](qint64) { onBytesWritten(); };
+    link_->OnError = [this](ErrorKind kind, const QString& message) { linkError(kind, message); };
+    if (serial_)
+        serial_->OnModemLinesChanged = [this](bool cts, bool dsr, bool ring, bool rlsd) {
+            modemLinesChanged(cts, dsr, ring, rlsd);
+        };
 
     drainTimer_ = new QTimer(this);
     drainTimer_->setInterval(kDrainPollMs);
     connect(drainTimer_, &QTimer::timeout, this, &TKComThread::checkDrained);
-    modemTimer_ = new QTimer(this);
-    modemTimer_->setInterval(kModemPollMs);
-    connect(modemTimer_, &QTimer::timeout, this, &TKComThread::pollModemLines);
 }
 
 TKComThread::~TKComThread()
@@ -71,14 +65,19 @@ TKComThread::~TKComThread()
     OnError = nullptr;
     OnCTSChange = nullptr;
     transfer_.reset();
-    serial_->disconnect(this);
-    if (serial_->isOpen())
-        serial_->close();
+    link_->OnBytesReceived = nullptr;
+    link_->OnBytesWritten = nullptr;
+    link_->OnError = nullptr;
+    if (serial_)
+        serial_->OnModemLinesChanged = nullptr;
+    link_->Close();
 }
 
 void TKComThread::SetPort(int number)
 {
     port_ = number;
+    if (serial_)
+        serial_->SetPort(number);
 }
 
 QString TKComThread::DeviceName() const
@@ -88,24 +87,30 @@ QString TKComThread::DeviceName() const
 
 QString TKComThread::SystemDevice() const
 {
-    return resolver_ ? resolver_(port_) : QString();
+    return serial_ ? serial_->SystemDevice() : QString();
+}
+
+QString TKComThread::LinkName() const
+{
+    return link_->Name();
 }
 
 void TKComThread::SetDeviceResolver(std::function<QString(int)> resolver)
 {
-    resolver_ = std::move(resolver);
+    if (serial_)
+        serial_->SetDeviceResolver(std::move(resolver));
 }
 
 void TKComThread::SetBaud(int baud)
 {
     baud_ = baud;
-    if (serial_->isOpen() && baud > 0)
-        serial_->setBaudRate(baud);
+    if (serial_)
+        serial_->SetBaud(baud);
 }
 
 bool TKComThread::ok() const
 {
-    return serial_->isOpen();
+    return link_->IsOpen();
 }
 
 void TKComThread::SetBufSize(int size)
@@ -118,17 +123,20 @@ void TKComThread::SetHWHandshake(bool on)
     if (!ok())
         throw EComError(QStringLiteral("Can't perform this operation on a closed port"));
     hwHandshake_ = on;
-    serial_->setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+    if (serial_)
+        serial_->SetHardwareFlow(on);
 }
 
 void TKComThread::SetCTSFlow()
 {
-    serial_->setFlowControl(QSerialPort::HardwareControl);
+    if (serial_)
+        serial_->SetHardwareFlow(true);
 }
 
 void TKComThread::NoCTSFlow()
 {
-    serial_->setFlowControl(QSerialPort::NoFlowControl);
+    if (serial_)
+        serial_->SetHardwareFlow(false);
 }
 
 void TKComThread::SetDebugFile(const QString& fileName)
@@ -147,92 +155,67 @@ void TKComThread::SetDebugFile(const QString& fileName)
 int TKComThread::DataBitsFromCount(int count)
 {
     switch (count) {
-    case 5: return QSerialPort::Data5;
-    case 6: return QSerialPort::Data6;
-    case 7: return QSerialPort::Data7;
-    default: return QSerialPort::Data8;
+    case 5: return 5;
+    case 6: return 6;
+    case 7: return 7;
+    default: return 8;
     }
 }
 
 bool TKComThread::Open()
 {
     errorText_.clear();
-    if (serial_->isOpen())
+    if (link_->IsOpen())
         return true;
-    const QString device = SystemDevice();
-    if (device.isEmpty())
+    if (serial_ && serial_->SystemDevice().isEmpty())
         throw EComError(QStringLiteral("No serial device for ") + DeviceName());
-    serial_->setPortName(device);
-    serial_->setBaudRate(baud_ > 0 ? baud_ : 9600);
-    serial_->setFlowControl(QSerialPort::NoFlowControl);
     hwHandshake_ = false;
-    if (!serial_->open(QIODevice::ReadWrite)) {
-        errorText_ = serial_->errorString();
-        serial_->clearError();
+    if (!link_->Open()) {
+        errorText_ = link_->ErrorText();
         return false;
     }
     SetDTR(true);
     lastCts_ = CTS();
-    lastLines_ = -1;
-    modemTimer_->start();
     return true;
 }
 
 void TKComThread::Close()
 {
-    modemTimer_->stop();
     if (transfer_)
         finishTransfer(true);
-    if (serial_->isOpen())
-        serial_->close();
+    link_->Close();
 }
 
 void TKComThread::SetDTR(bool on)
 {
-    if (!serial_->isOpen())
-        return;
-    // Devices without modem lines (pseudo-terminals) refuse this; that is no
-    // failure of the port.
-    quietPinErrors_ = true;
-    serial_->setDataTerminalReady(on);
-    quietPinErrors_ = false;
-    serial_->clearError();
+    if (serial_)
+        serial_->SetDTR(on);
 }
 
 bool TKComThread::CTS() const
 {
-    if (!serial_->isOpen())
-        return false;
-    auto* self = const_cast<TKComThread*>(this);
-    self->quietPinErrors_ = true;
-    const bool on = serial_->pinoutSignals().testFlag(QSerialPort::ClearToSendSignal);
-    self->quietPinErrors_ = false;
-    serial_->clearError();
-    return on;
+    return serial_ && serial_->CTS();
 }
 
 void TKComThread::WriteString(const QByteArray& text)
 {
     if (!ok())
         throw EComError(QStringLiteral("Can't perform this operation on a closed port"));
-    if (serial_->write(text) != text.size())
-        throw EComError(QStringLiteral("Write error: ") + serial_->errorString());
+    if (link_->Write(text) != text.size())
+        throw EComError(QStringLiteral("Write error: ") + link_->ErrorText());
 }
 
 void TKComThread::WriteBuffer(const char* buffer, int count)
 {
     if (!ok())
         throw EComError(QStringLiteral("Can't perform this operation on a closed port"));
-    if (serial_->write(buffer, count) != count)
-        throw EComError(QStringLiteral("Write error: ") + serial_->errorString());
-    serial_->flush();
+    if (link_->Write(QByteArray(buffer, count)) != count)
+        throw EComError(QStringLiteral("Write error: ") + link_->ErrorText());
+    link_->Flush();
 }
 
-void TKComThread::readPending()
+void TKComThread::bytesReceived(const QByteArray& chunk)
 {
-    const QByteArray chunk = serial_->readAll();
-    if (chunk.isEmpty())
-        return;
     if (debugFile_) {
         debugFile_->write(chunk);
         debugFile_->flush();
@@ -295,38 +278,16 @@ void TKComThread::dispatch(std::function<void()> event)
         Qt::QueuedConnection);
 }
 
-void TKComThread::onPortError(int code)
+// A failure of the link. A device that went away keeps failing: once the
+// owner has heard of it, the port is closed (a running transfer ends with it).
+void TKComThread::linkError(ErrorKind kind, const QString& message)
 {
-    const auto error = static_cast<QSerialPort::SerialPortError>(code);
-    if (error == QSerialPort::NoError)
-        return;
-    // Modem lines that a device cannot set or tell are no failure of the
-    // port; a lost port shows itself at the next read.
-    if (quietPinErrors_ || reportingError_)
-        return;
-    ErrorKind kind = ErrorKind::Other;
-    switch (error) {
-    // A device that hung up or went away fails every read from then on.
-    case QSerialPort::ResourceError:
-    case QSerialPort::ReadError: kind = ErrorKind::Lost; break;
-    case QSerialPort::PermissionError: kind = ErrorKind::Permission; break;
-    case QSerialPort::DeviceNotFoundError: kind = ErrorKind::NotFound; break;
-    default: break;
-    }
-    const QString message = serial_->errorString();
-    serial_->clearError();
-    // The failure of an open is reported by Open itself.
-    if (error == QSerialPort::OpenError || (!serial_->isOpen() && kind != ErrorKind::Lost))
-        return;
     QPointer<TKComThread> alive(this);
-    reportingError_ = true;
     if (OnError)
         OnError(this, kind, message);
     if (!alive)
         return;
-    reportingError_ = false;
-    // A device that went away keeps failing every read: let it go.
-    if (kind == ErrorKind::Lost && serial_->isOpen())
+    if (kind == ErrorKind::Lost && link_->IsOpen())
         Close();
 }
 
@@ -356,13 +317,13 @@ void TKComThread::AbortSendFile()
 {
     if (!transfer_)
         return;
-    serial_->clear(QSerialPort::Output);
+    link_->ClearOutput();
     finishTransfer(true);
 }
 
 void TKComThread::onBytesWritten()
 {
-    if (serial_->bytesToWrite() > 0)
+    if (link_->BytesToWrite() > 0)
         return;
     transmitEmptyStep();
 }
@@ -387,7 +348,7 @@ void TKComThread::transmitEmptyStep()
         const bool last = t.sent >= t.size;
         if (last)
             t.draining = true;
-        if (serial_->write(bytes) != bytes.size()) {
+        if (link_->Write(bytes) != bytes.size()) {
             finishTransfer(true);
             return;
         }
@@ -402,23 +363,19 @@ void TKComThread::transmitEmptyStep()
     drainTimer_->start();
 }
 
-// The transfer is complete only when the port's own queue and the driver's
-// output queue are both empty.
+// The transfer is complete only when every byte has left the link, the
+// device's own output queue included.
 void TKComThread::checkDrained()
 {
     if (!transfer_) {
         drainTimer_->stop();
         return;
     }
-    if (!serial_->isOpen()) {
+    if (!link_->IsOpen()) {
         finishTransfer(true);
         return;
     }
-    if (serial_->bytesToWrite() > 0)
-        return;
-    int queued = 0;
-    const auto handle = serial_->handle();
-    if (handle >= 0 && ::ioctl(handle, TIOCOUTQ, &queued) == 0 && queued > 0)
+    if (!link_->OutputDrained())
         return;
     finishTransfer(false);
 }
@@ -440,28 +397,15 @@ void TKComThread::finishTransfer(bool aborted)
 
 // --- modem lines -------------------------------------------------------------------
 
-void TKComThread::pollModemLines()
+void TKComThread::modemLinesChanged(bool cts, bool dsr, bool ring, bool rlsd)
 {
-    if (!serial_->isOpen() || (!OnStatusChanged && !OnCTSChange))
+    if (!OnStatusChanged && !OnCTSChange)
         return;
-    quietPinErrors_ = true;
-    const QSerialPort::PinoutSignals pins = serial_->pinoutSignals();
-    quietPinErrors_ = false;
-    serial_->clearError();
-    const bool cts = pins.testFlag(QSerialPort::ClearToSendSignal);
-    const int lines = static_cast<int>(pins & (QSerialPort::ClearToSendSignal | QSerialPort::DataSetReadySignal
-                                               | QSerialPort::RingIndicatorSignal
-                                               | QSerialPort::DataCarrierDetectSignal));
-    if (lines == lastLines_)
-        return;
-    lastLines_ = lines;
     if (cts != lastCts_) {
         lastCts_ = cts;
         if (OnCTSChange)
             OnCTSChange(this);
     }
     if (OnStatusChanged)
-        OnStatusChanged(this, cts, pins.testFlag(QSerialPort::DataSetReadySignal),
-                        pins.testFlag(QSerialPort::RingIndicatorSignal),
-                        pins.testFlag(QSerialPort::DataCarrierDetectSignal));
+        OnStatusChanged(this, cts, dsr, ring, rlsd);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AppException.h"
+#include "platform/ByteLink.h"
 #include "timing/LineDecoders.h"
 
 #include <QByteArray>
@@ -11,8 +12,8 @@
 #include <memory>
 
 class QFile;
-class QSerialPort;
 class QTimer;
+class TSerialLink;
 
 // A failure of a serial port operation (closed port, file to send, write).
 class EComError : public AppException {
@@ -29,6 +30,10 @@ public:
 // stream into events, whole-file sending with progress reports, and modem
 // line changes.
 //
+// The bytes travel over a byte link: a serial port (TSerialLink) unless the
+// owner hands in another one. On a link that is no serial port the port
+// number, baud rate, flow control and modem lines have no effect.
+//
 // Received bytes are read when the port signals them and every decoded event
 // is handed to its handler through a queued call. So a handler that waits
 // while pumping the message loop (a printer echo, a question box) still gets
@@ -40,14 +45,10 @@ class TKComThread : public QObject {
     Q_OBJECT
 public:
     // The kinds of port failure the owner tells apart.
-    enum class ErrorKind {
-        Lost,        // the device went away (unplugged, hung up)
-        Permission,  // the device is used elsewhere or not ours to open
-        NotFound,    // no such device
-        Other,
-    };
+    using ErrorKind = TByteLink::ErrorKind;
 
-    explicit TKComThread(QObject* owner = nullptr);
+    // A serial port, unless a link is given.
+    explicit TKComThread(QObject* owner = nullptr, std::unique_ptr<TByteLink> link = {});
     ~TKComThread() override;
 
     // --- properties -----------------------------------------------------------
@@ -57,6 +58,9 @@ public:
     QString DeviceName() const;
     // The device the port number leads to now ("/dev/ttyUSB0"); empty when none.
     QString SystemDevice() const;
+    // How the log names the port: "COM3 (/dev/ttyUSB0)", the number alone
+    // while it leads to no device, or the name of another link.
+    QString LinkName() const;
     // Where port numbers lead; by default the settings' port map.
     void SetDeviceResolver(std::function<QString(int number)> resolver);
 
@@ -134,25 +138,24 @@ public:
 private:
     struct Transfer;
 
-    void readPending();
-    void onPortError(int error);
+    void bytesReceived(const QByteArray& chunk);
+    void linkError(ErrorKind kind, const QString& message);
     void onBytesWritten();
     void transmitEmptyStep();
     void checkDrained();
     void finishTransfer(bool aborted);
-    void pollModemLines();
+    void modemLinesChanged(bool cts, bool dsr, bool ring, bool rlsd);
     void dispatch(std::function<void()> event);
 
-    std::unique_ptr<QSerialPort> serial_;
-    std::function<QString(int)> resolver_;
+    std::unique_ptr<TByteLink> link_;
+    // The link as a serial port; null for any other link.
+    TSerialLink* serial_ = nullptr;
     int port_ = 0;
     int baud_ = 0;
     int bufSize_ = 65534;
     int packetSize_ = 0;
     int timeout_ = 100;
     bool hwHandshake_ = false;
-    bool quietPinErrors_ = false;
-    bool reportingError_ = false;
     QString errorText_;
     QString debugFileName_;
     std::unique_ptr<QFile> debugFile_;
@@ -163,7 +166,5 @@ private:
     int dispatchDepth_ = 0;
     std::unique_ptr<Transfer> transfer_;
     QTimer* drainTimer_ = nullptr;
-    QTimer* modemTimer_ = nullptr;
     bool lastCts_ = false;
-    int lastLines_ = -1;
 };

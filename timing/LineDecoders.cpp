@@ -5,15 +5,31 @@ namespace {
 
 constexpr char kCR = 13;
 
-int digit(char c)
-{
-    return c - '0';
-}
-
 // A digit that counts only when it lies in '0'..max; anything else adds 0.
 int checkedDigit(char c, char max = '9')
 {
     return c >= '0' && c <= max ? c - '0' : 0;
+}
+
+// Hours, minutes and seconds in the columns of a device line, each a pair of
+// checked digits, so that no column can hold more than 29:59:59.
+TTimeValue checkedTimeOfDay(const QByteArray& s, int hours, int minutes, int seconds)
+{
+    const int h = checkedDigit(s[hours], '2') * 10 + checkedDigit(s[hours + 1]);
+    const int m = checkedDigit(s[minutes], '5') * 10 + checkedDigit(s[minutes + 1]);
+    const int sec = checkedDigit(s[seconds], '5') * 10 + checkedDigit(s[seconds + 1]);
+    return ((h * 60 + m) * 60 + sec) * kTimeSecond;
+}
+
+// True while b belongs to the rest of an over-long line, which is dropped up
+// to and including its CR.
+bool skipsRestOfLongLine(bool& overflowed, unsigned char b)
+{
+    if (!overflowed)
+        return false;
+    if (b == kCR)
+        overflowed = false;
+    return true;
 }
 
 } // namespace
@@ -22,14 +38,19 @@ void StringLineDecoder::feed(const QByteArray& chunk, const std::function<void(c
 {
     for (const char c : chunk) {
         const auto b = static_cast<unsigned char>(c);
+        if (skipsRestOfLongLine(overflowed_, b))
+            continue;
         buffer_.append(c);
         const qsizetype count = buffer_.size();
         if (b == kCR && count > 2 && count < kLineLimit) {
             const QByteArray complete = buffer_;
             buffer_.clear();
             line(complete);
-        } else if (b == kCR || count >= kLineLimit || b > 'z' || b < kCR) {
+        } else if (b == kCR || b > 'z' || b < kCR) {
             buffer_.clear();
+        } else if (count >= kLineLimit) {
+            buffer_.clear();
+            overflowed_ = true;
         }
     }
 }
@@ -38,26 +59,30 @@ void QuibBackupDecoder::feed(const QByteArray& chunk, const std::function<void(c
 {
     for (const char c : chunk) {
         const auto b = static_cast<unsigned char>(c);
+        if (skipsRestOfLongLine(overflowed_, b))
+            continue;
         buffer_.append(c);
         const qsizetype count = buffer_.size();
         if (b == kCR && count >= 27 && count <= 30) {
             const QByteArray& s = buffer_;
             QuibBackupLine decoded;
             decoded.info = s[0];
-            decoded.startNumber = digit(s[1]) * 1000 + digit(s[2]) * 100 + digit(s[3]) * 10 + digit(s[4]);
-            decoded.channel = digit(s[7]);
+            decoded.startNumber =
+                checkedDigit(s[1]) * 1000 + checkedDigit(s[2]) * 100 + checkedDigit(s[3]) * 10 + checkedDigit(s[4]);
+            decoded.channel = checkedDigit(s[7]);
             decoded.mode = s[8];
-            const int hours = digit(s[10]) * 10 + digit(s[11]);
-            const int minutes = digit(s[13]) * 10 + digit(s[14]);
-            const int seconds = digit(s[16]) * 10 + digit(s[17]);
-            const int fraction = digit(s[19]) * 1000 + digit(s[20]) * 100 + (s[21] == ' ' ? 0 : digit(s[21]) * 10)
-                + (s[22] == ' ' ? 0 : digit(s[22]));
-            decoded.time = ((hours * 60 + minutes) * 60 + seconds) * 10000 + fraction;
+            // A blank in the last two decimals counts 0 like any other non-digit.
+            const int fraction =
+                checkedDigit(s[19]) * 1000 + checkedDigit(s[20]) * 100 + checkedDigit(s[21]) * 10 + checkedDigit(s[22]);
+            decoded.time = checkedTimeOfDay(s, 10, 13, 16) + fraction;
             decoded.raw = buffer_;
             buffer_.clear();
             line(decoded);
-        } else if (count > 30 || b > 'z' || b < ' ') {
+        } else if (b > 'z' || b < ' ') {
             buffer_.clear();
+        } else if (count > 30) {
+            buffer_.clear();
+            overflowed_ = true;
         }
     }
 }
@@ -66,6 +91,8 @@ void LumarLineDecoder::feed(const QByteArray& chunk, const std::function<void(co
 {
     for (const char c : chunk) {
         const auto b = static_cast<unsigned char>(c);
+        if (skipsRestOfLongLine(overflowed_, b))
+            continue;
         buffer_.append(c);
         const qsizetype count = buffer_.size();
         if (b == kCR && count >= 21 && count <= 24) {
@@ -78,11 +105,8 @@ void LumarLineDecoder::feed(const QByteArray& chunk, const std::function<void(co
             decoded.address = addressed ? s[0] : ' ';
             decoded.startNumber = checkedDigit(at(1)) * 100 + checkedDigit(at(2)) * 10 + checkedDigit(at(3));
             decoded.mode = at(4);
-            const int hours = checkedDigit(at(9), '2') * 10 + checkedDigit(at(10));
-            const int minutes = checkedDigit(at(12), '5') * 10 + checkedDigit(at(13));
-            const int seconds = checkedDigit(at(15), '5') * 10 + checkedDigit(at(16));
             const int thousandths = checkedDigit(at(18)) * 100 + checkedDigit(at(19)) * 10 + checkedDigit(at(20));
-            decoded.time = ((hours * 60 + minutes) * 60 + seconds) * 10000 + thousandths * 10;
+            decoded.time = checkedTimeOfDay(s, 9 + shift, 12 + shift, 15 + shift) + thousandths * 10;
 
             // The rank: tens (a non-digit counts 0) and units (a non-digit means no place).
             auto place = [&](int tens, int units) {
@@ -102,8 +126,11 @@ void LumarLineDecoder::feed(const QByteArray& chunk, const std::function<void(co
             decoded.raw = buffer_;
             buffer_.clear();
             line(decoded);
-        } else if (count >= 25 || b > 'z' || b < ' ') {
+        } else if (b > 'z' || b < ' ') {
             buffer_.clear();
+        } else if (count >= 25) {
+            buffer_.clear();
+            overflowed_ = true;
         }
     }
 }

@@ -4,7 +4,6 @@
 #include "language/LanguageLoaders.h"
 #include "platform/WidgetHint.h"
 #include "platform/LocaleService.h"
-#include "shell/Unit1.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -49,14 +48,13 @@ TSyncForm::TSyncForm(QWidget* parent)
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TSyncForm::FormCreate(QObject* Sender)
+void TSyncForm::FormCreate(QObject* Sender, const QString& languageFileName)
 {
     if (Sender == this)
         KeTools::ScaleForm(this);
     if (parentWidget())
         setFont(parentWidget()->font());
-    if (Form1)
-        language::LoadFormLanguage(this, {}, Form1->LanguageFileName, language::SyncFormSection());
+    language::LoadFormLanguage(this, {}, languageFileName, language::SyncFormSection());
     // Two digits each for hours, minutes and seconds and four decimals, in
     // the locale's separators; empty places show 0.
     const platform::LocaleSeparators separators = platform::localeSeparators();

@@ -16,7 +16,9 @@ public:
     explicit TSyncForm(QWidget* parent = nullptr);
 
     // The window's creation handler; safe to run again on a change of language.
+    // The first takes the main window's language file.
     void FormCreate(QObject* Sender);
+    void FormCreate(QObject* Sender, const QString& languageFileName);
     // The time shown in the edit, with four decimals and the locale's separators.
     void SetSyncTime(TTimeValue time);
     TTimeValue GetSyncTime() const;

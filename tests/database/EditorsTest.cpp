@@ -7,7 +7,6 @@
 #include "database/EditHeatUnit.h"
 #include "database/EditMeetUnit.h"
 #include "database/EditSessionUnit.h"
-#include "database/MainWindowLevelEditors.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "language/EditorSections.h"
@@ -65,7 +64,6 @@ struct EditorRig {
     QTemporaryDir dir;
     testsupport::ScriptedMessageBox boxes;
     testsupport::TemporaryCompetitionDb f;
-    TSettings settings;
     std::unique_ptr<TDebugForm> debug;
     std::unique_ptr<TForm1> form;
     std::array<TLane*, 33> lanes{};
@@ -82,19 +80,13 @@ struct EditorRig {
     EditorRig()
     {
         TRegTools::SetStoreFileName(dir.filePath("Tarvelon.reg"));
-        settings.NumberOfLanes = 4;
-        settings.CountLanesFrom = 1;
         debug = std::make_unique<TDebugForm>();
         DebugForm = debug.get();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->Tools = std::make_unique<TRegTools>();
-        form->CreateDatabase();
-        lanes = testsupport::addLanePanels(*form);
-        fakes = testsupport::InstalledNeighbours::into(*form);
-        form->LevelEditors = std::make_unique<TMainWindowLevelEditors>(*form);
-        form->ConnectNavigation(*form->Database, settings,
-                                [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
+        form = std::make_unique<testsupport::TestMainWindow>();
+        testsupport::assembleMainWindow(*form, 4, [this] {
+            fakes = testsupport::InstalledNeighbours::into(*form, testsupport::InstalledNeighbours::KeepLevelEditors);
+        });
+        lanes = form->LanePanels;
         host = std::make_unique<testsupport::RecordingEditorHost>(&EditorHost());
     }
     ~EditorRig()
@@ -113,7 +105,6 @@ struct EditorRig {
         meet.reset();
         addHeats.reset();
         form.reset();
-        Form1 = nullptr;
         DebugForm = nullptr;
     }
 
@@ -217,7 +208,6 @@ TEST(MeetEditor, EnterStoresTheTypedNameAndTheWindowFollows)
     rig.f.AddMeet("Beta", "SWE", "2024-06-01");
     rig.Open();
     TForm1& form = *rig.form;
-    form.UseSkorvid = true;
     const int heatId = form.CurrentHeatID;
 
     whenShown(rig.meet.get(), [&] {
@@ -233,10 +223,10 @@ TEST(MeetEditor, EnterStoresTheTypedNameAndTheWindowFollows)
     EXPECT_EQ(rig.Text("SELECT Name FROM Meet WHERE ID = ?", {alpha}), "Alpha Open");
     EXPECT_TRUE(form.MeetComboBox->currentText().startsWith("Alpha Open")) << form.MeetComboBox->currentText().toStdString();
     EXPECT_EQ(form.CurrentHeatID, heatId);
-    ASSERT_EQ(rig.fakes.displays->meets.size(), 1);
-    EXPECT_EQ(rig.fakes.displays->meets[0].name, "Alpha Open");
-    EXPECT_EQ(rig.fakes.displays->meets[0].nation, "NOR");
-    EXPECT_EQ(rig.fakes.displays->meets[0].date, 132646147);
+    ASSERT_EQ(rig.fakes.boards->meets.size(), 1);
+    EXPECT_EQ(rig.fakes.boards->meets[0].name, "Alpha Open");
+    EXPECT_EQ(rig.fakes.boards->meets[0].nation, "NOR");
+    EXPECT_EQ(rig.fakes.boards->meets[0].date, 132646147);
     EXPECT_EQ(rig.LogCount("Start Edit Meet: " + QString::number(alpha)), 1);
     EXPECT_EQ(rig.LogCount("End Edit Meet: " + QString::number(alpha)), 1);
 }
@@ -421,6 +411,9 @@ TEST(HeatEditor, MoreHeatsFollowTheHighestNumberAndEscAddsNone)
         EXPECT_TRUE(editor.DBNavigator->isButtonVisible(TDBNavigator::Delete));
         EXPECT_EQ(editor.MaxHeatL->text(), "3");
         whenShown(&count, [&] {
+            // The count dialog stands centred on the heat editor.
+            const QPoint off = count.frameGeometry().center() - editor.frameGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 4) << off.x() << "," << off.y();
             type(count.AddHeatsE, "3");
             press(count.AddHeatsE, Qt::Key_Return);
         });
@@ -443,6 +436,33 @@ TEST(HeatEditor, MoreHeatsFollowTheHighestNumberAndEscAddsNone)
         EXPECT_EQ(count.AddHeatsE->text(), shown);
         EXPECT_EQ(count.AddHeatsUD->position(), position);
     }
+}
+
+// Ctrl+A and a digit replace the count: the key releases in between leave the
+// selection alone.
+TEST(AddHeatsDialog, SelectAllAndADigitReplaceTheCount)
+{
+    TEditAddHeats count;
+    count.FormCreate(&count);
+    // As small as its label, edit and button let it be (scaled with the form),
+    // not a default window of 640 x 480.
+    EXPECT_LT(count.width(), 2 * count.sizeHint().width());
+    EXPECT_LT(count.height(), 2 * count.sizeHint().height());
+    count.show();
+    QLineEdit* edit = count.AddHeatsE;
+    edit->setFocus();
+    edit->deselect();
+    edit->end(false);
+    press(edit, Qt::Key_A, Qt::ControlModifier);
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(edit, &controlUp);
+    for (QEvent::Type kind : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent three(kind, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        QApplication::sendEvent(edit, &three);
+    }
+    EXPECT_EQ(edit->text(), "3");
+    EXPECT_EQ(count.AddHeatsUD->position(), 3);
+    count.hide();
 }
 
 TEST(Editors, DeleteHidesForTheLastRowAndAdvancedFieldsFollowTheSetting)

@@ -3,6 +3,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,9 +28,9 @@ TEST(MainWindowDatabase, MenuItemsCreateAndOpenThroughTheWindowsDialogs)
     testsupport::ScriptedMessageBox boxes;
     testsupport::ScriptedFileDialogs dialogs;
     {
-        TForm1 form;
+        testsupport::TestMainWindow form;
         form.FormCreate(&form);
-        form.CommonDocumentsDir = dir.path();
+        form.Core().CommonDocumentsDir = dir.path();
         ASSERT_TRUE(form.Database);
 
         dialogs.expect(dir.filePath("Spring"));

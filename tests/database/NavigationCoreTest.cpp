@@ -287,6 +287,26 @@ TEST(LaneRows, MissingLanesAreCreatedAsTheSettingSays)
     }
 }
 
+// Lanes made for a heat with a start list have nobody in them and stay off,
+// whatever the setting and wherever the gap is.
+TEST(LaneRows, MissingLanesOfAHeatWithAStartListAreOff)
+{
+    LaneFixture t;
+    const int competitor = t.f.Exec("INSERT INTO Competitors (LastName) VALUES ('Ash')");
+    t.f.AddLane(t.heat, 2, true, competitor);
+    t.f.AddLane(t.heat, 4, true, QVariant(), t.f.Exec("INSERT INTO RelayTeam (TeamName) VALUES ('Club')"));
+    EXPECT_TRUE(t.Repair({ .countLanesFrom = 1, .numberOfLanes = 6, .newLanesEnabled = true }));
+    EXPECT_EQ(t.Lanes(), "1:0,2:1,3:0,4:1,5:0,6:0");
+
+    LaneFixture u;
+    for (int lane = 3; lane <= 8; ++lane)
+        u.f.AddLane(u.heat, lane, true, lane == 5 ? QVariant(competitor) : QVariant());
+    u.f.AddLane(u.heat, 20, false);
+    u.f.AddLane(u.heat, 21, false);
+    u.Repair({ .countLanesFrom = 1, .numberOfLanes = 8 });
+    EXPECT_TRUE(u.Lanes().startsWith("1:0,2:0,3:1")) << u.Lanes().toStdString();
+}
+
 TEST(LaneRows, LanesBelowAndAboveTheExistingOnesAreEnabled)
 {
     LaneFixture t;
@@ -416,14 +436,21 @@ TEST(Touches, PerLaneOfTheEvent)
 
 TEST(Touches, FinishedHeatWithoutConsoleIsJudgedByItsStoredTouches)
 {
+    // The count says how it was made, so that a reprint doubles the split
+    // distances only for a count made at one end of the pool.
     TTouchInputs in { .distance = 200, .poolLength = 50, .mainBus = true, .secondBus = false, .heatFinished = true };
     in.highestStoredTouch = 4;  // more than the 2 lengths a one-bus race would have
     EXPECT_EQ(ComputeTouches(in).touches, 4);
+    EXPECT_FALSE(ComputeTouches(in).atOneEnd);
     in.highestStoredTouch = 2;
     EXPECT_EQ(ComputeTouches(in).touches, 2);
+    EXPECT_TRUE(ComputeTouches(in).atOneEnd);
     in.consoleOperational = true;
     in.highestStoredTouch = 4;
     EXPECT_EQ(ComputeTouches(in).touches, 2);
+    EXPECT_TRUE(ComputeTouches(in).atOneEnd);
+    in.secondBus = true;
+    EXPECT_FALSE(ComputeTouches(in).atOneEnd);
 
     testsupport::TemporaryCompetitionDb f;
     const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M"), 1), 1), 1);

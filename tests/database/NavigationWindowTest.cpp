@@ -6,8 +6,10 @@
 #include "race/LaneUnit.h"
 #include "settings/Settings.h"
 #include "shell/Unit1.h"
+#include "tests/support/MainWindowRig.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/ConsoleCommands.h"
 
 #include <QAction>
@@ -30,36 +32,25 @@
 
 namespace {
 
-// The main window with 33 lane panels, the competition database and the
-// navigation, as the start-up puts them together. A second NavigationWindowRig on the same
-// file is the next program start.
+// The main window with its 33 lane panels, the competition database and the
+// navigation, as the start-up puts them together, and fakes for the parts
+// beside them. A second NavigationWindowRig on the same file is the next
+// program start.
 struct NavigationWindowRig {
     testsupport::ScriptedMessageBox boxes;  // an unexpected message box fails the test
     std::unique_ptr<TForm1> form;
     CompetitionDatabase* database = nullptr;
-    TSettings settings;
     std::array<TLane*, 33> lanes {};
     testsupport::InstalledNeighbours fakes;
 
     explicit NavigationWindowRig(int numberOfLanes = 8)
     {
-        settings.NumberOfLanes = numberOfLanes;
-        settings.CountLanesFrom = 1;
-        form = std::make_unique<TForm1>();
-        form->Tools = std::make_unique<TRegTools>();
-        form->CreateDatabase();
+        form = std::make_unique<testsupport::TestMainWindow>();
+        form->resize(1008, 200 + 72 * numberOfLanes);
+        testsupport::assembleMainWindow(*form, numberOfLanes, [this] { fakes = testsupport::InstalledNeighbours::into(*form); });
+        form->FormResize(form.get());
         database = form->Database.get();
-        auto* area = new QWidget(form->centralWidget());
-        area->setGeometry(0, 120, 1008, 72 * numberOfLanes);
-        for (int lane = 0; lane < 33; ++lane) {
-            lanes[lane] = new TLane(area);
-            lanes[lane]->SetLaneNumber(lane);
-            lanes[lane]->setGeometry(0, 72 * (lane - 1), 1008, 72);
-            lanes[lane]->setVisible(lane >= 1 && lane <= numberOfLanes);
-        }
-        fakes = testsupport::InstalledNeighbours::into(*form);
-        form->ConnectNavigation(*database, settings, [this](int lane) { return lane >= 0 && lane < 33 ? lanes[lane] : nullptr; });
-        form->AttachNavigationHandlers(true);
+        lanes = form->LanePanels;
     }
     ~NavigationWindowRig() { form.reset(); }
 
@@ -330,31 +321,17 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
 
     NavigationWindowRig rig(4);
     TForm1& form = *rig.form;
-    // Stands in for race control's lane refresh: the panels show the touch
-    // count and the total, lap and manual times the run store holds.
-    rig.fakes.race->onUpdateAllLanes = [&] {
-        for (int lane = 1; lane <= 4; ++lane) {
-            const TRunLane& times = form.Runs.Lanes[lane];
-            const int n = times.TouchCount;
-            rig.lanes[lane]->SetTouches(n);
-            if (n > 0 && times.TouchpadTime[n - 1] >= 0 && form.Runs.StartTime >= 0) {
-                rig.lanes[lane]->SetTotalTime(KeTools::DayTimeDiff(times.TouchpadTime[n - 1], form.Runs.StartTime));
-                const int before = n > 1 ? times.TouchpadTime[n - 2] : form.Runs.StartTime;
-                rig.lanes[lane]->SetLapTime(KeTools::DayTimeDiff(times.TouchpadTime[n - 1], before));
-            }
-            const int manual = GetManualButtonTime(times, n - 1);
-            if (manual >= 0)
-                rig.lanes[lane]->SetManualTime(KeTools::DayTimeDiff(manual, form.Runs.StartTime));
-        }
-    };
+    // The heat load's refresh of the lane panels is the window's own.
+    rig.fakes.race->onUpdateAllLanes = [&form] { form.UpdateAllLanes(); };
     ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
 
     ASSERT_TRUE(f.db().open());
-    // Lane rows repaired: lane 3 created, one lane 2 left, the one without times gone
+    // Lane rows repaired: lane 3 created (off: nobody swims in it in a heat
+    // with a start list), one lane 2 left, the one without times gone
     EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Lanes WHERE HeatID = ? AND LaneNr = 2", { heat }), 1);
     EXPECT_EQ(f.Int("SELECT ID FROM Lanes WHERE HeatID = ? AND LaneNr = 2", { heat }), lane2);
     EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Lanes WHERE ID = ?", { duplicate }), 0);
-    EXPECT_EQ(f.Int("SELECT Enabled FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { heat }), 1);
+    EXPECT_EQ(f.Int("SELECT Enabled FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { heat }), 0);
 
     EXPECT_EQ(rig.lanes[1]->GetCompetitorName(), "Ola Nordmann");
     EXPECT_EQ(rig.lanes[1]->GetClubNation(), "SK Bris, NOR");
@@ -419,7 +396,7 @@ TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
     f.db().close();
 
     NavigationWindowRig rig(2);
-    rig.form->ComState = TComState::Operational;
+    rig.form->SetComState(TComState::Operational);
     rig.form->ControllerState = TControllerState::RaceStopped;
     rig.fakes.console->operational = true;
     rig.lanes[2]->SetLaneEnabled(true);

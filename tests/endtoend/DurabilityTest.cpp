@@ -18,8 +18,8 @@ using testsupport::ConsoleSimulator;
 
 constexpr int Burst = 200;
 constexpr int TouchesPerLane = Burst / Lanes;
-// 25 bytes a record at 38400 baud.
-constexpr int LineMsPerRecord = 6;
+// 25 bytes a record at 38400 baud: a record every 6.5 ms.
+constexpr double LineMsPerRecord = 6.5;
 
 // 25 lengths of every lane, 30 s apart, in the order of their times.
 QList<QByteArray> burst()
@@ -39,7 +39,9 @@ QList<QByteArray> burst()
 
 // The program killed while a burst of records arrives at the line's full
 // speed: whatever the log reported as stored before the kill is in the
-// database, and the database is whole. Each run kills at another moment.
+// database, and the database is whole. Each run kills at another moment,
+// drawn from its own seed (the run's number), so a failing run kills at the
+// same moment again.
 class Durability : public ::testing::TestWithParam<int> {};
 
 TEST_P(Durability, NoReportedTimeIsLostWhenTheProgramIsKilled)
@@ -47,20 +49,28 @@ TEST_P(Durability, NoReportedTimeIsLostWhenTheProgramIsKilled)
     ProgramRun run(1500);
     ASSERT_TRUE(run.startReady());
     const QList<QByteArray> records = burst();
-    // Somewhere between the start and a little after the last record.
-    const int killAfterMs = QRandomGenerator::global()->bounded(Burst * LineMsPerRecord + 200);
-    SCOPED_TRACE(killAfterMs);
+    // Between the 10th and the 190th record of the burst.
+    QRandomGenerator moments(static_cast<quint32>(GetParam()));
+    const int killAfterMs = static_cast<int>(10 * LineMsPerRecord)
+        + static_cast<int>(moments.bounded((Burst - 20) * LineMsPerRecord));
+    SCOPED_TRACE(testing::Message() << "seed " << GetParam() << ", kill after " << killAfterMs << " ms");
 
     run.console.injectLine(ConsoleSimulator::timeRecord(0, 0, 'E', 0, true, T0));
     QElapsedTimer clock;
     clock.start();
     int sent = 0;
     while (run.program.state() == QProcess::Running && clock.elapsed() < killAfterMs) {
-        // The line's speed: a record every 6.5 ms.
-        while (sent < records.size() && sent * 6.5 <= clock.elapsed())
+        // The line's speed, up to the moment of the kill however late the loop runs.
+        const qint64 now = std::min<qint64>(clock.elapsed(), killAfterMs);
+        while (sent < records.size() && sent * LineMsPerRecord <= now)
             run.console.injectLine(records[sent++]);
         platform::waitPumping(1);
     }
+    // The kill falls inside the burst: the program runs, some records went
+    // out and others were still to come.
+    ASSERT_EQ(run.program.state(), QProcess::Running);
+    ASSERT_GT(sent, 0);
+    ASSERT_LT(sent, records.size());
     run.kill();
 
     const QRegularExpression added(QStringLiteral("Add new Time: Lane=(\\d+) .* Time=(\\d+)"));

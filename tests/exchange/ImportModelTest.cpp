@@ -91,6 +91,10 @@ TEST(ImportModel, EventNumbersWithALetterAreCodedNegative)
     EXPECT_EQ(ImportEventNumber(" 7"), 7);
     EXPECT_EQ(ImportEventNumber("12A"), -1265);
     EXPECT_EQ(ImportEventNumber("Event"), -116);
+    // Digits the code cannot hold count 0, as digits that are no integer do.
+    EXPECT_EQ(ImportEventNumber("21474180A"), -2147418065);
+    EXPECT_EQ(ImportEventNumber("444444430A"), -65);
+    EXPECT_EQ(ImportEventNumber("-99999999A"), -65);
     EXPECT_EQ(ImportInteger("12 ", -1), -1);
     EXPECT_EQ(ImportInteger("- 3", -1), -1);
     EXPECT_EQ(ImportInteger("-3", 0), -3);

@@ -273,6 +273,36 @@ TEST(ImportWriter, AFailureOrAMissingTargetChangesNothing)
     EXPECT_TRUE(rig.model.LastError.contains("no session")) << rig.model.LastError.toStdString();
 }
 
+// A Hy-Tek list into a session that has no lanes yet: the pool's lanes (here
+// 1 to 8), and the relay event a relay with its teams.
+TEST(ImportWriter, AScoreboardListIntoANewSessionTakesThePoolsLanesAndItsRelays)
+{
+    WriterRig rig;
+    QFile file(QStringLiteral(EXCHANGE_FIXTURES "/NewSession.slx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ImportHyTekScoreboardStartlist(rig.model, platform::decodeTextFile(file.readAll()).split(QRegularExpression("\r\n|\n")),
+                                   1);
+    rig.model.PoolFirstLane = 1;
+    rig.model.PoolLaneCount = 8;
+    ASSERT_TRUE(rig.Write()) << rig.model.LastError.toStdString();
+
+    const QStringList heats = rig.Column("SELECT ID FROM Heat ORDER BY ID");
+    ASSERT_EQ(heats.size(), 2);
+    for (const QString& heat : heats)
+        EXPECT_EQ(rig.LanesOf(heat.toInt()), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(rig.Column("SELECT l.LaneNr || ' ' || c.FirstName || ' ' || c.LastName FROM Lanes l "
+                         "JOIN Competitors c ON c.ID = l.CompetitorID ORDER BY l.LaneNr"),
+              QStringList({"1 Anna Berg", "2 Bo Dahl"}));
+
+    EXPECT_EQ(rig.Column("SELECT EventNr || ' ' || RelayCount || ' ' || Distance FROM Event ORDER BY ID"),
+              QStringList({"12 1 100.0", "13 4 50.0"}));
+    EXPECT_EQ(rig.Column(QString("SELECT l.LaneNr || ' ' || t.TeamName || ' ' || IFNULL(l.CompetitorID, '-') FROM Lanes l "
+                                 "JOIN RelayTeam t ON t.ID = l.RelayTeamID WHERE l.HeatID = %1 ORDER BY l.LaneNr")
+                             .arg(heats[1])),
+              QStringList({"1 SC Nord A -", "2 Lund A -"}));
+    EXPECT_EQ(rig.Text("SELECT COUNT(*) FROM Competitors"), "2");
+}
+
 TEST(ImportWriter, AWinGrodanReportLandsWhole)
 {
     WriterRig rig;

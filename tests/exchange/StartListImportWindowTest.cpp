@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -37,7 +38,6 @@ struct ImportRig : testsupport::MainWindowOnNewFile {
 
     ImportRig()
     {
-        Form1 = form.get();
         form->Settings.CountLanesFrom = 1;
         form->Settings.PoolLength = 50.0f;
         form->Settings.HyTekExchangeShareName = dir.path();
@@ -67,7 +67,6 @@ struct ImportRig : testsupport::MainWindowOnNewFile {
         WinGrodanImportForm = nullptr;
         GenericEventScheduleImportForm = nullptr;
         GenericScoreboardStartlistImportForm = nullptr;
-        Form1 = nullptr;
         grodan.reset();
         schedule.reset();
         scoreboard.reset();
@@ -88,7 +87,7 @@ TEST(StartListMenu, WinGrodanReportFromTheMenuIntoTheCurrentSession)
 {
     ImportRig rig;
     const QString report = rig.File("reports/StartList.txt", fixture("WinGrodan.txt"));
-    rig.form->WinGrodanLastFile = rig.dir.filePath("gone/StartList.txt");
+    rig.form->Core().WinGrodanLastFile = rig.dir.filePath("gone/StartList.txt");
     rig.dialogs.expect(report);
     rig.form->GrodanSL->trigger();
 
@@ -101,7 +100,7 @@ TEST(StartListMenu, WinGrodanReportFromTheMenuIntoTheCurrentSession)
     ASSERT_EQ(rig.Items(rig.form->MeetComboBox).size(), 1);
     EXPECT_TRUE(rig.Items(rig.form->MeetComboBox)[0].startsWith("Sommarsimmet 2026"));
     EXPECT_EQ(rig.Items(rig.form->EventComboBox).size(), 2);
-    EXPECT_EQ(rig.form->WinGrodanLastFile, report);
+    EXPECT_EQ(rig.form->Core().WinGrodanLastFile, report);
     EXPECT_EQ(rig.form->Tools->ReadString(kFilesKey, kWinGrodanLastExchangeFile, QString()), report);
 
     // A cancelled window writes nothing, but the file is remembered.
@@ -164,12 +163,40 @@ TEST(StartListMenu, AnUnreadableScheduleLineIsShownAndNothingIsWritten)
     EXPECT_EQ(rig.Dump(), before);
 }
 
+// A scoreboard list into a session without lanes takes the pool's lanes, and
+// its relay event, new to the session, is a relay of teams.
+TEST(StartListMenu, AScoreboardListIntoASessionWithoutLanesTakesThePoolsLanes)
+{
+    ImportRig rig;
+    // The pool as the program has it: the window and its navigation share it.
+    rig.form->Settings.NumberOfLanes = 6;
+    rig.settings.NumberOfLanes = 6;
+    QSqlQuery empty(rig.form->Database->connection());
+    ASSERT_TRUE(empty.exec("DELETE FROM Lanes"));
+    ASSERT_EQ(rig.Sqlite("SELECT COUNT(*) FROM Lanes"), "0");
+    const QString file = rig.File("startlist.slx", fixture("NewSession.slx"));
+    rig.dialogs.expect(file);
+    rig.form->HyTekGenericScoreboardstartlist1->trigger();
+
+    const QString lanesOf = "SELECT group_concat(LaneNr) FROM (SELECT l.LaneNr FROM Lanes l JOIN Heat h ON h.ID = l.HeatID "
+                            "JOIN Event e ON e.ID = h.EventID WHERE e.EventNr = %1 ORDER BY l.ID)";
+    EXPECT_EQ(rig.Sqlite(lanesOf.arg(12)), "1,2,3,4,5,6");
+    EXPECT_EQ(rig.Sqlite(lanesOf.arg(13)), "1,2,3,4,5,6");
+    EXPECT_EQ(rig.Sqlite("SELECT l.LaneNr || ' ' || c.FirstName || ' ' || c.LastName FROM Lanes l "
+                         "JOIN Competitors c ON c.ID = l.CompetitorID ORDER BY l.LaneNr"),
+              "1 Anna Berg\n2 Bo Dahl");
+    EXPECT_EQ(rig.Sqlite("SELECT e.RelayCount || ' ' || e.Distance || ' ' || group_concat(l.LaneNr || ':' || t.TeamName) "
+                         "FROM Lanes l JOIN RelayTeam t ON t.ID = l.RelayTeamID JOIN Heat h ON h.ID = l.HeatID "
+                         "JOIN Event e ON e.ID = h.EventID WHERE e.EventNr = 13"),
+              "4 50.0 1:SC Nord A,2:Lund A");
+}
+
 TEST(StartListMenu, AutoImportOffersEachNewVersionOfTheWatchedFileOnce)
 {
     ImportRig rig;
     const QString file = rig.File("startlist.slx", "12;1;P;Boys 100 Back\r\n;;1;Berg;Anna;;Club A\r\n");
     rig.form->OpenGenericScoreboardStartlistDlg->FileName = file;
-    rig.form->ScoreboardFileTime = 0.0;
+    rig.form->Core().ScoreboardFileTime = 0.0;
     rig.import = false;
     QDateTime stamp = QDateTime::currentDateTime();
     const auto save = [&] {

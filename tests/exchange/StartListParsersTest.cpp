@@ -88,6 +88,11 @@ TEST(HyTekSchedule, RelayLegsComeFromTheTextOnlyWhenTheRelayIsLongerThanThePool)
         {"1;Mixed 2x50 Free Relay;4;X;;;100;A;R;F", 50.0, 2, 50},
         {"1;Mixed 2x50 Free Relay;4;X;;;100;A;R;F", 100.0, 4, 25},
         {"1;Relay;0;X;;;100;A;R;F", 100.0, 4, 25},
+        // A legs count no relay has is the default four, read at once.
+        {"1;Girls 200 Free Relay;2147483647;F;;;200;A;R;F", 50.0, 4, 50},
+        {"1;Relay;10000000;X;;;100;A;R;F", 100.0, 4, 25},
+        {"1;Relay;-8;X;;;100;A;R;F", 100.0, 4, 25},
+        {"1;Girls 10x50 Free Relay;20;F;;;500;A;R;F", 50.0, 10, 50},
     };
     for (const Case& c : cases) {
         TImportMeet meet;
@@ -184,6 +189,58 @@ TEST(HyTekScoreboard, AFirstHeatNumberedZeroStartsAnEventAndStrayLinesAreIgnored
     EXPECT_EQ(meet.Event(0).Heat(0).Lanes[0].FullName, "Eva Ek");
 
     EXPECT_THROW(ImportHyTekScoreboardStartlist(meet, lines({"12;1;P;Boys 100 Back", " ;2;P;x"}), 1), EImportFileError);
+}
+
+// Scoreboard lists of current meet managers carry the relay leg before the
+// names; the plain layout's lines beside them read as before.
+TEST(HyTekScoreboard, LongerLaneLinesCarryTheLegBeforeTheNames)
+{
+    TImportMeet meet;
+    ImportHyTekScoreboardStartlist(meet, fixtureLines("LongerLaneLines.slx"), 1);
+    ASSERT_EQ(meet.EventCount, 2);
+    const TImportHeats& free = meet.Event(0).Heat(0);
+    EXPECT_EQ(free.Lanes[1].LastName, "McCall");
+    EXPECT_EQ(free.Lanes[1].FirstName, "Marcéline");
+    EXPECT_EQ(free.Lanes[1].Club, "Demonstration Team Swim Club");
+    EXPECT_EQ(free.Lanes[2].FullName, "Eva Ek");
+
+    // The members on the team's lane leave it the team's.
+    const TImportLanes& team = meet.Event(1).Heat(0).Lanes[3];
+    EXPECT_EQ(team.FullName, "Vik A");
+    EXPECT_EQ(team.Club, "SK Vik");
+
+    ImportHyTekScoreboardStartlist(meet, lines({"12;1;P;Boys 100 Back", ";;1;Berg;Anna;;Club A"}), 1);
+    EXPECT_EQ(meet.Event(0).Heat(0).Lanes[0].FullName, "Anna Berg");
+    EXPECT_EQ(meet.Event(0).Heat(0).Lanes[0].Club, "Club A");
+}
+
+// What an event text tells of a new event row; the database's own row wins (Distance and RelayCount stay 0).
+TEST(HyTekScoreboard, EventTextsGiveTheRelayCountAndDistanceOfANewEvent)
+{
+    struct Case {
+        const char* heatLine;
+        int relayCount;
+        int distance;
+    };
+    const Case cases[] = {
+        {"12;1;P;Boys 100 Back", 1, 100},
+        {"13;1;F;Girls 200 Free Relay", 4, 50},
+        {"14;1;F;Mixed 4x50 Medley Relay", 4, 50},
+        {"15;1;F;Women 3 x 100 Free Relay", 3, 100},
+        {"16;1;P;Girls 10 & Under 50 Free", 1, 50},
+        {"17;1;P;Boys 4x50 Free", 1, 0},
+        {"18;1;P;Open Water", 1, 0},
+    };
+    for (const Case& c : cases) {
+        TImportMeet meet;
+        ImportHyTekScoreboardStartlist(meet, lines({c.heatLine}), 1);
+        ASSERT_EQ(meet.EventCount, 1) << c.heatLine;
+        const TImportEvents& event = meet.Event(0);
+        EXPECT_EQ(event.TextRelayCount, c.relayCount) << c.heatLine;
+        EXPECT_EQ(event.TextDistance, c.distance) << c.heatLine;
+        EXPECT_EQ(event.RelayCount, 0) << c.heatLine;
+        EXPECT_EQ(event.Distance, 0) << c.heatLine;
+    }
 }
 
 // --- WinGrodan report ----------------------------------------------------------------

@@ -168,6 +168,35 @@ TEST(KeZip, UnpackingStopsAtTheSizeAndRatioLimits)
     }
 }
 
+// Many entries, each too small to be judged alone, that together unpack to
+// hundreds of times their packed size; and more entries than allowed.
+TEST(KeZip, ManySmallEntriesAndTooManyEntriesAreRefusedWhole)
+{
+    QTemporaryDir work;
+    QList<Entry> parts;
+    for (int i = 0; i < 40; ++i)
+        parts.append({QByteArray("part") + QByteArray::number(i) + ".lef", QByteArray(512 << 10, '\0')});
+    const QString many = work.filePath(QStringLiteral("many.lxf"));
+    writeZip(many, parts);
+    KeZip zip;
+    EXPECT_EQ(zip.UnzipToTempFolder(many), KeZip::kTooLarge);
+    EXPECT_TRUE(zip.LastError().contains(QLatin1String("the archive unpacks to more than 200 times")))
+        << zip.LastError().toStdString();
+    EXPECT_TRUE(filesBelow(zip.TempDir).isEmpty());
+
+    const QString four = work.filePath(QStringLiteral("four.lxf"));
+    writeZip(four, {{"a.lef", "1"}, {"b.lef", "2"}, {"c.lef", "3"}, {"d.lef", "4"}});
+    KeZip capped;
+    capped.MaxEntries = 3;
+    EXPECT_EQ(capped.UnzipToTempFolder(four), KeZip::kTooManyEntries);
+    EXPECT_TRUE(capped.LastError().contains(QLatin1String("holds 4 entries, more than the 3"))) << capped.LastError().toStdString();
+    EXPECT_TRUE(filesBelow(capped.TempDir).isEmpty());
+    KeZip enough;
+    enough.MaxEntries = 4;
+    EXPECT_EQ(enough.UnzipToTempFolder(four), 0);
+    EXPECT_EQ(filesBelow(enough.TempDir).size(), 4);
+}
+
 TEST(KeZip, ZipToAddsEveryFileOnce)
 {
     QTemporaryDir work;

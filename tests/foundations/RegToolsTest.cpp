@@ -1,4 +1,5 @@
 #include "foundations/RegFile.h"
+#include "foundations/RegStoreFile.h"
 #include "foundations/RegTools.h"
 #include "settings/SettingsLoader.h"
 #include "settings/SettingsTable.h"
@@ -140,6 +141,47 @@ TEST_F(RegToolsTest, EveryReadSeesTheFileAsItIsNow)
     EXPECT_EQ(reg.ReadInteger(kSettings, QStringLiteral("Timing Com Port"), 1), 4);
     EXPECT_FLOAT_EQ(reg.ReadFloat(kSettings, QStringLiteral("Pool Length"), 50.0f), 25.0f);
     EXPECT_EQ(reg.ReadString(kSettings, QStringLiteral("Skorvid IP"), QString()), QStringLiteral("1.2"));
+}
+
+TEST_F(RegToolsTest, ChangesMadeTogetherAreSavedOnceWhenTheOutermostEnds)
+{
+    {
+        const regstore::SaveTogether outer;
+        {
+            const regstore::SaveTogether inner;
+            EXPECT_EQ(reg.ReadInteger(kSettings, QStringLiteral("Timing Com Port"), 3), 3);
+            EXPECT_FLOAT_EQ(reg.ReadFloat(kSettings, QStringLiteral("Pool Length"), 25.0f), 25.0f);
+        }
+        EXPECT_FALSE(QFile::exists(storeFile)) << "an inner end saves nothing";
+        reg.WriteString(kSettings, QStringLiteral("Used Database"), QStringLiteral("/meets/a.tdb"));
+        EXPECT_TRUE(reg.DeleteValue(kSettings, QStringLiteral("Pool Length")));
+        EXPECT_EQ(reg.ReadInteger(kSettings, QStringLiteral("Timing Com Port"), 7), 3) << "reads see what waits";
+        EXPECT_FALSE(QFile::exists(storeFile));
+    }
+    TRegTools::SetStoreFileName(storeFile); // forgets what memory holds
+    EXPECT_EQ(reg.ReadInteger(kSettings, QStringLiteral("Timing Com Port"), 7), 3);
+    EXPECT_EQ(reg.ReadString(kSettings, QStringLiteral("Used Database"), QString()), QStringLiteral("/meets/a.tdb"));
+    EXPECT_FALSE(reg.ValueExists(HKEY_CURRENT_USER, kSettings, QStringLiteral("Pool Length")));
+
+    // Reads alone save nothing; a file that cannot be written is told once, at the end.
+    const QByteArray before = readStore(storeFile);
+    {
+        const regstore::SaveTogether reads;
+        reg.ReadInteger(kSettings, QStringLiteral("Timing Com Port"), 7);
+    }
+    EXPECT_EQ(readStore(storeFile), before);
+    TRegTools::SetStoreFileName(QStringLiteral("/proc/self/Tarvelon.reg"));
+    QStringList faults;
+    TRegTools::SetStoreFaultHandler([&faults](const QString& text) { faults << text; });
+    {
+        const regstore::SaveTogether unwritable;
+        for (int i = 0; i < 20; ++i)
+            reg.ReadInteger(kSettings, QStringLiteral("Value %1").arg(i), i);
+        EXPECT_TRUE(faults.isEmpty());
+    }
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].contains(QLatin1String("cannot be written"))) << faults[0].toStdString();
+    EXPECT_EQ(reg.ReadInteger(kSettings, QStringLiteral("Value 19"), 0), 19) << "memory keeps the session's values";
 }
 
 TEST_F(RegToolsTest, ExistenceTestsListsAndDeletion)

@@ -1,12 +1,13 @@
 #include "language/FormLanguage.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageLoaders.h"
-#include "language/ReferenceLanguage.h"
 #include "platform/FileDialogs.h"
 #include "platform/RadioGroup.h"
 #include "platform/StatusBar.h"
+#include "shell/ReferenceLanguage.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ QString writeLines(const QTemporaryDir& folder, const QString& name, const QStri
 TEST(Form1Section, AFullFileSetsEveryTextByItsLineNumber)
 {
     QTemporaryDir folder;
-    TForm1 form;
+    testsupport::TestMainWindow form;
     const QString path = writeLines(folder, QStringLiteral("numbers.lng"), numberedLines(1801));
     ASSERT_EQ(language::LoadLanguageCodeForm1(&form, &form.Messages, path), 413);
 
@@ -84,7 +85,7 @@ TEST(Form1Section, AFullFileSetsEveryTextByItsLineNumber)
 TEST(Form1Section, AShortFileChangesNothing)
 {
     QTemporaryDir folder;
-    TForm1 form;
+    testsupport::TestMainWindow form;
     const QStringList before = language::SectionTexts(&form, form.Messages.entries(), language::Form1Section());
     const QString path = writeLines(folder, QStringLiteral("short.lng"), numberedLines(412));
     EXPECT_EQ(language::LoadLanguageCodeForm1(&form, &form.Messages, path), -1);
@@ -109,8 +110,8 @@ TEST(Form1Section, EmptyLinesGiveEmptyTextsAndFileEncodingsAgree)
         file.write(encoder.encode(lines.join(QStringLiteral("\r\n"))));
     }
 
-    TForm1 first;
-    TForm1 second;
+    testsupport::TestMainWindow first;
+    testsupport::TestMainWindow second;
     ASSERT_EQ(language::LoadLanguageCodeForm1(&first, &first.Messages, utf8), 413);
     ASSERT_EQ(language::LoadLanguageCodeForm1(&second, &second.Messages, utf16), 413);
     EXPECT_TRUE(first.windowTitle().isEmpty());
@@ -126,7 +127,7 @@ TEST(Form1Section, TheReferenceFileHoldsTheBuiltInTexts)
         language::ReadLanguageFile(QStringLiteral(TARVELON_SOURCE_DIR "/resources/English.lng"));
     // When this fails after a change of a built-in text, rebuild the file with
     // "cmake --build <build> --target English.lng".
-    EXPECT_EQ(reference, language::ReferenceLanguageLines());
+    EXPECT_EQ(reference, shell::ReferenceLanguageLines());
     // The main window's section comes first; the other forms' sections follow it.
     ASSERT_GE(reference.size(), 413);
     EXPECT_EQ(reference[197], QStringLiteral("An other instance of this Program is already running."));

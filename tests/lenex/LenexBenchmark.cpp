@@ -7,7 +7,8 @@
 // 360 one of 20 MB. One benchmark parses the bytes with QDomDocument; the
 // other imports the file into a fresh copy of the template database, logging
 // to a file as the program does. The import reports its time per parse of
-// the same file as "ratio".
+// the same file as "ratio". A third times the refusal of a file nested far
+// deeper than Lenex nests.
 
 #include "foundations/KeLog.h"
 #include "lenex/LenexImport.h"
@@ -358,5 +359,28 @@ void BM_ImportLenex(benchmark::State& state)
     state.counters["megabytes"] = Meet(static_cast<int>(state.range(0))).size() / 1e6;
 }
 BENCHMARK(BM_ImportLenex)->Arg(40)->Arg(360)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A hostile file of 100,000 nested elements (1.3 MB): how long the import
+// takes to refuse it.
+void BM_RefuseDeepLenex(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Deep.lef"));
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write("<LENEX version=\"3.0\">" + QByteArray("<A>").repeated(99999) + QByteArray("</A>").repeated(99999)
+                  + "</LENEX>");
+    }
+    KeLog log;
+    log.Open(folder.filePath(QStringLiteral("Deep.log")));
+    ImportTarget target(log);
+    bool refused = true;
+    for (auto _ : state)
+        refused = !target.import->ImportLenex(file) && refused;
+    if (!refused)
+        state.SkipWithError("the deep file was not refused");
+}
+BENCHMARK(BM_RefuseDeepLenex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -157,6 +157,57 @@ TEST(LenexEntries, SecondMeetKeepsItsRelaysInItsOwnHeats)
     }
 }
 
+// An athleteid is unique only within its own file: a second meet with the
+// same ids rewrites none of the first meet's swimmers.
+TEST(LenexEntries, AthletesOfTwoMeetsKeepApart)
+{
+    LenexImportRig rig;
+    const QString meetA = rig.File("MeetA.lef", LenexImportRig::Fixture("MeetA.lef"));
+    ASSERT_TRUE(rig.import.ImportLenex(meetA));
+    ASSERT_TRUE(rig.import.ImportLenex(rig.File("MeetB.lef", LenexImportRig::Fixture("MeetB.lef"))));
+    const auto lane = [&](const char* meet, int laneNr) {
+        return rig
+            .Text(QString("SELECT c.FirstName || ' ' || c.LastName || ' ' || c.Birthday || ' ' || IFNULL(c.License, '-') "
+                          "FROM Lanes l JOIN Competitors c ON c.ID = l.CompetitorID JOIN Heat h ON h.ID = l.HeatID "
+                          "JOIN Event e ON e.ID = h.EventID JOIN Sessions s ON s.ID = e.SessionID "
+                          "JOIN Meet m ON m.ID = s.MeetID WHERE m.Name = '%1' AND h.LEN_HeatID = 11 AND l.LaneNr = %2")
+                      .arg(meet)
+                      .arg(laneNr))
+            .toStdString();
+    };
+    const auto apart = [&](const char* when) {
+        EXPECT_EQ(lane("Alpha Open", 1), "Anna Alpha 2005-01-01 A-1") << when;
+        EXPECT_EQ(lane("Beta Cup", 1), "Bert Beta 2003-03-03 B-1") << when;
+        // The same person under the same id in both meets stays one competitor.
+        EXPECT_EQ(lane("Alpha Open", 2), "Carl Common 2004-02-02 -") << when;
+        EXPECT_EQ(rig.Count("Competitors"), 3) << when;
+        EXPECT_EQ(rig.Text("SELECT group_concat(c.LastName || ':' || r.RelayPosition, ' ') FROM RelaySet r "
+                           "JOIN Competitors c ON c.ID = r.CompID")
+                      .toStdString(),
+                  "Beta:1 Common:2")
+            << when;
+    };
+    apart("after both meets");
+    EXPECT_EQ(rig.Text("SELECT COUNT(DISTINCT CompetitorID) FROM Lanes WHERE LaneNr IN (2, 3)").toStdString(), "1");
+
+    // The first meet again finds its own athletes.
+    ASSERT_TRUE(rig.import.ImportLenex(meetA));
+    apart("after the first meet again");
+
+    // A start list of the first meet from Splash: athlete 1 of that meet,
+    // under a new name, is still the first meet's Anna.
+    const int meet = rig.Text("SELECT ID FROM Meet WHERE Name = 'Alpha Open'").toInt();
+    const int session = rig.Text(QString("SELECT ID FROM Sessions WHERE MeetID = %1").arg(meet)).toInt();
+    const int event = rig.Text(QString("SELECT ID FROM Event WHERE SessionID = %1").arg(session)).toInt();
+    ASSERT_TRUE(rig.import.ImportSendNames("<HEAT heatid=\"11\"><ENTRIES><ENTRY lane=\"1\" clubname=\"SC Alpha\">"
+                                           "<ATHLETE athleteid=\"1\" firstname=\"Anna\" lastname=\"Alpha-Berg\"/>"
+                                           "</ENTRY></ENTRIES></HEAT>",
+                                           meet, session, event));
+    EXPECT_EQ(lane("Alpha Open", 1), "Anna Alpha-Berg 2005-01-01 A-1");
+    EXPECT_EQ(lane("Beta Cup", 1), "Bert Beta 2003-03-03 B-1");
+    EXPECT_EQ(rig.Count("Competitors"), 3);
+}
+
 TEST(LenexEntries, MeetWithoutSessionsRefusesEntries)
 {
     LenexImportRig rig;

@@ -1,7 +1,9 @@
 #include "LenexImportRig.h"
 
+#include "lenex/LenexDocument.h"
 #include "platform/CodePages.h"
 
+#include <QFile>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,127 @@ TEST(LenexImport, EveryEncodingGivesTheSameRows)
     EXPECT_EQ(old.log.count(old.import.Messages[6]), 1);
     EXPECT_TRUE(old.log.contains(old.import.Messages[6] + "  "));
     EXPECT_EQ(old.view.labels[TLenexLabel::Lenex].value(0), old.import.Messages[6]);
+}
+
+// Bytes that are not UTF-8 in a file that declares none (or UTF-8) are the
+// Windows code page: read as such, and said so; valid UTF-8 says nothing.
+TEST(LenexImport, BytesThatAreNoUtf8AreReadAsWindows1252AndSaidSo)
+{
+    const QByteArray undeclared = LenexImportRig::Fixture("Undeclared1252.lef");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* presented;
+    };
+    const Case cases[] = {
+        {"no declaration", undeclared, "declares no encoding"},
+        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + undeclared, "declares UTF-8"},
+        {"a byte-order mark", "\xEF\xBB\xBF" + undeclared, "begins with the UTF-8 byte-order mark"},
+        {"valid UTF-8", platform::fromWindows1252(undeclared).toUtf8(), nullptr},
+    };
+    for (const Case& c : cases) {
+        LenexImportRig rig;
+        ASSERT_TRUE(rig.import.ImportLenex(rig.File("Meet.lef", c.bytes))) << c.name;
+        EXPECT_EQ(rig.Text("SELECT City || ' ' || (SELECT SessionName FROM Sessions) FROM Meet").toStdString(),
+                  "Zürich Fünfkampf")
+            << c.name;
+        EXPECT_FALSE(rig.Dump().contains(QChar(0xFFFD))) << c.name;
+        const QString note = QString("Meet.lef: the file %1, but its bytes are not valid UTF-8; it was read as Windows-1252.")
+                                 .arg(c.presented);
+        EXPECT_EQ(rig.view.memo.contains(note), c.presented != nullptr) << c.name;
+        EXPECT_EQ(rig.log.contains(note), c.presented != nullptr) << c.name;
+    }
+}
+
+// A file that stores nothing, or a meet without a start list, says so in the
+// memo and the log; where the file held what did not land, the window stays
+// up to show it.
+TEST(LenexImport, WhatAFileLeftOutIsSaid)
+{
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* note;
+        bool staysShown;
+        const char* setup;
+    };
+    const QByteArray unseeded =
+        "<LENEX version=\"3.0\"><MEETS><MEET name=\"Open\"><SESSIONS><SESSION number=\"1\"><EVENTS><EVENT eventid=\"1\"/>"
+        "</EVENTS></SESSION></SESSIONS><CLUBS><CLUB name=\"A\"><ATHLETES><ATHLETE athleteid=\"1\" lastname=\"Ek\"><ENTRIES>"
+        "<ENTRY eventid=\"1\" entrytime=\"00:01:00.00\"/></ENTRIES></ATHLETE></ATHLETES></CLUB></CLUBS></MEET></MEETS></LENEX>";
+    const Case cases[] = {
+        {"NotLenex.lef", LenexImportRig::Fixture("NotLenex.lef"),
+         "Nothing was imported from NotLenex.lef: it is no Lenex file (its root element is meetlist, not LENEX).", true,
+         nullptr},
+        {"Empty.lef", "<LENEX version=\"3.0\"><MEETS/></LENEX>",
+         "Nothing was imported from Empty.lef: it holds no meet and no record list.", true, nullptr},
+        {"Refused.lef", LenexImportRig::Fixture("MeetA.lef"),
+         "Nothing was imported from Refused.lef: none of its meets and record lists could be stored.", true,
+         "CREATE TRIGGER RefuseMeet BEFORE INSERT ON Meet BEGIN SELECT RAISE(ABORT, 'meet refused'); END"},
+        {"Results.lef", LenexImportRig::Fixture("Results.lef"),
+         "No start list was imported from Results.lef: it holds results, and lanes are taken only from the entries of "
+         "a start list.",
+         true, nullptr},
+        {"Unseeded.lef", unseeded,
+         "No start list was imported from Unseeded.lef: none of its entries could be placed in a heat's lane.", true,
+         nullptr},
+        {"Invitation.lef", LenexImportRig::Fixture("Invitation.lef"),
+         "No start list was imported from Invitation.lef: it holds the meet's program without entries.", false, nullptr},
+        {"MeetA.lef", LenexImportRig::Fixture("MeetA.lef"), nullptr, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        LenexImportRig rig;
+        if (c.setup)
+            rig.Exec(c.setup);
+        EXPECT_TRUE(rig.import.ImportLenex(rig.File(c.file, c.bytes))) << c.file;
+        EXPECT_EQ(rig.import.StoredNote.toStdString(), c.note ? c.note : "") << c.file;
+        if (c.note) {
+            EXPECT_TRUE(rig.view.memo.contains(c.note)) << c.file;
+            EXPECT_TRUE(rig.log.contains(c.note)) << c.file;
+        }
+        EXPECT_EQ(rig.view.visible, c.staysShown) << c.file;
+    }
+
+    // A Splash download says it too, and closes the window as always.
+    LenexImportRig rig;
+    QByteArray download = LenexImportRig::Fixture("Results.lef");
+    download.replace("<MEETS>", "").replace("</MEETS>", "");
+    EXPECT_TRUE(rig.import.ImportLenexMeeting(QString::fromUtf8(download)));
+    EXPECT_TRUE(rig.view.memo.contains("No start list was imported from the Splash download: it holds results, and "
+                                       "lanes are taken only from the entries of a start list."));
+    EXPECT_FALSE(rig.view.visible);
+}
+
+// No Lenex file nests deeper than a dozen levels or comes near 50 MB: such
+// documents are refused with their reason before a document tree is built.
+TEST(LenexImport, TooDeepOrTooLargeDocumentsAreRefused)
+{
+    const auto nested = [](int depth) {
+        QByteArray bytes = "<LENEX version=\"3.0\">";
+        bytes += QByteArray("<A>").repeated(depth - 1);
+        bytes += QByteArray("</A>").repeated(depth - 1);
+        return bytes + "</LENEX>";
+    };
+    LenexImportRig rig;
+    EXPECT_TRUE(rig.import.ImportLenex(rig.File("Deep32.lef", nested(lenex::kMaxDocumentDepth))));
+    EXPECT_FALSE(rig.view.memo.join('\n').contains("nested")) << rig.view.memo.join('\n').toStdString();
+
+    rig.view.memo.clear();
+    EXPECT_FALSE(rig.import.ImportLenex(rig.File("Deep33.lef", nested(lenex::kMaxDocumentDepth + 1))));
+    EXPECT_FALSE(rig.import.ImportLenex(rig.File("Deep.lef", nested(100000))));
+    EXPECT_FALSE(rig.import.ImportLenexMeeting(QString::fromLatin1(nested(100000))));
+    ASSERT_EQ(rig.view.memo.size(), 3);
+    for (const QString& line : rig.view.memo)
+        EXPECT_TRUE(line.contains("nested deeper than 32 levels")) << line.toStdString();
+
+    rig.view.memo.clear();
+    const QString huge = rig.File("Huge.lef", "<LENEX version=\"3.0\"/>");
+    ASSERT_TRUE(QFile(huge).resize(60 * 1024 * 1024));
+    EXPECT_FALSE(rig.import.ImportLenex(huge));
+    ASSERT_EQ(rig.view.memo.size(), 1);
+    EXPECT_TRUE(rig.view.memo[0].contains("The Lenex document is 60.0 MB, larger than the 50 MB a Lenex document may have"))
+        << rig.view.memo[0].toStdString();
+    EXPECT_EQ(rig.Count("Meet"), 0);
 }
 
 // Whatever ends a document early keeps nothing of it.

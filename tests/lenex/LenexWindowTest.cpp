@@ -180,6 +180,26 @@ TEST(LenexMenu, CancelStopsBeforeTheNextFile)
     EXPECT_FALSE(rig.import->isVisible());
 }
 
+// A file of the batch that stored no start list leaves the window up with its
+// note at the end of the batch; the next import closes it as usual.
+TEST(LenexMenu, AFileThatStoredNoStartListLeavesTheWindowUp)
+{
+    MenuRig rig;
+    const QString results = rig.File("Results.lef", LenexImportRig::Fixture("Results.lef"));
+    const QString alpha = rig.File("Alpha.lef", MenuRig::Meet("Alpha"));
+    rig.dialogs.expectFiles({results, alpha});
+    rig.form->Lenex1->trigger();
+    EXPECT_TRUE(rig.import->isVisible());
+    EXPECT_TRUE(rig.import->ErrorMemo->toPlainText().contains("No start list was imported from Results.lef: it holds results"))
+        << rig.import->ErrorMemo->toPlainText().toStdString();
+    EXPECT_EQ(rig.Sqlite("SELECT group_concat(Name, '|') FROM (SELECT Name FROM Meet WHERE ID > 1 ORDER BY ID)"),
+              "Results Trophy|Alpha");
+
+    rig.dialogs.expectFiles({alpha});
+    rig.form->Lenex1->trigger();
+    EXPECT_FALSE(rig.import->isVisible());
+}
+
 TEST(LenexWindow, LanguageFileSection)
 {
     QTemporaryDir dir;

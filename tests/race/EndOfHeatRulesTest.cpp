@@ -3,6 +3,7 @@
 #include "race/LivePlaces.h"
 
 #include "FakeRaceLane.h"
+#include "RuleHeatStart.h"
 
 #include <gtest/gtest.h>
 

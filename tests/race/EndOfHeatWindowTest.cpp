@@ -132,6 +132,71 @@ TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
     EXPECT_EQ(heat.race.lane(3).GetRank(), -1);  // did not finish: no place
 }
 
+// A heat of a start list with one swimmer in a four-lane pool: the lanes
+// nobody swims in come off at the heat load, so the end of the heat asks
+// nothing and marks nobody.
+TEST(EndOfHeatWindow, EmptyLanesOfAStartListAreNeitherAskedAboutNorMarked)
+{
+    HeatFile file(50, 1, "FREE", 2);
+    ASSERT_TRUE(testsupport::runOnFile(
+        file.f.path(), { "INSERT INTO Competitors (FirstName, LastName) VALUES ('Ann', 'Ash')",
+                         QStringLiteral("UPDATE Lanes SET CompetitorID = last_insert_rowid() WHERE ID = %1").arg(file.lane2),
+                         QStringLiteral("DELETE FROM Lanes WHERE ID = %1").arg(file.lane1) }));
+    Race race(file, 4, [](TForm1& form) {
+        form.HeatHandOver = std::make_unique<RecordingHandOver>();
+        form.ConsoleLink = std::make_unique<testsupport::RecordingConsoleLink>();
+    });
+    TForm1& form = *race.form;
+    const auto lanes = [&](const char* column) {
+        return testsupport::sqliteLines(file.f.path(),
+                                        QStringLiteral("SELECT LaneNr || '=' || IFNULL(%1, '-') FROM Lanes "
+                                                       "WHERE LaneNr > 0 ORDER BY LaneNr")
+                                            .arg(QLatin1String(column)));
+    };
+    EXPECT_EQ(lanes("Enabled"), QStringList({ "1=0", "2=1", "3=0", "4=0" }));
+    EXPECT_FALSE(race.lane(1).GetLaneEnabled());
+    EXPECT_TRUE(race.lane(2).GetLaneEnabled());
+    ASSERT_EQ(form.Runs.Touches, 1);
+
+    EXPECT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+    EXPECT_TRUE(race.feed(2, 0, 'S', 1, 1, T0 + ms(30000)));
+    form.EndHeatBClick(form.EndHeatB);  // no box scripted: none may appear
+
+    EXPECT_TRUE(form.Runs.Finished);
+    EXPECT_EQ(lanes("Status"), QStringList({ "1=-", "2=-", "3=-", "4=-" }));
+    for (int lane = 1; lane <= 4; ++lane)
+        EXPECT_EQ(race.lane(lane).GetStatus(), LaneStatus::None) << lane;
+}
+
+// A finished 100 m heat in a 50 m pool looked at again without the console:
+// its two stored touches are lengths, whatever buses the panels show.
+TEST(EndOfHeatWindow, AFinishedHeatSeenWithoutTheConsoleShowsTheDistancesOfItsTouches)
+{
+    HeatFile file(100, 1, "FREE", 2);
+    const int start = T0;
+    ASSERT_TRUE(testsupport::runOnFile(
+        file.f.path(),
+        { QStringLiteral("UPDATE Heat SET Finished = 1"),
+          QStringLiteral("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
+                         "VALUES (%1, 0, %2, 'I', 'R', 'N', 'V')").arg(file.lane2).arg(start),
+          QStringLiteral("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
+                         "VALUES (%1, 1, %2, 'T', 'T', 'N', 'V')").arg(file.lane1).arg(start + ms(30100)),
+          QStringLiteral("INSERT INTO Times (LaneID, RelayNr, DayTime, Channel, Side, Invers, Status) "
+                         "VALUES (%1, 2, %2, 'T', 'S', 'N', 'V')").arg(file.lane1).arg(start + ms(62000)) }));
+    Race race(file, 2, [](TForm1& form) { form.ConsoleLink = std::make_unique<testsupport::RecordingConsoleLink>(); });
+    TForm1& form = *race.form;
+    for (TLane* panel : form.LanePanels)
+        if (panel)
+            panel->SetSecondBusEnabled(false);
+    form.ReloadLanes = true;
+    form.LoadedLanesHeatID = -1;
+    form.Database->LanesDataSource.onDataChange(QStringLiteral("test"));
+    ASSERT_FALSE(race.lane(0).GetSecondBusEnabled());  // the panels show one bus
+    ASSERT_EQ(form.Runs.Touches, 2);
+    EXPECT_FALSE(form.Runs.TouchesAtOneEnd);
+    EXPECT_EQ(race.lane(1).DistanceL->text(), "100 m");
+}
+
 TEST(EndOfHeatWindow, AConsoleThatNeverReportsTheStopIsWaitedForHalfASecond)
 {
     StartedHeat heat(2, 2, true);
@@ -420,3 +485,38 @@ TEST(LaneStatusWindow, EraseBlockTimeAndLapOver)
 }
 
 } // namespace
+
+// What the operator's lane corrections tell the boards: each lane as its panel
+// shows it after the change and, while the race is stopped with the console
+// operational, the heat's result once more.
+TEST(LaneCorrectionBoards, StatusTouchesAndSwitchReachTheBoards)
+{
+    StartedHeat heat(2, 2);
+    TForm1& form = heat.form();
+    heat.swim(1, 2);
+    const int total = StartedHeat::padTime(1, 2) - T0;
+    auto& boards = form.Boards->Add(std::make_unique<testsupport::RecordingBoardDriver>());
+
+    // Running: the lane alone.
+    heat.race.lane(1).StatusDSQ->trigger();
+    heat.race.lane(2).touchpp->trigger();
+    // Stopped with the console operational: the heat result follows.
+    heat.console(true);
+    form.ControllerState = TControllerState::RaceStopped;
+    heat.race.lane(1).StatusOK->trigger();
+    heat.race.lane(2).SetLaneEnabled(false);
+    form.OnLaneEnabledChanged(&heat.race.lane(2), 2, false);
+
+    const QString heatId = QString::number(form.Runs.HeatID);
+    EXPECT_EQ(boards.calls.join('\n').toStdString(),
+              (QStringList {
+                  QStringLiteral("LaneStatusChanged lane=1 time=%1 place=-1 touches=2 finished=1 status=1 enabled=0 "
+                                 "heatResult=0").arg(total),
+                  "LaneTouchesChanged lane=2 time=-1 place=-1 touches=0 finished=0 status=0 enabled=1 newTouches=1",
+                  QStringLiteral("LaneStatusChanged lane=1 time=%1 place=1 touches=2 finished=1 status=0 enabled=1 "
+                                 "heatResult=1").arg(total),
+                  "HeatRanked heat=" + heatId + " end=0",
+                  "HeatRanked heat=" + heatId + " end=0",
+                  "LaneSwitched lane=2 time=-1 place=-1 touches=1 finished=0 status=0 enabled=0 runTouches=1",
+              }).join('\n').toStdString());
+}

@@ -3,9 +3,6 @@
 #include "foundations/TimeValue.h"
 #include "race/RaceLane.h"
 
-// The start of the test heats: 10:00:00.
-inline constexpr TTimeValue T0 = 10 * kTimeHour;
-
 // A lane panel reduced to its values, for the race rules without a window.
 struct FakeRaceLane : TRaceLane {
     int laneId = 0;
@@ -17,6 +14,8 @@ struct FakeRaceLane : TRaceLane {
     TTimeValue totalTime = 0;
     TTimeValue lapTime = 0;
     TTimeValue manualTime = 0;
+    QString competitorName;
+    QString clubNation;
     QString manualText;
     TTimeValue blockMain = 0;
     TTimeValue blockTurn = 0;
@@ -37,9 +36,12 @@ struct FakeRaceLane : TRaceLane {
     int GetMaxTouches() const override { return maxTouches; }
     LaneStatus GetStatus() const override { return status; }
     int GetRank() const override { return rank; }
+    QString GetCompetitorName() const override { return competitorName; }
+    QString GetClubNation() const override { return clubNation; }
     TTimeValue GetTotalTime() const override { return totalTime; }
     void SetTotalTime(TTimeValue t) override { totalTime = t; }
     void SetLapTime(TTimeValue t) override { lapTime = t; }
+    TTimeValue GetManualTime() const override { return manualTime; }
     void SetManualTime(TTimeValue t) override { manualTime = t; }
     void ShowManualTimeText(const QString& text) override { manualText = text; }
     TTimeValue GetBlockTimeMain() const override { return blockMain; }

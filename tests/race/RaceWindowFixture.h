@@ -8,7 +8,9 @@
 #include "shell/Unit1.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/ConsoleLink.h"
+#include "timing/ConsoleLinkController.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,7 +60,7 @@ struct Race {
     // beforeConnect may put fakes into the window's neighbour slots.
     explicit Race(HeatFile& file, int lanes = 2, const std::function<void(TForm1&)>& beforeConnect = {})
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         if (beforeConnect)
             beforeConnect(*form);
         form->Tools = std::make_unique<TRegTools>();
@@ -114,8 +116,8 @@ inline void attachOperational(TForm1& form, testsupport::ConsoleSimulator& conso
     form.Settings.TimingComPort = 1;
     form.ComPortChanged();
     ASSERT_TRUE(console.waitForLine("NSF?"));
-    form.SearchForHardwareTimeoutTimer->stop();
-    form.ComState = TComState::Operational;
+    form.Link().SearchForHardwareTimeoutTimer->stop();
+    form.SetComState(TComState::Operational);
     ASSERT_TRUE(form.ConsoleLink->Operational());
     console.clearReceived();
 }

@@ -7,7 +7,7 @@
 #include "platform/PumpingWait.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
-#include "race/TimeRecord.h"
+#include "timing/TimeRecord.h"
 #include "shell/Unit1.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/RecordingNeighbours.h"
@@ -198,7 +198,7 @@ TEST(RaceWindow, ManualStartWithTheConsoleAsksTheConsoleToStart)
     TForm1& form = *race.form;
     testsupport::ConsoleSimulator console;
     ASSERT_NO_FATAL_FAILURE(attachOperational(form, console));
-    form.DeviceType = 1;
+    form.ComOXELStringReceived(nullptr, "NSFF 08A1\r"); // the console tells its kind
     // The console starts its race and reports the start as its own record.
     console.answer("AST", { "TIM000E0001" + QByteArray("09:31:00.1234") });
 
@@ -225,25 +225,24 @@ TEST(RaceWindow, ATouchReachesTheScoreboardsAndTheClassification)
     };
     const Case cases[] = {
         { 0,
-          { "ShowLaneOnScoreboards lane=2 result=1 time=312000 finished=0 place=2", "UpdateClassification" } },
+          { "LaneTime lane=2 time=312000 place=2 touches=1 finished=0 status=0 enabled=1 changed=1 rankLine=0" } },
         // Second at the turn: the line of place 2.
         { 1,
-          { "ShowResultOnScoreboards line=2 lane=2 finished=0 place=2 time=312000", "UpdateClassification" } },
+          { "LaneTime lane=2 time=312000 place=2 touches=1 finished=0 status=0 enabled=1 changed=1 rankLine=2" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.displayMode);
         HeatFile file(100, 1, "FREE");
-        testsupport::RecordingRaceBoards* boards = nullptr;
+        testsupport::RecordingBoardDriver* boards = nullptr;
         Race race(file, 2, [&](TForm1& form) {
-            auto recording = std::make_unique<testsupport::RecordingRaceBoards>();
-            boards = recording.get();
-            form.RaceBoards = std::move(recording);
+            boards = &form.Boards->Add(std::make_unique<testsupport::RecordingBoardDriver>());
         });
         TForm1& form = *race.form;
         form.Settings.DisplayMode = c.displayMode;
         form.Runs.Touches = 2;
         ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
-        EXPECT_TRUE(boards->calls.contains("ClearCalypsoLine 2"));  // the start blanks the board's running line
+        // The start reaches the boards (the Calypso board blanks its running line).
+        EXPECT_TRUE(boards->calls.contains(QStringLiteral("RaceStarted time=%1").arg(T0)));
         ASSERT_TRUE(race.feed(1, 0, 'T', 1, 1, T0 + ms(30000)));
         boards->calls.clear();
         ASSERT_TRUE(race.feed(2, 0, 'T', 1, 1, T0 + ms(31200)));

@@ -1,4 +1,5 @@
 #include "FakeRaceLane.h"
+#include "RuleHeatStart.h"
 
 #include "foundations/TimeValue.h"
 #include "platform/LocaleService.h"

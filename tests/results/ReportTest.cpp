@@ -109,6 +109,26 @@ TEST(ResultReportsTest, ExportNameAndBackupColours)
         EXPECT_EQ(BackupCellStyle(c.backup, c.end), c.style) << c.backup << " " << c.end;
 }
 
+class MeetDateTest : public ResultsFixture {};
+
+// An imported or new meet has no EntryDate: the reports date it by its
+// first dated session.
+TEST_F(MeetDateTest, AMeetWithoutItsDateIsDatedByItsFirstSession)
+{
+    const auto dateOf = [this](int meetId) { return MeetWithItsDate(db.sql(), meetId).value(0, "EntryDate").asString(); };
+    EXPECT_EQ(dateOf(meet), "2026-05-01");
+
+    const int imported = db.AddMeet("Imported");
+    EXPECT_EQ(dateOf(imported), "") << "no session at all";
+    db.AddSession(imported, 1, "Heats");
+    db.Exec("UPDATE Sessions SET Date = '2026-06-03' WHERE MeetID = ?", {imported});
+    const int finals = db.AddSession(imported, 2, "Finals");
+    db.Exec("UPDATE Sessions SET Date = '2026-06-02' WHERE ID = ?", {finals});
+    db.AddSession(imported, 3, "Undated");
+    EXPECT_EQ(dateOf(imported), "2026-06-02");
+    EXPECT_EQ(MeetWithItsDate(db.sql(), imported).value(0, "Name").asString(), "Imported");
+}
+
 class ProtocolTest : public ResultsFixture {
 protected:
     QStringList Protocol(const QString& stroke = "FREE", int relayCount = 1)

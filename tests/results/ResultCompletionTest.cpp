@@ -1,5 +1,7 @@
 #include "ResultsFixture.h"
 
+#include "database/TouchCount.h"
+
 namespace {
 
 class ResultCompletionTest : public ResultsFixture {};
@@ -30,6 +32,12 @@ const StartCase kStartCases[] = {
     {"BackstrokeForceAfterStart", "BACK", {31, 62}, "T", 1, 0.30, "S", "N", "I", "NULL", "0.30"},
     {"BackstrokeForceBeforeStartIgnored", "BACK", {31, 62}, "T", 1, -0.10, "S", "N", "I", "NULL", "NULL"},
 };
+
+// The case by its name in test lists and failures, not as a dump of its bytes.
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StartTextTest : public ResultsFixture, public ::testing::WithParamInterface<StartCase> {};
 
@@ -67,7 +75,7 @@ TEST_F(ResultCompletionTest, IntermediatesHaveDistancesLapsSplitsAndTurns)
 
 TEST_F(ResultCompletionTest, OneBusDoublesDistancesOnlyBeyondThePoolLength)
 {
-    panels.mainBusEnabled = false;
+    runs.TouchesAtOneEnd = true;
     panels.maxTouches = 1;
     Touches(Swimmer(heat, 1, "Ash"), {62.0});
     Run();
@@ -76,6 +84,22 @@ TEST_F(ResultCompletionTest, OneBusDoublesDistancesOnlyBeyondThePoolLength)
     event.distance = 50;
     Run();
     EXPECT_EQ(Rows("PrintIntermediates", "Distance"), QStringList("50 m"));
+}
+
+// A finished heat reprinted without the console: the panels show one bus,
+// but its stored touches count lengths, and so do the split distances.
+TEST_F(ResultCompletionTest, AReprintWithoutTheConsoleKeepsTheDistancesOfTheStoredTouches)
+{
+    Touches(Swimmer(heat, 1, "Ash"), {30.10, 62.0});
+    db.Exec("UPDATE Heat SET Finished = 1 WHERE ID = ?", {heat});
+    const TTouchResult count = ComputeTouches({.distance = 100, .poolLength = 50, .mainBus = true,
+                                               .secondBus = false, .heatFinished = true,
+                                               .highestStoredTouch = HighestStoredTouch(db.sql(), heat)});
+    runs.SetTouches(count.touches);
+    runs.TouchesAtOneEnd = count.atOneEnd;
+    panels.maxTouches = count.touches;
+    Run();
+    EXPECT_EQ(Rows("PrintIntermediates", "Distance, IntermediateTime"), QStringList({"50 m|30.10", "100 m|1:02.00"}));
 }
 
 TEST_F(ResultCompletionTest, SecondsModeWritesTotalSeconds)

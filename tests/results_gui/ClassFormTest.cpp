@@ -4,6 +4,7 @@
 #include "results/ClassFormUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,8 +137,7 @@ TEST(ClassFormLanguage, ItsSectionComesFromTheLanguageFile)
     QTemporaryDir folder;
     TRegTools::SetStoreFileName(folder.filePath("Tarvelon.reg"));
     testsupport::ScriptedMessageBox boxes;
-    TForm1 window;
-    Form1 = &window;
+    testsupport::TestMainWindow window;
     const auto write = [&](int lines) {
         QStringList text;
         for (int i = 0; i < lines; ++i)
@@ -171,7 +171,6 @@ TEST(ClassFormLanguage, ItsSectionComesFromTheLanguageFile)
     EXPECT_EQ(loaded.Label(0, 0)->text(), "Rank");
     EXPECT_EQ(loaded.findChildren<QLabel*>().size(), 33 * 4 + 1);
     EXPECT_EQ(boxes.texts().size(), 1);
-    Form1 = nullptr;
     TRegTools::SetStoreFileName(QString());
 }
 

@@ -9,6 +9,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QTemporaryDir>
 
@@ -39,12 +40,13 @@ struct RecordingOutput final : platform::ReportOutputService {
 
 struct RecordingShell final : platform::ShellOpenService {
     QStringList opened;
+    bool accepts = true;  // false: nothing on the desktop opens what it is given
     RecordingShell() { platform::setShellOpenService(this); }
     ~RecordingShell() override { platform::setShellOpenService(nullptr); }
     bool open(const QString& target) override
     {
         opened << target;
-        return true;
+        return accepts;
     }
 };
 
@@ -92,8 +94,8 @@ struct PrintWindow {
         }
         fixture.db().close();
 
-        form = std::make_unique<TForm1>();
-        form->Tools = std::make_unique<TRegTools>();
+        form = std::make_unique<testsupport::TestMainWindow>();
+        form->Core().OpenSettingsStore({});
         form->CreateLanePanels();
         for (TLane* panel : form->LanePanels)
             if (panel) {
@@ -104,9 +106,9 @@ struct PrintWindow {
         form->CreateDatabase();
         form->Runs.HeatID = heat;
         form->Runs.SetTouches(2);
-        form->PrintEventResultReportFileName = folder.filePath("Reports/PrintResultEvent-EN.fr3");
-        form->PrintTeamEventResultReportFileName = folder.filePath("Reports/PrintResultTeamEvent-EN.fr3");
-        form->PrintHeatResultReportFileName = folder.filePath("Reports/PrintResultHeat-EN.fr3");
+        form->Core().PrintEventResultReportFileName = folder.filePath("Reports/PrintResultEvent-EN.fr3");
+        form->Core().PrintTeamEventResultReportFileName = folder.filePath("Reports/PrintResultTeamEvent-EN.fr3");
+        form->Core().PrintHeatResultReportFileName = folder.filePath("Reports/PrintResultHeat-EN.fr3");
         if (!keepReportStep)
             form->PrintReportHook = [this](QObject* sender, TPrintRun&) { reports << sender; };
     }

@@ -1,5 +1,6 @@
 #include "RaceWindowFixture.h"
 
+#include "boards/DisplayLibraryDriver.h"
 #include "boards/SkorvidLibrary.h"
 #include "database/EditRecordListsUnit.h"
 #include "foundations/Constants.h"
@@ -13,6 +14,7 @@
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/HandTimerLink.h"
 
 #include <QComboBox>
@@ -45,15 +47,14 @@ TEST(RecordsWindow, RecordsReachTheDisplayAndANewRecordIsAnnounced)
     RecordingLibrary recording{QStringLiteral(RECORDING_SKORVID_PATH)};
     ASSERT_TRUE(recording.isLoaded());
     testsupport::ScopedBeepRecorder beeps;
-    TForm1 window;
+    testsupport::TestMainWindow window;
     auto messages = std::make_unique<testsupport::RecordingCurrentMessages>();
     testsupport::RecordingCurrentMessages& shown = *messages;
     window.CurrentMessages = std::move(messages);
     ASSERT_TRUE(window.LoadSkorvid(QStringLiteral(RECORDING_SKORVID_PATH)));
-    window.UseSkorvid = true;
+    window.DisplayLibrary->SetUseSkorvid(true);
     window.Settings.ShowNewRecord = true;
-    for (auto& slot : window.CurrentRecords)
-        slot = std::make_unique<TRecord>();
+    window.Core().CreateRecords();
     *window.CurrentRecords[0] = record("Club", "CR", 251000);
     *window.CurrentRecords[2] = record("National", "NR", 248000);
     recording.clear();
@@ -68,7 +69,7 @@ TEST(RecordsWindow, RecordsReachTheDisplayAndANewRecordIsAnnounced)
     window.OnNewRecordEvent(nullptr, 3, 0);
     window.OnNewRecordEvent(nullptr, 3, 2);
     EXPECT_EQ(recording.calls(), QStringList{"SetNewLayout|34"});
-    EXPECT_EQ(window.SkorvidLayout, 34);
+    EXPECT_EQ(window.DisplayLibrary->Layout(), 34);
     EXPECT_EQ(beeps.beeps, QList<platform::BeepKind>(2, platform::BeepKind::Warning));
     EXPECT_EQ(shown.texts, QStringList({"New Record on Lane 3 for the record list: Club",
                                         "New Record on Lane 3 for the record list: National"}));

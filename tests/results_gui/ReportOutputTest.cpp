@@ -77,7 +77,7 @@ TEST(HeatReportTest, PrintsTheFixtureHeatAsPdfWithoutAWindow)
     // normalisation spells them out.
     const QString text =
         run("pdftotext", {"-layout", window.output.pdfPath, "-"}).normalized(QString::NormalizationForm_KC);
-    for (const char* expected : {"Offical results:", "Meet: Open, NOR, Date: 2026-05-01", "Session: Day 1, LCM",
+    for (const char* expected : {"Official results:", "Meet: Open, NOR, Date: 2026-05-01", "Session: Day 1, LCM",
                                  "Event: 1, 100m Free", "Heat: 1", "Details for each Lane:", "Reaction time: 0.68",
                                  "50 m", "Result ordered by lane:", "RT = Reaction Time", "Result of one Heat only",
                                  "Page 1 of 1"})
@@ -113,17 +113,17 @@ TEST(HeatReportTest, TemplateChoiceKeepsTheLayoutLoadedLast)
         return window.output.previews.isEmpty() ? QString() : window.output.previews.takeLast().name;
     };
     EXPECT_EQ(printEvent(1), "Event Results");
-    writeFile(window.form->PrintTeamEventResultReportFileName, templateNamed("Team Layout").toUtf8());
+    writeFile(window.form->Core().PrintTeamEventResultReportFileName, templateNamed("Team Layout").toUtf8());
     EXPECT_EQ(printEvent(4), "Team Layout");
     EXPECT_EQ(printEvent(1), "Team Layout");
 
-    writeFile(window.form->PrintEventResultReportFileName, "object Report: TfrxReport\nend\n");
+    writeFile(window.form->Core().PrintEventResultReportFileName, "object Report: TfrxReport\nend\n");
     window.boxes.expect(platform::IDOK);
     EXPECT_EQ(printEvent(1), "");
     ASSERT_EQ(window.boxes.shown().size(), 1u);
     const QString failure = window.boxes.shown().front().text;
     EXPECT_TRUE(failure.startsWith("Error while showing frxReportCurrentEvent: ")) << failure.toStdString();
-    EXPECT_TRUE(failure.contains(window.form->PrintEventResultReportFileName));
+    EXPECT_TRUE(failure.contains(window.form->Core().PrintEventResultReportFileName));
 }
 
 TEST(HeatReportTest, DirectPrintWithoutPrinterSaysSo)
@@ -136,6 +136,36 @@ TEST(HeatReportTest, DirectPrintWithoutPrinterSaysSo)
     window.form->ResultofCurrentHeat1->trigger();
     ASSERT_EQ(window.boxes.shown().size(), 1u);
     EXPECT_TRUE(window.boxes.shown().front().text.contains("No printer"));
+}
+
+// The event printout numbers its lines by place: swimmers tied in one heat
+// and across heats share the place, the next takes its position. The meet
+// without its date is dated by its session.
+TEST(EventReportTest, TiedSwimmersPrintTheSamePlaceAcrossHeats)
+{
+    if (!installed("pdftotext"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    QList<QPair<QString, double>> swimmers{{"Bea", 62.0}, {"Ada", 61.5}, {"Cy", 62.0}, {"Eve", 63.0}};
+    for (int i = static_cast<int>(swimmers.size()); i < PrintWindow::kLanesPerHeat; ++i)
+        swimmers.append({QString("Slow%1").arg(i), 70.0 + i});
+    swimmers.append({"Dan", 62.004});  // heat 2, the same hundredth
+    PrintWindow window(swimmers);
+    ASSERT_TRUE(testsupport::runOnFile(window.fixture.path(), {"UPDATE Meet SET EntryDate = NULL",
+                                                              "UPDATE Sessions SET Date = '2026-05-02'"}));
+    ASSERT_TRUE(window.Open());
+    window.form->Settings.ShowPrintingDialog = false;
+    window.output.pdfPath = window.folder.filePath("event.pdf");
+
+    window.form->PrintCurrentEvent1->trigger();
+
+    ASSERT_EQ(window.output.printed.size(), 1);
+    const QString text = run("pdftotext", {"-layout", window.output.pdfPath, "-"});
+    EXPECT_TRUE(text.contains("Open, NOR, 2026-05-02, Day 1")) << text.toStdString();
+    QStringList places;
+    for (const QRegularExpressionMatch& line : QRegularExpression("(\\d+)\\. F (\\w+),.*Heat: (\\d)").globalMatch(text))
+        places << line.captured(1) + " " + line.captured(2) + " " + line.captured(3);
+    EXPECT_EQ(places.mid(0, 5), (QStringList{"1 Ada 1", "2 Bea 1", "2 Cy 1", "2 Dan 2", "5 Eve 1"}))
+        << text.toStdString();
 }
 
 // The xml entry of an office file, checked to be well formed.
@@ -240,12 +270,20 @@ TEST(ReportDesignerTest, HeatDesignerOnANewDatabaseBuildsTablesAndOpensTheBuiltI
     EXPECT_TRUE(tables.TableExists("PrintResultsOrderedByLane"));
     EXPECT_TRUE(window.output.previews.isEmpty());
     EXPECT_TRUE(window.output.printed.isEmpty());
-    const QString path = window.form->PrintHeatResultReportFileName;
+    const QString path = window.form->Core().PrintHeatResultReportFileName;
     EXPECT_EQ(window.shell.opened, QStringList(path));
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(written.readAll()), platform::builtInReportTemplate("PrintResultHeat"));
     EXPECT_TRUE(window.boxes.shown().empty());
+
+    // Where nothing opens the template, the operator hears where it is.
+    window.shell.accepts = false;
+    window.boxes.expect(platform::IDOK);
+    window.form->PrintEvent1->trigger();
+    ASSERT_EQ(window.boxes.shown().size(), 1u);
+    EXPECT_TRUE(window.boxes.shown().front().text.contains(window.form->Core().PrintEventResultReportFileName))
+        << window.boxes.shown().front().text.toStdString();
 }
 
 TEST(ProtocolReportTest, ProtocolOfTheRunHeatAndOfAHeatWithoutStart)

@@ -57,8 +57,41 @@ TEST(DialogRules, PortNumberFromTheFourthCharacter)
 {
     EXPECT_EQ(portNumberOfEntry(QStringLiteral("COM12")), 12);
     EXPECT_EQ(portNumberOfEntry(QStringLiteral("COM2")), 2);
+    EXPECT_EQ(portNumberOfEntry(QStringLiteral("COM3 (/dev/ttyUSB0, FT232R USB UART)")), 3);
     EXPECT_EQ(portNumberOfEntry(QStringLiteral("automatic")), 0);
     EXPECT_EQ(portNumberOfEntry(QStringLiteral("COM")), 0);
+    EXPECT_EQ(portNumberOfEntry(QStringLiteral("COM (/dev/ttyS1)")), 0);
+
+    const QStringList entries{"none", "COM1 (/dev/ttyS0)", "COM10 (/dev/ttyUSB1)", "COM2 (/dev/ttyUSB0)"};
+    EXPECT_EQ(portEntryIndex(entries, 1), 1);
+    EXPECT_EQ(portEntryIndex(entries, 2), 3);
+    EXPECT_EQ(portEntryIndex(entries, 10), 2);
+    EXPECT_EQ(portEntryIndex(entries, 4), -1);
+    EXPECT_EQ(portEntryIndex(entries, 0), -1);
+}
+
+// Automatic search: the question about the timing device's USB driver only
+// where the machine has no serial device at all.
+TEST(DialogRules, AutomaticPortWarnings)
+{
+    using W = AutomaticPortWarning;
+    const struct {
+        MachinePorts machine;
+        W warning;
+    } cases[] = {
+        {{0, 0, 0, 0}, W::NoUsbDriver},
+        {{0, 0, 1, 0}, W::NoUsbDriver},     // a hand-held timer is no serial device
+        {{0, 0, 0, 1}, W::NoTimingDevice},  // a serial console adapter, but automatic finds none
+        {{0, 0, 1, 1}, W::None},
+        {{1, 0, 0, 0}, W::NoTimingDevice},
+        {{1, 0, 1, 0}, W::None},
+        {{1, 1, 0, 1}, W::None},
+    };
+    for (const auto& c : cases) {
+        const MachinePorts& m = c.machine;
+        EXPECT_EQ(automaticPortWarning(m), c.warning)
+            << m.usbTimingDevices << m.usbTimingPorts << m.handTimers << m.serialPorts;
+    }
 }
 
 TEST(DialogRules, CameraCellsAreCorrectedAsTyped)

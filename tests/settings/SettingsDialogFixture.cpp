@@ -2,6 +2,7 @@
 
 #include "settings/SettingsTable.h"
 #include "settings/SettingsWriter.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,9 +17,8 @@ void SettingsDialogFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("Tarvelon.reg")));
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    form->Tools = std::make_unique<TRegTools>();
+    form = std::make_unique<testsupport::TestMainWindow>();
+    form->Core().OpenSettingsStore({});
     // The store starts with every value the dialog's OK writes.
     settings::storeSettingsDialogFields(*form->Tools, form->Settings);
     advanced = std::make_unique<TAdvancedSettings>();
@@ -28,7 +28,7 @@ void SettingsDialogFixture::SetUp()
     SettingsForm = dialog.get();
     dialog->FormCreate(dialog.get());
     // A timing device is installed and present: no port warnings.
-    dialog->setUsbProbe({[] { return 1; }, [] { return 1; }, [] { return 0; }});
+    dialog->setUsbProbe({[] { return 1; }, [] { return 1; }, [] { return 0; }, [] { return 1; }});
 }
 
 void SettingsDialogFixture::TearDown()
@@ -36,7 +36,6 @@ void SettingsDialogFixture::TearDown()
     dialog.reset();
     advanced.reset();
     form.reset();
-    Form1 = nullptr;
     TRegTools::SetStoreFileName(QString());
 }
 

@@ -1,3 +1,6 @@
+#include "foundations/MachineDevices.h"
+#include "foundations/MachineRegistry.h"
+#include "foundations/SerialPortMap.h"
 #include "platform/RadioGroup.h"
 #include "platform/UpDownEdit.h"
 #include "tests/settings/SettingsDialogFixture.h"
@@ -162,16 +165,18 @@ TEST_F(SettingsDialog, BeforeItIsFirstGivenARecordTheCopyHoldsNoPoolLength)
     EXPECT_EQ(fresh.GetSettings().TimingComPort, -1);
 }
 
-// The console port box: automatic search warns when no timing device was
-// ever installed, or when none is present and no hand-held timer is attached.
+// The console port box: automatic search asks about the USB driver on a
+// machine without any serial device, and warns when no timing device is
+// present and no hand-held timer is attached.
 TEST_F(SettingsDialog, AutomaticPortWarnsWithoutATimingDevice)
 {
     const struct {
-        int devices, ports, handTimers;
+        int devices, ports, handTimers, serialPorts;
         int warning; // -1 none
-    } cases[] = {{0, 0, 0, 0}, {1, 0, 0, 2}, {1, 0, 1, -1}, {1, 1, 0, -1}};
+    } cases[] = {{0, 0, 0, 0, 0}, {0, 0, 0, 2, 2}, {1, 0, 0, 1, 2}, {1, 0, 1, 0, -1}, {1, 1, 0, 1, -1}};
     for (const auto& c : cases) {
-        dialog->setUsbProbe({[&] { return c.devices; }, [&] { return c.ports; }, [&] { return c.handTimers; }});
+        dialog->setUsbProbe({[&] { return c.devices; }, [&] { return c.ports; }, [&] { return c.handTimers; },
+                             [&] { return c.serialPorts; }});
         dialog->PortCB->clear();
         dialog->PortCB->addItems({QStringLiteral("automatic"), QStringLiteral("COM3")});
         dialog->PortFriendlyNames = {QStringLiteral("USB serial (COM3)")};
@@ -189,7 +194,77 @@ TEST_F(SettingsDialog, AutomaticPortWarnsWithoutATimingDevice)
             EXPECT_EQ(boxes.shown().back().caption, dialog->Messages[static_cast<std::size_t>(c.warning) + 1]);
         }
     }
-    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 3u);
+}
+
+// Serial devices that exist for the test only.
+class TestSerialDevices final : public machine::MachineDevices {
+public:
+    TestSerialDevices() { machine::setMachineDevices(this); }
+    ~TestSerialDevices() override { machine::setMachineDevices(nullptr); }
+    QList<machine::SerialPortDevice> serialPorts() const override { return ports; }
+    int countUsbDevices(quint16, quint16) const override { return 0; }
+    QString serialDriverVersion(const machine::SerialPortDevice&) const override { return {}; }
+    QString usbDriverVersion(const machine::SerialPortDevice&) const override { return {}; }
+    void add(const QString& name, const QString& description)
+    {
+        ports.append({name, QStringLiteral("/dev/") + name, description, QString(), false, 0, 0});
+    }
+    QList<machine::SerialPortDevice> ports;
+};
+
+QStringList entries(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// The port lists name each port's device; the port chosen keeps its device
+// in the store, so that a device plugged in later does not take its number.
+TEST_F(SettingsDialog, PortListsNameTheirDevicesAndAChosenPortKeepsItsDevice)
+{
+    TestSerialDevices devices;
+    devices.add("ttyTEST5", "FT232R USB UART");
+    devices.add("ttyS0", "ttyS0");
+    form->Settings.TimingComPort = 0;
+    runSettings([&](TSettingsForm& d) {
+        const QStringList ports{"COM1 (/dev/ttyS0, ttyS0)", "COM2 (/dev/ttyTEST5, FT232R USB UART)"};
+        EXPECT_EQ(entries(d.PortCB), QStringList{form->Messages.at(0)} + ports);
+        EXPECT_EQ(entries(d.ColoradoPortCB), QStringList{form->Messages.at(176)} + ports);
+        choose(d.PortCB, 2);
+        EXPECT_EQ(d.GetSettings().TimingComPort, 2);
+        EXPECT_EQ(d.PortCB->toolTip(), "FT232R USB UART (COM2)");
+        choose(d.ColoradoPortCB, 1);
+        click(d.OKB);
+    });
+    EXPECT_EQ(storedInteger(&TSettings::TimingComPort), 2);
+    EXPECT_EQ(storedInteger(&TSettings::ColoradoComPort), 1);
+    TRegTools store;
+    EXPECT_EQ(store.ReadString(machine::kPortsKey, "COM2", QString()), "/dev/ttyTEST5");
+    EXPECT_EQ(store.ReadString(machine::kPortsKey, "COM1", QString()), "/dev/ttyS0");
+
+    devices.add("ttyACM0", "another adapter");  // sorts first
+    EXPECT_EQ(machine::comPortDevice(store, 2), "/dev/ttyTEST5");
+
+    // The next showing selects the ports by their numbers.
+    runSettings([&](TSettingsForm& d) {
+        EXPECT_EQ(d.PortCB->currentText(), "COM2 (/dev/ttyTEST5, FT232R USB UART)");
+        EXPECT_EQ(d.ColoradoPortCB->currentText(), "COM1 (/dev/ttyS0, ttyS0)");
+        click(d.CancelB);
+    });
+}
+
+TEST_F(SettingsDialog, TheDialogOpensCentredOnTheMainWindow)
+{
+    form->setGeometry(120, 80, 1000, 700);
+    form->show();
+    runSettings([&](TSettingsForm& d) {
+        const QPoint off = d.frameGeometry().center() - form->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 4) << off.x() << "," << off.y();
+        click(d.CancelB);
+    });
 }
 
 TEST_F(SettingsDialog, ABoardCannotTakeAPortInUse)

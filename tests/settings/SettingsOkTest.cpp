@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         SettingsDialogFixture::SetUp();
-        form->Settings.NumberOfLanes = 4;
         form->Settings.PoolLength = 50.0f;
         meet = file.AddMeet(QStringLiteral("Alpha"));
         session = file.AddSession(meet, 1, QStringLiteral("Morning"), QStringLiteral("LCM"));
@@ -32,13 +31,8 @@ protected:
             file.AddLane(heat, lane);
         file.db().close();
 
-        form->CreateDatabase();
-        lanes = testsupport::addLanePanels(*form);
-        form->LanePanels = lanes;
-        form->ConnectNavigation(*form->Database, form->Settings, [this](int lane) {
-            return lane >= 0 && lane < 33 ? lanes[static_cast<std::size_t>(lane)] : nullptr;
-        });
-        form->AttachNavigationHandlers(true);
+        testsupport::assembleMainWindow(*form, 4);
+        lanes = form->LanePanels;
         ASSERT_TRUE(form->Database->LoadDatabase(file.path()));
         ASSERT_EQ(form->CurrentSessionID, session);
         ASSERT_EQ(form->LoadedLanesHeatID, heat);

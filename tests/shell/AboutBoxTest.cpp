@@ -7,6 +7,7 @@
 #include "shell/UpdateCheck.h"
 #include "tests/support/NumberedLanguageFile.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -194,7 +195,7 @@ protected:
     void SetUp() override
     {
         TRegTools::SetStoreFileName(root.filePath("Tarvelon.reg"));
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->DebugLogFile.Open(root.filePath("log.txt"));
         form->Settings.TimingComPort = 0;
         AboutForm = &about;
@@ -264,6 +265,23 @@ TEST_F(MainWindowAbout, TheHandTimerNamesItsProgramWhileNoConsolePortIsOpen)
         EXPECT_EQ(about.HWVL->text(), c.version) << c.program << " " << c.timingPort;
     }
     EXPECT_EQ(about.SWVL->text(), form->ProgramCaption);
+}
+
+// The box opens centred on the main window, wherever that stands.
+TEST_F(MainWindowAbout, TheBoxOpensCentredOnTheMainWindow)
+{
+    for (const QRect& place : {QRect(40, 30, 1000, 700), QRect(300, 200, 640, 480)}) {
+        form->setGeometry(place);
+        form->show();
+        QPoint centre;
+        QTimer::singleShot(0, &about, [&] {
+            centre = about.frameGeometry().center();
+            about.reject();
+        });
+        form->About1->trigger();
+        const QPoint off = centre - form->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 4) << place.x() << " " << off.x() << "," << off.y();
+    }
 }
 
 TEST_F(MainWindowAbout, TheUpdaterExitCodeDecidesTheFailureBox)

@@ -30,13 +30,14 @@ protected:
     void SetUp() override
     {
         shell::InitialiseApplication();
-        shell::CreateProgramWindows();
+        shell::CreateProgramWindows(core);
     }
     void TearDown() override { shell::DestroyProgramWindows(); }
 
     void pressEnter(QLineEdit* edit) { emit edit->returnPressed(); }
 
     testsupport::ScriptedMessageBox boxes;
+    TProgramCore core;
     QTemporaryDir folder;
 };
 

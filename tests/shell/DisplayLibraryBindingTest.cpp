@@ -6,11 +6,13 @@
 #include "shell/DebugUnit.h"
 #include "shell/GlobalSettingsFile.h"
 #include "shell/Unit1.h"
+#include "boards/DisplayLibraryDriver.h"
 #include "tests/shell/RecordingLibrary.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -57,7 +59,7 @@ protected:
 
     TForm1& create(std::unique_ptr<TConsoleLink> consoleLink = {})
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         if (consoleLink)
             form->ConsoleLink = std::move(consoleLink);
         form->FormCreate(form.get());
@@ -96,7 +98,7 @@ TEST_F(DisplayLibraryBinding, VersionRulesDecideWhetherTheLibraryIsBound)
         {u"0, 9, 9, 9", false, "Wrong Version0, 9, 9, 9", {}},
         {u"No Version", false, "Wrong VersionNo Version", {"Unknown version of Skorvid:No Version"}},
     };
-    TForm1 window;
+    testsupport::TestMainWindow window;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
         recording.setVersion(c.version);
@@ -106,8 +108,8 @@ TEST_F(DisplayLibraryBinding, VersionRulesDecideWhetherTheLibraryIsBound)
             boxes.expect(platform::IDOK);
 
         EXPECT_EQ(window.LoadSkorvid(QStringLiteral(RECORDING_SKORVID_PATH)), c.accepted);
-        EXPECT_EQ(window.SkorvidLoadError, c.reason);
-        EXPECT_EQ(window.SkorvidLibrary != nullptr, c.accepted);
+        EXPECT_EQ(window.DisplayLibrary->LoadError(), c.reason);
+        EXPECT_EQ(window.DisplayLibrary->Library() != nullptr, c.accepted);
         EXPECT_EQ(boxes.texts().mid(static_cast<qsizetype>(boxesBefore)), c.boxes);
         // Loading only asks for the version; nothing else reaches the library.
         EXPECT_EQ(recording.calls(), QStringList{"GetSkorvidVersion"});
@@ -128,7 +130,7 @@ TEST_F(DisplayLibraryBinding, ALibraryWithoutAnExportIsRefusedAndNeverCalled)
         + QStringLiteral(" Reason: GetProcAddress failed");
     EXPECT_EQ(logStartingWith("Failed to load Skorvid:"), QStringList{failure});
     EXPECT_EQ(boxes.texts(), QStringList{failure});
-    EXPECT_FALSE(window.UseSkorvid);
+    EXPECT_FALSE(window.DisplayLibrary->UseSkorvid());
     EXPECT_EQ(incomplete.calls(), QStringList{"GetSkorvidVersion"});
     // Nothing later reaches it either.
     window.SkorvidCompetitorTime(1, SkorvidLaneTime, 100, 1, 1, 0.0f);
@@ -138,27 +140,27 @@ TEST_F(DisplayLibraryBinding, ALibraryWithoutAnExportIsRefusedAndNeverCalled)
 
 TEST_F(DisplayLibraryBinding, OnlyTheProgramFolderIsSearched)
 {
-    TForm1 window;
+    testsupport::TestMainWindow window;
     // A bare name lies in the program folder, where the display library is.
-    EXPECT_TRUE(window.LoadSkorvid(kSkorvidFileName)) << window.SkorvidLoadError.toStdString();
+    EXPECT_TRUE(window.LoadSkorvid(kSkorvidFileName)) << window.DisplayLibrary->LoadError().toStdString();
     window.ReleaseSkorvid();
     // A library the system's loader would find elsewhere is not taken.
     EXPECT_FALSE(window.LoadSkorvid(QStringLiteral("libc.so.6")));
-    EXPECT_EQ(window.SkorvidLoadError, QStringLiteral("File not found"));
+    EXPECT_EQ(window.DisplayLibrary->LoadError(), QStringLiteral("File not found"));
 }
 
 TEST_F(DisplayLibraryBinding, TheStartUpBindsDestinationDelaysAndLayoutOrReportsWhyNot)
 {
     // A fresh store: broadcast, port 26, every delay the display time.
     create();
-    EXPECT_TRUE(form->UseSkorvid);
-    EXPECT_EQ(form->SkorvidLayout, 0);
+    EXPECT_TRUE(form->DisplayLibrary->UseSkorvid());
+    EXPECT_EQ(form->DisplayLibrary->Layout(), 0);
     EXPECT_EQ(recording.calls(),
               (QStringList{"GetSkorvidVersion", "SetIPBroadcastNetwork", "SetIPPort|26",
                            "SetSettings|50000|50000|50000|50000|50000", "SetNewLayout|0"}));
     form->FormClose(form.get());
-    EXPECT_FALSE(form->UseSkorvid);
-    EXPECT_EQ(form->SkorvidLibrary, nullptr);
+    EXPECT_FALSE(form->DisplayLibrary->UseSkorvid());
+    EXPECT_EQ(form->DisplayLibrary->Library(), nullptr);
 
     // One address, empty: sent as an empty text, with a warning.
     store(kSkorvidBroadcast, 0);
@@ -178,7 +180,7 @@ TEST_F(DisplayLibraryBinding, TheStartUpBindsDestinationDelaysAndLayoutOrReports
     create();
     dialogs.expect(folder.filePath("New.tdb"));
     form->show();
-    EXPECT_EQ(form->SkorvidLibrary, nullptr);
+    EXPECT_EQ(form->DisplayLibrary->Library(), nullptr);
     EXPECT_TRUE(recording.calls().isEmpty());
     EXPECT_EQ(logStartingWith("Skorvid disabled").size(), 1);
     form->FormClose(form.get());
@@ -288,8 +290,8 @@ TEST_F(DisplayLibraryOnTheWire, AHeatReachesTheDisplayInItsLayouts)
     testsupport::RecordingConsoleLink& console = *link;
     create(std::move(link));
     form->SwitchToStandardLayoutTimer->stop();
-    ASSERT_TRUE(form->SkorvidInUse()) << form->SkorvidLoadError.toStdString();
-    EXPECT_EQ(form->SkorvidLibrary->Version(), QStringLiteral("1, 0, 0, 6"));
+    ASSERT_TRUE(form->SkorvidInUse()) << form->DisplayLibrary->LoadError().toStdString();
+    EXPECT_EQ(form->DisplayLibrary->Library()->Version(), QStringLiteral("1, 0, 0, 6"));
     EXPECT_EQ(receive("Layout").last(), QStringLiteral("Layout\tInit"));
     form->show();
     // The running-time clock sends a time line of its own on every tick; this test follows the lanes' lines.
@@ -307,7 +309,7 @@ TEST_F(DisplayLibraryOnTheWire, AHeatReachesTheDisplayInItsLayouts)
     const QStringList heatLines = receive("Heat\tLaps");
     EXPECT_TRUE(heatLines.contains("Meet\tMeetName\tSpring Open\r")) << heatLines.join('|').toStdString();
     EXPECT_TRUE(heatLines.contains("Heat\tHeatNumber\t2\r"));
-    EXPECT_EQ(form->SkorvidLayout, SkorvidLayoutLaneOriented);
+    EXPECT_EQ(form->DisplayLibrary->Layout(), SkorvidLayoutLaneOriented);
 
     // A relay's third touch of eight: 150 m covered.
     form->Runs.Touches = 8;

@@ -1,6 +1,8 @@
 #include "platform/FileDialogs.h"
 #include "tests/support/ScriptedFileDialogs.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,36 @@ TEST(FileDialogFilter, SaveAddsTheDefaultExtensionOnlyWhereNoneIsGiven)
         cancelled.expect(QString());
         EXPECT_FALSE(dialog.Execute());
         EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/meet.old"));
+    }
+}
+
+// A dialog whose caller names no folder starts in the documents folder, not
+// in the folder the program runs in.
+TEST(FileDialogFilter, DialogsStartInTheDocumentsFolderUnlessTheCallerSaysOtherwise)
+{
+    const QString documents = platform::documentsFolder();
+    ASSERT_FALSE(documents.isEmpty());
+    ASSERT_NE(QDir(documents), QDir::current());
+    const struct {
+        const char* initialDir;
+        const char* fileName;
+        QString start;
+    } cases[] = {
+        {"", "", documents},
+        {"", "results.lef", documents + "/results.lef"},
+        {"", "old/results.lef", documents + "/old/results.lef"},
+        {"", "/srv/meet/results.lef", "/srv/meet/results.lef"},
+        {"/srv/exchange", "results.lef", "/srv/exchange"},
+    };
+    for (const auto& c : cases) {
+        platform::TOpenDialog dialog;
+        dialog.InitialDir = QString::fromLatin1(c.initialDir);
+        dialog.FileName = QString::fromLatin1(c.fileName);
+        testsupport::ScriptedFileDialogs answer;
+        answer.expect(QString());
+        EXPECT_FALSE(dialog.Execute());
+        ASSERT_EQ(answer.shown().size(), 1u);
+        EXPECT_EQ(answer.shown()[0].start, c.start) << c.fileName;
     }
 }
 

@@ -4,10 +4,12 @@
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "boards/DisplayLibraryDriver.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -31,7 +33,7 @@ protected:
         file.AddLane(file.AddHeat(file.AddEvent(file.AddSession(meet, 1), 1), 1), 1);
         TRegTools().WriteString(kFilesKey, kUsedDatabase, file.path());
         BeforeStart();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->FormCreate(form.get());
         form->show();
         ASSERT_TRUE(form->Database && form->Database->isOpen());
@@ -103,11 +105,11 @@ TEST_F(MainWindowClose, AnsweringYesStoresTheWindowClosesTheDatabaseAndReleasesE
     EXPECT_TRUE(form->Closing);
     for (TLane* lane : form->LanePanels)
         ASSERT_EQ(lane, nullptr);
-    EXPECT_EQ(form->SkorvidLibrary, nullptr);
-    EXPECT_FALSE(form->UseSkorvid);
+    EXPECT_EQ(form->DisplayLibrary->Library(), nullptr);
+    EXPECT_FALSE(form->DisplayLibrary->UseSkorvid());
     EXPECT_EQ(form->EuroconsultUDPClient, nullptr);
     EXPECT_EQ(form->EuroconsultUDPServer, nullptr);
-    EXPECT_EQ(form->LayoutDelayTimer, nullptr);
+    EXPECT_EQ(form->DisplayLibrary->LayoutDelayTimer(), nullptr);
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
 }
 
@@ -134,7 +136,7 @@ TEST_F(MainWindowClose, TheLanguageChangeRebuildsWhatTheCloseReleased)
 
     form->FormCreate(form->LoadLanguage1);
 
-    EXPECT_TRUE(form->UseSkorvid);
+    EXPECT_TRUE(form->DisplayLibrary->UseSkorvid());
     ASSERT_NE(form->EuroconsultUDPServer, nullptr);
     EXPECT_EQ(form->EuroconsultUDPServer->state(), QAbstractSocket::BoundState);
     EXPECT_NE(form->LanePanels[1], nullptr);
@@ -144,7 +146,7 @@ TEST_F(MainWindowClose, ActivationHandsTheZipFolderToTheAboutBox)
 {
     TAboutForm about;
     AboutForm = &about;
-    form->ZipDLLDirectory = QStringLiteral("/opt/zip/");
+    form->Core().ZipDLLDirectory = QStringLiteral("/opt/zip/");
     form->FormActivate(form.get());
     EXPECT_EQ(about.ZipDLLDirectory, QStringLiteral("/opt/zip/"));
     AboutForm = nullptr;
@@ -178,7 +180,7 @@ TEST_F(MainWindowCloseWithConsole, ClosingGivesTheConsolePortBack)
 
     EXPECT_TRUE(form->close());
 
-    EXPECT_EQ(form->COMOxel, nullptr);
+    EXPECT_EQ(form->LinkController, nullptr);
     EXPECT_TRUE(waitForPeer(false));
 }
 

@@ -49,11 +49,13 @@ protected:
 
     void writeSetting(const QString& name, int value) { TRegTools().WriteInteger(kSettingsKey, name, value); }
 
+    TProgramCore core;
+
     void start(int lanes, int countFrom)
     {
         writeSetting(QStringLiteral("Number of Lanes"), lanes);
         writeSetting(QStringLiteral("Count Lanes from"), countFrom);
-        shell::CreateProgramWindows();
+        shell::CreateProgramWindows(core);
     }
 
     QList<int> shownLanes() const
@@ -203,7 +205,7 @@ TEST_F(MainWindowLanes, AFailedStepSkipsTheRestWithoutLeavingTheWindowBroken)
     // before the lane panels are made.
     shell::setInstanceCheck([]() -> bool { throw std::runtime_error("no lock to be had"); });
     boxes().allowAny();
-    shell::CreateProgramWindows();
+    shell::CreateProgramWindows(core);
     shell::setInstanceCheck([] { return false; });
     ASSERT_NE(Form1, nullptr);
     ASSERT_GE(boxes().shown().size(), 1u);

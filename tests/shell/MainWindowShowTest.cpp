@@ -4,9 +4,11 @@
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "boards/DisplayLibraryDriver.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -59,7 +61,7 @@ protected:
     {
         stop();
         debugWindow->DebugMemo->clear();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->FormCreate(form.get());
         form->show();
         return *form;
@@ -162,7 +164,7 @@ TEST_F(MainWindowShow, TheClassificationWindowReopensOnlyWhenItWasOpen)
     for (const int visible : {0, 1}) {
         store(kClassFormWindowVisible, visible);
         stop();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->FormCreate(form.get());
         int opened = 0;
         QObject::connect(form->ShowClassification1, &QAction::triggered, [&opened] { ++opened; });
@@ -381,14 +383,15 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         store(kUsedDatabase, QString());
         dialogs.expect(folder.filePath(QString("Meet%1.tdb").arg(&c - cases)));
         // The library is bound by the first stage; here it only reports on it.
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         form->FormCreate(form.get());
         form->SkorvidFileName = folder.filePath("libSkorvid.so");
-        form->SkorvidLoadError = c.loadError;
+        form->DisplayLibrary->SetLoadError(c.loadError);
         form->ReleaseSkorvid();
         if (c.libraryBound) {
-            ASSERT_TRUE(form->LoadSkorvid(QStringLiteral(SKORVID_LIBRARY_PATH))) << form->SkorvidLoadError.toStdString();
-            form->UseSkorvid = true;
+            ASSERT_TRUE(form->LoadSkorvid(QStringLiteral(SKORVID_LIBRARY_PATH)))
+                << form->DisplayLibrary->LoadError().toStdString();
+            form->DisplayLibrary->SetUseSkorvid(true);
         }
         debugWindow->DebugMemo->clear();
         form->show();
@@ -396,7 +399,7 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         EXPECT_EQ(logStartingWith("Skorvid disabled") + logStartingWith("Could not load Skorvid")
                       + logStartingWith("Skorvid loaded:"),
                   c.libraryLine.isEmpty() ? QStringList{} : QStringList{c.libraryLine});
-        EXPECT_EQ(form->UseSkorvid, c.useSkorvid != 0 && c.libraryBound);
+        EXPECT_EQ(form->DisplayLibrary->UseSkorvid(), c.useSkorvid != 0 && c.libraryBound);
         for (TLane* lane : form->LanePanels)
             ASSERT_TRUE(lane && lane->GetSimulatorEnabled() == (c.simulator != 0));
         EXPECT_EQ(!form->ManualStartB->isHidden(), c.startButton != 0);

@@ -1,8 +1,12 @@
 #include "database/EditHeatUnit.h"
+#include "foundations/RegTools.h"
+#include "results/ClassFormUnit.h"
 #include "lenex/ImportLenexUnit.h"
 #include "settings/SettingsUnit.h"
 #include "timing/CommDialogUnit.h"
 #include "foundations/KeLog.h"
+#include "foundations/KeTools.h"
+#include "foundations/ShellOpen.h"
 #include "language/LanguageFile.h"
 #include "platform/IniFile.h"
 #include "shell/GlobalSettingsFile.h"
@@ -41,11 +45,12 @@ protected:
     void SetUp() override
     {
         shell::InitialiseApplication();
-        shell::CreateProgramWindows();
+        shell::CreateProgramWindows(core);
     }
     void TearDown() override { shell::DestroyProgramWindows(); }
 
     testsupport::ScriptedMessageBox boxes;
+    TProgramCore core;
 };
 
 TEST_F(ProgramStart, CreatesEveryWindowWithTitleAndCaption)
@@ -89,6 +94,84 @@ TEST_F(ProgramStart, MainMenuHoldsEveryItemAtItsPosition)
     EXPECT_EQ(options[8]->objectName(), QStringLiteral("LoadLanguage1"));
     EXPECT_EQ(top[0]->menu()->actions()[2]->menu()->actions()[3]->objectName(),
               QStringLiteral("ProtocolOfCurrentHeat1"));
+}
+
+TEST_F(ProgramStart, PrintItemsCarryTheirCaptionsAndKeysAndItemsWithoutActionAreOff)
+{
+    const struct {
+        QAction* item;
+        const char* caption;
+        QKeySequence keys;
+        const char* hint;  // nullptr: not checked
+    } cases[] = {
+        {Form1->PrintCurrentEvent1, "Current &Event", QKeySequence("Alt+P"), nullptr},
+        {Form1->ResultofCurrentHeat1, "&Result of current heat", QKeySequence("Ctrl+Alt+P"), nullptr},
+        {Form1->Exit1, "E&xit", QKeySequence("Alt+X"), nullptr},
+        {Form1->PrintEvent1, "Print &Event", QKeySequence(), "Change the event printout"},
+        {Form1->PrintTeamEvent1, "Print &Team event", QKeySequence(), "Change the Team printout"},
+        {Form1->PrintHeat1, "Print  &Current heat", QKeySequence(), "Change the printout of the current heat report"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.item->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(c.item->shortcut(), c.keys) << c.caption;
+        if (c.hint) {
+            EXPECT_EQ(c.item->statusTip(), QString::fromLatin1(c.hint));
+        }
+    }
+    for (QAction* item : {Form1->Lenex2, Form1->HyTekImportNetwork, Form1->HyTekExportNetwork})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    EXPECT_TRUE(Form1->Lenex1->isEnabled());
+}
+
+// The desktop's open action that opens only what ends in one of its suffixes.
+struct PickyShell final : platform::ShellOpenService {
+    QStringList opens;
+    QStringList tried;
+    PickyShell() { platform::setShellOpenService(this); }
+    ~PickyShell() override { platform::setShellOpenService(nullptr); }
+    bool open(const QString& target) override
+    {
+        tried << target;
+        for (const QString& suffix : opens)
+            if (target.endsWith(suffix))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ProgramStart, HelpOpensTheUserGuideWhereTheHelpFileCannotOpen)
+{
+    QTemporaryDir folder;
+    const QString chm = folder.filePath("Tarvelon-BE.chm");
+    const QString guide = KeTools::GetExeDir() + "/docs/guide.md";
+    const struct {
+        bool chmExists;
+        QStringList opens;
+        QStringList tried;
+        bool message;
+    } cases[] = {
+        {false, {".chm", ".md"}, {guide}, false},
+        {true, {".md"}, {chm, guide}, false},
+        {true, {".chm"}, {chm}, false},
+        {true, {}, {chm, guide}, true},
+    };
+    for (const auto& c : cases) {
+        if (c.chmExists) {
+            QFile file(chm);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            QFile::remove(chm);
+        }
+        TApplication::HelpFile = chm;
+        PickyShell shell;
+        shell.opens = c.opens;
+        if (c.message)
+            boxes.expect(platform::IDOK);
+        Form1->Help->trigger();
+        EXPECT_EQ(shell.tried, c.tried);
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown().front().text.endsWith(guide)) << boxes.shown().front().text.toStdString();
 }
 
 TEST_F(ProgramStart, ExceptionFromATimerSlotIsCaughtAndTheLoopGoesOn)
@@ -160,6 +243,27 @@ TEST_F(ProgramStart, DebugItemFollowsTheDebugWindow)
     EXPECT_FALSE(Form1->Debug1->isChecked());
 }
 
+// A first start on an empty store writes the classification window's designed
+// size, and the window opens at that size.
+TEST(FirstStart, TheClassificationWindowOpensAtItsDesignedSize)
+{
+    QTemporaryDir folder;
+    TRegTools::SetStoreFileName(folder.filePath("Tarvelon.reg"));
+    testsupport::ScriptedMessageBox boxes;
+    shell::InitialiseApplication();
+    TProgramCore core;
+    shell::CreateProgramWindows(core);
+
+    TRegTools store;
+    EXPECT_EQ(store.ReadInteger(kSettingsKey, kClassFormWindowWidth, -1), TClassForm::DesignedWidth);
+    EXPECT_EQ(store.ReadInteger(kSettingsKey, kClassFormWindowHeight, -1), TClassForm::DesignedHeight);
+    ClassForm->show();
+    EXPECT_EQ(ClassForm->size(), QSize(653, 337));
+
+    shell::DestroyProgramWindows();
+    TRegTools::SetStoreFileName(QString());
+}
+
 } // namespace
 
 namespace {
@@ -205,14 +309,19 @@ TEST(ProgramLog, StartWritesTheHeaderAndEndWritesTheClosingLine)
     QFile::remove(KeLog::DefaultFileName());
     testsupport::ScriptedMessageBox boxes;
     shell::InitialiseApplication();
-    shell::CreateProgramWindows();
-    Form1->DebugLog(QStringLiteral("NSF?\r"));
-    Form1->DebugLog(QStringLiteral("a\rb"));
-    // A name outside Windows-1252 stays intact in memo and file.
-    Form1->DebugLog(QStringLiteral("Σωκράτης Łukasz 50% %d"));
-    Form1->DatabaseError(QStringLiteral("TADOTable"), QStringLiteral("post failed"));
-    const QString memo = DebugForm->DebugMemo->toPlainText();
-    shell::DestroyProgramWindows();
+    QString memo;
+    {
+        // The program ends when its windows and then its core are gone.
+        TProgramCore core;
+        shell::CreateProgramWindows(core);
+        Form1->DebugLog(QStringLiteral("NSF?\r"));
+        Form1->DebugLog(QStringLiteral("a\rb"));
+        // A name outside Windows-1252 stays intact in memo and file.
+        Form1->DebugLog(QStringLiteral("Σωκράτης Łukasz 50% %d"));
+        Form1->DatabaseError(QStringLiteral("TADOTable"), QStringLiteral("post failed"));
+        memo = DebugForm->DebugMemo->toPlainText();
+        shell::DestroyProgramWindows();
+    }
 
     const QString log = readLog();
     EXPECT_TRUE(log.contains(QStringLiteral("\tLogfile opend: "))) << log.toStdString();
@@ -233,7 +342,8 @@ TEST(ProgramLog, EscapedExceptionIsWrittenToTheFileOnlyAndOnce)
     QFile::remove(KeLog::DefaultFileName());
     testsupport::ScriptedMessageBox boxes;
     shell::InitialiseApplication();
-    shell::CreateProgramWindows();
+    TProgramCore core;
+    shell::CreateProgramWindows(core);
     QTimer failing;
     failing.setSingleShot(true);
     QObject::connect(&failing, &QTimer::timeout, [] { throw std::runtime_error("disk gone"); });
@@ -263,7 +373,7 @@ protected:
     void TearDown() override
     {
         if (Form1)
-            QFile::remove(globalSettingsFileName(Form1->CommonDocumentsDir));
+            QFile::remove(globalSettingsFileName(Form1->Core().CommonDocumentsDir));
         ProgramStart::TearDown();
     }
 
@@ -279,7 +389,7 @@ protected:
     // Names the file in the global settings file and runs the start-up again.
     void restart(const QString& languageFile)
     {
-        TIniFile ini(globalSettingsFileName(Form1->CommonDocumentsDir));
+        TIniFile ini(globalSettingsFileName(Form1->Core().CommonDocumentsDir));
         ini.WriteString(QStringLiteral("Files"), QStringLiteral("LanguageFileName"), languageFile);
         Form1->FormCreate(Form1->LoadLanguage1);
         ASSERT_EQ(Form1->LanguageFileName, languageFile);
@@ -323,7 +433,7 @@ TEST_F(StartWithLanguage, AFileThatHoldsNoTextsIsRefusedOnceAndTheTextsStay)
         const QString text = QStringLiteral("0\r\n1\r\n");
         file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2); // UTF-16 without its mark
     }
-    TIniFile ini(globalSettingsFileName(Form1->CommonDocumentsDir));
+    TIniFile ini(globalSettingsFileName(Form1->Core().CommonDocumentsDir));
     ini.WriteString(QStringLiteral("Files"), QStringLiteral("LanguageFileName"), path);
     boxes.expect(platform::IDOK);
     Form1->FormCreate(Form1->LoadLanguage1);

@@ -8,6 +8,8 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
+#include "tests/support/TestMainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -33,6 +36,30 @@ inline std::array<TLane*, 33> addLanePanels(TForm1& form)
         lanes[lane]->SetLaneNumber(lane);
     }
     return lanes;
+}
+
+// The database and navigation part of the first start-up stage, put together
+// by the steps FormCreate runs (without the global settings file, the
+// language and the devices): the core's settings store, lanes 1 to
+// numberOfLanes in the settings record, the window's own lane panels, the
+// database object (not open) and the navigation on those panels with its
+// change handlers attached. beforeNavigation runs just before the navigation
+// is connected, which takes the window's neighbours then (a test installs its
+// fakes there).
+inline void assembleMainWindow(TForm1& form, int numberOfLanes, const std::function<void()>& beforeNavigation = {})
+{
+    form.Core().OpenSettingsStore({});
+    form.Settings.NumberOfLanes = numberOfLanes;
+    form.Settings.CountLanesFrom = 1;
+    form.CreateLanePanels();
+    form.CreateDatabase();
+    if (beforeNavigation)
+        beforeNavigation();
+    form.ConnectNavigation(*form.Database, form.Settings, [&form](int lane) {
+        return lane >= 0 && lane < static_cast<int>(form.LanePanels.size()) ? form.LanePanels[static_cast<size_t>(lane)]
+                                                                            : nullptr;
+    });
+    form.AttachNavigationHandlers(true);
 }
 
 // The main window on a fresh copy of the template, as the start-up puts them
@@ -55,8 +82,8 @@ struct MainWindowOnNewFile {
         copyCompetitionTemplate(database);
         settings.NumberOfLanes = numberOfLanes;
         settings.CountLanesFrom = 1;
-        form = std::make_unique<TForm1>();
-        form->Tools = std::make_unique<TRegTools>();
+        form = std::make_unique<testsupport::TestMainWindow>();
+        form->Core().OpenSettingsStore({});
         form->CreateDatabase();
         lanes = addLanePanels(*form);
         form->ConnectNavigation(*form->Database, settings,

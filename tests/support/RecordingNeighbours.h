@@ -1,11 +1,12 @@
 #pragma once
 
+#include "boards/BoardHub.h"
 #include "boards/DisplayOutputs.h"
-#include "boards/RaceBoards.h"
 #include "database/EditorHost.h"
 #include "database/LevelEditors.h"
 #include "database/Neighbours.h"
 #include "exchange/SplashRequests.h"
+#include "foundations/KeTools.h"
 #include "race/RaceControl.h"
 #include "results/RecordsAndClassification.h"
 #include "timing/ConsoleLink.h"
@@ -33,9 +34,16 @@ public:
     bool Operational() const override { return operational; }
     bool HandTimerRunsProgram() const override { return handTimerProgram; }
     void SendConsoleCommand(const QByteArray& line) override { lines << line; }
+    TDeviceType DeviceType() const override { return deviceType; }
+    qint32 ConsoleTimeOffset() const override { return timeOffset; }
+    TTimeValue ConsoleDayTimeNow() override { return KeTools::DayTimeAdd(KeTools::GetDayTime(), timeOffset); }
+    QByteArray ConsoleVersion() const override { return version; }
 
     bool operational = false;
     bool handTimerProgram = false;
+    TDeviceType deviceType = TDeviceType::None;
+    qint32 timeOffset = 0;
+    QByteArray version;
     QList<QByteArray> lines;
 };
 
@@ -67,66 +75,112 @@ private:
 
 class RecordingDisplayOutputs final : public TDisplayOutputs {
 public:
-    void UpdateVEXL() override { calls << QStringLiteral("UpdateVEXL"); }
     void UpdateCalypso() override { calls << QStringLiteral("UpdateCalypso"); }
     void UpdateColorado() override { calls << QStringLiteral("UpdateColorado"); }
     void SendHeatToDevices() override { calls << QStringLiteral("SendHeatToDevices"); }
-    void HeatToDisplay(const TDisplayHeat& heat) override
+
+    QStringList calls;
+};
+
+// A board that records every event: one line in `calls` each ("LaneTime
+// lane=2 time=312000 ..."), the heats, meets and lane entries also as values.
+// The running time, which comes every tick of its clock, goes to its own list.
+class RecordingBoardDriver final : public TBoardDriver {
+public:
+    void HeatSelected(const THeatSelected&) override { calls << QStringLiteral("HeatSelected"); }
+    void HeatLoaded(const THeatLoaded& event) override
     {
-        calls << QStringLiteral("HeatToDisplay");
-        heats << heat;
+        calls << QStringLiteral("HeatLoaded heat=%1 other=%2").arg(event.heat.heatNumber).arg(event.otherHeat);
+        heats << event.heat;
     }
-    void MeetToDisplay(const TDisplayMeet& meet) override
+    void LaneEntryShown(const TLaneEntryShown& event) override
     {
-        calls << QStringLiteral("MeetToDisplay");
-        meets << meet;
+        calls << QStringLiteral("LaneEntryShown %1").arg(event.lane);
+        competitors << qMakePair(event.lane, event.competitor);
     }
-    void CompetitorToDisplay(int laneNumber, const TDisplayCompetitor& competitor) override
+    void LanesLoaded(const TLanesLoaded&) override { calls << QStringLiteral("LanesLoaded"); }
+    void MeetChanged(const TMeetChanged& event) override
     {
-        calls << QStringLiteral("CompetitorToDisplay %1").arg(laneNumber);
-        competitors << qMakePair(laneNumber, competitor);
+        calls << QStringLiteral("MeetChanged");
+        meets << event.meet;
+    }
+
+    void LaneTime(const TLaneTime& event) override
+    {
+        calls << QStringLiteral("LaneTime %1 changed=%2 rankLine=%3")
+                     .arg(lane(event.lane))
+                     .arg(event.changed)
+                     .arg(event.rankLine);
+    }
+    void LaneStatusChanged(const TLaneStatusChanged& event) override
+    {
+        calls << QStringLiteral("LaneStatusChanged %1 heatResult=%2").arg(lane(event.lane)).arg(event.heatResultShown);
+    }
+    void LaneTouchesChanged(const TLaneTouchesChanged& event) override
+    {
+        calls << QStringLiteral("LaneTouchesChanged %1 newTouches=%2").arg(lane(event.lane)).arg(event.newTouches);
+    }
+    void LaneSwitched(const TLaneSwitched& event) override
+    {
+        calls << QStringLiteral("LaneSwitched %1 runTouches=%2").arg(lane(event.lane)).arg(event.runTouches);
+    }
+    void CorrectedTime(const TCorrectedTime& event) override
+    {
+        calls << QStringLiteral("CorrectedTime %1 touch=%2").arg(lane(event.lane)).arg(event.touch);
+    }
+    void RunningTime(const TRunningTime& event) override { runningTimes << event; }
+    void RaceRunning(const TRaceRunning&) override { calls << QStringLiteral("RaceRunning"); }
+    void RaceStarted(const TRaceStarted& event) override
+    {
+        calls << QStringLiteral("RaceStarted time=%1").arg(event.startTime);
+    }
+    void RaceStopped(const TRaceStopped&) override { calls << QStringLiteral("RaceStopped"); }
+    void HeatRanked(const THeatRanked& event) override
+    {
+        calls << QStringLiteral("HeatRanked heat=%1 end=%2").arg(event.heatId).arg(event.endOfHeat);
+    }
+    void RunReset(const TRunReset&) override { calls << QStringLiteral("RunReset"); }
+    void LaneEntryCleared(const TLaneEntryCleared& event) override
+    {
+        calls << QStringLiteral("LaneEntryCleared %1").arg(event.lane);
+    }
+    void LaneNamesRenewed(const TLaneNamesRenewed& event) override
+    {
+        calls << QStringLiteral("LaneNamesRenewed %1").arg(event.lane);
+    }
+    void NewRecord(const TNewRecord& event) override
+    {
+        calls << QStringLiteral("NewRecord lane=%1 record=%2").arg(event.lane).arg(event.recordIndex);
+    }
+    void BoardsCleared(const TBoardsCleared& event) override
+    {
+        calls << QStringLiteral("BoardsCleared operational=%1").arg(event.consoleOperational);
+    }
+    void DayTime(const TDayTime& event) override { calls << QStringLiteral("DayTime time=%1").arg(event.time); }
+
+    // One lane as the lines show it.
+    static QString lane(const TBoardLane& lane)
+    {
+        return QStringLiteral("lane=%1 time=%2 place=%3 touches=%4 finished=%5 status=%6 enabled=%7")
+            .arg(lane.lane)
+            .arg(lane.totalTime)
+            .arg(lane.place)
+            .arg(lane.touches)
+            .arg(lane.finished)
+            .arg(static_cast<int>(lane.status))
+            .arg(lane.enabled);
     }
 
     QStringList calls;
     QList<TDisplayHeat> heats;
     QList<TDisplayMeet> meets;
     QList<QPair<int, TDisplayCompetitor>> competitors;
-};
-
-class RecordingRaceBoards final : public TRaceBoards {
-public:
-    void ShowHeatResultOnLumar() override { calls << QStringLiteral("ShowHeatResultOnLumar"); }
-    void SendLaneStatusesToLumar() override { calls << QStringLiteral("SendLaneStatusesToLumar"); }
-    void ShowRankingOnLaneBoards(int heatId) override { calls << QStringLiteral("ShowRankingOnLaneBoards %1").arg(heatId); }
-    void ShowLaneOnScoreboards(int laneNumber, bool withResult, TTimeValue totalTime, bool finished, int place) override
-    {
-        calls << QStringLiteral("ShowLaneOnScoreboards lane=%1 result=%2 time=%3 finished=%4 place=%5")
-                     .arg(laneNumber)
-                     .arg(withResult)
-                     .arg(totalTime)
-                     .arg(finished)
-                     .arg(place);
-    }
-    void ShowResultOnScoreboards(int line, int laneNumber, bool finished, int place, TTimeValue totalTime) override
-    {
-        calls << QStringLiteral("ShowResultOnScoreboards line=%1 lane=%2 finished=%3 place=%4 time=%5")
-                     .arg(line)
-                     .arg(laneNumber)
-                     .arg(finished)
-                     .arg(place)
-                     .arg(totalTime);
-    }
-    void ClearCalypsoLine(int line) override { calls << QStringLiteral("ClearCalypsoLine %1").arg(line); }
-    void UpdateClassification() override { calls << QStringLiteral("UpdateClassification"); }
-    void SendLaneNamesToVideo(int laneNumber) override { calls << QStringLiteral("SendLaneNamesToVideo %1").arg(laneNumber); }
-
-    QStringList calls;
+    QList<TRunningTime> runningTimes;
 };
 
 class RecordingRecordsAndClassification final : public TRecordsAndClassification {
 public:
     void LoadCurrentRecords() override { calls << QStringLiteral("LoadCurrentRecords"); }
-    void ClearClassification() override { calls << QStringLiteral("ClearClassification"); }
 
     QStringList calls;
 };
@@ -231,35 +285,43 @@ struct RecordingNeighbours {
     RecordingConsoleLink console;
     RecordingRaceControl race;
     RecordingDisplayOutputs displays;
+    RecordingBoardDriver boards;
     RecordingRecordsAndClassification results;
     RecordingSplashRequests splash;
     RecordingLevelEditors editors;
     RecordingCurrentMessages messages;
 
-    TNeighbours neighbours() { return { console, race, displays, results, splash, editors, messages }; }
+    TNeighbours neighbours() { return { console, race, displays, boards, results, splash, editors, messages }; }
 };
 
-// One fake of each put into the main window's slots (which own them), before
-// the navigation is connected; the pointers stay valid as long as the window.
+// One fake of each put into the main window's slots (which own them), and a
+// recording driver added to its board hub, before the navigation is
+// connected; the pointers stay valid as long as the window.
+// KeepLevelEditors leaves the window its own level editors (editors stays null).
 struct InstalledNeighbours {
+    enum Keep { KeepNothing, KeepLevelEditors };
+
     RecordingConsoleLink* console = nullptr;
     RecordingRaceControl* race = nullptr;
     RecordingDisplayOutputs* displays = nullptr;
+    RecordingBoardDriver* boards = nullptr;
     RecordingRecordsAndClassification* results = nullptr;
     RecordingSplashRequests* splash = nullptr;
     RecordingLevelEditors* editors = nullptr;
     RecordingCurrentMessages* messages = nullptr;
 
     template <class Window>
-    static InstalledNeighbours into(Window& window)
+    static InstalledNeighbours into(Window& window, Keep keep = KeepNothing)
     {
         InstalledNeighbours fakes;
         window.ConsoleLink = own(fakes.console);
         window.RaceControl = own(fakes.race);
         window.DisplayOutputs = own(fakes.displays);
+        fakes.boards = &window.Boards->Add(std::make_unique<RecordingBoardDriver>());
         window.RecordsAndClassification = own(fakes.results);
         window.SplashRequests = own(fakes.splash);
-        window.LevelEditors = own(fakes.editors);
+        if (keep != KeepLevelEditors)
+            window.LevelEditors = own(fakes.editors);
         window.CurrentMessages = own(fakes.messages);
         return fakes;
     }

@@ -1,6 +1,7 @@
 #include "tests/timing/LinkWindowFixture.h"
 
 #include "foundations/Constants.h"
+#include "foundations/KeTools.h"
 #include "foundations/MachineDevices.h"
 #include "foundations/MachineRegistry.h"
 #include "foundations/RegTools.h"
@@ -9,6 +10,7 @@
 #include "platform/StatusBar.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/KeCom.h"
@@ -36,7 +38,7 @@ protected:
     // The first start-up stage, then the console step of the second.
     TForm1& start()
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
         form->FormCreate(form.get());
         form->ComPortChanged();
@@ -74,9 +76,9 @@ TEST_F(ConsoleLink, StartOnMappedPortAsksForTheVersion)
     EXPECT_EQ(panel(2), QStringLiteral("Com port opened: COM 1"));
     EXPECT_EQ(logCount(QStringLiteral(">NSF?")), 1);
     EXPECT_EQ(logCount(QStringLiteral("Serial Port opend: COM1 (") + console.devicePath() + ')'), 1);
-    EXPECT_EQ(window.ComState, TComState::WaitingForVersion);
-    EXPECT_EQ(window.LastConsoleCommand, QByteArray("NSF?\r"));
-    EXPECT_TRUE(window.SearchForHardwareTimeoutTimer->isActive());
+    EXPECT_EQ(link().CurrentComState(), TComState::WaitingForVersion);
+    EXPECT_EQ(link().LastConsoleCommand(), QByteArray("NSF?\r"));
+    EXPECT_TRUE(link().SearchForHardwareTimeoutTimer->isActive());
     EXPECT_TRUE(Commdialog->isVisible());
     EXPECT_EQ(Commdialog->CommStateL->text(), window.Messages[63]);
 
@@ -103,7 +105,7 @@ TEST_F(ConsoleLink, PrinterLinesWaitForTheirEchoAtMostBriefly)
         window.SendConsoleCommand(ConsoleCommands::PrinterLine("Line " + QByteArray::number(i)));
     const qint64 silent = elapsed.elapsed();
     EXPECT_EQ(logCount(timeout), 10);
-    EXPECT_EQ(window.PendingDTPAnswers, 0);
+    EXPECT_EQ(link().PendingDTPAnswers(), 0);
     EXPECT_GE(silent, 10 * 150);
     EXPECT_LT(silent, 10 * 150 + 5000); // bounded, with room for a loaded machine
 
@@ -111,7 +113,7 @@ TEST_F(ConsoleLink, PrinterLinesWaitForTheirEchoAtMostBriefly)
     for (int i = 0; i < 10; ++i)
         window.SendConsoleCommand(ConsoleCommands::PrinterLine("Line " + QByteArray::number(i)));
     EXPECT_EQ(logCount(timeout), 10);
-    EXPECT_EQ(window.PendingDTPAnswers, 0);
+    EXPECT_EQ(link().PendingDTPAnswers(), 0);
     EXPECT_EQ(console.lines().count("DTPLine 9"), 2);
 
     // An echo that comes after its wait gave up does not shorten the next wait.
@@ -119,7 +121,7 @@ TEST_F(ConsoleLink, PrinterLinesWaitForTheirEchoAtMostBriefly)
     console.injectLine("DTP");
     console.injectLine("DTP");
     platform::waitPumping(100);
-    EXPECT_EQ(window.PendingDTPAnswers, 0);
+    EXPECT_EQ(link().PendingDTPAnswers(), 0);
     window.SendConsoleCommand(ConsoleCommands::PrinterLine("Late"));
     EXPECT_EQ(logCount(timeout), 11);
 }
@@ -138,7 +140,7 @@ TEST_F(ConsoleLink, GermanPrinterLinesGoOutInThePrintersCodePage)
     window.SendConsoleCommand(QString::fromUtf8(escape).toLatin1());
     ASSERT_TRUE(console.waitForBytes(14));
     EXPECT_EQ(console.bytes(), QByteArray("DTPGr\x81\xe1" "e\r") + QByteArray("DTP\x1b\xfc\r"));
-    EXPECT_EQ(window.LastConsoleCommand, QString::fromUtf8(escape).toLatin1());
+    EXPECT_EQ(link().LastConsoleCommand(), QString::fromUtf8(escape).toLatin1());
     EXPECT_EQ(logCount(QStringLiteral(">DTPGrüße")), 1);
 
     window.GermanPrinterText = false;
@@ -152,7 +154,7 @@ TEST_F(ConsoleLink, AutomaticSearchWithNothingPresentBlinksAndLogs)
 {
     setPortSetting(0);
     TForm1& window = start();
-    EXPECT_TRUE(window.CheckTaktorConnected->isActive());
+    EXPECT_TRUE(link().CheckTaktorConnected->isActive());
     EXPECT_EQ(panel(2), QStringLiteral("No Taktor connected!"));
     EXPECT_FALSE(window.ConsolePortOpen());
 
@@ -179,7 +181,7 @@ TEST_F(ConsoleLink, AutomaticSearchFindsTheConsoleByItsUsbIds)
     TForm1& window = start();
     ASSERT_TRUE(console.waitForLine("NSF?"));
     EXPECT_TRUE(window.ConsolePortOpen());
-    EXPECT_FALSE(window.CheckTaktorConnected->isActive());
+    EXPECT_FALSE(link().CheckTaktorConnected->isActive());
     EXPECT_EQ(logCount(QStringLiteral("Taktor found: bus driver version:2.08 port driver version:2.12")), 1);
 }
 
@@ -188,10 +190,10 @@ TEST_F(ConsoleLink, HandTimerStandsInWhenNoConsoleIsFound)
     setPortSetting(0);
     devices.handTimers = 1;
     TForm1& window = start();
-    EXPECT_EQ(window.DeviceType, 3);
+    EXPECT_EQ(static_cast<int>(link().DeviceType()), 3);
     EXPECT_EQ(panel(2), window.Messages[192]);
     EXPECT_FALSE(window.ConsolePortOpen());
-    EXPECT_FALSE(window.CheckTaktorConnected->isActive());
+    EXPECT_FALSE(link().CheckTaktorConnected->isActive());
 }
 
 TEST_F(ConsoleLink, NegativePortOpensNothingAndUnknownPortFallsBackToSearch)
@@ -200,7 +202,7 @@ TEST_F(ConsoleLink, NegativePortOpensNothingAndUnknownPortFallsBackToSearch)
     TForm1& window = start();
     EXPECT_EQ(panel(2), QStringLiteral("Could not open serial port"));
     EXPECT_FALSE(window.ConsolePortOpen());
-    EXPECT_FALSE(window.CheckTaktorConnected->isActive());
+    EXPECT_FALSE(link().CheckTaktorConnected->isActive());
 
     // A number that leads to no device: one box, and automatic search from now on.
     window.Settings.TimingComPort = 7;
@@ -231,7 +233,7 @@ TEST_F(ConsoleLink, UnpluggedConsoleIsReportedAndTheProgramGoesOn)
 TEST_F(ConsoleLink, BusConfigurationAndPaperChangeLines)
 {
     TForm1& window = startOnSimulator();
-    window.SearchForHardwareTimeoutTimer->stop(); // no repeated version question in between
+    link().SearchForHardwareTimeoutTimer->stop(); // no repeated version question in between
     console.clearReceived();
     window.Settings.CountLanesFrom = 1;
     window.Settings.FinishBusOnFirstLane = true;
@@ -255,9 +257,11 @@ TEST_F(ConsoleLink, ClockShowsThePcTimeUntilTheLinkIsOperational)
     window.TimeTimerTimer();
     EXPECT_TRUE(panel(4).startsWith(QStringLiteral("PC: "))) << panel(4).toStdString();
 
-    window.ComState = TComState::Operational;
+    window.SetComState(TComState::Operational);
     window.Settings.SyncTimingWithPC = false;
-    window.ConsoleTimeOffset = 10 * 3600 * 10000;
+    // The console's life tick tells its clock: ten hours ahead of the PC.
+    window.ComOXELStringReceived(
+        nullptr, "TAW" + ConsoleCommands::DeviceTime(KeTools::DayTimeAdd(KeTools::GetDayTime(), 10 * 3600 * 10000)) + '\r');
     window.TimeTimerTimer();
     EXPECT_TRUE(panel(4).startsWith(QStringLiteral("Ext: "))) << panel(4).toStdString();
     window.Settings.SyncTimingWithPC = true;

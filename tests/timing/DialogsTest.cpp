@@ -1,10 +1,11 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageLoaders.h"
-#include "language/ReferenceLanguage.h"
 #include "platform/LocaleService.h"
+#include "shell/ReferenceLanguage.h"
 #include "shell/Unit1.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ShowMessageNBUnit.h"
 #include "timing/SyncUnit.h"
@@ -82,7 +83,7 @@ TEST(CommunicationDialog, LampCancelAndLanguageSection)
     const QString file = testsupport::testRoot() + QStringLiteral("/Deutsch.lng");
     language::WriteLanguageFile(file, lines);
 
-    TForm1 main;
+    testsupport::TestMainWindow main;
     Form1 = &main;
     main.LanguageFileName = file;
     testsupport::ScriptedMessageBox boxes;
@@ -98,7 +99,7 @@ TEST(CommunicationDialog, LampCancelAndLanguageSection)
     EXPECT_EQ(sync.BOK->text(), QStringLiteral("Übernehmen"));
 
     // The reference file holds both blocks with the built-in English texts.
-    const QStringList reference = language::ReferenceLanguageLines();
+    const QStringList reference = shell::ReferenceLanguageLines();
     ASSERT_GE(reference.size(), 1713);
     EXPECT_EQ(reference[650], QStringLiteral("Communication state"));
     EXPECT_EQ(reference[1705], QStringLiteral("Enter sync time"));

@@ -1,5 +1,4 @@
 #include "database/FirstHeat.h"
-#include "exchange/SplashStatus.h"
 #include "settings/Settings.h"
 #include "shell/MainTexts.h"
 #include "timing/ConsoleHandshake.h"
@@ -7,9 +6,6 @@
 #include "timing/SettingsChain.h"
 
 #include "tests/support/TemporaryCompetitionDb.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -183,7 +179,7 @@ TEST_P(VersionAnswers, DeviceVersionAndFirmwareRules)
 {
     const VersionCase& c = GetParam();
     const ConsoleHandshake::VersionAnswer answer = ConsoleHandshake::ReadVersionAnswer(c.line);
-    EXPECT_EQ(answer.deviceType, c.deviceType);
+    EXPECT_EQ(static_cast<int>(answer.deviceType), c.deviceType);
     EXPECT_EQ(answer.version, QByteArray(c.version));
     EXPECT_EQ(answer.updateNeeded, c.updateNeeded);
     EXPECT_EQ(ConsoleHandshake::IsOldFirmware(answer.version), c.oldFirmware);
@@ -326,26 +322,6 @@ TEST(Notices, ShortCircuitTexts)
     EXPECT_EQ(notice.text, texts[52] + " 11 " + texts[198]);
     EXPECT_EQ(NoticeRules::ShortCircuitNotice("MDAB074S\r", texts).text, texts[52] + " 07 " + texts[54] + " " + texts[57]);
     EXPECT_FALSE(NoticeRules::ShortCircuitNotice("MDAE032T\r", texts).begins);
-}
-
-TEST(SplashStatus, StateWordsAndTheOutgoingFile)
-{
-    EXPECT_EQ(SplashStatus::StatusLine(5, 12, true, 3), "STATUS;EVENTID=5;HEATID=12;OFFICIAL");
-    EXPECT_EQ(SplashStatus::StatusLine(5, 12, false, 3), "STATUS;EVENTID=5;HEATID=12;START");
-    EXPECT_EQ(SplashStatus::StatusLine(5, 12, false, 2), "STATUS;EVENTID=5;HEATID=12;READY");
-    EXPECT_EQ(SplashStatus::StatusLine(5, 12, false, 1), QString());
-
-    QTemporaryDir folder;
-    const QString path = folder.filePath("splash_receive.txt");
-    QString error;
-    ASSERT_TRUE(SplashStatus::AppendLines(path, {"ASK NAMES;EVENTID=1;HEATID=2"}, error));
-    ASSERT_TRUE(SplashStatus::AppendLines(path, {"STATUS;EVENTID=1;HEATID=2;START"}, error));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF"
-                                         "ASK NAMES;EVENTID=1;HEATID=2\r\nSTATUS;EVENTID=1;HEATID=2;START\r\n"));
-    EXPECT_FALSE(SplashStatus::AppendLines(folder.filePath("missing/folder.txt"), {"x"}, error));
-    EXPECT_FALSE(error.isEmpty());
 }
 
 // The console's reset looks for heat 1 of event 1 nearest to where the

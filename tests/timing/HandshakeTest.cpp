@@ -15,6 +15,7 @@
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TestMainWindow.h"
 #include "timing/ComState.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/KeCom.h"
@@ -91,15 +92,15 @@ protected:
     // The first stage, the database (when given), then the port: the handshake begins.
     TForm1& start(MeetFile* file = nullptr)
     {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
         form->FormCreate(form.get());
         if (file) {
             EXPECT_TRUE(form->Database->LoadDatabase(file->f.path()));
         }
         // Every state the link passes through, as each received line leaves it.
-        auto handler = form->COMOxel->OnStringReceived;
-        form->COMOxel->OnStringReceived = [this, handler](TKComThread* sender, const QByteArray& line) {
+        auto handler = form->Link().COMOxel()->OnStringReceived;
+        form->Link().COMOxel()->OnStringReceived = [this, handler](TKComThread* sender, const QByteArray& line) {
             handler(sender, line);
             noteState();
         };
@@ -109,7 +110,7 @@ protected:
     }
     void noteState()
     {
-        const int state = static_cast<int>(form->ComState);
+        const int state = static_cast<int>(form->CurrentComState());
         if (states.isEmpty() || states.last() != state)
             states << state;
     }
@@ -166,23 +167,23 @@ TEST_F(Handshake, FromSilenceToOperational)
     EXPECT_EQ(window.Settings.NumberOfLanes, 10);
     EXPECT_TRUE(window.LanePanels[1]->GetMainBusEnabled());
     EXPECT_TRUE(window.LanePanels[1]->GetSecondBusEnabled());
-    EXPECT_EQ(window.DeviceType, 1);
-    EXPECT_EQ(window.ConsoleVersion, QByteArray("08A1"));
+    EXPECT_EQ(static_cast<int>(link().DeviceType()), 1);
+    EXPECT_EQ(link().ConsoleVersion(), QByteArray("08A1"));
     EXPECT_TRUE(window.Flashupdate1->isEnabled());
     EXPECT_TRUE(keepAwake.held());
-    EXPECT_TRUE(window.AvoidStandby->isActive());
-    EXPECT_TRUE(window.LifeTickTimeout->isActive());
+    EXPECT_TRUE(link().AvoidStandby->isActive());
+    EXPECT_TRUE(link().LifeTickTimeout->isActive());
 
     // The life tick keeps the watchdog quiet and gives the console's clock.
     console.injectLine("TAW12:00:00.0000");
     platform::waitPumping(100);
-    EXPECT_TRUE(window.LifeTickTimeout->isActive());
+    EXPECT_TRUE(link().LifeTickTimeout->isActive());
 
     // A lost console gives the keep-awake request back.
     console.closeSide();
     ASSERT_TRUE(platform::waitPumping(3000, [&] { return !window.ConsolePortOpen(); }));
     EXPECT_FALSE(keepAwake.held());
-    EXPECT_FALSE(window.AvoidStandby->isActive());
+    EXPECT_FALSE(link().AvoidStandby->isActive());
 }
 
 TEST_F(Handshake, WithoutADatabaseTheSyncEndsIt)
@@ -293,7 +294,7 @@ TEST_F(Handshake, ClosingTheWindowCancels)
     ASSERT_TRUE(console.waitForLine("SST?"));
     Commdialog->hide();
     EXPECT_EQ(window.CurrentComState(), TComState::ComUndefined);
-    EXPECT_FALSE(window.SearchForHardwareTimeoutTimer->isActive());
+    EXPECT_FALSE(link().SearchForHardwareTimeoutTimer->isActive());
     EXPECT_TRUE(logged("User canceled Hardware init"));
     EXPECT_TRUE(beeps.beeps.contains(platform::BeepKind::Warning));
 }
@@ -335,7 +336,7 @@ TEST_F(Handshake, ManualSyncWaitsForTheConsole)
     // With the PC clock off, the console's life tick confirms the synchronisation.
     console.injectLine("TAW10:15:00.5000");
     ASSERT_TRUE(operational());
-    EXPECT_EQ(window.OstrabSyncTime, 10 * 36000000 + 15 * 600000 + 5000);
+    EXPECT_EQ(link().OstrabSyncTime(), 10 * 36000000 + 15 * 600000 + 5000);
     EXPECT_EQ(states, (QList<int>{1, 2, 3, 5, 6, 8}));
 }
 
@@ -345,11 +346,11 @@ TEST_F(Handshake, SilenceAfterOperationalIsReported)
     scriptConsole();
     TForm1& window = start();
     ASSERT_TRUE(operational());
-    EXPECT_EQ(window.LifeTickTimeout->interval(), 10100);
-    window.LifeTickTimeout->start(20); // the same silence, shorter
+    EXPECT_EQ(link().LifeTickTimeout->interval(), 10100);
+    link().LifeTickTimeout->start(20); // the same silence, shorter
     ASSERT_TRUE(waitForLog("Timeout: No Life tick received for 10 sec"));
     EXPECT_TRUE(messagesWindow->MessageMemo->toPlainText().contains(window.Messages[21]));
-    EXPECT_TRUE(window.LifeTickTimeout->isActive());
+    EXPECT_TRUE(link().LifeTickTimeout->isActive());
 }
 
 class OperationalNotices : public Handshake {
@@ -408,7 +409,7 @@ TEST_F(OperationalNotices, CountsStatesAlarmsAndPrinter)
     console.injectLine("SSTS");
     console.injectLine("FSB");
     ASSERT_TRUE(platform::waitPumping(3000, [&] {
-        return beeps.beeps.count(platform::BeepKind::Simple) == 6 && !window.FSBTimer->isActive();
+        return beeps.beeps.count(platform::BeepKind::Simple) == 6 && !link().FSBTimer->isActive();
     }));
     EXPECT_FALSE(window.ChangePaper1->isChecked());
     EXPECT_EQ(panel(1), window.Messages[51]);

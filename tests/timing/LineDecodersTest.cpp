@@ -48,8 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecoderCase{"TwoLinesInOneChunk", {"SSTR\rSSTS\r"}, {"SSTR\r", "SSTS\r"}},
         DecoderCase{"ShortestLineTwoCharacters", {"AB\r"}, {"AB\r"}},
         DecoderCase{"ThirtyFourBytesDelivered", {k33 + '\r'}, {k33 + '\r'}},
-        // The 35th byte drops the line; counting starts again after it.
+        // A CR as the 35th byte drops the line; counting starts again after it.
         DecoderCase{"ThirtyFiveBytesDropped", {k34 + "\rAB\r"}, {"AB\r"}},
+        // Any other 35th byte drops the line up to its CR: a record at the end
+        // of a long run of noise is part of the noise.
+        DecoderCase{"TailOfLongLineDropped", {QByteArray(35, 'A') + "TIM0100001100:00:01.0000\rNSF?\r"}, {"NSF?\r"}},
+        DecoderCase{"LongLineDroppedAcrossChunks", {k34 + "B", "SSTR", "\rNSF?\r"}, {"NSF?\r"}},
         DecoderCase{"LineFeedDropsTheLine", {"NS\nSF?\r"}, {"SF?\r"}},
         DecoderCase{"HighByteDropsTheLine", {QByteArray("NS\x80X") + "F?\r"}, {"XF?\r"}},
         DecoderCase{"ByteAboveZDropsTheLine", {"NS{F?\r"}, {"F?\r"}},
@@ -113,6 +117,21 @@ TEST(LumarLines, TooLongOrBadBytesDeliverNothing)
     EXPECT_EQ(count, 0);
 }
 
+TEST(DeviceLines, TailOfAnOverLongLineIsNoLine)
+{
+    const QByteArray lumar = "A012T    00:01:23.450 3\r";
+    const QByteArray backup = "I0042  3T 01:02:03.4567    \r";
+    QList<QByteArray> delivered;
+    LumarLineDecoder lumarDecoder;
+    QuibBackupDecoder backupDecoder;
+    // Noise that fills each buffer twice, then a whole line, then the line alone.
+    for (const QByteArray& chunk : {QByteArray(50, '#') + lumar + lumar, QByteArray(62, '#') + backup + backup}) {
+        lumarDecoder.feed(chunk, [&](const LumarLine& l) { delivered << l.raw; });
+        backupDecoder.feed(chunk, [&](const QuibBackupLine& l) { delivered << l.raw; });
+    }
+    EXPECT_EQ(delivered, (QList<QByteArray>{lumar, backup}));
+}
+
 TEST(QuibBackupLines, DecodesFieldsAndBlankDecimals)
 {
     QuibBackupDecoder decoder;
@@ -126,6 +145,22 @@ TEST(QuibBackupLines, DecodesFieldsAndBlankDecimals)
     EXPECT_EQ(lines[0].channel, 3);
     EXPECT_EQ(lines[0].mode, 'T');
     EXPECT_EQ(lines[0].time, ((1 * 60 + 2) * 60 + 3) * 10000 + 4500);
+}
+
+TEST(QuibBackupLines, NonDigitsInDigitColumnsCountZero)
+{
+    QuibBackupDecoder decoder;
+    QList<QuibBackupLine> lines;
+    // Hours z1, minutes 9z (a tens digit above 5 counts 0 too), seconds 03,
+    // decimals 4z; start number 00z2, channel z.
+    decoder.feed("I00z2  zT z1:9z:03.4z      \r", [&](const QuibBackupLine& l) { lines << l; });
+    decoder.feed("Izzzz  zT zz:zz:zz.zzzz    \r", [&](const QuibBackupLine& l) { lines << l; });
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].startNumber, 2);
+    EXPECT_EQ(lines[0].channel, 0);
+    EXPECT_EQ(lines[0].time, (1 * 60 * 60 + 3) * 10000 + 4000);
+    EXPECT_EQ(lines[1].startNumber, 0);
+    EXPECT_EQ(lines[1].time, 0);
 }
 
 TEST(Packets, FixedSizeKeepsTheRemainderAndSizeZeroPassesChunks)

@@ -10,6 +10,7 @@
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "timing/CommDialogUnit.h"
+#include "timing/ConsoleLinkController.h"
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -66,6 +67,8 @@ protected:
     }
 
     QString panel(int index) const { return form->StatusBar1->panelText(index); }
+    // The window's console link, where its state and timers are.
+    TConsoleLinkController& link() { return form->Link(); }
     // The logged lines without their time of day.
     QStringList log() const
     {

@@ -1,0 +1,53 @@
+// The board hub of the main window and its drivers: the display library and
+// the classification window. Race control and the navigation raise their
+// events on TForm1::Boards; a new board is one more driver added here.
+#include "shell/Unit1.h"
+
+#include "boards/BoardHub.h"
+#include "boards/DisplayLibraryDriver.h"
+#include "race/LaneUnit.h"
+#include "results/ClassificationDriver.h"
+#include "timing/ConsoleLink.h"
+
+namespace {
+
+// The main window as the display library's driver reads it.
+class TMainWindowDisplayLibraryHost final : public TDisplayLibraryHost {
+public:
+    explicit TMainWindowDisplayLibraryHost(TForm1& form)
+        : form_(form)
+    {
+    }
+
+    TRegTools* SettingsStore() override { return form_.Tools.get(); }
+    CompetitionDatabase* Database() override { return form_.Database.get(); }
+    bool ConsoleOperational() const override { return form_.ConsoleLink->Operational(); }
+    bool RaceRunning() const override { return form_.ControllerState == TControllerState::RunningHeat; }
+    const TRaceLane* Lane(int laneNumber) const override
+    {
+        return laneNumber >= 0 && laneNumber < RunLaneCount ? form_.LanePanels[static_cast<size_t>(laneNumber)]
+                                                            : nullptr;
+    }
+    const TRecord* CurrentRecord(int slot) const override
+    {
+        return slot >= 0 && slot < static_cast<int>(form_.CurrentRecords.size())
+            ? form_.CurrentRecords[static_cast<size_t>(slot)].get()
+            : nullptr;
+    }
+    void Log(const QString& line) override { form_.DebugLog(line); }
+
+private:
+    TForm1& form_;
+};
+
+} // namespace
+
+void TForm1::CreateBoards()
+{
+    Boards = std::make_unique<TBoardHub>();
+    DisplayLibrary = &Boards->Add(std::make_unique<TDisplayLibraryDriver>(
+        std::make_unique<TMainWindowDisplayLibraryHost>(*this), Settings, Runs));
+    Boards->Add(std::make_unique<TClassificationDriver>(Settings, Runs, [this](int laneNumber) -> const TRaceLane* {
+        return laneNumber >= 0 && laneNumber < RunLaneCount ? LanePanels[static_cast<size_t>(laneNumber)] : nullptr;
+    }));
+}

@@ -1,0 +1,269 @@
+// The main window's menu command Options, Settings: the settings dialog is
+// prepared from the program's record and the machine's ports, and its OK is
+// applied to the running program and stored.
+#include "shell/Unit1.h"
+
+#include "boards/DisplayOutputs.h"
+#include "foundations/SerialPortMap.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/DialogPlacement.h"
+#include "platform/MessageBoxService.h"
+#include "platform/UpDownEdit.h"
+#include "race/LaneUnit.h"
+#include "shell/MainWindowLayout.h"
+#include "settings/DialogRules.h"
+#include "settings/SettingsApply.h"
+#include "settings/SettingsUnit.h"
+#include "timing/ConsoleLink.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace {
+
+// The main window as the settings' OK sees it.
+class MainWindowSettingsHost final : public settings::SettingsApplyHost {
+public:
+    explicit MainWindowSettingsHost(TForm1& form)
+        : form_(form)
+    {
+    }
+
+    bool consoleOperational() override { return form_.ConsoleLink->Operational(); }
+    bool heatRunning() override { return form_.ControllerState == TControllerState::RunningHeat; }
+    QString message(int index) override { return form_.Messages.at(index); }
+    void showMessage(const QString& text, const QString& caption) override
+    {
+        platform::messageBoxService().show(text, caption, platform::MB_OK);
+    }
+    void reportError(const QString& text) override
+    {
+        form_.ErrorText = text;
+        form_.DebugLog(text);
+        platform::messageBoxService().show(text, platform::applicationTitle(),
+                                           platform::MB_OK | platform::MB_ICONERROR);
+    }
+
+    void applyNumberOfLanes() override { form_.ApplyNumberOfLanes(); }
+    void layOutLanes() override { form_.FormResize(&form_); }
+
+    void sendBusConfiguration() override { form_.SendBusConfiguration(); }
+    // The settings lines of each step are not sent from here yet: the console
+    // takes the new values with the settings chain of its next handshake.
+    void sendConsoleSettings(settings::ConsoleSettingsStep, const TSettings&, const TSettings&) override {}
+    void changeConsolePort() override { form_.ComPortChanged(); }
+
+    void writeSessionCourse(const QString& course) override
+    {
+        // Without an open database there is no session to change.
+        if (!form_.Database || !form_.Database->SessionADOTable.isActive() || form_.Database->SessionADOTable.isEmpty())
+            return;
+        platform::DataSet& sessions = form_.Database->SessionADOTable;
+        sessions.edit();
+        sessions.setField(QStringLiteral("Course"), course);
+        sessions.post();
+    }
+    void reloadSessionAndHeat() override
+    {
+        if (!form_.Database || !form_.Database->SessionADOTable.isActive())
+            return;
+        form_.CurrentSessionID = -1;
+        form_.Database->SessionADOTable.close();
+        form_.Database->SessionADOTable.open();
+        form_.LoadedLanesHeatID = -1;
+        if (form_.Database->LanesADOTable.isActive())
+            form_.Database->LanesADOTable.refresh();
+    }
+
+    // The serial boards' part (first lane, display time, rank order, port)
+    // waits for the boards; the display library takes the new layout.
+    void setCalypsoFirstLane(int) override {}
+    void applyBoardDisplay(int, bool) override { form_.UpdateSkorvidLayout(); }
+    void moveCalypsoPort(int) override {}
+    void moveColoradoPort(int) override {}
+    void sendHeatToDevices() override { form_.DisplayOutputs->SendHeatToDevices(); }
+    void showTeamPoints(bool shown) override
+    {
+        for (QWidget* control : std::initializer_list<QWidget*>{form_.TeamPointsHomeL, form_.TeamPointsGuestL,
+                                                                 form_.TeamPointsHomeE, form_.TeamPointsHomeUD,
+                                                                 form_.TeamPointsGuestE, form_.TeamPointsGuestUD})
+            if (control)
+                control->setVisible(shown);
+        // Sending the current team points to their board belongs to the
+        // boards, which are not connected here yet.
+    }
+
+    void setMonitorLapTimes(bool monitor, int lapOverTime) override
+    {
+        forEachLane([&](TLane& lane) {
+            lane.SetMonitorLapTimes(monitor);
+            lane.LapOverTime = lapOverTime;
+        });
+    }
+    void setTouchpadPrecision(int precision) override
+    {
+        forEachLane([&](TLane& lane) {
+            lane.PrecisionTouchpads = precision;
+            lane.SetTotalTime(lane.GetTotalTime());
+            lane.SetLapTime(lane.GetLapTime());
+        });
+    }
+    void setManualPrecision(int precision) override
+    {
+        forEachLane([&](TLane& lane) {
+            lane.PrecisionManualButtons = precision;
+            lane.SetManualTime(lane.GetManualTime());
+        });
+    }
+    void setStartblockPrecision(int precision) override
+    {
+        forEachLane([&](TLane& lane) {
+            lane.PrecisionStartblock = precision;
+            lane.SetStartDiffMain(lane.GetStartDiffMain());
+            lane.SetStartDiffTurn(lane.GetStartDiffTurn());
+        });
+    }
+    void setSimulatorEnabled(bool enabled) override
+    {
+        forEachLane([&](TLane& lane) { lane.SetSimulatorEnabled(enabled); });
+    }
+    void setTakeManualAutomatic(bool take) override
+    {
+        forEachLane([&](TLane& lane) { lane.SetTakeManualAutomatic(take); });
+    }
+    void setTakeManualAutomaticTime(int milliseconds) override
+    {
+        forEachLane([&](TLane& lane) { lane.SetTakeManualAutomaticTime(milliseconds); });
+    }
+    void setShowNewRecord(bool show) override
+    {
+        forEachLane([&](TLane& lane) { lane.ShowNewRecord = show; });
+    }
+    void setManualStartVisible(bool visible) override
+    {
+        if (form_.ManualStartB)
+            form_.ManualStartB->setVisible(visible);
+    }
+
+private:
+    template <typename F>
+    void forEachLane(F&& f)
+    {
+        for (TLane* lane : form_.LanePanels)
+            if (lane)
+                f(*lane);
+    }
+
+    TForm1& form_;
+};
+
+// A port box's entries after its first: one per port, "COMn" with its device
+// and description, the device as the entry's data.
+void addPortEntries(QComboBox* box, const QList<machine::ComPort>& ports)
+{
+    for (const machine::ComPort& port : ports)
+        box->addItem(machine::comPortLabel(port), port.device);
+}
+
+QStringList entriesOf(const QComboBox* box)
+{
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    return entries;
+}
+
+// Fills a board's port box with "none" and the ports and selects its port
+// (none when it is not listed).
+void fillBoardPortBox(QComboBox* box, const QString& none, const QList<machine::ComPort>& ports, int port)
+{
+    box->clear();
+    box->addItem(none);
+    addPortEntries(box, ports);
+    box->setCurrentIndex(port < 1 ? 0 : settings::portEntryIndex(entriesOf(box), port));
+}
+
+// The device of the port chosen in a port box stays the port's device for
+// good, so that a number chosen here never needs the settings file edited.
+void keepChosenDevice(TRegTools& tools, const QComboBox* box)
+{
+    if (box->currentIndex() > 0)
+        machine::setComPortDevice(tools, settings::portNumberOfEntry(box->currentText()),
+                                  box->currentData().toString());
+}
+
+// The console's version as a number from its first two characters; 0 when
+// they are not a number.
+int consoleVersionNumber(const QByteArray& version)
+{
+    bool ok = false;
+    const int number = QString::fromLatin1(version.left(2)).toInt(&ok, 10);
+    return ok ? number : 0;
+}
+
+} // namespace
+
+void TForm1::Settings1Click(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TSettingsForm* dialog = SettingsForm;
+    if (!dialog)
+        return;
+
+    // The machine's ports, sorted as text (COM10 before COM2).
+    QList<machine::ComPort> ports = machine::comPorts(*Tools);
+    QStringList friendlyNames;
+    for (const machine::ComPort& port : ports) {
+        const QString description = port.description.isEmpty() ? port.device : port.description;
+        friendlyNames << QStringLiteral("%1 (COM%2)").arg(description).arg(port.number);
+    }
+    std::sort(ports.begin(), ports.end(), [](const machine::ComPort& a, const machine::ComPort& b) {
+        return machine::comPortLabel(a) < machine::comPortLabel(b);
+    });
+
+    dialog->PortCB->clear();
+    dialog->PortCB->addItem(Messages.at(0));
+    addPortEntries(dialog->PortCB, ports);
+    dialog->PortFriendlyNames = friendlyNames;
+    const int consolePortEntry =
+        Settings.TimingComPort >= 1 ? settings::portEntryIndex(entriesOf(dialog->PortCB), Settings.TimingComPort) : -1;
+    dialog->PortCB->setCurrentIndex(consolePortEntry >= 1 ? consolePortEntry : 0);
+    dialog->PortCBChange(dialog->PortCB);
+
+    // A board cannot share the console's port.
+    if (Settings.CalypsoComPort == Settings.TimingComPort)
+        Settings.CalypsoComPort = 0;
+    fillBoardPortBox(dialog->CalypsoPortCB, Messages.at(176), ports, Settings.CalypsoComPort);
+    if (Settings.ColoradoComPort == Settings.TimingComPort)
+        Settings.ColoradoComPort = 0;
+    fillBoardPortBox(dialog->ColoradoPortCB, Messages.at(176), ports, Settings.ColoradoComPort);
+
+    dialog->SetSettings(Settings);
+    // While the console is operational its bus report sets the lane count.
+    const bool operational = ConsoleLink->Operational();
+    dialog->NumberOfLanesL->setEnabled(!operational);
+    dialog->NumberOfLanes->setEnabled(!operational);
+    if (consoleVersionNumber(ConsoleLink->ConsoleVersion()) < 14)
+        dialog->BeepControlCB->setEnabled(false);
+
+    platform::centreOnOwner(*dialog, this);
+    if (dialog->exec() != QDialog::Accepted) {
+        dialog->SetSettings(Settings);
+        return;
+    }
+    for (const QComboBox* box : {dialog->PortCB, dialog->CalypsoPortCB, dialog->ColoradoPortCB})
+        keepChosenDevice(*Tools, box);
+    TSettings chosen = dialog->GetSettings();
+    const TSettings asChosen = chosen;
+    MainWindowSettingsHost host(*this);
+    settings::applySettingsDialog(host, *Tools, Settings, chosen);
+    // A refused port or pool length goes back to the dialog too.
+    if (!(chosen == asChosen))
+        dialog->SetSettings(chosen);
+}

@@ -1,0 +1,115 @@
+#include "shell/ReferenceLanguage.h"
+
+#include "database/EditAddHeatsUnit.h"
+#include "database/EditAgeGroupUnit.h"
+#include "database/EditCompetitorsUnit.h"
+#include "database/EditEventUnit.h"
+#include "database/EditHeatUnit.h"
+#include "database/EditMeetUnit.h"
+#include "database/EditRecordListsUnit.h"
+#include "database/EditRelayTeamUnit.h"
+#include "database/EditSessionUnit.h"
+#include "database/EditTimesUnit.h"
+#include "exchange/ExportLenexUnit.h"
+#include "exchange/GenericEventScheduleImportUnit.h"
+#include "exchange/GenericScoreboardStartlistImportUnit.h"
+#include "results/ClassFormUnit.h"
+#include "exchange/WinGrodanImportUnit.h"
+#include "language/EditorSections.h"
+#include "language/LanguageLoaders.h"
+#include "language/SettingsSections.h"
+#include "lenex/ImportLenexUnit.h"
+#include "settings/AdvancedSettingsUnit.h"
+#include "settings/NetworkSettingsUnit.h"
+#include "settings/SettingsUnit.h"
+#include "shell/AboutUnit.h"
+#include "shell/Unit1.h"
+#include "timing/CommDialogUnit.h"
+#include "timing/SyncUnit.h"
+
+#include <algorithm>
+
+namespace shell {
+namespace {
+
+using language::Section;
+
+// Places a section's lines at its first line; lines of sections not built yet
+// stay empty.
+void place(QStringList& file, const Section& section, const QStringList& lines)
+{
+    while (file.size() < section.first)
+        file << QString();
+    for (int i = 0; i < lines.size(); ++i) {
+        const int at = section.first + i;
+        if (at < file.size())
+            file[at] = lines[i];
+        else
+            file << lines[i];
+    }
+}
+
+} // namespace
+
+// Every form with a section adds its block here, built from a form that has
+// not run its creation handler, in the order of the file.
+QStringList ReferenceLanguageLines()
+{
+    using namespace language;
+    QStringList file;
+    {
+        // A main window that has not run its start-up holds its built-in texts.
+        TProgramCore core;
+        TForm1 form(core);
+        place(file, Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
+    }
+    const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {
+        place(file, section, SectionTexts(&form, messages, section));
+    };
+    {
+        TAboutForm form;
+        place(file, AboutFormSection(), SectionTexts(&form, form.Messages, AboutFormSection()));
+    }
+    add(TCommdialog(), {}, CommdialogSection());
+    add(TEditCompetitors(), {}, EditCompetitorsSection());
+    add(TEditHeat(), {}, EditHeatSection());
+    add(TEditSession(), {}, EditSessionSection());
+    {
+        TEditEvent form;
+        place(file, EditEventSection(), SectionTexts(&form, form.Messages, EditEventSection()));
+    }
+    add(TEditMeet(), {}, EditMeetSection());
+    add(TEditAgeGroup(), {}, EditAgeGroupSection());
+    add(TEditRelayTeam(), {}, EditRelayTeamSection());
+    add(TExportLenForm(), {}, ExportLenFormSection());
+    {
+        TEditTimes form;
+        place(file, EditTimesSection(), SectionTexts(&form, form.Messages, EditTimesSection()));
+    }
+    add(TSyncForm(), {}, SyncFormSection());
+    add(TEditAddHeats(), {}, EditAddHeatsSection());
+    {
+        TSettingsForm form;
+        place(file, SettingsFormSection(), SectionTexts(&form, form.Messages, SettingsFormSection()));
+    }
+    add(TAdvancedSettings(), {}, AdvancedSettingsSection());
+    {
+        TNetworkSettingsForm form;
+        place(file, NetworkSettingsFormSection(), SectionTexts(&form, form.Messages, NetworkSettingsFormSection()));
+    }
+    {
+        TImportLenForm form;
+        place(file, ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));
+    }
+    add(TWinGrodanImportForm(), {}, WinGrodanImportFormSection());
+    add(TGenericEventScheduleImportForm(), {}, GenericEventScheduleImportFormSection());
+    add(TGenericScoreboardStartlistImportForm(), {}, GenericScoreboardStartlistImportFormSection());
+    add(TEditRecordListsForm(), {}, EditRecordListsFormSection());
+    {
+        TClassForm form;
+        place(file, ClassFormSection(), SectionTexts(&form, form.Messages, ClassFormSection()));
+    }
+    return file;
+}
+
+} // namespace shell

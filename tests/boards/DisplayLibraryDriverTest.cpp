@@ -1,0 +1,182 @@
+#include "boards/DisplayLibraryDriver.h"
+
+#include "boards/BoardHub.h"
+#include "race/Runs.h"
+#include "settings/Settings.h"
+#include "tests/shell/RecordingLibrary.h"
+
+#include <QStringList>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A program without console, database, lanes or records; the log is kept.
+class QuietHost final : public TDisplayLibraryHost {
+public:
+    explicit QuietHost(QStringList& log)
+        : log_(log)
+    {
+    }
+    TRegTools* SettingsStore() override { return nullptr; }
+    CompetitionDatabase* Database() override { return nullptr; }
+    bool ConsoleOperational() const override { return false; }
+    bool RaceRunning() const override { return false; }
+    const TRaceLane* Lane(int) const override { return nullptr; }
+    const TRecord* CurrentRecord(int) const override { return nullptr; }
+    void Log(const QString& line) override { log_ << line; }
+
+private:
+    QStringList& log_;
+};
+
+TBoardLane shownLane(int number, TTimeValue total, int place, int touches, LaneStatus status = LaneStatus::None,
+                bool enabled = true)
+{
+    TBoardLane shown;
+    shown.lane = number;
+    shown.totalTime = total;
+    shown.place = place;
+    shown.touches = touches;
+    shown.status = status;
+    shown.enabled = enabled;
+    return shown;
+}
+
+// The driver on the board hub, bound to the recording library.
+class DisplayLibraryDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(recording.isLoaded());
+        driver = &hub.Add(std::make_unique<TDisplayLibraryDriver>(std::make_unique<QuietHost>(log), settings, runs));
+        ASSERT_TRUE(driver->LoadSkorvid(QStringLiteral(RECORDING_SKORVID_PATH))) << driver->LoadError().toStdString();
+        driver->SetUseSkorvid(true);
+        recording.clear();
+    }
+    void TearDown() override { driver->ReleaseSkorvid(); }
+
+    RecordingLibrary recording { QStringLiteral(RECORDING_SKORVID_PATH) };
+    QStringList log;
+    TSettings settings;
+    TRuns runs;
+    TBoardHub hub;
+    TDisplayLibraryDriver* driver = nullptr;
+};
+
+// What each lane event sends: the lane's time and place with the lap of its
+// kind while it has a result, otherwise no time (or its status code).
+TEST_F(DisplayLibraryDriverTest, LaneEventsSendTheLanesTimeOrItsStatus)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TBoardHub&)> raise;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        { "a touch", [](TBoardHub& h) { h.LaneTime({ shownLane(3, 312000, 2, 1), true, 0 }); },
+          { "CompetitorTime|3|6|312000|2|1|0.00" } },
+        { "a touch that changed nothing on the panel",
+          [](TBoardHub& h) { h.LaneTime({ shownLane(3, 312000, 2, 1), false, 0 }); }, {} },
+        { "a lane that did not start",
+          [](TBoardHub& h) { h.LaneTime({ shownLane(5, 0, -1, 0, LaneStatus::DNS, false), true, 0 }); },
+          { "CompetitorTime|5|6|-4|-1|0|0.00" } },
+        { "a disqualification",
+          [](TBoardHub& h) { h.LaneStatusChanged({ shownLane(2, 312000, 1, 2, LaneStatus::DSQ, false), false }); },
+          { "CompetitorTime|2|6|-2|-1|0|0.00" } },
+        { "a status while the lane boards show the heat result",
+          [](TBoardHub& h) { h.LaneStatusChanged({ shownLane(2, 312000, 1, 2, LaneStatus::DSQ, false), true }); }, {} },
+        { "a touch count raised", [](TBoardHub& h) { h.LaneTouchesChanged({ shownLane(4, 650000, 1, 2), 3 }); },
+          { "CompetitorTime|4|6|650000|1|3|0.00" } },
+        { "a touch count lowered to nothing", [](TBoardHub& h) { h.LaneTouchesChanged({ shownLane(4, -1, -1, 2), 0 }); },
+          { "CompetitorTime|4|6|-1|-1|2|0.00" } },
+        { "a lane switched on", [](TBoardHub& h) { h.LaneSwitched({ shownLane(6, 650000, 3, 2), 2 }); },
+          { "CompetitorTime|6|6|650000|3|2|0.00" } },
+        { "a lane switched off",
+          [](TBoardHub& h) { h.LaneSwitched({ shownLane(6, 650000, 3, 2, LaneStatus::None, false), 2 }); },
+          { "CompetitorTime|6|6|-1|-1|0|0.00" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording.clear();
+        c.raise(hub);
+        EXPECT_EQ(recording.calls(), c.calls);
+    }
+}
+
+TEST_F(DisplayLibraryDriverTest, TheRunningTimeGoesToCompetitorOne)
+{
+    hub.RunningTime({ TRunningTime::Phase::Running, 654321, 3 });
+    hub.RunningTime({ TRunningTime::Phase::Ready, 0, 0 });
+    hub.RunningTime({ TRunningTime::Phase::Stopped, kNoTime, 0 });
+    EXPECT_EQ(recording.calls(), (QStringList { "CompetitorTime|1|1|654321|-1|3|0.00",
+                                                "CompetitorTime|1|0|0|-1|0|0.00",
+                                                "CompetitorTime|1|1|-1|-1|0|0.00" }));
+}
+
+// The heat load, the lane entries and the heat's ranking reach the display
+// library through its layouts and the whole heat's send, not on their own.
+TEST_F(DisplayLibraryDriverTest, AHeatLoadAndARankingSendNothing)
+{
+    TDisplayHeat heat;
+    heat.heatNumber = 2;
+    hub.HeatSelected({});
+    hub.HeatLoaded({ heat, true });
+    hub.LaneEntryShown({ 3, { QStringList(11, "x"), 0 } });
+    hub.LanesLoaded({});
+    hub.MeetChanged({});
+    hub.HeatRanked({ 9, true });
+    hub.HeatRanked({ 9, false });
+    hub.BoardsCleared({ true });
+    EXPECT_TRUE(recording.calls().isEmpty()) << recording.calls().join('\n').toStdString();
+}
+
+TEST_F(DisplayLibraryDriverTest, TheRaceAndANewRecordTurnTheLayout)
+{
+    // The race runs: the lane layout at once (without a database no heat follows).
+    hub.RaceRunning({});
+    EXPECT_EQ(recording.calls(), QStringList { "SetNewLayout|3" });
+    EXPECT_EQ(driver->Layout(), 3);
+
+    // A new record turns to its layout once, and only when the setting asks for it.
+    recording.clear();
+    settings.ShowNewRecord = false;
+    hub.NewRecord({ 4, 0 });
+    EXPECT_TRUE(recording.calls().isEmpty());
+    settings.ShowNewRecord = true;
+    hub.NewRecord({ 4, 0 });
+    hub.NewRecord({ 5, 1 });
+    EXPECT_EQ(recording.calls(), QStringList { "SetNewLayout|34" });
+
+    // With the delay set, the lane layout waits for its timer.
+    recording.clear();
+    settings.TimeToWaitForLaneLayout = 60000;
+    driver->CreateLayoutDelayTimer();
+    hub.RaceRunning({});
+    EXPECT_TRUE(recording.calls().isEmpty());
+    ASSERT_NE(driver->LayoutDelayTimer(), nullptr);
+    EXPECT_TRUE(driver->LayoutDelayTimer()->isActive());
+    driver->ReleaseLayoutDelayTimer();
+}
+
+TEST_F(DisplayLibraryDriverTest, NothingIsSentWhileTheLibraryIsNotInUse)
+{
+    driver->SetUseSkorvid(false);
+    hub.LaneTime({ shownLane(3, 312000, 2, 1), true, 0 });
+    hub.LaneTouchesChanged({ shownLane(4, 650000, 1, 2), 3 });
+    hub.RunningTime({ TRunningTime::Phase::Running, 654321, 3 });
+    hub.RaceRunning({});
+    settings.ShowNewRecord = true;
+    hub.NewRecord({ 4, 0 });
+    EXPECT_TRUE(recording.calls().isEmpty());
+
+    driver->ReleaseSkorvid();
+    driver->SetUseSkorvid(true);
+    hub.LaneTime({ shownLane(3, 312000, 2, 1), true, 0 });
+    EXPECT_TRUE(recording.calls().isEmpty());
+}
+
+} // namespace

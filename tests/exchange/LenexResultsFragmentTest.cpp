@@ -1,0 +1,165 @@
+#include "exchange/LenexResultsFragment.h"
+#include "exchange/SplashExchange.h"
+#include "exchange/SplashFormat.h"
+#include "exchange/SplashResultsWriter.h"
+#include "foundations/TimeValue.h"
+#include "platform/DataSet.h"
+#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int T0 = 10 * kTimeHour;
+
+// A finished 100 m heat in a 50 m pool (Lenex ids 12 and 3), touch pads at
+// both ends: lanes 1, 2, 4 enabled, lane 3 without a row, lane 5 disabled.
+struct ResultsFile {
+    testsupport::TemporaryCompetitionDb f;
+    platform::DataSet query;
+    int event = 0;
+    int heat = 0;
+
+    ResultsFile()
+    {
+        const int session = f.AddSession(f.AddMeet("Meet"), 1);
+        event = f.AddEvent(session, 1, 100);
+        f.Exec("UPDATE Event SET Len_EventID = 12 WHERE ID = ?", {event});
+        heat = f.AddHeat(event, 1, true);
+        f.Exec("UPDATE Heat SET LEN_HeatID = 3 WHERE ID = ?", {heat});
+        const int lane1 = f.AddLane(heat, 1);
+        const int lane2 = f.AddLane(heat, 2, true, {}, {}, "DSQ");
+        f.AddLane(heat, 4);
+        const int lane5 = f.AddLane(heat, 5, false);
+
+        f.AddTime(lane1, 0, T0, "E", "R");
+        f.AddTime(lane2, 0, T0 + 50000, "I", "R");  // a later start record does not count
+        f.AddTime(lane1, 0, T0 - 40, "B", "S");
+        f.AddTime(lane1, 1, T0 + 301200, "T", "T");
+        f.AddTime(lane1, 1, T0 + 301500, "C", "T");  // the correction, stored last, counts
+        f.AddTime(lane1, 2, T0 + 623490, "T", "S");
+        f.AddTime(lane1, 2, T0 + 624100, "1", "S");
+        f.AddTime(lane1, 2, T0 + 600000, "T", "S", "N", "I");
+        f.AddTime(lane2, 0, T0, "B", "S");
+        f.AddTime(lane2, 1, T0 + 320000, "T", "T");
+        f.AddTime(lane2, 2, T0 + 650000, "T", "S");
+        f.AddTime(lane5, 3, T0 + 900000, "T", "T");  // a disabled lane's touches do not count
+        query.setConnection(f.db());
+    }
+
+    QStringList fragment(int heatId, float split)
+    {
+        return HeatResultsFragment(DataSetResultsQuery(query), heatId, 3, split);
+    }
+};
+
+TEST(LenexResultsFragment, HundredMetresInAFiftyMetrePool)
+{
+    ResultsFile file;
+    EXPECT_EQ(file.fragment(file.heat, 50.0f).join('\n').toStdString(),
+              std::string(R"(<HEAT heatid="3">
+    <RESULTS>
+        <RESULT lane="1" swimtime="00:01:02.34" backuptime1="00:01:02.41" reactiontime="-1">
+            <SPLITS>
+                <SPLIT distance="50" swimtime="00:00:30.15"/>
+            </SPLITS>
+        </RESULT>
+        <RESULT lane="2" status="DSQ" swimtime="00:01:05.00" reactiontime="+0">
+            <SPLITS>
+                <SPLIT distance="50" swimtime="00:00:32.00"/>
+            </SPLITS>
+        </RESULT>
+        <RESULT lane="3" status="DNS"/>
+        <RESULT lane="4"/>
+    </RESULTS>
+</HEAT>)"));
+
+    // Without a start record every lane is "DNS".
+    file.f.Exec("DELETE FROM Times WHERE Channel IN ('E', 'I')");
+    const QStringList unstarted = file.fragment(file.heat, 50.0f);
+    EXPECT_EQ(unstarted.filter("<RESULT ").size(), 4);
+    EXPECT_EQ(unstarted.filter("status=\"DNS\"").size(), 4);
+}
+
+TEST(LenexResultsFragment, SplitsAtAnOddPoolLengthAndLanesShortOfTheLastTouch)
+{
+    ResultsFile file;
+    const int heat = file.f.AddHeat(file.event, 2, true);
+    const int lane1 = file.f.AddLane(heat, 1);
+    const int lane2 = file.f.AddLane(heat, 2);
+    file.f.AddTime(lane1, 0, T0, "E", "R");
+    for (int touch = 1; touch <= 4; ++touch)
+        file.f.AddTime(lane1, touch, T0 + touch * 200000, "T", touch % 2 ? "T" : "S");
+    file.f.AddTime(lane1, 1, T0 + 203000, "B", "S");  // the next swimmer's take-over
+    file.f.AddTime(lane2, 1, T0 + 210000, "T", "T");
+    file.f.AddTime(lane2, 2, T0 + 420000, "T", "S");
+    EXPECT_EQ(file.fragment(heat, 33.333f).join('\n').toStdString(), std::string(R"(<HEAT heatid="3">
+    <RESULTS>
+        <RESULT lane="1" swimtime="00:01:20.00">
+            <SPLITS>
+                <SPLIT distance="33" swimtime="00:00:20.00" reactiontime="+30"/>
+                <SPLIT distance="67" swimtime="00:00:40.00"/>
+                <SPLIT distance="100" swimtime="00:01:00.00"/>
+            </SPLITS>
+        </RESULT>
+        <RESULT lane="2">
+            <SPLITS>
+                <SPLIT distance="33" swimtime="00:00:21.00"/>
+                <SPLIT distance="67" swimtime="00:00:42.00"/>
+                <SPLIT distance="100"/>
+            </SPLITS>
+        </RESULT>
+    </RESULTS>
+</HEAT>)"));
+    EXPECT_EQ(SplitDistance(25.0f, true, true), 25.0f);
+    EXPECT_EQ(SplitDistance(25.0f, true, false), 50.0f);
+}
+
+TEST(SplashResults, AFinishedHeatIsAnsweredInOneBlockAnyOtherNotFound)
+{
+    ResultsFile file;
+    QTemporaryDir folder;
+    QString lastError;
+    TSplashExchange exchange({}, [&lastError](const QString& text) { lastError = text; });
+    exchange.SetFolder(folder.path());
+    QString error;
+    ASSERT_TRUE(exchange.AppendToSplash({"STATUS;EVENTID=12;HEATID=3;OFFICIAL"}, error));
+    const TResultsQuery query = DataSetResultsQuery(file.query);
+    std::function<QStringList(int, int, float)> fragment = [&query](int heatId, int lenHeatId, float split) {
+        return HeatResultsFragment(query, heatId, lenHeatId, split);
+    };
+    TSplashResultsWriter writer(exchange, {.query = query,
+                                           .fragment = [&fragment](int h, int l, float d) { return fragment(h, l, d); },
+                                           .splitDistance = [] { return 50.0f; }});
+    file.f.AddHeat(file.event, 2, false);
+    file.f.Exec("UPDATE Heat SET LEN_HeatID = 4 WHERE HeatNumber = 2");
+
+    writer.SendResultsToSplash(12, 3);
+    writer.SendResultsToSplash(12, 4);  // not finished
+    writer.SendResultsToSplash(13, 3);
+    QByteArray bytes;
+    ASSERT_TRUE(SplashFormat::ReadFile(exchange.ToSplashFileName, bytes, error));
+    const QStringList expected = QStringList{"STATUS;EVENTID=12;HEATID=3;OFFICIAL", "SEND RESULTS;START"}
+        + file.fragment(file.heat, 50.0f)
+        + QStringList{"SEND RESULTS;END", "SEND RESULTS;NOT FOUND", "SEND RESULTS;NOT FOUND"};
+    EXPECT_EQ(SplashFormat::LinesOf(bytes), expected);
+
+    // A failure on the way writes nothing and is shown.
+    testsupport::ScriptedMessageBox boxes;
+    boxes.expect(platform::IDOK);
+    fragment = [](int, int, float) -> QStringList { throw std::runtime_error("no such table"); };
+    writer.SendResultsToSplash(12, 3);
+    QByteArray after;
+    ASSERT_TRUE(SplashFormat::ReadFile(exchange.ToSplashFileName, after, error));
+    EXPECT_EQ(after, bytes);
+    EXPECT_EQ(lastError, "Exception occured at Send Results to Splash: no such table");
+    EXPECT_EQ(boxes.texts(), QStringList({lastError}));
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+#include "high/High.h"
+
+#include "low/Low.h"
+
+int high()
+{
+    return 2;
+}

@@ -1,0 +1,8 @@
+#include "low/Low.h"
+
+#include "high/High.h"
+
+int low()
+{
+    return high() - 1;
+}

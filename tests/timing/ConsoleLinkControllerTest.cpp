@@ -1,0 +1,337 @@
+// The console link on a link in memory: the handshake, the console's notices
+// and a port that goes away and comes back, with the window and race control
+// as recording fakes. No window, no widget.
+
+#include "foundations/Constants.h"
+#include "foundations/RegTools.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PumpingWait.h"
+#include "settings/Settings.h"
+#include "tests/support/MemoryLink.h"
+#include "tests/support/ScopedServices.h"
+#include "tests/support/ScriptedMessageBox.h"
+#include "tests/timing/LinkFakes.h"
+#include "timing/ConsoleLinkController.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using linkfakes::RecordingLinkView;
+using linkfakes::RecordingNoticeSink;
+using testsupport::MemoryLink;
+
+// A console on the far side of the memory link: scripted answers to whole
+// lines, and the echo of every other line, as the console echoes its
+// settings and race commands.
+class ScriptedConsole {
+public:
+    explicit ScriptedConsole(MemoryLink& link)
+        : link_(link)
+    {
+        link_.OnWrite = [this](const QByteArray& bytes) {
+            pending_ += bytes;
+            for (qsizetype end = pending_.indexOf('\r'); end >= 0; end = pending_.indexOf('\r')) {
+                const QByteArray line = pending_.left(end);
+                pending_.remove(0, end + 1);
+                reply(line);
+            }
+        };
+    }
+
+    void answer(const QByteArray& line, const QByteArray& reply) { answers_[line] = reply; }
+    // A ZRC console with firmware 08A1, its race stopped, ten lanes on both buses.
+    void actAsZrcConsole()
+    {
+        answer("NSF?", "NSFF 08A1");
+        answer("SST?", "SSTS");
+        answer("ZRCINIT", "ZRCINIT 101 101");
+    }
+
+private:
+    void reply(const QByteArray& line)
+    {
+        const QByteArray answer = answers_.value(line, line);
+        link_.Feed(answer + '\r');
+    }
+
+    MemoryLink& link_;
+    QMap<QByteArray, QByteArray> answers_;
+    QByteArray pending_;
+};
+
+// The controller on a memory link, "Timing Com Port" 1, a settings store of
+// its own, the window and race control recorded.
+class ConsoleLinkOnMemory : public ::testing::Test {
+protected:
+    ConsoleLinkOnMemory()
+    {
+        TRegTools::SetStoreFileName(folder.filePath(QStringLiteral("Tarvelon.reg")));
+        settings.TimingComPort = 1;
+        auto memory = std::make_unique<MemoryLink>();
+        link = memory.get();
+        auto recordingView = std::make_unique<RecordingLinkView>();
+        view = recordingView.get();
+        controller = std::make_unique<TConsoleLinkController>(std::move(recordingView), race, settings, &store,
+                                                              std::move(memory));
+        console = std::make_unique<ScriptedConsole>(*link);
+        race.onRaceInformationDue = [this] { controller->SendRaceInformation(); };
+        // Every state the link passes through, as each received line leaves it.
+        auto handler = controller->COMOxel()->OnStringReceived;
+        controller->COMOxel()->OnStringReceived = [this, handler](TKComThread* sender, const QByteArray& line) {
+            handler(sender, line);
+            noteState();
+        };
+    }
+    ~ConsoleLinkOnMemory() override
+    {
+        controller.reset();
+        TRegTools::SetStoreFileName(QString());
+    }
+
+    void open()
+    {
+        controller->ComPortChanged();
+        noteState();
+    }
+    void noteState()
+    {
+        const int state = static_cast<int>(controller->CurrentComState());
+        if (states.isEmpty() || states.last() != state)
+            states << state;
+    }
+    bool operational(int timeoutMs = 5000)
+    {
+        return platform::waitPumping(timeoutMs, [this] { return controller->Operational(); });
+    }
+    // Lines from the console, handled as they arrive.
+    void receive(const QList<QByteArray>& lines)
+    {
+        for (const QByteArray& line : lines)
+            link->Feed(line + '\r');
+        platform::waitPumping(20);
+    }
+
+    QTemporaryDir folder;
+    TRegTools store;
+    TSettings settings;
+    RecordingNoticeSink race;
+    testsupport::ScriptedMessageBox boxes;
+    testsupport::ScopedBeepRecorder beeps;
+    MemoryLink* link = nullptr;
+    RecordingLinkView* view = nullptr;
+    std::unique_ptr<TConsoleLinkController> controller;
+    std::unique_ptr<ScriptedConsole> console;
+    QList<int> states;
+};
+
+struct HandshakeCase {
+    bool competitionOpen;
+    QList<int> states;
+    QList<QByteArray> lastLines;
+};
+
+class Handshake : public ConsoleLinkOnMemory, public ::testing::WithParamInterface<HandshakeCase> {};
+
+// With a competition open the race information follows the clock and the
+// console is made ready; without one the synchronisation ends the handshake.
+TEST_P(Handshake, FromSilenceToOperational)
+{
+    race.competitionOpen = GetParam().competitionOpen;
+    console->actAsZrcConsole();
+    open();
+    ASSERT_TRUE(operational());
+    platform::waitPumping(20);
+
+    const QList<QByteArray> sent = link->WrittenLines();
+    ASSERT_GE(sent.size(), 8);
+    EXPECT_EQ(sent.mid(0, 4), (QList<QByteArray>{"NSF?", "SST?", "ZRCINIT", "DTM200"}));
+    const QList<QByteArray> last = GetParam().lastLines;
+    const qsizetype sync = sent.size() - last.size() - 1;
+    EXPECT_EQ(sent[sync - 1].left(3), "SDM");
+    EXPECT_TRUE(sent[sync].startsWith("SYNA") && sent[sync].size() == 17) << sent[sync].toStdString();
+    EXPECT_EQ(sent.mid(sync + 1), last);
+    EXPECT_EQ(states, GetParam().states);
+
+    EXPECT_FALSE(view->commVisible);
+    EXPECT_TRUE(view->flashUpdate);
+    EXPECT_EQ(view->timingStatus, QStringLiteral("Com port opened: COM 1"));
+    EXPECT_TRUE(view->logged(QStringLiteral("Serial Port opend: memory link")));
+    EXPECT_EQ(controller->DeviceType(), TDeviceType::ZrcController);
+    EXPECT_EQ(controller->ConsoleVersion(), QByteArray("08A1"));
+    EXPECT_TRUE(controller->LifeTickTimeout->isActive());
+    EXPECT_TRUE(controller->AvoidStandby->isActive());
+    // The bus report: ten lanes on both buses, into the settings and the store.
+    EXPECT_TRUE(race.calls.contains(QStringLiteral("BusesReported 1 1 10")));
+    EXPECT_EQ(settings.NumberOfLanes, 10);
+    EXPECT_EQ(store.ReadInteger(kSettingsKey, kNumberOfLanes, 0), 10);
+    EXPECT_EQ(store.ReadInteger(kSettingsKey, kTimingComPort, 0), 1);
+    EXPECT_EQ(race.calls.contains(QStringLiteral("RaceInformationDue")), GetParam().competitionOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Competition, Handshake,
+    ::testing::Values(HandshakeCase{true, {1, 2, 3, 5, 6, 7, 8}, {"BEW0001", "LNR0001", "ANS000", "SSTR"}},
+                      HandshakeCase{false, {1, 2, 3, 5, 6, 8}, {}}));
+
+struct StoredTimesCase {
+    const char* name;
+    QList<int> answers;        // the operator's answers, in order
+    bool heatValidTimes;
+    QStringList calls;         // what race control hears
+    QList<QByteArray> sent;    // the lines after the race-state question
+};
+
+class StoredTimes : public ConsoleLinkOnMemory, public ::testing::WithParamInterface<StoredTimesCase> {};
+
+// A console that runs a race holds times: recalled, the link goes straight
+// to operational on the console's next line; refused, the console stops and
+// is initialised, and the heat's own valid times may go too.
+TEST_P(StoredTimes, TheOperatorDecides)
+{
+    const StoredTimesCase& c = GetParam();
+    race.heatValidTimes = c.heatValidTimes;
+    for (int answer : c.answers)
+        boxes.expect(answer);
+    console->actAsZrcConsole();
+    console->answer("SST?", "SSTL");
+    console->answer("REC", "AUS");
+    open();
+    ASSERT_TRUE(platform::waitPumping(3000, [&] { return link->WrittenLines().size() >= 2 + c.sent.size(); }));
+    platform::waitPumping(20);
+    EXPECT_EQ(link->WrittenLines().mid(2, c.sent.size()), c.sent);
+    EXPECT_EQ(race.calls.mid(0, c.calls.size()), c.calls);
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StoredTimes,
+    ::testing::Values(StoredTimesCase{"Recalled", {platform::IDYES}, false, {"StoredTimesRecalled"}, {"REC"}},
+                      StoredTimesCase{"RefusedAndHeatCleared",
+                                      {platform::IDNO, platform::IDYES},
+                                      true,
+                                      {"StoredTimesRefused", "HeatTimesDeleted"},
+                                      {"SSTS", "ZRCINIT"}}),
+    [](const ::testing::TestParamInfo<StoredTimesCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleLinkOnMemory, RecalledTimesSkipTheSettings)
+{
+    boxes.expect(platform::IDYES);
+    console->actAsZrcConsole();
+    console->answer("SST?", "SSTL");
+    console->answer("REC", "AUS");
+    open();
+    ASSERT_TRUE(operational());
+    EXPECT_EQ(states.mid(0, 2), (QList<int>{1, 2}));
+    EXPECT_EQ(states.last(), 8);
+    for (int chainState : {3, 5, 6, 7})
+        EXPECT_FALSE(states.contains(chainState)) << chainState;
+}
+
+// Every notice that changes the race reaches race control, by what the
+// console reported; the window shows the rest.
+TEST_F(ConsoleLinkOnMemory, NoticesReachRaceControl)
+{
+    settings.UseSBACommand = true;
+    race.run.Touches = 4;
+    race.heatValidTimes = true;
+    open();
+    controller->SearchForHardwareTimeoutTimer->stop();
+    controller->SetComState(TComState::Operational);
+    race.calls.clear();
+    boxes.expect(platform::IDYES); // the reset to the first heat: delete the valid times?
+
+    receive({"TIM030S001110:00:05.1234", "AST", "SSTL", "SSTL", "ANS450", "LNR12345", "SBA01 03", "SBA40 03",
+             "SPM2", "INI", "MDAB032T", "PHS0", "MSEB"});
+
+    EXPECT_EQ(race.calls, (QStringList{"TimeReported 3 0 S 1 1 360051234",
+                                       "StartConfirmed",
+                                       "RaceStateReported 3",
+                                       "RaceStateReported 3",
+                                       "TouchesReported 400",
+                                       "HeatNumberReported 1",
+                                       "LaneTouchesReported 1 3",
+                                       "PrecisionsReported 3 2 2",
+                                       "ConsoleResetToFirstHeat"}));
+    EXPECT_EQ(race.answers, QList<bool>{true});
+    EXPECT_TRUE(view->logged(QStringLiteral("WARNING: Touches corrected by Controller: 450")));
+    EXPECT_TRUE(view->logged(QStringLiteral("Wrong Command: SBA: (Correct amount of touches:) SBA40 03")));
+    EXPECT_EQ(view->raceState, view->texts[49]);
+    EXPECT_FALSE(view->intermission);
+    EXPECT_TRUE(view->paperChange);
+    EXPECT_EQ(view->timingStatus, view->texts[45]);
+    EXPECT_TRUE(beeps.beeps.contains(platform::BeepKind::Warning));
+
+    // A refused time is logged; the race state's status follows every report.
+    race.timeAccepted = false;
+    receive({"TIM030S001110:00:06.0000", "SSTS"});
+    EXPECT_TRUE(view->logged(QStringLiteral("Wrong or invalid TIM Command: TIM030S001110:00:06.0000")));
+    EXPECT_EQ(view->raceState, view->texts[51]);
+    EXPECT_TRUE(view->intermission);
+}
+
+// The console is unplugged while the link is operational: the port closes,
+// the program goes on without it, and a port that comes back is opened again
+// and taken through the handshake once more.
+TEST_F(ConsoleLinkOnMemory, PortLostAndBackIsOperationalAgain)
+{
+    race.competitionOpen = false;
+    console->actAsZrcConsole();
+    open();
+    ASSERT_TRUE(operational());
+
+    link->Lose();
+    EXPECT_FALSE(controller->ConsolePortOpen());
+    EXPECT_FALSE(controller->Operational());
+    EXPECT_TRUE(view->logged(QStringLiteral("Error on Com Port occured: The device went away")));
+    EXPECT_TRUE(view->logged(QStringLiteral("Serial Port lost: memory link")));
+    EXPECT_EQ(view->timingStatus, view->texts[7] + QStringLiteral(" memory link"));
+    EXPECT_FALSE(view->flashUpdate);
+    EXPECT_FALSE(controller->AvoidStandby->isActive());
+    EXPECT_EQ(beeps.beeps.count(platform::BeepKind::Warning), 1);
+    // A fixed port is not searched for.
+    EXPECT_FALSE(controller->CheckTaktorConnected->isActive());
+
+    // Nothing goes out while it is gone, and it cannot be opened.
+    link->ClearWritten();
+    controller->SendConsoleCommand("SSTR\r");
+    EXPECT_TRUE(view->logged(QStringLiteral("> Could not write data on serial port")));
+    controller->ComPortChanged();
+    EXPECT_FALSE(controller->ConsolePortOpen());
+    EXPECT_EQ(view->timingStatus, view->texts[4] + QStringLiteral(" memory link"));
+    EXPECT_TRUE(view->logged(QStringLiteral("Could not open Serial Port: memory link No such device")));
+    EXPECT_TRUE(link->Written().isEmpty());
+
+    // Plugged in again: the next port change opens it and the handshake runs anew.
+    link->Restore();
+    states.clear();
+    open();
+    ASSERT_TRUE(operational());
+    EXPECT_EQ(link->WrittenLines().first(), "NSF?");
+    EXPECT_EQ(states, (QList<int>{1, 2, 3, 5, 6, 8}));
+    EXPECT_TRUE(controller->AvoidStandby->isActive());
+}
+
+// Writes that never leave do not hold the link up: lines are sent and logged
+// while the device takes nothing.
+TEST_F(ConsoleLinkOnMemory, StalledLinkDoesNotBlockSending)
+{
+    open();
+    controller->SearchForHardwareTimeoutTimer->stop();
+    link->Stall(true);
+    link->ClearWritten();
+    controller->SendConsoleCommand("SSTR\r");
+    controller->SendConsoleCommand("DTPLine\r"); // a printer line waits for its echo, at most briefly
+    EXPECT_EQ(link->WrittenLines(), (QList<QByteArray>{"SSTR", "DTPLine"}));
+    EXPECT_EQ(link->BytesToWrite(), 13);
+    EXPECT_TRUE(view->logged(QStringLiteral("Timeout: Did not receive DTP Answer")));
+    EXPECT_EQ(controller->LastConsoleCommand(), QByteArray("DTPLine\r"));
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// Every line received from the console: the life tick, the connection step
+// of the handshake, and the notices, which go to race control or to the window.
+
+#include "timing/ConsoleLinkController.h"
+
+#include "platform/BeepService.h"
+#include "platform/MessageBoxService.h"
+#include "race/Runs.h"
+#include "timing/TimeRecord.h"
+#include "settings/Settings.h"
+#include "shell/MainTexts.h"
+#include "timing/ConsoleCommands.h"
+#include "timing/ConsoleNoticeSink.h"
+#include "timing/ConsoleNotices.h"
+#include "timing/NoticeRules.h"
+#include "timing/SettingsChain.h"
+
+#include <QTimer>
+
+using ConsoleNotices::Kind;
+
+namespace {
+
+constexpr int kFsbBeeps = 6;
+
+} // namespace
+
+// A life tick takes its own path and is logged only on request. Every other
+// line is logged with "<", passes the connection step of the handshake and is
+// then handled as the notice it is, in every state. While a question of the
+// handshake is open the step waits; notices and settings echoes still apply.
+void TConsoleLinkController::ComOXELStringReceived(const QByteArray& line)
+{
+    if (ConsoleNotices::Classify(line).kind == Kind::LifeTick) {
+        ConsoleLifeTick(line);
+        return;
+    }
+    log(QStringLiteral("<") + ConsoleCommands::LogText(line));
+    if (!questionOpen_)
+        HandshakeStep(line);
+    HandleConsoleNotice(line);
+}
+
+void TConsoleLinkController::HandleConsoleNotice(const QByteArray& line)
+{
+    const ConsoleNotices::Notice notice = ConsoleNotices::Classify(line);
+    switch (notice.kind) {
+    case Kind::LogOnly:
+        log(notice.logText);
+        break;
+    case Kind::TimeRecord:
+        TimeRecordNotice(line);
+        break;
+    case Kind::StartConfirmation:
+        view_->ShowRaceState(text(49));
+        log(QStringLiteral("Automatic Start from PC occoured!") + ConsoleCommands::LogText(line));
+        race_.StartConfirmed();
+        break;
+    case Kind::RaceState:
+        RaceStateNotice(line);
+        break;
+    case Kind::Touches: {
+        const NoticeRules::TouchesCorrection correction = NoticeRules::Touches(line, race_.CurrentRun().Touches);
+        if (!correction.changed)
+            break;
+        log(QStringLiteral("WARNING: Touches corrected by Controller: ") + QString::number(correction.reported));
+        race_.TouchesReported(correction.touches);
+        break;
+    }
+    case Kind::HeatNumber:
+        race_.HeatNumberReported(NoticeRules::HeatNumber(line, race_.CurrentRun().HeatNr));
+        break;
+    case Kind::LaneTouches: {
+        if (!settings_.UseSBACommand)
+            break;
+        const NoticeRules::LaneTouches lane = NoticeRules::LaneTouchCount(
+            line, settings_.CountLanesFrom, settings_.NumberOfLanes, race_.CurrentRun().Touches);
+        if (lane.accepted && race_.LaneTouchesReported(lane.lane, lane.touches))
+            log(QStringLiteral("Correct amount of touches: ") + ConsoleCommands::LogText(line) + QStringLiteral(" Lane:")
+                + QString::number(lane.lane) + QStringLiteral(" Touches:") + QString::number(lane.touches));
+        else
+            log(QStringLiteral("Wrong Command: SBA: (Correct amount of touches:) ") + ConsoleCommands::LogText(line));
+        break;
+    }
+    case Kind::ShortCircuit: {
+        const NoticeRules::ShortCircuit shortCircuit = NoticeRules::ShortCircuitNotice(line, view_->Texts());
+        if (!shortCircuit.begins) {
+            view_->ShowTimingStatus(text(48));
+            break;
+        }
+        platform::beep(platform::BeepKind::Warning);
+        log(text(58) + QStringLiteral(": ") + shortCircuit.text);
+        if (shortCircuit.prewarning)
+            view_->ShowMessageNB(shortCircuit.text);
+        break;
+    }
+    case Kind::PowerSupply:
+        if (line.size() > 3 && line[3] == 'B') {
+            view_->ShowTimingStatus(text(45));
+            log(QStringLiteral("supply error detected: ") + ConsoleCommands::LogText(line));
+        } else {
+            view_->ShowTimingStatus(text(46));
+        }
+        break;
+    case Kind::Printer:
+        // The console's answer to "PHS": anything but '1' means paper change.
+        view_->CheckPaperChange(line.size() <= 3 || line[3] != '1');
+        break;
+    case Kind::Beeps:
+        fsbBeepCount_ = 0;
+        FSBTimer->start();
+        break;
+    case Kind::ConsoleReset:
+        if (race_.CompetitionOpen())
+            race_.ConsoleResetToFirstHeat([this](const QString& question, const QString& caption) {
+                const bool yes = AskDuringHandshake(question, caption, platform::MB_YESNO | platform::MB_ICONQUESTION)
+                    == platform::IDYES;
+                if (view_->CommWindowVisible())
+                    view_->RaiseCommWindow();
+                return yes;
+            });
+        break;
+    case Kind::VersionAnswer:
+        ApplyVersionAnswer(line);
+        break;
+    case Kind::BusReport:
+        hardwareTypeText_ = line.startsWith("ZRC") ? text(11) : text(12);
+        deviceType_ = line.startsWith("ZRC") ? TDeviceType::ZrcController : TDeviceType::TaktorBrq;
+        if (comState_ != TComState::WaitingForSettings)
+            ApplyBusReport(line);
+        break;
+    case Kind::PrinterEcho:
+        PrinterEchoReceived();
+        break;
+    case Kind::DelayEcho:
+    case Kind::BlockTimeEcho:
+    case Kind::SignalEcho:
+    case Kind::TriggerEcho:
+    case Kind::BoardTimeEcho:
+    case Kind::PrecisionEcho:
+    case Kind::DeviceSettingsEcho:
+    case Kind::BusConfigurationEcho:
+        ApplySettingsEcho(line);
+        break;
+    case Kind::None:
+    case Kind::LifeTick:
+    case Kind::RaceInfoEcho:
+    case Kind::FirmwareReady:
+    case Kind::BusModeEcho:
+    case Kind::SyncEcho:
+        break;
+    }
+}
+
+// A time record: only on the operational link (or from the simulator while
+// no device is known); every record reaches time processing, which stores it.
+void TConsoleLinkController::TimeRecordNotice(const QByteArray& line)
+{
+    if (!(comState_ == TComState::Operational || (settings_.EnableSimulator && deviceType_ == TDeviceType::None))) {
+        log(QStringLiteral("Init not finished: Time not added: ") + ConsoleCommands::LogText(line));
+        return;
+    }
+    const ConsoleNotices::TimeRecordFields fields = ConsoleNotices::ParseTimeRecord(line);
+    TTimeRecord record;
+    record.Lane = fields.lane;
+    record.Channel = fields.channel;
+    record.Source = fields.source;
+    record.Touchnumber = fields.touchNumber;
+    record.Valid = fields.valid;
+    record.Time = fields.time;
+    if (!race_.TimeReported(record))
+        log(QStringLiteral("Wrong or invalid TIM Command: ") + ConsoleCommands::LogText(line));
+    else if (settings_.BeepIfTimeReceived)
+        platform::beep(platform::BeepKind::Default);
+}
+
+// "SS" + letter: the console's race state, to race control; the status bar and
+// the menu items follow every report.
+void TConsoleLinkController::RaceStateNotice(const QByteArray& line)
+{
+    const TControllerState state = NoticeRules::RaceState(line);
+    race_.RaceStateReported(state);
+    switch (state) {
+    case TControllerState::RunningHeat:
+        view_->ShowRaceState(text(49));
+        if (!view_->DisplayBoardOffChecked())
+            view_->EnableDisplayBoardOff(true);
+        view_->EnableIntermission(false);
+        break;
+    case TControllerState::ReadyForStart:
+        view_->ShowRaceState(text(50));
+        view_->CheckDisplayBoardOff(false);
+        view_->EnableDisplayBoardOff(true);
+        view_->EnableIntermission(false);
+        break;
+    case TControllerState::RaceStopped:
+        view_->ShowRaceState(text(51));
+        if (!view_->DisplayBoardOffChecked())
+            view_->EnableDisplayBoardOff(true);
+        view_->EnableIntermission(true);
+        break;
+    case TControllerState::Undefined:
+        break;
+    }
+}
+
+// Read back into the settings in memory (never the store): what the console
+// took is what the program uses from now on.
+void TConsoleLinkController::ApplySettingsEcho(const QByteArray& line)
+{
+    const SettingsReadBack::Result result = SettingsReadBack::Apply(line, settings_);
+    for (const QString& logLine : result.log)
+        log(logLine);
+    if (result.precisionsChanged)
+        race_.PrecisionsReported(settings_.PrecisionTouchpads, settings_.PrecisionManualButtons,
+                                 settings_.PrecisionStartblock);
+}
+
+// Six short beeps, 100 ms apart, when the console asks for them.
+void TConsoleLinkController::FSBTimerTimer()
+{
+    if (fsbBeepCount_ >= kFsbBeeps - 1)
+        FSBTimer->stop();
+    ++fsbBeepCount_;
+    platform::beep(platform::BeepKind::Simple);
+}
