@@ -44,7 +44,7 @@ void TMeetAthletes::Load(const QSqlDatabase& connection, int meetId)
         meet_.insert(query.value(0).toInt(), query.value(1).toInt());
 }
 
-int TMeetAthletes::Find(const platform::DataSet& competitors, int lenexId, const TAthleteIdentity& who) const
+int TMeetAthletes::Find(platform::DataSet& competitors, int lenexId, const TAthleteIdentity& who) const
 {
     if (const int row = InMeet(lenexId))
         return row;
@@ -52,14 +52,10 @@ int TMeetAthletes::Find(const platform::DataSet& competitors, int lenexId, const
         return 0;
     const platform::RowSet& rows = competitors.rows();
     const int idColumn = rows.checkedFieldIndex(QStringLiteral("ID"));
-    const int lenexColumn = rows.checkedFieldIndex(QStringLiteral("LENEX_ID"));
     const int first = rows.checkedFieldIndex(QStringLiteral("FirstName"));
     const int last = rows.checkedFieldIndex(QStringLiteral("LastName"));
     const int birthday = rows.checkedFieldIndex(QStringLiteral("Birthday"));
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const platform::FieldValue id = rows.value(row, lenexColumn);
-        if (id.isNull() || id.asInteger() != lenexId)
-            continue;
+    for (int row : competitors.rowsWith(QStringLiteral("LENEX_ID"), lenexId)) {
         if (!sameText(rows.value(row, last).asString(), *who.lastName))
             continue;
         if (who.firstName && !sameText(rows.value(row, first).asString(), *who.firstName))

@@ -31,8 +31,9 @@ public:
     // Reads which competitors belong to the meet, by their athleteid.
     // Throws EDatabaseError when the database cannot be read.
     void Load(const QSqlDatabase& connection, int meetId);
-    // The competitor row of the athlete, 0 when none is that athlete.
-    int Find(const platform::DataSet& competitors, int lenexId, const TAthleteIdentity& who) const;
+    // The competitor row of the athlete, 0 when none is that athlete. The
+    // competitors are looked up by their athleteid, not read one by one.
+    int Find(platform::DataSet& competitors, int lenexId, const TAthleteIdentity& who) const;
     // The meet's competitor with the athleteid, 0 when the meet has none.
     int InMeet(int lenexId) const { return meet_.value(lenexId, 0); }
     // The competitor now holds the meet's athlete with the athleteid.

@@ -522,10 +522,17 @@ bool DataSet::rowMatches(int row, const QList<int>& columns, const QVariantList&
 
 // Sets of a few rows are scanned; a larger one is looked up in the index of
 // the columns, which the first lookup builds.
-int DataSet::findRow(const QList<int>& columns, const QVariantList& values, unsigned options)
+QList<int> DataSet::findRows(const QList<int>& columns, const QVariantList& values, unsigned options, bool every)
 {
     constexpr int kScannedRows = 32;
     constexpr std::size_t kIndexLimit = 4;
+    QList<int> found;
+    const auto take = [&](int row) {
+        if (!rowMatches(row, columns, values, options))
+            return false;
+        found.append(row);
+        return !every;
+    };
     const bool scan = (options & LocatePartialKey) || rows_.rowCount() < kScannedRows;
     if (!scan) {
         const bool caseInsensitive = options & LocateCaseInsensitive;
@@ -540,15 +547,21 @@ int DataSet::findRow(const QList<int>& columns, const QVariantList& values, unsi
         }
         if (index->answers(values)) {
             for (int row : index->candidates(values))
-                if (rowMatches(row, columns, values, options))
-                    return row;
-            return -1;
+                if (take(row))
+                    break;
+            return found;
         }
     }
     for (int row = 0; row < rows_.rowCount(); ++row)
-        if (rowMatches(row, columns, values, options))
-            return row;
-    return -1;
+        if (take(row))
+            break;
+    return found;
+}
+
+int DataSet::findRow(const QList<int>& columns, const QVariantList& values, unsigned options)
+{
+    const QList<int> found = findRows(columns, values, options, false);
+    return found.isEmpty() ? -1 : found.first();
 }
 
 bool DataSet::locate(const QStringList& columns, const QVariantList& values, unsigned options)
@@ -569,6 +582,13 @@ bool DataSet::locate(const QStringList& columns, const QVariantList& values, uns
 bool DataSet::locate(const QString& column, const QVariant& value, unsigned options)
 {
     return locate(QStringList{column}, QVariantList{value}, options);
+}
+
+QList<int> DataSet::rowsWith(const QString& column, const QVariant& value)
+{
+    checkActive();
+    readPendingRows();
+    return findRows({rows_.checkedFieldIndex(column)}, {value}, LocateExact, true);
 }
 
 // --- fields ----------------------------------------------------------------

@@ -130,6 +130,9 @@ public:
     // compare by value, everything else as text.
     bool locate(const QStringList& columns, const QVariantList& values, unsigned options = LocateExact);
     bool locate(const QString& column, const QVariant& value, unsigned options = LocateExact);
+    // The positions (counted from 0) of every row whose column equals the
+    // value as locate compares them, in row order; nothing moves.
+    QList<int> rowsWith(const QString& column, const QVariant& value);
 
     // --- fields ---------------------------------------------------------
     const QList<FieldDef>& fieldDefs() const;
@@ -199,6 +202,9 @@ private:
     RowSet::Row readRow(qint64 id) const;
     int rowOf(qint64 id) const;
     bool rowMatches(int row, const QList<int>& columns, const QVariantList& values, unsigned options) const;
+    // The rows whose columns match the values, in row order; the first one
+    // alone unless every one is asked for.
+    QList<int> findRows(const QList<int>& columns, const QVariantList& values, unsigned options, bool every);
     // The first row whose columns match the values; -1 when none does.
     int findRow(const QList<int>& columns, const QVariantList& values, unsigned options);
     // Change the rows, keeping the indexes and the rows' version in step.

@@ -212,6 +212,22 @@ TEST_F(KeyedLookupTest, FollowsAppendEditAndDelete)
     EXPECT_EQ(found({"Name"}, {"Late"}), 40);
 }
 
+// Every row with the key, in row order, as locate compares them; an appended
+// row joins, nothing moves.
+TEST_F(KeyedLookupTest, RowsWithAKeyAreEveryMatchingRow)
+{
+    people_.setRecNo(5);
+    EXPECT_EQ(people_.rowsWith("Number", 7), (QList<int>{6, 16, 26, 36}));
+    EXPECT_EQ(people_.rowsWith("Number", QString("7")), (QList<int>{6, 16, 26, 36}));
+    EXPECT_EQ(people_.rowsWith("Number", 77), QList<int>{});
+    EXPECT_EQ(people_.rowsWith("Club", QVariant()), (QList<int>{3, 7, 11, 15, 19, 23, 27, 31, 35, 39}));
+    EXPECT_EQ(people_.recNo(), 5);
+    people_.append();
+    people_.setField("Number", 7);
+    people_.post();
+    EXPECT_EQ(people_.rowsWith("Number", 7), (QList<int>{6, 16, 26, 36, 40}));
+}
+
 // A detail reads again when its master's key changes, also by an edit of the
 // master's key column, when the master moves to the row it is on, and
 // whenever the master is read again; a post of the master that keeps the key
