@@ -2,6 +2,7 @@
 
 #include "database/SqlRunner.h"
 #include "platform/AppException.h"
+#include "platform/ClockService.h"
 #include "platform/CodePages.h"
 #include "platform/FileDialogs.h"
 #include "platform/LocaleService.h"
@@ -164,7 +165,9 @@ void ShowLogLineInDebugWindow(const QString& line)
         return;
     const QChar separator = platform::localeSeparators().timeSeparator;
     const QString format = QStringLiteral("HH%1mm%1ss").arg(separator);
-    DebugForm->AddLogLine(QTime::currentTime().toString(format) + QLatin1Char('\t') + line);
+    // The program's clock: Qt's own local clock looks the zone up again at every call.
+    const QTime now = platform::clockService().now().time();
+    DebugForm->AddLogLine(now.toString(format) + QLatin1Char('\t') + line);
 }
 
 void TDebugForm::ChatEKeyDown()
