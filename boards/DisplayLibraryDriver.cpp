@@ -98,6 +98,11 @@ void TDisplayLibraryDriver::StartSkorvid(const QString& fileName)
         setLayout(SkorvidLayoutInit);
         return;
     }
+    reportLoadFailure(fileName);
+}
+
+void TDisplayLibraryDriver::reportLoadFailure(const QString& fileName)
+{
     const QString text
         = QStringLiteral("Failed to load Skorvid:") + fileName + QStringLiteral(" Reason: ") + loadError_;
     host_->Log(text);
@@ -132,6 +137,8 @@ void TDisplayLibraryDriver::SwitchSkorvid(bool on, const QString& fileName)
         useSkorvid_ = LoadSkorvid(fileName);
         if (useSkorvid_)
             setLayout(SkorvidLayoutInit);
+        else
+            reportLoadFailure(fileName);
     }
     SendSkorvidDestination();
 }

@@ -61,7 +61,8 @@ public:
     // Destination, port and delays from the settings, to the library in use.
     void SendSkorvidDestination();
     // The network settings' switch: releases the library or binds it again
-    // (no box on failure), then sends destination, port and delays anew.
+    // (a failure is logged and shown, as at start-up), then sends
+    // destination, port and delays anew.
     void SwitchSkorvid(bool on, const QString& fileName);
     void ReleaseSkorvid();
     // The library is bound and in use.
@@ -116,6 +117,8 @@ private:
     // A lane's result with this lap, or no time (noResultTime) with noResultLap.
     void sendLane(const TBoardLane& lane, int lap, int noResultTime, int noResultLap);
     void setLayout(int layout);
+    // The loader's reason, logged and shown.
+    void reportLoadFailure(const QString& fileName);
 
     std::unique_ptr<TDisplayLibraryHost> host_;
     TSettings& settings_;

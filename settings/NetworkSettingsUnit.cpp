@@ -684,3 +684,120 @@ void TNetworkSettingsForm::HyTekScoreBoardFileSearchBClick(QObject* Sender)
     if (HyTekScoreboardleFileOpenDialog->Execute())
         HyTekScoreBoardFileE->setText(HyTekScoreboardleFileOpenDialog->FileName);
 }
+
+// --- the values shown and chosen ------------------------------------------------
+
+void TNetworkSettingsForm::SetNetworkSettings(const settings::NetworkSettingsChoice& c, int countLanesFrom,
+                                              int numberOfLanes)
+{
+    EnableSplashExchangeCB->setChecked(c.splashEnabled);
+    EnableSplashExchangeCBClick(EnableSplashExchangeCB);
+    SplashExchangeDirE->setText(c.splashFolder);
+    SplashAutoImportCB->setChecked(c.splashAutoImport);
+    SplashShareName = c.splashShareName;
+    SplashSendStatusAutomaticCB->setChecked(c.splashSendStatus);
+    // Without the automatic import the box is cleared and disabled.
+    SplashAskForAllNamesAutoCB->setChecked(c.splashAskForAllNames);
+    SplashAutoImportCBClick(SplashAutoImportCB);
+
+    EnableSkorvidCB->setChecked(c.displayLibraryOn);
+    EnableSkorvidCBClick(EnableSkorvidCB);
+    BroadcastSkorvidRB->setChecked(c.displayLibraryBroadcast);
+    SendOnlyLocalSkorvidRB->setChecked(!c.displayLibraryBroadcast);
+    SkorvidDisplayTime->setPosition(c.laneTimeDelaySeconds);
+    SkorvidReactionTime->setPosition(c.reactionTimeDelaySeconds);
+
+    EnableEuroconsultExchangeCB->setChecked(c.euroconsultEnabled);
+    EnableEuroconsultExchangeCBClick(EnableEuroconsultExchangeCB);
+    EuroconsultUDPReceivePort->setPosition(c.euroconsultReceivePort);
+    EuroconsultUDPSendPort->setPosition(c.euroconsultSendPort);
+    EuroconsultAutoImportCB->setChecked(c.euroconsultAutoImport);
+    EuroconsultSendStatusAutomaticCB->setChecked(c.euroconsultSendStatus);
+
+    HyTekAutoImportCB->setChecked(c.hyTekAutoImport);
+    HyTekAutoResultCB->setChecked(c.hyTekAutoResult);
+    HyTekExchangeDirE->setText(c.hyTekFolder);
+    HyTekScheduleFileE->setText(c.hyTekScheduleFile);
+    HyTekScoreBoardFileE->setText(c.hyTekScoreboardFile);
+    // A folder that does not exist clears both automatic boxes.
+    HyTekExchangeDirEChange(HyTekExchangeDirE);
+    HyTekGenericFormatGB->setItemIndex(c.hyTekTimesFormat);
+
+    const int cameras = static_cast<int>(c.cameras.cameras.size());
+    SET_FotrakCount(cameras);
+    for (int row = 1; row <= cameras; ++row) {
+        const settings::CameraSettings& camera = c.cameras.cameras[row - 1];
+        setCell(row, 1, camera.mainSide ? QStringLiteral("M") : QStringLiteral("T"));
+        setCell(row, 2, QString::number(camera.fromLane));
+        setCell(row, 3, QString::number(camera.toLane));
+        setCell(row, 4, camera.host);
+    }
+    CountLanesFrom = countLanesFrom;
+    NumberOfLanes = numberOfLanes;
+    FotrakRecordingEnabled->setChecked(c.cameras.recordingEnabled);
+    FotrakRecordOnlyLastTouch->setChecked(c.cameras.recordOnlyLastTouch);
+    FotrakRecordingEnabledClick(FotrakRecordingEnabled);
+
+    for (const Board board : {VEXL26x8, VEXL26x5, VEXL16x2, VEXL21x2, VEXL26x2}) {
+        const settings::TextBoardSetting& setting = c.boards[board];
+        VexlRow& row = VEXLRows[board];
+        row.address->setText(setting.address);
+        // Mode 0 selects no item.
+        row.mode->setItemIndex(setting.raceMode - 1);
+        row.enable->setChecked(setting.enabled);
+        EnableVEXLCBClick(board);
+    }
+}
+
+settings::NetworkSettingsChoice TNetworkSettingsForm::GetNetworkSettings(const settings::NetworkSettingsChoice& shown) const
+{
+    settings::NetworkSettingsChoice c;
+    c.splashEnabled = EnableSplashExchangeCB->isChecked();
+    c.splashFolder = SplashExchangeDirE->text();
+    c.splashAutoImport = SplashAutoImportCB->isChecked();
+    c.splashShareName = SplashShareName;
+    c.splashSendStatus = SplashSendStatusAutomaticCB->isChecked();
+    c.splashAskForAllNames = SplashAskForAllNamesAutoCB->isChecked();
+
+    c.displayLibraryOn = EnableSkorvidCB->isChecked();
+    c.displayLibraryBroadcast = BroadcastSkorvidRB->isChecked();
+    c.laneTimeDelaySeconds = SkorvidDisplayTime->value();
+    c.reactionTimeDelaySeconds = SkorvidReactionTime->value();
+
+    c.euroconsultEnabled = EnableEuroconsultExchangeCB->isChecked();
+    c.euroconsultReceivePort = EuroconsultUDPReceivePort->value();
+    c.euroconsultSendPort = EuroconsultUDPSendPort->value();
+    c.euroconsultAutoImport = EuroconsultAutoImportCB->isChecked();
+    c.euroconsultSendStatus = EuroconsultSendStatusAutomaticCB->isChecked();
+
+    c.hyTekAutoImport = HyTekAutoImportCB->isChecked();
+    c.hyTekAutoResult = HyTekAutoResultCB->isChecked();
+    c.hyTekFolder = HyTekExchangeDirE->text();
+    c.hyTekScheduleFile = HyTekScheduleFileE->text();
+    c.hyTekScoreboardFile = HyTekScoreBoardFileE->text();
+    c.hyTekTimesFormat = HyTekGenericFormatGB->itemIndex();
+
+    const auto number = [](const QString& text, int fallback) {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        return ok ? value : fallback;
+    };
+    const int cameras = GET_FotrakCount();
+    for (int row = 1; row <= cameras; ++row) {
+        settings::CameraSettings camera
+            = row <= shown.cameras.cameras.size() ? shown.cameras.cameras[row - 1] : settings::CameraSettings{};
+        camera.mainSide = cell(row, 1) == QLatin1String("M");
+        camera.fromLane = number(cell(row, 2), camera.fromLane);
+        camera.toLane = number(cell(row, 3), camera.toLane);
+        camera.host = cell(row, 4);
+        c.cameras.cameras.append(camera);
+    }
+    c.cameras.recordingEnabled = FotrakRecordingEnabled->isChecked();
+    c.cameras.recordOnlyLastTouch = FotrakRecordOnlyLastTouch->isChecked();
+
+    for (int board = 0; board < BoardCount; ++board) {
+        const VexlRow& row = VEXLRows[board];
+        c.boards[board] = {row.enable->isChecked(), row.address->text(), row.mode->itemIndex() + 1};
+    }
+    return c;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/NetworkSettingsApply.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -65,6 +67,14 @@ public:
     {
         shareCreator_ = std::move(creator);
     }
+
+    // Shows the values, with the enabling rules applied to them, and the
+    // lanes of the pool for the camera cells.
+    void SetNetworkSettings(const settings::NetworkSettingsChoice& shown, int countLanesFrom, int numberOfLanes);
+    // The values as the operator leaves them. A camera keeps from `shown`
+    // what the grid does not show, and a lane whose cell is no number; a
+    // camera added here has the defaults of a new camera.
+    settings::NetworkSettingsChoice GetNetworkSettings(const settings::NetworkSettingsChoice& shown) const;
 
     // Handlers
     void EnableSplashExchangeCBClick(QObject* Sender);

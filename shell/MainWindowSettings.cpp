@@ -15,6 +15,7 @@
 #include "settings/SettingsApply.h"
 #include "settings/SettingsUnit.h"
 #include "timing/ConsoleLink.h"
+#include "timing/SettingsChangeLines.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -54,9 +55,24 @@ public:
     void layOutLanes() override { form_.FormResize(&form_); }
 
     void sendBusConfiguration() override { form_.SendBusConfiguration(); }
-    // The settings lines of each step are not sent from here yet: the console
-    // takes the new values with the settings chain of its next handshake.
-    void sendConsoleSettings(settings::ConsoleSettingsStep, const TSettings&, const TSettings&) override {}
+    // One line at a time through the console link. With the port closed
+    // nothing is written or reported: the console takes the values with the
+    // settings chain of its next handshake.
+    void sendConsoleSettings(settings::ConsoleSettingsStep step, const TSettings& before,
+                             const TSettings& chosen) override
+    {
+        if (!form_.ConsolePortOpen())
+            return;
+        const SettingsChangeLines::ConsoleState state{[this](int lane) {
+                                                          const TLane* panel = lane >= 0 && lane < RunLaneCount
+                                                                                   ? form_.LanePanels[lane]
+                                                                                   : nullptr;
+                                                          return panel && panel->GetLaneEnabled();
+                                                      },
+                                                      form_.Runs.Touches, form_.ConsoleLink->Operational()};
+        for (const QByteArray& line : SettingsChangeLines::LinesFor(step, before, chosen, state))
+            form_.SendConsoleCommand(line);
+    }
     void changeConsolePort() override { form_.ComPortChanged(); }
 
     void writeSessionCourse(const QString& course) override

@@ -524,6 +524,7 @@ void TForm1::createMainMenu()
     connect(About1, &QAction::triggered, this, [this] { About1Click(About1); });
     connect(CheckForUpdatesM, &QAction::triggered, this, [this] { CheckForUpdatesMClick(CheckForUpdatesM); });
     connect(Settings1, &QAction::triggered, this, [this] { Settings1Click(Settings1); });
+    connect(NetworkSettings, &QAction::triggered, this, [this] { NetworkSettingsClick(NetworkSettings); });
     connect(Lenex1, &QAction::triggered, this, [this] { Lenex1Click(Lenex1); });
     connect(GrodanSL, &QAction::triggered, this, [this] { GrodanSLClick(GrodanSL); });
     connect(HyTekGenericEventSchedule1, &QAction::triggered, this,

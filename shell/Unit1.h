@@ -164,7 +164,8 @@ public:
     // Destination, port and delays from the settings, to the library in use.
     void SendSkorvidDestination();
     // The network settings' switch: releases the library or binds it again
-    // (no box on failure), then sends destination, port and delays anew.
+    // (a failure is logged and shown, as at start-up), then sends
+    // destination, port and delays anew.
     void SwitchSkorvid(bool On);
     void ReleaseSkorvid();
     // The library is bound and in use.
@@ -215,6 +216,8 @@ public:
     // Options, Settings: shows the settings dialog on a copy of the record and
     // applies and stores what the operator confirmed.
     void Settings1Click(QObject* Sender);
+    // Options, "&Network settings" (shell/MainWindowNetworkSettings.cpp).
+    void NetworkSettingsClick(QObject* Sender);
 
     // --- Lenex import (exchange/) -------------------------------------------------
     // The menu item Lenex1: imports the chosen .lef files and those inside

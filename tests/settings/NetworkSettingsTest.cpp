@@ -1,7 +1,10 @@
+#include "foundations/Constants.h"
 #include "platform/RadioGroup.h"
+#include "platform/UpDownEdit.h"
 #include "settings/NetworkSettingsUnit.h"
 #include "settings/VexlBoardControl.h"
 #include "tests/settings/SettingsDialogFixture.h"
+#include "tests/shell/RecordingLibrary.h"
 #include "tests/support/ScriptedFileDialogs.h"
 
 #include <QCheckBox>
@@ -12,6 +15,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,180 @@ TEST_F(NetworkSettingsDialog, ChosenHyTekFolderNamesTheEmptyFiles)
     dialogs.expect(QString()); // cancelled: nothing changes
     network->HyTekExchangeDirB->click();
     EXPECT_EQ(network->HyTekExchangeDirE->text(), QDir::toNativeSeparators(dir.path()));
+}
+
+// What the dialog shows comes back unchanged from an OK.
+TEST_F(NetworkSettingsDialog, ShownValuesComeBack)
+{
+    settings::NetworkSettingsChoice c;
+    c.splashEnabled = true;
+    c.splashFolder = dir.path();
+    c.splashAutoImport = true;
+    c.splashShareName = QStringLiteral("Meet");
+    c.splashSendStatus = true;
+    c.splashAskForAllNames = true;
+    c.displayLibraryBroadcast = false;
+    c.laneTimeDelaySeconds = 4;
+    c.reactionTimeDelaySeconds = 6;
+    c.euroconsultEnabled = true;
+    c.euroconsultReceivePort = 4470;
+    c.euroconsultSendPort = 4471;
+    c.euroconsultAutoImport = true;
+    c.hyTekAutoImport = true;
+    c.hyTekAutoResult = true;
+    c.hyTekFolder = dir.path();
+    c.hyTekScheduleFile = QStringLiteral("a.sch");
+    c.hyTekScoreboardFile = QStringLiteral("b.slx");
+    c.hyTekTimesFormat = 1;
+    settings::CameraSettings first;
+    first.host = QStringLiteral("10.0.0.1");
+    first.port = 9000;
+    first.fromLane = 1;
+    first.toLane = 4;
+    settings::CameraSettings second = first;
+    second.host = QStringLiteral("10.0.0.2");
+    second.mainSide = false;
+    second.fromLane = 5;
+    second.toLane = 8;
+    c.cameras.cameras = {first, second};
+    c.cameras.recordOnlyLastTouch = true;
+    c.boards[TNetworkSettingsForm::VEXL26x5] = {true, QStringLiteral("10.0.0.9"), 2};
+    c.boards[TNetworkSettingsForm::VEXL16x2] = {false, QStringLiteral("10.0.0.8"), 1};
+
+    network->SetNetworkSettings(c, 1, 8);
+    EXPECT_EQ(network->GetNetworkSettings(c), c);
+    EXPECT_TRUE(boards[TNetworkSettingsForm::VEXL26x5].calls.contains(QStringLiteral("enabled 1")));
+
+    // Without the automatic import, asking for all names is cleared; without
+    // the Hy-Tek folder, both of its automatic boxes.
+    settings::NetworkSettingsChoice ruled = c;
+    ruled.splashAutoImport = false;
+    ruled.hyTekFolder = dir.filePath(QStringLiteral("missing"));
+    network->SetNetworkSettings(ruled, 1, 8);
+    const settings::NetworkSettingsChoice back = network->GetNetworkSettings(ruled);
+    EXPECT_FALSE(back.splashAskForAllNames);
+    EXPECT_FALSE(network->SplashAskForAllNamesAutoCB->isEnabled());
+    EXPECT_FALSE(back.hyTekAutoImport);
+    EXPECT_FALSE(back.hyTekAutoResult);
+}
+
+// A lane cell that is no number keeps the camera's lane; an empty host cell
+// is an empty host; a row added in the dialog is a new camera.
+TEST_F(NetworkSettingsDialog, CameraCellsBecomeCameras)
+{
+    settings::NetworkSettingsChoice c;
+    settings::CameraSettings camera;
+    camera.port = 9000;
+    camera.fromLane = 3;
+    camera.toLane = 6;
+    c.cameras.cameras = {camera};
+    network->SetNetworkSettings(c, 1, 8);
+    network->FotrakStringGrid->item(0, 2)->setText(QString());
+    network->FotrakStringGrid->item(0, 4)->setText(QString());
+    network->AddFotrakBClick(network->AddFotrakB);
+
+    const settings::CameraList cameras = network->GetNetworkSettings(c).cameras;
+    ASSERT_EQ(cameras.cameras.size(), 2);
+    EXPECT_EQ(cameras.cameras[0].fromLane, 3);
+    EXPECT_EQ(cameras.cameras[0].toLane, 6);
+    EXPECT_EQ(cameras.cameras[0].port, 9000);
+    EXPECT_TRUE(cameras.cameras[0].host.isEmpty());
+    EXPECT_EQ(cameras.cameras[1].port, settings::CameraSettings{}.port);
+    EXPECT_EQ(cameras.cameras[1].connectTimeout, settings::CameraSettings{}.connectTimeout);
+}
+
+// Options, Network settings on the window, with the recording display library.
+class NetworkSettingsWindow : public NetworkSettingsDialog {
+protected:
+    void SetUp() override
+    {
+        NetworkSettingsDialog::SetUp();
+        NetworkSettingsForm = network.get();
+    }
+    void TearDown() override
+    {
+        NetworkSettingsForm = nullptr;
+        NetworkSettingsDialog::TearDown();
+    }
+    // Opens the dialog, lets `operate` act and confirms with OK.
+    void runNetworkSettings(const std::function<void()>& operate)
+    {
+        whenShown([this, operate] {
+            operate();
+            network->accept();
+        });
+        form->NetworkSettingsClick(form->NetworkSettings);
+    }
+};
+
+TEST_F(NetworkSettingsWindow, TheDisplayLibraryFollowsTheDialog)
+{
+    RecordingLibrary recording{QStringLiteral(RECORDING_SKORVID_PATH)};
+    ASSERT_TRUE(recording.isLoaded());
+    form->SkorvidFileName = QStringLiteral(RECORDING_SKORVID_PATH);
+    form->Settings.DisplayTime = 50000;
+    form->StartSkorvid();
+    ASSERT_TRUE(form->SkorvidInUse());
+    const QString delays = QStringLiteral("SetSettings|50000|50000|20000|50000|30000");
+
+    recording.clear();
+    runNetworkSettings([this] {
+        network->SkorvidDisplayTime->setPosition(3);
+        network->SkorvidReactionTime->setPosition(2);
+    });
+    EXPECT_EQ(recording.calls(), (QStringList{"SetIPBroadcastNetwork", "SetIPPort|26", delays}));
+
+    // Switched off: released, and nothing reaches it any more.
+    recording.clear();
+    runNetworkSettings([this] { network->EnableSkorvidCB->setChecked(false); });
+    EXPECT_FALSE(form->SkorvidInUse());
+    EXPECT_EQ(TRegTools().ReadInteger(kSettingsKey, kUseSkorvid, -1), 0);
+    form->SkorvidCompetitorTime(1, 0, 300000, 1, 0, 0.0f);
+    form->UpdateSkorvidLayout();
+    EXPECT_TRUE(recording.calls().isEmpty()) << recording.calls().join(' ').toStdString();
+
+    // On again: bound anew, layout 0 before destination, port and delays.
+    runNetworkSettings([this] { network->EnableSkorvidCB->setChecked(true); });
+    EXPECT_TRUE(form->SkorvidInUse());
+    EXPECT_EQ(recording.calls(),
+              (QStringList{"GetSkorvidVersion", "SetNewLayout|0", "SetIPBroadcastNetwork", "SetIPPort|26", delays}));
+}
+
+// Switching the library on when it cannot be loaded says why, as the start does.
+TEST_F(NetworkSettingsWindow, ALibraryThatCannotLoadIsReported)
+{
+    TRegTools().WriteInteger(kSettingsKey, kUseSkorvid, 0);
+    form->SkorvidFileName = dir.filePath(QStringLiteral("missing.so"));
+    boxes.expect(platform::IDOK);
+    runNetworkSettings([this] { network->EnableSkorvidCB->setChecked(true); });
+    EXPECT_FALSE(form->SkorvidInUse());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Failed to load Skorvid:")));
+    EXPECT_EQ(TRegTools().ReadInteger(kSettingsKey, kUseSkorvid, -1), 1);
+}
+
+TEST_F(NetworkSettingsWindow, ASplashFolderThatIsMissingStopsThePoll)
+{
+    form->Settings.SplashExchangeEnabled = true;
+    form->Settings.SplashExchangeDirectory = dir.path();
+    form->SplashLiveTick->start();
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    runNetworkSettings([&] { network->SplashExchangeDirE->setText(missing); });
+    EXPECT_FALSE(form->SplashLiveTick->isActive());
+    EXPECT_FALSE(form->AskSplashForNames->isEnabled());
+    EXPECT_FALSE(form->Settings.SplashExchangeEnabled);
+    EXPECT_EQ(TRegTools().ReadInteger(kSettingsKey, kSplashExchangeEnabled, -1), 0);
+    EXPECT_EQ(form->Core().SplashExchange.ToSplashFileName, missing + QStringLiteral("/splash_receive.txt"));
+
+    // The exchange stays off until it is switched on again.
+    runNetworkSettings([&] {
+        EXPECT_FALSE(network->EnableSplashExchangeCB->isChecked());
+        network->SplashExchangeDirE->setText(dir.path());
+        network->EnableSplashExchangeCB->setChecked(true);
+    });
+    EXPECT_TRUE(form->SplashLiveTick->isActive());
+    EXPECT_TRUE(form->AskSplashForNames->isEnabled());
+    form->SplashLiveTick->stop();
 }
 
 } // namespace
