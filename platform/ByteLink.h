@@ -55,4 +55,7 @@ public:
     // A failure of the open link. After a Lost error the link closes itself
     // once the handler returns, unless the handler closed it.
     std::function<void(ErrorKind kind, const QString& message)> OnError;
+    // A link that opens in the background (a stream socket that connects)
+    // raises this once it is open; Open itself may return before that.
+    std::function<void()> OnOpened;
 };

@@ -66,6 +66,7 @@ bool TForm1::StartRecord(TTimeRecord& record, int& laneId, char& channel)
     };
     switch (RecordKindOf(record)) {
     case TRecordKind::ExternalStart:
+        Cameras->RaceStarted(record.Time);
         channel = TimeCode::ChannelExternalStart;
         laneId = StartLaneRowId(record.Lane);
         if (laneId == 0)
@@ -85,6 +86,7 @@ bool TForm1::StartRecord(TTimeRecord& record, int& laneId, char& channel)
             return noLaneRow();
         record.Touchnumber = 0;
         if (record.Valid == 1) {
+            Cameras->RaceStarted(record.Time);
             StartSequence(record.Time, false);
             const TLane* own = LanePanels[static_cast<size_t>(record.Lane)];
             DebugLog(QStringLiteral("Blocktime for all lanes set: ") + LogTimeText(own ? own->GetBlockTimeMain() : 0));

@@ -60,6 +60,7 @@ bool TForm1::ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, i
             break;
         default: {
             const TLaneRecordOutcome outcome = rules.ApplyLaneRecord(record, *panel, event, false);
+            if (outcome.CameraMarker) Cameras->TouchMarked({Runs.EventNr, Runs.HeatNr, record.Time, record.Touchnumber, record.Source, record.Lane, Runs.Touches});
             channel = outcome.ChannelCode;
             if (outcome.InvalidateOlderRows)
                 SendSQLCmd(QStringLiteral("UPDATE Times SET Status='I' WHERE LaneID=? AND Status='V' AND RelayNr=? "

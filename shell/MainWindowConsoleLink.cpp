@@ -4,6 +4,7 @@
 
 #include "shell/MainWindowConsoleLink.h"
 
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPointer>
 
 namespace {
@@ -142,6 +144,21 @@ public:
         for (TLane* panel : form_.LanePanels)
             if (panel)
                 panel->update();
+    }
+
+    QString ChooseFirmwareFile(const QString& filter) override
+    {
+        if (!form_.OpenFirmwareDialog)
+            return {};
+        form_.OpenFirmwareDialog->Filter = filter;
+        return form_.OpenFirmwareDialog->Execute() ? form_.OpenFirmwareDialog->FileName : QString();
+    }
+    void ShowFirmwareProgress(bool visible, int percent) override
+    {
+        if (!Commdialog)
+            return;
+        Commdialog->ProgressBar1->setValue(percent);
+        Commdialog->ProgressBar1->setVisible(visible);
     }
 
 private:
@@ -280,6 +297,10 @@ void TForm1::TimeRecordNotice(const QByteArray& line) { Link().TimeRecordNotice(
 void TForm1::FSBTimerTimer(QObject*) { Link().FSBTimerTimer(); }
 void TForm1::SendRaceInformation() { Link().SendRaceInformation(); }
 // The boards' and the display library's lines join the console's here.
-void TForm1::SendHeatToDevices() { SendRaceInformation(); }
+void TForm1::SendHeatToDevices()
+{
+    SendRaceInformation();
+    SendHeatToCameras();
+}
 void TForm1::HoldKeepAwake() { Link().HoldKeepAwake(); }
 void TForm1::ReleaseKeepAwake() { Link().ReleaseKeepAwake(); }

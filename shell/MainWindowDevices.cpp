@@ -30,6 +30,9 @@ constexpr TDeviceSteps kDevices[] = {
     {"COMOxel", &TForm1::CreateConsolePort, &TForm1::ComPortChanged, nullptr, &TForm1::ReleaseConsolePort, nullptr},
     {"Skorvid", &TForm1::StartSkorvid, nullptr, nullptr, nullptr, &TForm1::ReleaseSkorvid},
     {"Euroconsult", &TForm1::CreateEuroconsultSockets, nullptr, nullptr, nullptr, &TForm1::ReleaseEuroconsultSockets},
+    // The finish cameras: read from the settings, connected once the console link is operational.
+    {"Fotraks", &TForm1::CreateCameras, nullptr, nullptr, &TForm1::CloseCameras, &TForm1::ReleaseCameras},
+    {"Video", &TForm1::CreateVideoPort, &TForm1::OpenVideoPort, nullptr, &TForm1::CloseVideoPort, &TForm1::ReleaseVideoPort},
 };
 
 } // namespace

@@ -533,6 +533,7 @@ void TForm1::createMainMenu()
             [this] { HyTekGenericScoreboardstartlist1Click(HyTekGenericScoreboardstartlist1); });
     connect(HyTekExportFile, &QAction::triggered, this, [this] { HyTekExportFileClick(HyTekExportFile); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
+    connect(Flashupdate1, &QAction::triggered, this, [this] { Flashupdate1Click(Flashupdate1); });
 }
 
 void TForm1::createTimers()

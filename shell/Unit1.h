@@ -14,6 +14,7 @@
 #include "shell/ProgramCore.h"
 #include "timing/ComState.h"
 #include "timing/ConsoleNoticeSink.h"
+#include "timing/CameraNeighbour.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -63,6 +64,7 @@ class TSplashRequests;
 struct TRaceEvent;
 struct TSettings;
 struct TTimeRecord;
+class TFotraks;
 
 namespace platform {
 class TOpenDialog;
@@ -707,6 +709,27 @@ public:
     // The navigation on Database; null until ConnectNavigation. Released
     // before the database it works on.
     std::unique_ptr<TNavigationControl> Navigation;
+
+    // --- finish cameras, video interface, firmware update (shell/MainWindowCameras.cpp)
+    // What race control and the console link tell the finish cameras: a
+    // stand-in until the start-up creates the camera list; a test may swap it.
+    std::unique_ptr<TCameraNeighbour> Cameras = std::make_unique<TCamerasStandIn>();
+    // The camera list the start-up created; null while the cameras are a stand-in.
+    TFotraks* CameraList() const;
+    void CreateCameras();
+    void CloseCameras();
+    void ReleaseCameras();
+    // The new heat's name to the cameras (a step of SendHeatToDevices).
+    void SendHeatToCameras();
+    // The video interface's port; null unless "Video Com Port" is set.
+    std::unique_ptr<TKComThread> ComVideo;
+    void CreateVideoPort();
+    void OpenVideoPort();
+    void CloseVideoPort();
+    void ReleaseVideoPort();
+    void OnVideoLineReceived(QObject* Sender, const QByteArray& line);
+    void Flashupdate1Click(QObject* Sender);
+    void BWFTimeoutTimer(QObject* Sender);
 
 protected:
     void showEvent(QShowEvent* event) override;

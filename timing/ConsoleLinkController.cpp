@@ -35,6 +35,7 @@ constexpr int kFsbBeepMs = 100;
 constexpr int kPrinterEchoWaitMs = 100;
 constexpr int kPrinterPauseMs = 50;
 constexpr char kEscape = 27;
+constexpr int kFirmwareRequestRepeatMs = 5000;
 
 } // namespace
 
@@ -57,6 +58,8 @@ TConsoleLinkController::TConsoleLinkController(std::unique_ptr<TLinkView> view, 
         OnConsolePortError(sender, kind, message);
     };
     port_->OnCTSChange = [this](TKComThread* sender) { OnConsoleCTSChange(sender); };
+    port_->OnSendFileComplete = [this](TKComThread*, int percent, int bytes) { OnFirmwareSendProgress(percent, bytes); };
+    port_->OnSendFileAborted = [this](TKComThread*, int bytes) { OnFirmwareSendAborted(bytes); };
 
     CheckTaktorConnected = makeTimer("CheckTaktorConnected", 1000);
     SearchForHardwareTimeoutTimer = makeTimer("SearchForHardwareTimeoutTimer", 1000);
@@ -70,6 +73,8 @@ TConsoleLinkController::TConsoleLinkController(std::unique_ptr<TLinkView> view, 
     connect(LifeTickTimeout, &QTimer::timeout, this, [this] { LifeTickTimeoutTimer(); });
     connect(FSBTimer, &QTimer::timeout, this, [this] { FSBTimerTimer(); });
     connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(); });
+    BWFTimeout = makeTimer("BWFTimeout", kFirmwareRequestRepeatMs);
+    connect(BWFTimeout, &QTimer::timeout, this, [this] { BWFTimeoutTimer(); });
 }
 
 TConsoleLinkController::~TConsoleLinkController()

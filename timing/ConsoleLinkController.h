@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundations/TimeValue.h"
+#include "timing/CameraNeighbour.h"
 #include "timing/ComState.h"
 #include "timing/ConsoleLink.h"
 #include "timing/DeviceType.h"
@@ -149,6 +150,25 @@ public:
     QTimer* AvoidStandby = nullptr;
     QTimer* SendTimeDateToOstrabTimer = nullptr;
 
+    // --- finish cameras ------------------------------------------------------------------
+    // The cameras that follow the console's clock and connect with the link;
+    // none until set. Not owned: the owner keeps them longer than the link.
+    void SetCameras(TCameraNeighbour* cameras) { cameras_ = cameras ? cameras : &noCameras_; }
+
+    // --- the firmware update ------------------------------------------------------------
+    // The operator's "&Flash update": refused while a heat runs or the link is
+    // not operational; after the question and the choice of a ".bin" image the
+    // console is asked ("BWF") to prepare its flash, every 5 s until it answers.
+    void Flashupdate1Click();
+    void BWFTimeoutTimer();
+    // The console's "BWF" answer: the image goes out, once.
+    void FirmwareReadyAnswered();
+    // Progress of the image; its end rebuilds the link from the version question.
+    void OnFirmwareSendProgress(int PercentComplete, int BytesSent);
+    void OnFirmwareSendAborted(int BytesSent);
+    bool FirmwareTransferRunning() const { return firmwareTransfer_; }
+    QTimer* BWFTimeout = nullptr;
+
 private:
     QTimer* makeTimer(const char* name, int interval);
     QString text(int index) const;
@@ -176,4 +196,8 @@ private:
     bool deleteWrongTimesAtStart_ = true;
     QString hardwareTypeText_;
     QString hardwareVersionText_;
+    TCamerasStandIn noCameras_;
+    TCameraNeighbour* cameras_ = &noCameras_;
+    // The image on its way belongs to this update; its progress counts only then.
+    bool firmwareTransfer_ = false;
 };

@@ -284,6 +284,7 @@ void TConsoleLinkController::StartClockSync()
         SetComState(TComState::WaitingForSync);
         const TTimeValue now = KeTools::GetDayTime();
         log(QStringLiteral("Automatic sync"));
+        cameras_->ClockSynchronised(now);
         SendConsoleCommand(ConsoleCommands::SyncToPc(now));
         SetHandshakeText(text(35) + QLatin1Char(' ') + QString::fromLatin1(ConsoleCommands::DeviceTime(now)));
         return;
@@ -297,11 +298,14 @@ void TConsoleLinkController::StartClockSync()
     const bool accepted = view_->AskSyncTime(syncTime);
     if (accepted) {
         log(QStringLiteral("Sync Dialog: MR ok"));
+        cameras_->ClockSynchronised(syncTime);
         SendConsoleCommand(ConsoleCommands::SyncManual(syncTime));
         SetHandshakeText(text(36) + QLatin1Char(' ') + QString::fromLatin1(ConsoleCommands::DeviceTime(syncTime)));
     } else {
         log(QStringLiteral("Warning: Sync Dialog: Not ok: Sync to PC Time"));
-        SendConsoleCommand(ConsoleCommands::SyncToPc(KeTools::GetDayTime()));
+        const TTimeValue now = KeTools::GetDayTime();
+        cameras_->ClockSynchronised(now);
+        SendConsoleCommand(ConsoleCommands::SyncToPc(now));
         if (!race_.CompetitionOpen()) {
             EnterOperational();
             questionOpen_ = false;
@@ -334,6 +338,7 @@ void TConsoleLinkController::EnterOperational()
     SetComState(TComState::Operational);
     SearchForHardwareTimeoutTimer->stop();
     view_->HideCommWindow();
+    cameras_->ConnectAll();
     view_->RepaintLanes();
 }
 
@@ -408,6 +413,7 @@ void TConsoleLinkController::ConsoleLifeTick(const QByteArray& line)
         if (settings_.DebugFilterLifeTicker == 0)
             log(QStringLiteral("<") + ConsoleCommands::LogText(line));
         consoleDayTime_ = consoleTime;
+        cameras_->LifeTick(consoleTime);
         LifeTickTimeout->start();
     } else if (comState_ == TComState::WaitingForSync && !settings_.SyncTimingWithPC) {
         // Synchronised by the external start: the console's clock runs.

@@ -142,10 +142,12 @@ void TConsoleLinkController::HandleConsoleNotice(const QByteArray& line)
     case Kind::BusConfigurationEcho:
         ApplySettingsEcho(line);
         break;
+    case Kind::FirmwareReady:
+        FirmwareReadyAnswered();
+        break;
     case Kind::None:
     case Kind::LifeTick:
     case Kind::RaceInfoEcho:
-    case Kind::FirmwareReady:
     case Kind::BusModeEcho:
     case Kind::SyncEcho:
         break;

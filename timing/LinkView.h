@@ -57,4 +57,10 @@ public:
     // time typed; false on Cancel or when there is no dialog.
     virtual bool AskSyncTime(TTimeValue& time) = 0;
     virtual void RepaintLanes() = 0;
+
+    // --- the firmware update -----------------------------------------------------------
+    // The open dialog for a firmware image under this filter; empty on Cancel.
+    virtual QString ChooseFirmwareFile(const QString& filter) = 0;
+    // The communication window's progress bar at a position, or hidden.
+    virtual void ShowFirmwareProgress(bool visible, int percent) = 0;
 };

@@ -9,6 +9,7 @@
 #include "foundations/KeTools.h"
 #include "race/RaceControl.h"
 #include "results/RecordsAndClassification.h"
+#include "timing/CameraNeighbour.h"
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
 
@@ -334,6 +335,30 @@ private:
         raw = fake.get();
         return fake;
     }
+};
+
+// The finish cameras as race control and the console link tell them.
+class RecordingCameras final : public TCameraNeighbour {
+public:
+    void LifeTick(TTimeValue consoleTime) override { calls << QStringLiteral("LifeTick %1").arg(consoleTime); }
+    void ClockSynchronised(TTimeValue time) override { calls << QStringLiteral("ClockSynchronised %1").arg(time); }
+    void ConnectAll() override { calls << QStringLiteral("ConnectAll"); }
+    void RaceStarted(TTimeValue startTime) override { calls << QStringLiteral("RaceStarted %1").arg(startTime); }
+    void TouchMarked(const TCameraTouch& t) override
+    {
+        calls << QStringLiteral("TouchMarked event %1 heat %2 time %3 touch %4 %5 lane %6 of %7")
+                     .arg(t.EventNr)
+                     .arg(t.HeatNr)
+                     .arg(t.Time)
+                     .arg(t.Touchnumber)
+                     .arg(QLatin1Char(t.Source))
+                     .arg(t.Lane)
+                     .arg(t.EventTouches);
+    }
+    void NewCompetition(const QString& name) override { calls << QStringLiteral("NewCompetition ") + name; }
+    void RecordOnceAll() override { calls << QStringLiteral("RecordOnceAll"); }
+
+    QStringList calls;
 };
 
 } // namespace testsupport

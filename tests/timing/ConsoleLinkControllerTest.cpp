@@ -7,12 +7,17 @@
 #include "platform/MessageBoxService.h"
 #include "platform/PumpingWait.h"
 #include "settings/Settings.h"
+#include "foundations/KeTools.h"
 #include "tests/support/MemoryLink.h"
+#include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/timing/LinkFakes.h"
 #include "timing/ConsoleLinkController.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -332,6 +337,149 @@ TEST_F(ConsoleLinkOnMemory, StalledLinkDoesNotBlockSending)
     EXPECT_EQ(link->BytesToWrite(), 13);
     EXPECT_TRUE(view->logged(QStringLiteral("Timeout: Did not receive DTP Answer")));
     EXPECT_EQ(controller->LastConsoleCommand(), QByteArray("DTPLine\r"));
+}
+
+// The cameras follow the link: the clock synchronisation, the operational
+// link and every life tick reach them, in that order.
+TEST_F(ConsoleLinkOnMemory, TheCamerasFollowTheConsolesClock)
+{
+    testsupport::RecordingCameras cameras;
+    controller->SetCameras(&cameras);
+    race.competitionOpen = false;
+    console->actAsZrcConsole();
+    open();
+    ASSERT_TRUE(operational());
+    ASSERT_EQ(cameras.calls.size(), 2);
+    EXPECT_TRUE(cameras.calls[0].startsWith(QStringLiteral("ClockSynchronised "))) << cameras.calls[0].toStdString();
+    EXPECT_EQ(cameras.calls[1], QStringLiteral("ConnectAll"));
+
+    receive({"TAW09:05:00.1234"});
+    EXPECT_EQ(cameras.calls.last(), QStringLiteral("LifeTick %1").arg(((9 * 60 + 5) * 60) * 10000 + 1234));
+}
+
+// The firmware update on a link that is operational: refused while a heat
+// runs, then the request, the console's answer and the image byte for byte,
+// the progress bar to 100 once, and the link rebuilt from the version question.
+TEST_F(ConsoleLinkOnMemory, FirmwareGoesOutWholeAndRebuildsTheLink)
+{
+    race.competitionOpen = false;
+    console->actAsZrcConsole();
+    open();
+    ASSERT_TRUE(operational());
+
+    race.state = TControllerState::RunningHeat;
+    boxes.expect(platform::IDOK);
+    controller->Flashupdate1Click();
+    ASSERT_EQ(boxes.texts(), QStringList{view->texts[61]});
+    EXPECT_TRUE(view->firmwareFilters.isEmpty()) << "no file dialog";
+    race.state = TControllerState::RaceStopped;
+
+    QByteArray image(1000000, Qt::Uninitialized);
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>('A' + i % 26); // no CR: the console echoes nothing of it
+    const QString file = QDir(testsupport::testRoot()).filePath(QStringLiteral("FW.BIN"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(image);
+    out.close();
+    view->firmwareChoice = file;
+
+    link->ClearWritten();
+    boxes.expect(platform::IDYES);
+    controller->Flashupdate1Click();
+    EXPECT_EQ(view->firmwareFilters, QStringList{QStringLiteral("ZRC Firmware|zrc.exe; zrc.bin")});
+    ASSERT_TRUE(link->Written().startsWith("BWF\r"));
+    EXPECT_EQ(controller->CurrentComState(), TComState::FirmwareUpdate);
+    EXPECT_TRUE(controller->BWFTimeout->isActive());
+
+    // The console's answer (its echo) starts the transfer; a second one meanwhile starts nothing.
+    ASSERT_TRUE(platform::waitPumping(5000, [&] { return controller->COMOxel()->SendFileInProgress(); }));
+    link->OnWrite = nullptr; // the console takes the image without a word
+    EXPECT_FALSE(controller->BWFTimeout->isActive());
+    EXPECT_EQ(view->commState, view->texts[64]);
+    receive({"BWF"});
+    ASSERT_TRUE(platform::waitPumping(20000, [&] { return view->progress.contains(100); }));
+    platform::waitPumping(50);
+
+    const QByteArray written = link->Written();
+    const QByteArray expected = "BWF\r" + image;
+    ASSERT_GE(written.size(), expected.size());
+    EXPECT_TRUE(written.left(expected.size()) == expected) << "the image byte for byte, once";
+    EXPECT_EQ(written.mid(expected.size()).count("NSF?\r"), 1) << written.mid(expected.size()).left(80).toStdString();
+    EXPECT_EQ(view->progress.count(100), 1);
+    EXPECT_EQ(view->progress.first(), 0);
+    EXPECT_FALSE(view->progressVisible);
+    EXPECT_NE(controller->CurrentComState(), TComState::FirmwareUpdate);
+    EXPECT_TRUE(view->errors.isEmpty()) << view->errors.join('\n').toStdString();
+}
+
+// Silence after the request: it is repeated with a warning beep until the
+// console answers; once the update is over the timer stops itself.
+TEST_F(ConsoleLinkOnMemory, TheFirmwareRequestIsRepeatedUntilAnswered)
+{
+    race.competitionOpen = false;
+    console->actAsZrcConsole();
+    console->answer("BWF", "XXX");
+    open();
+    ASSERT_TRUE(operational());
+    const QString file = QDir(testsupport::testRoot()).filePath(QStringLiteral("image.bin"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("image");
+    out.close();
+    view->firmwareChoice = file;
+    boxes.expect(platform::IDYES);
+    controller->Flashupdate1Click();
+    link->ClearWritten();
+    beeps.beeps.clear();
+
+    controller->BWFTimeoutTimer();
+    EXPECT_EQ(link->WrittenLines(), QList<QByteArray>{"BWF"});
+    EXPECT_EQ(beeps.beeps, QList<platform::BeepKind>{platform::BeepKind::Warning});
+    EXPECT_TRUE(view->logged(QStringLiteral("Resend BWF")));
+
+    controller->SetComState(TComState::Operational);
+    controller->BWFTimeoutTimer();
+    EXPECT_FALSE(controller->BWFTimeout->isActive());
+    EXPECT_EQ(link->WrittenLines().size(), 1);
+}
+
+// A self-extracting image is a Windows program: refused with a clear message,
+// nothing sent; the image left from an earlier update is gone all the same.
+// Other files than images are ignored without a word.
+TEST_F(ConsoleLinkOnMemory, FirmwareFilesThatAreNoImagesAreNotSent)
+{
+    race.competitionOpen = false;
+    console->actAsZrcConsole();
+    open();
+    ASSERT_TRUE(operational());
+    const QString old = QDir(KeTools::GetTempDir()).filePath(QStringLiteral("zrc.bin"));
+    QFile oldImage(old);
+    ASSERT_TRUE(oldImage.open(QIODevice::WriteOnly));
+    oldImage.close();
+
+    struct Case {
+        const char* name;
+        bool refusedWithBox;
+    };
+    const Case cases[] = {{"zrc.Exe", true}, {"notes.txt", false}};
+    for (const Case& c : cases) {
+        const QString file = QDir(testsupport::testRoot()).filePath(QString::fromLatin1(c.name));
+        QFile chosen(file);
+        ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+        chosen.close();
+        view->firmwareChoice = file;
+        link->ClearWritten();
+        boxes.expect(platform::IDYES);
+        if (c.refusedWithBox)
+            boxes.expect(platform::IDOK);
+        controller->Flashupdate1Click();
+        EXPECT_TRUE(link->Written().isEmpty()) << c.name;
+        EXPECT_EQ(controller->CurrentComState(), TComState::Operational) << c.name;
+        EXPECT_EQ(boxes.pendingAnswers(), 0) << c.name;
+    }
+    EXPECT_EQ(boxes.shown()[1].caption, view->texts[112]);
+    EXPECT_FALSE(QFile::exists(old));
 }
 
 } // namespace

@@ -54,6 +54,17 @@ public:
         return true;
     }
     void RepaintLanes() override {}
+    QString ChooseFirmwareFile(const QString& filter) override
+    {
+        firmwareFilters << filter;
+        return firmwareChoice;
+    }
+    void ShowFirmwareProgress(bool visible, int percent) override
+    {
+        progressVisible = visible;
+        if (visible)
+            progress << percent;
+    }
 
     bool logged(const QString& line) const { return log.contains(line); }
 
@@ -73,6 +84,12 @@ public:
     bool intermission = false;
     // The time the operator types into the sync dialog; none: Cancel.
     std::optional<TTimeValue> syncAnswer;
+    // The firmware file the operator picks (empty: Cancel), the filters offered,
+    // and the progress bar's positions while it is shown.
+    QString firmwareChoice;
+    QStringList firmwareFilters;
+    bool progressVisible = false;
+    QList<int> progress;
 };
 
 class RecordingNoticeSink final : public TConsoleNoticeSink {
