@@ -1,6 +1,7 @@
 #include "RaceWindowFixture.h"
 
 #include "database/EditCompetitorsUnit.h"
+#include "database/EditRelayTeamUnit.h"
 #include "database/EditTimesUnit.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
@@ -208,6 +209,28 @@ TEST(CorrectionsWindow, EditCompetitorChoosesAnotherEntryForTheLane)
     EXPECT_EQ(lane3(), ola);
     EXPECT_TRUE(race.lane(3).GetCompetitorName().contains("Hansen"));
     EditCompetitors = nullptr;
+}
+
+TEST(CorrectionsWindow, EditCompetitorOfARelayChoosesTheTeam)
+{
+    HeatFile file(400, 4, "FREE", 2);
+    ASSERT_TRUE(testsupport::runOnFile(file.f.path(), { "INSERT INTO RelayTeam (TeamName) VALUES ('Bergen')",
+                                                        "INSERT INTO RelayTeam (TeamName) VALUES ('Oslo')" }));
+    const int oslo = testsupport::valueOnFile(file.f.path(), "SELECT ID FROM RelayTeam WHERE TeamName='Oslo'").toInt();
+    Race race(file);
+    TEditRelayTeam editor;
+    EditRelayTeam = &editor;
+    editor.FormCreate(&editor);
+    testsupport::whenShown(&editor, [&] {
+        editor.ADOTable1.locate("ID", oslo);
+        editor.accept();
+    });
+    race.form->OnEditCompetitorEvent(race.lane(2).EditCompetitor, 2);
+    EXPECT_EQ(testsupport::sqliteLines(file.f.path(), "SELECT RelayTeamID || '|' || IFNULL(CompetitorID, '-') FROM Lanes "
+                                                      "WHERE LaneNr=2"),
+              QStringList { QStringLiteral("%1|-").arg(oslo) });
+    EXPECT_TRUE(race.logged("Error: Could not locate EditRelayTeam: 0"));
+    EditRelayTeam = nullptr;
 }
 
 // The window with ten lanes from 1 and a console link that records what it is sent.
