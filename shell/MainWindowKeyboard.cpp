@@ -29,7 +29,11 @@ public:
         setObjectName(QStringLiteral("keyboardRaceControl"));
         qApp->installEventFilter(this);
     }
-    ~KeyboardRaceControlFilter() override { qApp->removeEventFilter(this); }
+    ~KeyboardRaceControlFilter() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
