@@ -189,3 +189,9 @@ struct TBoardsCleared {
 struct TDayTime {
     TTimeValue time = kNoTime;
 };
+
+// The operator restored a lane's last touch-pad time after the race: its
+// panel shows the restored total and lap.
+struct TLaneTimeRestored {
+    TBoardLane lane;
+};

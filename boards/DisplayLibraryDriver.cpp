@@ -374,6 +374,13 @@ void TDisplayLibraryDriver::LaneSwitched(const TLaneSwitched& event)
         sendLane(event.lane, event.runTouches, -1, 0);
 }
 
+// Only a lane in the race: one with a status or switched off is left as shown.
+void TDisplayLibraryDriver::LaneTimeRestored(const TLaneTimeRestored& event)
+{
+    if (SkorvidInUse() && event.lane.status == LaneStatus::None && event.lane.enabled)
+        sendLane(event.lane, event.lane.touches, -1, 0);
+}
+
 // Always to competitor 1: the running time with the most touches of any lane
 // as its lap, the zero time of a ready heat, or no time.
 void TDisplayLibraryDriver::RunningTime(const TRunningTime& event)

@@ -1,23 +1,48 @@
+#include "race/LaneUnit.h"
+#include "shell/MainWindowTimeCorrections.h"
 #include "shell/Unit1.h"
 
 // The main window's handlers of the lane panels' events. Each is wired when the
-// panels are created; the race control, the hand-held timer, the boards and the
-// record lists give them their work as they are built, and until then an event
-// changes nothing outside its panel.
+// panels are created; the corrections of times live in TTimeCorrections
+// (race/TimeCorrections.h), the start differences come with the boards.
 
-void TForm1::OnTimeSimulatorEvent(QObject*, int, int, char, int, int, qint32) {}
+void TForm1::OnTimeSimulatorEvent(QObject*, int LaneNr, int Channel, char Source, int TouchNr, int Valid, qint32 DayTime)
+{
+    TimeCorrectionsOf(*this).SimulatedTime({ LaneNr, Channel, Source, TouchNr, Valid, DayTime });
+}
 
-void TForm1::OnReplaceWithManualEvent(QObject*, int) {}
+void TForm1::OnReplaceWithManualEvent(QObject*, int LaneNr)
+{
+    if (TLane* panel = LanePanelOf(*this, LaneNr))
+        TimeCorrectionsOf(*this).ReplaceWithManual(LaneNr, *panel, panel->GetSecondBusEnabled());
+}
 
-void TForm1::OnTouchesWarningEvent(QObject*, int) {}
+void TForm1::OnTouchesWarningEvent(QObject*, int)
+{
+    TimeCorrectionsOf(*this).TouchesWarning();
+}
 
-void TForm1::OnDiffTimeWarningEvent(QObject*, int) {}
+void TForm1::OnDiffTimeWarningEvent(QObject*, int)
+{
+    TimeCorrectionsOf(*this).DiffTimeWarning();
+}
 
-void TForm1::OnRestoreLastTimeEvent(QObject*, int) {}
+void TForm1::OnRestoreLastTimeEvent(QObject*, int LaneNr)
+{
+    if (TLane* panel = LanePanelOf(*this, LaneNr))
+        TimeCorrectionsOf(*this).RestoreLastTime(LaneNr, *panel);
+}
 
-void TForm1::OnTimeIsOkEvent(QObject*, int) {}
+void TForm1::OnTimeIsOkEvent(QObject*, int LaneNr)
+{
+    if (TLane* panel = LanePanelOf(*this, LaneNr))
+        TimeCorrectionsOf(*this).TimeIsOk(LaneNr, *panel);
+}
 
-void TForm1::OnEditTimesEvent(QObject*, int) {}
+void TForm1::OnEditTimesEvent(QObject*, int LaneNr)
+{
+    ShowLaneTimesEditor(*this, LaneNr);
+}
 
 void TForm1::OnStartDiffTimeMainTimer(QObject*) {}
 

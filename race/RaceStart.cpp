@@ -11,6 +11,7 @@
 #include "race/TimeRecordRules.h"
 #include "results/ClassFormUnit.h"
 #include "shell/MainWindowLayout.h"
+#include "shell/MainWindowTimeCorrections.h"
 #include "boards/BoardHub.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
@@ -299,8 +300,5 @@ void TForm1::ApplyNumberOfLanes()
 
 void TForm1::CorrectStarttime1Click(QObject*)
 {
-    DebugLog(QStringLiteral("Edit Starttime"));
-    if (!Database || !Database->isOpen())
-        return;
-    Database->TimesADOTable.requery();
+    ShowStartTimeEditor(*this);
 }

@@ -23,6 +23,7 @@ public:
     void LaneStatusChanged(const TLaneStatusChanged&) override { UpdateClassification(); }
     void LaneTouchesChanged(const TLaneTouchesChanged&) override { UpdateClassification(); }
     void LaneSwitched(const TLaneSwitched&) override { UpdateClassification(); }
+    void LaneTimeRestored(const TLaneTimeRestored&) override { UpdateClassification(); }
     void RunReset(const TRunReset&) override;
 
     // Every shown lane's row from its panel.

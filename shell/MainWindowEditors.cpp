@@ -8,6 +8,7 @@
 #include "database/EditMeetUnit.h"
 #include "database/EditSessionUnit.h"
 #include "database/RowId.h"
+#include "shell/MainWindowLaneEntryEditor.h"
 #include "shell/MainWindowLevelEditors.h"
 #include "database/NavigationControl.h"
 #include "boards/BoardHub.h"
@@ -238,6 +239,7 @@ void TForm1::ConnectEditors()
     if (!host)
         host = new MainWindowEditorHost(*this);
     InstallEditorHost(static_cast<MainWindowEditorHost*>(host));
+    LaneEntryEditorHook = [this](bool relay, int currentId) { return EditLaneEntry(*this, relay, currentId); };
 
     if (property("editorsWired").toBool())
         return;

@@ -118,6 +118,8 @@ void TForm1::FormShow(QObject* Sender)
 
     if (DebugForm)
         DebugForm->OnSendCommand = [this](QObject* sender, const QByteArray& text) { SendConsoleText(sender, text); };
+    // The times editor hands its changes to race control.
+    ConnectTimesEditor();
 
     OpenLastDatabase(Sender);
 

@@ -226,6 +226,7 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     ConnectSplashExchange();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = std::make_unique<THandTimerLinkStandIn>();
+    ConnectKeyboardRaceControl();
 }
 
 TForm1::~TForm1()

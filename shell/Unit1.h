@@ -389,6 +389,18 @@ public:
     // property holds the lane number.
     void OnStartDiffTimeMainTimer(QObject* Sender);
     void OnStartDiffTimeTurnTimer(QObject* Sender);
+    // A time changed in the times editor (shell/MainWindowTimeCorrections.cpp);
+    // ConnectTimesEditor makes it the editor's change callback.
+    void OnTimeEditChanged(QObject* Sender, TTimeValue DayTime, int TimeID, bool Valid, bool WasValid, char Channel,
+                           int LaneNr, int LaneID, int TouchCount);
+    void ConnectTimesEditor();
+    // The keyboard race control (shell/MainWindowKeyboard.cpp): one key stroke
+    // while the window is active, ahead of the focused control and the menu
+    // shortcuts; true when the key was used up.
+    bool FormShortCut(int Key, Qt::KeyboardModifiers Modifiers);
+    // Installs the keyboard race control as an application event filter, a
+    // child of the window (the constructor's last step).
+    void ConnectKeyboardRaceControl();
     // --- navigation and the loaded heat (database/) ----------------------------
     // Takes the navigation up on a database, the settings and the lane panels
     // (by lane number, null where there is none); run once they exist. The

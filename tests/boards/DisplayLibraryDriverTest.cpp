@@ -98,6 +98,12 @@ TEST_F(DisplayLibraryDriverTest, LaneEventsSendTheLanesTimeOrItsStatus)
         { "a lane switched off",
           [](TBoardHub& h) { h.LaneSwitched({ shownLane(6, 650000, 3, 2, LaneStatus::None, false), 2 }); },
           { "CompetitorTime|6|6|-1|-1|0|0.00" } },
+        { "a restored time", [](TBoardHub& h) { h.LaneTimeRestored({ shownLane(3, 610000, 2, 2) }); },
+          { "CompetitorTime|3|6|610000|2|2|0.00" } },
+        { "a restored time of nothing", [](TBoardHub& h) { h.LaneTimeRestored({ shownLane(3, 0, 2, 2) }); },
+          { "CompetitorTime|3|6|-1|-1|0|0.00" } },
+        { "a restored time of a disqualified lane",
+          [](TBoardHub& h) { h.LaneTimeRestored({ shownLane(3, 610000, 2, 2, LaneStatus::DSQ, false) }); }, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -158,6 +158,10 @@ public:
         calls << QStringLiteral("BoardsCleared operational=%1").arg(event.consoleOperational);
     }
     void DayTime(const TDayTime& event) override { calls << QStringLiteral("DayTime time=%1").arg(event.time); }
+    void LaneTimeRestored(const TLaneTimeRestored& event) override
+    {
+        calls << QStringLiteral("LaneTimeRestored %1").arg(lane(event.lane));
+    }
 
     // One lane as the lines show it.
     static QString lane(const TBoardLane& lane)
