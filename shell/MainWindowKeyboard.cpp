@@ -144,7 +144,7 @@ void runKeyCommand(TForm1& form, const TKeyCommand& command)
                 eraseBlockTimes(form, lane);
         break;
     case TKeyAction::CamerasRecordOnce:
-        // The program drives no finish cameras yet.
+        form.Cameras->RecordOnceAll();
         break;
     case TKeyAction::RaiseTouches:
         changeTouches(form, command.lane, 1);

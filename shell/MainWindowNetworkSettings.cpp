@@ -8,6 +8,7 @@
 #include "settings/NetworkSettingsApply.h"
 #include "settings/NetworkSettingsUnit.h"
 #include "shell/GlobalSettingsFile.h"
+#include "timing/Fotrak.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -50,9 +51,15 @@ public:
     void switchDisplayLibrary(bool on) override { form_.SwitchSkorvid(on); }
     void sendDisplayLibraryDestination() override { form_.SendSkorvidDestination(); }
 
-    // The finish cameras are not part of this window yet: the settings are
-    // stored and take effect when the cameras join.
-    void rebuildCameras(const settings::CameraList&) override {}
+    // The cameras take the new list at once; each connect is started and not
+    // waited for, and one that fails stays disconnected.
+    void rebuildCameras(const settings::CameraList& list) override
+    {
+        if (TFotraks* cameras = form_.CameraList()) {
+            cameras->Configure(list);
+            cameras->ConnectAll();
+        }
+    }
 
     // The network text boards are not part of this window yet: the dialog
     // shows and stores their values as the store holds them.
