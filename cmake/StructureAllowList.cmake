@@ -5,16 +5,6 @@
 # Files outside shell/ and tests/ that still reach into the main window.
 set(STRUCTURE_UNIT1_INCLUDERS
   bench/TimeRecordBenchmark.cpp
-  race/EndOfHeat.cpp
-  race/LanePanelEvents.cpp
-  race/LaneRefreshForm.cpp
-  race/LaneStatusForm.cpp
-  race/MainWindowHeatHandOver.cpp
-  race/MainWindowRaceControl.cpp
-  race/RaceStart.cpp
-  race/RunStoreForm.cpp
-  race/TimeProcessing.cpp
-  race/TouchCountForm.cpp
 )
 
 # Vocabularies every part uses that still live in the folder of their first
@@ -22,6 +12,7 @@ set(STRUCTURE_UNIT1_INCLUDERS
 set(STRUCTURE_PENDING_HEADERS
   race/ControllerState.h
   race/LaneStatus.h
+  race/RaceLane.h
   race/Runs.h
   shell/MainTexts.h
 )

@@ -5,6 +5,7 @@
 #include "foundations/RegTools.h"
 #include "language/LanguageChoice.h"
 #include "platform/LogSink.h"
+#include "race/RaceController.h"
 #include "results/Record.h"
 #include "settings/SettingValues.h"
 #include "settings/Settings.h"
@@ -129,8 +130,11 @@ public:
     double ScoreboardFileTime = 0.0;
     TSplashExchange SplashExchange;
 
-    // The console link controller, the run store, the race controller and the
-    // board hub join here.
+    // Race control with the run store of the heat being timed; the main
+    // window attaches its view while it lives.
+    std::unique_ptr<TRaceController> Race;
+
+    // The console link controller and the board hub join here.
 
 private:
     settings::SettingsEnvironment environment_;
