@@ -4,7 +4,6 @@
 
 # Files outside shell/ and tests/ that still reach into the main window.
 set(STRUCTURE_UNIT1_INCLUDERS
-  bench/TimeRecordBenchmark.cpp
 )
 
 # Vocabularies every part uses that still live in the folder of their first
