@@ -1,11 +1,13 @@
 #include "shell/ProgramCore.h"
 
+#include "boards/BoardHub.h"
 #include "database/CompetitionDatabase.h"
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
 #include "platform/IniFile.h"
 #include "settings/SettingsLoader.h"
 #include "shell/GlobalSettingsFile.h"
+#include "timing/ConsoleLinkController.h"
 
 #include <QDir>
 

@@ -19,6 +19,8 @@
 #include <memory>
 
 class CompetitionDatabase;
+class TBoardHub;
+class TConsoleLinkController;
 
 // What lives as long as the program, apart from its windows: the settings
 // store and the settings record, the text table, the program log and the last
@@ -133,8 +135,12 @@ public:
     // Race control with the run store of the heat being timed; the main
     // window attaches its view while it lives.
     std::unique_ptr<TRaceController> Race;
-
-    // The console link controller and the board hub join here.
+    // The link to the timing console and the board hub with its drivers. They
+    // see the main window, which makes them in its start-up (the link in the
+    // device table, the hub with its drivers when it is made) and releases
+    // them when it goes; null meanwhile.
+    std::unique_ptr<TConsoleLinkController> Link;
+    std::unique_ptr<TBoardHub> Boards;
 
 private:
     settings::SettingsEnvironment environment_;

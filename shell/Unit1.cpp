@@ -172,6 +172,8 @@ void attachPopup(QWidget* control, QMenu* menu)
 
 TForm1::TForm1(TProgramCore& core, QWidget* parent)
     : QMainWindow(parent)
+    , Boards(core.Boards)
+    , LinkController(core.Link)
     , TimeNotStoredHeatID(core.Race->TimeNotStoredHeatID)
     , EndingHeat(core.Race->EndingHeat)
     , Tools(core.Tools)
@@ -237,6 +239,9 @@ TForm1::~TForm1()
 {
     // Whatever the close left is released here; the members then close the logs.
     FormDestroy(this);
+    // The link and the boards' drivers work for this window: they go with it.
+    LinkController.reset();
+    Boards.reset();
     DetachRace();
     core_.ShowLogLine = nullptr;
     TApplication::setOnException(nullptr);

@@ -150,10 +150,11 @@ public:
 
     // --- boards and display library (shell/MainWindowBoards.cpp, shell/MainWindowSkorvid.cpp)
     // The board hub with its drivers (the display library and the
-    // classification window), made with the window. Race control and the
+    // classification window), made with the window in the program core's
+    // slot and released when the window goes. Race control and the
     // navigation raise their events on Boards.
     void CreateBoards();
-    std::unique_ptr<TBoardHub> Boards;
+    std::unique_ptr<TBoardHub>& Boards;
     // The display library's driver, owned by the hub.
     TDisplayLibraryDriver* DisplayLibrary = nullptr;
     // Loads and binds the library file (a relative name lies in the program
@@ -268,7 +269,8 @@ public:
     void CreateConsolePort();
     void ReleaseConsolePort();
     TConsoleLinkController& Link();
-    std::unique_ptr<TConsoleLinkController> LinkController;
+    // The program core's slot of the link; it goes with the window.
+    std::unique_ptr<TConsoleLinkController>& LinkController;
     bool ConsolePortOpen() const;
     // "COM3 (/dev/ttyUSB0)" for the log and the status bar.
     QString ConsolePortName() const;
