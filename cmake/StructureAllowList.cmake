@@ -9,9 +9,4 @@ set(STRUCTURE_UNIT1_INCLUDERS
 # Vocabularies every part uses that still live in the folder of their first
 # user; they move below the core's folders in one step.
 set(STRUCTURE_PENDING_HEADERS
-  race/ControllerState.h
-  race/LaneStatus.h
-  race/RaceLane.h
-  race/Runs.h
-  shell/MainTexts.h
 )

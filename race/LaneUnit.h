@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundations/TimeValue.h"
-#include "race/LaneStatus.h"
-#include "race/RaceLane.h"
+#include "foundations/LaneStatus.h"
+#include "foundations/RaceLane.h"
 #include "race/UpDownCounter.h"
 #include "results/Record.h"
 

@@ -3,10 +3,10 @@
 #include "foundations/TimeValue.h"
 #include "platform/LogSink.h"
 #include "platform/RowSet.h"
-#include "race/ControllerState.h"
-#include "race/LaneStatus.h"
+#include "foundations/ControllerState.h"
+#include "foundations/LaneStatus.h"
 #include "race/RaceControl.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 #include "timing/ConsoleNoticeSink.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/RaceLane.h"
+#include "foundations/RaceLane.h"
 
 #include <QString>
 

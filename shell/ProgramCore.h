@@ -9,7 +9,7 @@
 #include "results/Record.h"
 #include "settings/SettingValues.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 #include <QString>
 #include <QStringList>

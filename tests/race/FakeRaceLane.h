@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundations/TimeValue.h"
-#include "race/RaceLane.h"
+#include "foundations/RaceLane.h"
 
 #include <array>
 

@@ -14,7 +14,7 @@
 #include "race/RaceParts.h"
 #include "race/RaceView.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 #include "tests/race/FakeRaceLane.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/RecordingNeighbours.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 #include "timing/TimeRecord.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 #include "timing/ConsoleNoticeSink.h"
 #include "timing/LinkView.h"
 #include "tests/support/MemoryLink.h"
