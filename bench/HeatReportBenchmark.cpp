@@ -9,7 +9,7 @@
 #include "results/PrintRun.h"
 #include "results/ResultReports.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "boards/BoardEvents.h"
 
-#include "race/RaceLane.h"
+#include "foundations/RaceLane.h"
 
 TBoardLane BoardLaneOf(int lane, const TRaceLane& panel, int eventTouches)
 {

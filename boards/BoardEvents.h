@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundations/TimeValue.h"
-#include "race/LaneStatus.h"
+#include "foundations/LaneStatus.h"
 
 #include <QString>
 #include <QStringList>

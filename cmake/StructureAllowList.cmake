@@ -4,24 +4,9 @@
 
 # Files outside shell/ and tests/ that still reach into the main window.
 set(STRUCTURE_UNIT1_INCLUDERS
-  bench/TimeRecordBenchmark.cpp
-  race/EndOfHeat.cpp
-  race/LanePanelEvents.cpp
-  race/LaneRefreshForm.cpp
-  race/LaneStatusForm.cpp
-  race/MainWindowHeatHandOver.cpp
-  race/MainWindowRaceControl.cpp
-  race/RaceStart.cpp
-  race/RunStoreForm.cpp
-  race/TimeProcessing.cpp
-  race/TouchCountForm.cpp
 )
 
 # Vocabularies every part uses that still live in the folder of their first
 # user; they move below the core's folders in one step.
 set(STRUCTURE_PENDING_HEADERS
-  race/ControllerState.h
-  race/LaneStatus.h
-  race/Runs.h
-  shell/MainTexts.h
 )

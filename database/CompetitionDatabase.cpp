@@ -7,7 +7,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SqlText.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
-#include "race/LaneStatus.h"
+#include "foundations/LaneStatus.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/SqlRunner.h"
-#include "race/LaneStatus.h"
-#include "race/Runs.h"
+#include "foundations/LaneStatus.h"
+#include "foundations/Runs.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 // New meets, sessions, events and heats with their fixed defaults. A chain
 // (a meet with its session, event and heat; a session with its event and heat)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/NavLevel.h"
-#include "race/ControllerState.h"
+#include "foundations/ControllerState.h"
 #include "timing/ComState.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "database/TouchCount.h"
 
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 
 #include <cmath>
 

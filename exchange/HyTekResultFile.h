@@ -1,7 +1,7 @@
 #pragma once
 
-#include "race/LaneStatus.h"
-#include "race/Runs.h"
+#include "foundations/LaneStatus.h"
+#include "foundations/Runs.h"
 
 #include <QChar>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "language/LanguageLoaders.h"
 
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 namespace language {
 

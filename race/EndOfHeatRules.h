@@ -1,7 +1,7 @@
 #pragma once
 
-#include "race/ControllerState.h"
-#include "race/LaneStatus.h"
+#include "foundations/ControllerState.h"
+#include "foundations/LaneStatus.h"
 
 #include <optional>
 

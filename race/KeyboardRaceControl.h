@@ -1,7 +1,7 @@
 #pragma once
 
-#include "race/ControllerState.h"
-#include "race/Runs.h"
+#include "foundations/ControllerState.h"
+#include "foundations/Runs.h"
 
 #include <Qt>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "race/ControllerState.h"
-#include "race/RaceLane.h"
-#include "race/Runs.h"
+#include "foundations/ControllerState.h"
+#include "foundations/RaceLane.h"
+#include "foundations/Runs.h"
 
 #include <array>
 

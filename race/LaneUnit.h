@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundations/TimeValue.h"
-#include "race/LaneStatus.h"
-#include "race/RaceLane.h"
+#include "foundations/LaneStatus.h"
+#include "foundations/RaceLane.h"
 #include "race/UpDownCounter.h"
 #include "results/Record.h"
 
@@ -72,6 +72,12 @@ public:
     int PrecisionStartblock = 2;
     int PrecisionManualButtons = 2;
     int PrecisionTouchpads = 2;
+    void SetPrecisions(int touchpads, int manualButtons, int startBlock) override
+    {
+        PrecisionTouchpads = touchpads;
+        PrecisionManualButtons = manualButtons;
+        PrecisionStartblock = startBlock;
+    }
     TTimeValue LapOverTime = 100000;
     bool ShowNewRecord = false;
 
@@ -88,12 +94,12 @@ public:
     int GetTouches() const override;
     void SetTouches(int touches) override;
     int GetMaxTouches() const override;
-    void SetMaxTouches(int maxTouches);
+    void SetMaxTouches(int maxTouches) override;
     QString GetCompetitorName() const override;
     void SetCompetitorName(const QString& name);
     QString GetClubNation() const override;
     void SetClubNation(const QString& clubNation);
-    void SetDistanceText(const QString& text);
+    void SetDistanceText(const QString& text) override;
     TTimeValue GetLapTime() const { return LapTime; }
     void SetLapTime(TTimeValue time) override;
     TTimeValue GetTotalTime() const override { return TotalTime; }
@@ -120,14 +126,14 @@ public:
     void SetDiffTimeWarning(bool warning) override;
     LaneStatus GetStatus() const override;
     // A value outside the four statuses checks none and leaves the label as it is.
-    void SetStatus(LaneStatus status);
+    void SetStatus(LaneStatus status) override;
     int GetRank() const override { return Rank; }
-    void SetRank(int rank);
+    void SetRank(int rank) override;
     void SetMonitorLapTimes(bool monitor) { MonitorLapTimes = monitor; }
     bool GetMainBusEnabled() const { return MainBusEnabled; }
-    void SetMainBusEnabled(bool enabled);
-    bool GetSecondBusEnabled() const { return SecondBusEnabled; }
-    void SetSecondBusEnabled(bool enabled);
+    void SetMainBusEnabled(bool enabled) override;
+    bool GetSecondBusEnabled() const override { return SecondBusEnabled; }
+    void SetSecondBusEnabled(bool enabled) override;
     void SetSimulatorEnabled(bool enabled);
     void SetMainSideLeft(bool left);
     void SetTakeManualAutomatic(bool take) { TakeManualAutomatic = take; }
@@ -145,7 +151,7 @@ public:
     const TRecord& GetRecord(int index) const { return CurrentRecords.at(static_cast<size_t>(index)); }
 
     // ---- Operations ----
-    void ClearLane();
+    void ClearLane() override;
     void ResetPictures();
     void UpdateLastTouchPictures(int n);
     void ShowStatus(LaneStatus status);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "race/LaneRefresh.h"
-#include "race/RaceLane.h"
-#include "race/Runs.h"
+#include "foundations/RaceLane.h"
+#include "foundations/Runs.h"
 
 #include <array>
 

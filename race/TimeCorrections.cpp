@@ -2,7 +2,7 @@
 
 #include "foundations/KeTools.h"
 #include "platform/BeepService.h"
-#include "race/RaceLane.h"
+#include "foundations/RaceLane.h"
 #include "settings/Settings.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLink.h"

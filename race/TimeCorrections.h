@@ -2,9 +2,9 @@
 
 #include "database/SqlRunner.h"
 #include "foundations/TimeValue.h"
-#include "race/ControllerState.h"
-#include "race/LaneStatus.h"
-#include "race/Runs.h"
+#include "foundations/ControllerState.h"
+#include "foundations/LaneStatus.h"
+#include "foundations/Runs.h"
 #include "timing/TimeRecord.h"
 
 #include <QByteArray>

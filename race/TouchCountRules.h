@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundations/TimeValue.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "results/ClassificationDriver.h"
 
-#include "race/RaceLane.h"
-#include "race/Runs.h"
+#include "foundations/RaceLane.h"
+#include "foundations/Runs.h"
 #include "results/ClassFormUnit.h"
 #include "settings/Settings.h"
 #include "shell/MainWindowLayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 
 #include <QSqlDatabase>
 #include <QString>

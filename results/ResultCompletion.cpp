@@ -4,7 +4,7 @@
 #include "platform/LocaleService.h"
 #include "results/PrintTables.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "database/SqlRunner.h"
 #include "foundations/TimeValue.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 
 #include <QString>
 

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
+#include "race/RaceController.h"
 #include "shell/StatusPanels.h"
 #include "shell/Unit1.h"
 #include "timing/CommDialogUnit.h"
@@ -220,7 +221,7 @@ void TCurrentMessagesWindow::ShowCurrentMessage(const QString& text)
 void TForm1::CreateConsolePort()
 {
     LinkController.reset();
-    LinkController = std::make_unique<TConsoleLinkController>(std::make_unique<TFormLinkView>(*this), *this, Settings,
+    LinkController = std::make_unique<TConsoleLinkController>(std::make_unique<TFormLinkView>(*this), Race(), Settings,
                                                               Tools.get());
 }
 

@@ -6,7 +6,7 @@
 #include "foundations/KeTools.h"
 #include "platform/AppException.h"
 #include "race/LaneUnit.h"
-#include "race/MainWindowHeatHandOver.h"
+#include "shell/MainWindowHeatHandOver.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 
 #include <QList>
 #include <QPoint>

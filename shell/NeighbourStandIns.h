@@ -6,7 +6,7 @@
 // not built yet: the hand-held timer is not told anything. (Race control, the
 // level editors, the console link, the devices' outputs, Splash and the
 // current-messages window are the main window's own:
-// race/MainWindowRaceControl.h, shell/MainWindowLevelEditors.h,
+// shell/MainWindowRace.cpp, shell/MainWindowLevelEditors.h,
 // shell/MainWindowConsoleLink.h, shell/MainWindowDisplayOutputs.h,
 // shell/MainWindowSplash.h; the boards are drivers on the board hub,
 // shell/MainWindowBoards.cpp.) Once built, the timer takes its stand-in's

@@ -1,16 +1,19 @@
 #include "shell/ProgramCore.h"
 
+#include "boards/BoardHub.h"
 #include "database/CompetitionDatabase.h"
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
 #include "platform/IniFile.h"
 #include "settings/SettingsLoader.h"
 #include "shell/GlobalSettingsFile.h"
+#include "timing/ConsoleLinkController.h"
 
 #include <QDir>
 
 TProgramCore::TProgramCore()
     : SplashExchange(Logger(), [this](const QString& text) { ErrorText = text; })
+    , Race(std::make_unique<TRaceController>(Settings, Messages, Database, ErrorText, DebugLogFile, Logger()))
 {
 }
 

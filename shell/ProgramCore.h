@@ -5,10 +5,11 @@
 #include "foundations/RegTools.h"
 #include "language/LanguageChoice.h"
 #include "platform/LogSink.h"
+#include "race/RaceController.h"
 #include "results/Record.h"
 #include "settings/SettingValues.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@
 #include <memory>
 
 class CompetitionDatabase;
+class TBoardHub;
+class TConsoleLinkController;
 
 // What lives as long as the program, apart from its windows: the settings
 // store and the settings record, the text table, the program log and the last
@@ -129,8 +132,15 @@ public:
     double ScoreboardFileTime = 0.0;
     TSplashExchange SplashExchange;
 
-    // The console link controller, the run store, the race controller and the
-    // board hub join here.
+    // Race control with the run store of the heat being timed; the main
+    // window attaches its view while it lives.
+    std::unique_ptr<TRaceController> Race;
+    // The link to the timing console and the board hub with its drivers. They
+    // see the main window, which makes them in its start-up (the link in the
+    // device table, the hub with its drivers when it is made) and releases
+    // them when it goes; null meanwhile.
+    std::unique_ptr<TConsoleLinkController> Link;
+    std::unique_ptr<TBoardHub> Boards;
 
 private:
     settings::SettingsEnvironment environment_;

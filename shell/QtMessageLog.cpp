@@ -7,7 +7,7 @@ namespace shell {
 namespace {
 
 QtMessageHandler previous = nullptr;
-bool installed = false;
+bool messageHandlerInstalled = false;
 QMutex sinkLock;
 QtLogSink& sink()
 {
@@ -62,18 +62,18 @@ void installQtMessageLog(QtLogSink newSink)
         const QMutexLocker lock(&sinkLock);
         sink() = std::move(newSink);
     }
-    if (!installed) {
+    if (!messageHandlerInstalled) {
         previous = qInstallMessageHandler(handle);
-        installed = true;
+        messageHandlerInstalled = true;
     }
 }
 
 void removeQtMessageLog()
 {
-    if (installed) {
+    if (messageHandlerInstalled) {
         qInstallMessageHandler(previous);
         previous = nullptr;
-        installed = false;
+        messageHandlerInstalled = false;
     }
     const QMutexLocker lock(&sinkLock);
     sink() = nullptr;

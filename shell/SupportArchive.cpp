@@ -3,6 +3,8 @@
 #include "foundations/Constants.h"
 #include "foundations/KeZip.h"
 #include "foundations/RegTools.h"
+#include "settings/SettingValues.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +148,8 @@ TSupportArchive::Result TSupportArchive::Build()
     result.settingsExported = true;
 
     try {
-        const QString database = Store.ReadString(kFilesKey, kUsedDatabase, QString());
+        const TSettings defaults;
+        const QString database = settings::SettingValues(Store, {}, defaults).readText(kUsedDatabase);
         if (!database.isEmpty() && QFileInfo(database).isFile()) {
             // Never the live file itself: a copy taken now, under the database's name.
             const QString snapshot = QDir(zip.TempDir).filePath(QFileInfo(database).fileName());

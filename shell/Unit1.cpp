@@ -6,7 +6,6 @@
 #include "platform/WidgetHint.h"
 #include "shell/StatusPanels.h"
 #include "shell/MainWindowLevelEditors.h"
-#include "race/MainWindowRaceControl.h"
 #include "boards/BoardHub.h"
 #include "shell/MainWindowRecordsAndClassification.h"
 #include "shell/Application.h"
@@ -15,7 +14,8 @@
 #include "shell/MainWindowSplash.h"
 #include "shell/NeighbourStandIns.h"
 #include "timing/ConsoleLinkController.h"
-#include "race/MainWindowHeatHandOver.h"
+#include "shell/MainWindowHeatHandOver.h"
+#include "shell/MainWindowRace.h"
 #include "shell/MainWindowDisplayOutputs.h"
 
 #include <QAction>
@@ -172,6 +172,10 @@ void attachPopup(QWidget* control, QMenu* menu)
 
 TForm1::TForm1(TProgramCore& core, QWidget* parent)
     : QMainWindow(parent)
+    , Boards(core.Boards)
+    , LinkController(core.Link)
+    , TimeNotStoredHeatID(core.Race->TimeNotStoredHeatID)
+    , EndingHeat(core.Race->EndingHeat)
     , Tools(core.Tools)
     , Settings(core.Settings)
     , Messages(core.Messages)
@@ -181,8 +185,10 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     , CurrentRecords(core.CurrentRecords)
     , LanguageFileName(core.LanguageFileName)
     , SkorvidFileName(core.SkorvidFileName)
+    , ControllerState(core.Race->ControllerState)
+    , Runs(core.Race->Runs)
     , ConsoleLink(std::make_unique<TMainWindowConsoleLink>(*this))
-    , RaceControl(std::make_unique<TMainWindowRaceControl>(*this))
+    , RaceControl(RaceControlOfCore(core))
     , DisplayOutputs(std::make_unique<TMainWindowDisplayOutputs>(*this))
     , RecordsAndClassification(std::make_unique<TMainWindowRecordsAndClassification>(*this))
     , Splash(std::make_unique<TMainWindowSplash>(*this, core.SplashExchange))
@@ -226,6 +232,7 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     ConnectSplashExchange();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = std::make_unique<THandTimerLinkStandIn>();
+    AttachRace();
     ConnectKeyboardRaceControl();
 }
 
@@ -233,6 +240,10 @@ TForm1::~TForm1()
 {
     // Whatever the close left is released here; the members then close the logs.
     FormDestroy(this);
+    // The link and the boards' drivers work for this window: they go with it.
+    LinkController.reset();
+    Boards.reset();
+    DetachRace();
     core_.ShowLogLine = nullptr;
     TApplication::setOnException(nullptr);
     if (Form1 == this)
@@ -548,7 +559,8 @@ void TForm1::createTimers()
     HyTekAutoImportTimer = timer(this, "HyTekAutoImportTimer", 3000, true);
     ReactivateDisplayTimer = timer(this, "ReactivateDisplayTimer", 5000, false);
     SwitchToStandardLayoutTimer = timer(this, "SwitchToStandardLayoutTimer", 1000, true);
-    EndHeatBClickDelayTimer = timer(this, "EndHeatBClickDelayTimer", 0, false);
+    // The end-of-heat delay is race control's own timer.
+    EndHeatBClickDelayTimer = &core_.Race->EndHeatDelayTimer;
     connect(SwitchToStandardLayoutTimer, &QTimer::timeout, this,
             [this] { SwitchToStandardLayoutTimerTimer(SwitchToStandardLayoutTimer); });
     connect(TimeTimer, &QTimer::timeout, this, [this] { TimeTimerTimer(); });

@@ -4,13 +4,13 @@
 #include "database/Neighbours.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
-#include "race/ControllerState.h"
+#include "foundations/ControllerState.h"
 #include "foundations/TimeValue.h"
-#include "race/LaneStatus.h"
+#include "foundations/LaneStatus.h"
 #include "results/Record.h"
 #include "settings/Settings.h"
-#include "race/Runs.h"
-#include "shell/MainTexts.h"
+#include "foundations/Runs.h"
+#include "foundations/MainTexts.h"
 #include "shell/ProgramCore.h"
 #include "timing/ComState.h"
 #include "timing/ConsoleNoticeSink.h"
@@ -58,6 +58,8 @@ class TCurrentMessages;
 class TDisplayOutputs;
 class TLevelEditors;
 class TRaceControl;
+class TRaceController;
+class TRaceWindowView;
 class TRecordsAndClassification;
 class TMainWindowSplash;
 class TSplashRequests;
@@ -85,9 +87,8 @@ class TStatusBar;
 // change of language releases and rebuilds them on the same window.
 //
 // The methods of this class live in shell/, in files named by capability,
-// and forward to the controllers and plain classes of the subsystems (those of
-// race control are still in their folder).
-class TForm1 : public QMainWindow, public TConsoleNoticeSink {
+// and forward to the controllers and plain classes of the subsystems.
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // The window of a program core, which outlives it.
@@ -151,10 +152,11 @@ public:
 
     // --- boards and display library (shell/MainWindowBoards.cpp, shell/MainWindowSkorvid.cpp)
     // The board hub with its drivers (the display library and the
-    // classification window), made with the window. Race control and the
+    // classification window), made with the window in the program core's
+    // slot and released when the window goes. Race control and the
     // navigation raise their events on Boards.
     void CreateBoards();
-    std::unique_ptr<TBoardHub> Boards;
+    std::unique_ptr<TBoardHub>& Boards;
     // The display library's driver, owned by the hub.
     TDisplayLibraryDriver* DisplayLibrary = nullptr;
     // Loads and binds the library file (a relative name lies in the program
@@ -272,7 +274,8 @@ public:
     void CreateConsolePort();
     void ReleaseConsolePort();
     TConsoleLinkController& Link();
-    std::unique_ptr<TConsoleLinkController> LinkController;
+    // The program core's slot of the link; it goes with the window.
+    std::unique_ptr<TConsoleLinkController>& LinkController;
     bool ConsolePortOpen() const;
     // "COM3 (/dev/ttyUSB0)" for the log and the status bar.
     QString ConsolePortName() const;
@@ -330,26 +333,6 @@ public:
     void HoldKeepAwake();
     void ReleaseKeepAwake();
 
-    // --- what the console reports, as race control takes it ----------------------
-    // (shell/MainWindowConsoleNotices.cpp)
-    TControllerState RaceState() const override;
-    const TRuns& CurrentRun() const override;
-    bool CompetitionOpen() const override;
-    bool TimeReported(const TTimeRecord& record) override;
-    void StartConfirmed() override;
-    void RaceStateReported(TControllerState state) override;
-    void TouchesReported(int touches) override;
-    void HeatNumberReported(int heatNumber) override;
-    bool LaneTouchesReported(int lane, int touches) override;
-    // "INI": the console went back to heat 1 of event 1; the window follows.
-    void ConsoleResetToFirstHeat(const Question& ask) override;
-    void PrecisionsReported(int touchpads, int manualButtons, int startBlock) override;
-    void BusesReported(bool startBus, bool turnBus, int lanes) override;
-    void StoredTimesRecalled() override;
-    void StoredTimesRefused() override;
-    bool HeatHasValidTimes() const override;
-    void HeatTimesDeleted() override;
-    void RaceInformationDue() override;
     // Appends the heat's state line to the outgoing Splash file.
     void SendStatusToSplash(int LenEventID, int LenHeatID);
     void SendCurrentStatusToSplash();
@@ -491,7 +474,15 @@ public:
     // The report step of the print run, with the filled work tables open.
     std::function<void(QObject* sender, TPrintRun& run)> PrintReportHook;
 
-    // --- race control (race/) ------------------------------------------------
+    // --- race control (shell/MainWindowRace.cpp) -------------------------------
+    // The program core's race controller (race/RaceController.h) does the
+    // work; the methods below forward to it. The window attaches its view to
+    // the controller when it is made and detaches it when it goes.
+    TRaceController& Race() const { return *core_.Race; }
+    // Race control as the navigation and the heat load use it (a test may swap it).
+    static std::unique_ptr<TRaceControl> RaceControlOfCore(TProgramCore& core);
+    void AttachRace();
+    void DetachRace();
     // One time record from the console, the hand-held timer, the lane
     // simulator or the manual start. True when its row was stored; a time that
     // could not be stored still reaches the run store and the lane panel.
@@ -521,14 +512,14 @@ public:
     // The current event as the time rules need it.
     TRaceEvent CurrentRaceEvent() const;
     // The heat for which a missing database was reported; one line per heat.
-    int TimeNotStoredHeatID = -1;
+    int& TimeNotStoredHeatID;
     // The live places of every lane on the lane panels.
     void UpdateLaneRanks();
     // The one writer of Lanes.Status for a lane of the loaded heat; none (and
     // any unknown value) writes NULL. False when it was not stored.
     bool SetLaneStatusInDatabase(int LaneNr, LaneStatus Status);
     // An end of heat is running (it waits for the console); another one is ignored.
-    bool EndingHeat = false;
+    bool& EndingHeat;
     // What race control hands on besides the window: each starts as a
     // stand-in without effect until its part is built (a test may swap one).
     std::unique_ptr<THeatHandOver> HeatHandOver;
@@ -699,11 +690,11 @@ public:
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
     bool GermanPrinterText = false;
     bool ShowResultOnLumarPending = false;
-    TControllerState ControllerState = TControllerState::Undefined;
+    // Race control's state: the race state and the run store of the heat being timed.
+    TControllerState& ControllerState;
+    TRuns& Runs;
     // Panel i shows lane i; null until the start-up creates them.
     std::array<TLane*, RunLaneCount> LanePanels{};
-    // The run store of the heat being timed.
-    TRuns Runs;
     // The parts beside the navigation and the heat load. Each is created with
     // the window, as a stand-in that does nothing until its part is built
     // (shell/NeighbourStandIns.h). A test may swap one before ConnectNavigation;
@@ -751,27 +742,8 @@ protected:
 
 private:
     bool LaneVisible(int lane) const;
-    // The lane row of a start: the first lane in use that has one, else the record's own.
-    int StartLaneRowId(int recordLane) const;
-    // The start records; false when no lane row was found.
-    bool StartRecord(TTimeRecord& record, int& laneId, char& channel);
-    void StartSequence(TTimeValue startTime, bool external);
-    void ValidStartFollowUp();
-    void DetectFalseStart(TTimeValue invalidStart);
-    void ClearStoredLaneStatus(const TLane& panel);
-    // The steps of the end of heat, the wait for the stopped race and the
-    // console printer's lines.
-    void EndHeat(QObject* Sender);
-    void WaitForRaceStopped();
-    void LogHeatOutcome();
-    void SendPrinterLines(const QList<QByteArray>& lines);
-    // Several lanes' statuses; without a database one log line for all.
-    void StoreLaneStatuses(const QList<QPair<int, LaneStatus>>& statuses);
-    // The valid touch-pad rows of one touch of a lane of the loaded heat become invalid.
-    void InvalidateTouchpadRows(int LaneNr, int Touch);
-    void ShowDistanceText(TLane& panel, int touches);
-    void ReportTimeNotStored(const TTimeRecord& record, int laneId);
     void SetNavigationLocked(bool locked);
+    void SendPrinterLines(const QList<QByteArray>& lines);
 
     void createRaceControls(QWidget* top);
     void layOutTopArea(QWidget* client, QWidget* top);
@@ -781,6 +753,8 @@ private:
     void createFileDialogs();
 
     TProgramCore& core_;
+    // The window as race control sees it; attached while the window lives.
+    std::unique_ptr<TRaceWindowView> raceView_;
     bool shownOnce_ = false;
     bool closedByExit_ = false;
     QString captionBeforeVersion_;

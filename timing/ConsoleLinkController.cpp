@@ -14,10 +14,10 @@
 #include "platform/LocaleService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PumpingWait.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 #include "settings/SettingValues.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleNoticeSink.h"
 

@@ -5,10 +5,10 @@
 
 #include "platform/BeepService.h"
 #include "platform/MessageBoxService.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 #include "timing/TimeRecord.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleNoticeSink.h"
 #include "timing/ConsoleNotices.h"

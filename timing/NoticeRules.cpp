@@ -1,7 +1,7 @@
 #include "timing/NoticeRules.h"
 
-#include "race/Runs.h"
-#include "shell/MainTexts.h"
+#include "foundations/Runs.h"
+#include "foundations/MainTexts.h"
 
 namespace NoticeRules {
 namespace {

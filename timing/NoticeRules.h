@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/ControllerState.h"
+#include "foundations/ControllerState.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "timing/VideoLineCheck.h"
 
 #include "foundations/KeTools.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "boards/DisplayLibraryDriver.h"
 
 #include "boards/BoardHub.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 #include "settings/Settings.h"
 #include "tests/shell/RecordingLibrary.h"
 

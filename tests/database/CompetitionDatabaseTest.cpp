@@ -1,7 +1,7 @@
 #include "database/CompetitionDatabase.h"
 
 #include "foundations/RegTools.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"

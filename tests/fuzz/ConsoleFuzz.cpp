@@ -5,8 +5,8 @@
 //
 // Input: one byte that chooses the chunk size, then the received bytes.
 
-#include "race/Runs.h"
-#include "shell/MainTexts.h"
+#include "foundations/Runs.h"
+#include "foundations/MainTexts.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "timing/ConsoleNotices.h"
 #include "timing/LineDecoders.h"

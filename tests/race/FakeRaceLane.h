@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundations/TimeValue.h"
-#include "race/RaceLane.h"
+#include "foundations/RaceLane.h"
+
+#include <array>
 
 // A lane panel reduced to its values, for the race rules without a window.
 struct FakeRaceLane : TRaceLane {
@@ -23,6 +25,11 @@ struct FakeRaceLane : TRaceLane {
     bool diffTimerTurn = false;
     bool touchesWarning = false;
     bool diffWarning = false;
+    QString distanceText;
+    bool mainBus = true;
+    bool secondBus = true;
+    std::array<int, 3> precisions { 2, 2, 2 };
+    int cleared = 0;
 
     int GetLaneID() const override { return laneId; }
     bool GetLaneEnabled() const override { return enabled; }
@@ -34,8 +41,12 @@ struct FakeRaceLane : TRaceLane {
             touches = t;
     }
     int GetMaxTouches() const override { return maxTouches; }
+    void SetMaxTouches(int m) override { maxTouches = m; }
     LaneStatus GetStatus() const override { return status; }
+    void SetStatus(LaneStatus s) override { status = s; }
     int GetRank() const override { return rank; }
+    void SetRank(int r) override { rank = r; }
+    void SetDistanceText(const QString& text) override { distanceText = text; }
     QString GetCompetitorName() const override { return competitorName; }
     QString GetClubNation() const override { return clubNation; }
     TTimeValue GetTotalTime() const override { return totalTime; }
@@ -52,4 +63,20 @@ struct FakeRaceLane : TRaceLane {
     bool GetTouchesWarning() const override { return touchesWarning; }
     void SetTouchesWarning(bool w) override { touchesWarning = w; }
     void SetDiffTimeWarning(bool w) override { diffWarning = w; }
+    bool GetSecondBusEnabled() const override { return secondBus; }
+    void SetMainBusEnabled(bool e) override { mainBus = e; }
+    void SetSecondBusEnabled(bool e) override { secondBus = e; }
+    void SetPrecisions(int touchpads, int manualButtons, int startBlock) override
+    {
+        precisions = { touchpads, manualButtons, startBlock };
+    }
+    void ClearLane() override
+    {
+        ++cleared;
+        touches = 0;
+        totalTime = lapTime = manualTime = blockMain = blockTurn = 0;
+        touchesWarning = diffWarning = diffTimerMain = diffTimerTurn = false;
+        status = LaneStatus::None;
+        rank = 0;
+    }
 };

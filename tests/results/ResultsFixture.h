@@ -2,7 +2,7 @@
 
 #include "results/PrintRun.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 
 #include <gtest/gtest.h>

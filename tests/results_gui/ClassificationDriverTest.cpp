@@ -4,7 +4,7 @@
 #include "boards/BoardHub.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 #include "results/ClassFormUnit.h"
 #include "settings/Settings.h"
 

@@ -2,6 +2,7 @@
 #include "foundations/RegTools.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
+#include "race/RaceController.h"
 #include "platform/IniFile.h"
 #include "shell/Application.h"
 #include "shell/GlobalSettingsFile.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -160,6 +162,10 @@ TEST_F(MainWindowLanes, PanelsCarrySettingsTextsTimersAndEvents)
     Form1->FormCreate(nullptr);
     EXPECT_EQ(Form1->centralWidget()->findChildren<TLane*>().size(), 33);
     EXPECT_EQ(shownLanes().size(), 8);
+    // Race control outlives the start-up and works on the new panels.
+    Form1->Race().TouchesReported(6);
+    EXPECT_EQ(Form1->LanePanels[1]->GetMaxTouches(), 6);
+    EXPECT_EQ(Form1->TouchesL->text(), QStringLiteral("6"));
 }
 
 TEST_F(MainWindowLanes, PanelTextsComeFromTheLanguageFileNamedInTheGlobalSettings)

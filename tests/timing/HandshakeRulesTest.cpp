@@ -1,6 +1,6 @@
 #include "database/FirstHeat.h"
 #include "settings/Settings.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 #include "timing/ConsoleHandshake.h"
 #include "timing/NoticeRules.h"
 #include "timing/SettingsChain.h"

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 #include "timing/TimeRecord.h"
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 #include "timing/ConsoleNoticeSink.h"
 #include "timing/LinkView.h"
+#include "tests/support/MemoryLink.h"
+
+#include <QMap>
 
 #include <QString>
 #include <QStringList>
@@ -172,6 +175,45 @@ private:
         if (then)
             then();
     }
+};
+
+// A console on the far side of the memory link: scripted answers to whole
+// lines, and the echo of every other line, as the console echoes its
+// settings and race commands.
+class ScriptedConsole {
+public:
+    explicit ScriptedConsole(testsupport::MemoryLink& link)
+        : link_(link)
+    {
+        link_.OnWrite = [this](const QByteArray& bytes) {
+            pending_ += bytes;
+            for (qsizetype end = pending_.indexOf('\r'); end >= 0; end = pending_.indexOf('\r')) {
+                const QByteArray line = pending_.left(end);
+                pending_.remove(0, end + 1);
+                reply(line);
+            }
+        };
+    }
+
+    void answer(const QByteArray& line, const QByteArray& reply) { answers_[line] = reply; }
+    // A ZRC console with firmware 08A1, its race stopped, ten lanes on both buses.
+    void actAsZrcConsole()
+    {
+        answer("NSF?", "NSFF 08A1");
+        answer("SST?", "SSTS");
+        answer("ZRCINIT", "ZRCINIT 101 101");
+    }
+
+private:
+    void reply(const QByteArray& line)
+    {
+        const QByteArray answer = answers_.value(line, line);
+        link_.Feed(answer + '\r');
+    }
+
+    testsupport::MemoryLink& link_;
+    QMap<QByteArray, QByteArray> answers_;
+    QByteArray pending_;
 };
 
 } // namespace linkfakes

@@ -1,6 +1,6 @@
 // The video interface's lines against the console's times in the run store.
 
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 #include "timing/VideoLineCheck.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/MainTexts.h"
+#include "foundations/MainTexts.h"
 
 namespace {
 

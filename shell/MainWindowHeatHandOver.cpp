@@ -1,4 +1,4 @@
-#include "race/MainWindowHeatHandOver.h"
+#include "shell/MainWindowHeatHandOver.h"
 
 #include "shell/Unit1.h"
 

@@ -1,4 +1,4 @@
-#include "race/Runs.h"
+#include "foundations/Runs.h"
 
 #include <algorithm>
 

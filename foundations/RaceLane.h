@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundations/TimeValue.h"
-#include "race/LaneStatus.h"
+#include "foundations/LaneStatus.h"
 
 #include <QString>
 
@@ -19,8 +19,13 @@ public:
     virtual int GetTouches() const = 0;
     virtual void SetTouches(int touches) = 0;
     virtual int GetMaxTouches() const = 0;
+    virtual void SetMaxTouches(int maxTouches) = 0;
     virtual LaneStatus GetStatus() const = 0;
+    virtual void SetStatus(LaneStatus status) = 0;
     virtual int GetRank() const = 0;
+    virtual void SetRank(int rank) = 0;
+    // The distance swum, as the panel shows it.
+    virtual void SetDistanceText(const QString& text) = 0;
     // The entry's name and its club or nation, as the panel shows them.
     virtual QString GetCompetitorName() const = 0;
     virtual QString GetClubNation() const = 0;
@@ -43,4 +48,13 @@ public:
     virtual bool GetTouchesWarning() const = 0;
     virtual void SetTouchesWarning(bool warning) = 0;
     virtual void SetDiffTimeWarning(bool warning) = 0;
+
+    // The console's buses: the start end (main) and the turn end.
+    virtual bool GetSecondBusEnabled() const = 0;
+    virtual void SetMainBusEnabled(bool enabled) = 0;
+    virtual void SetSecondBusEnabled(bool enabled) = 0;
+    // The decimals the console gives the touch pads, the manual buttons and the start blocks.
+    virtual void SetPrecisions(int touchpads, int manualButtons, int startBlock) = 0;
+    // Every time, touch and warning of the lane gone (a false start).
+    virtual void ClearLane() = 0;
 };

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "foundations/TimeValue.h"
+#include "platform/LogSink.h"
+#include "platform/RowSet.h"
+#include "foundations/ControllerState.h"
+#include "foundations/LaneStatus.h"
+#include "race/RaceControl.h"
+#include "foundations/Runs.h"
+#include "timing/ConsoleNoticeSink.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+
+class CompetitionDatabase;
+class KeLog;
+class TMainTexts;
+class TRaceLane;
+class TRaceParts;
+class TRaceView;
+struct TRaceEvent;
+struct TSettings;
+struct TTimeRecord;
+
+// Race control: the run of the heat being timed, the race state, and what
+// happens to them. One time record from any source becomes the run store's
+// entry, the lane panel's time and a stored row of Times; the start, the false
+// start and the end of heat change the run, the panels, the database, the
+// console and the boards; the console's notices arrive through
+// TConsoleNoticeSink. The rules are the plain functions of race/*Rules.h;
+// this class applies them.
+//
+// It lives as long as the program. The window attaches its view and the
+// parts it hands out (the console link, the boards, the devices, the
+// hand-over) while it lives, and detaches them when it goes; nothing may
+// reach race control while it is detached. Everything runs on the GUI thread.
+class TRaceController final : public TRaceControl, public TConsoleNoticeSink {
+public:
+    // The settings record, the text table, the database slot (it may be
+    // empty or replaced), the last error text and the program log (log: every
+    // line; logFile: the lines meant for the file only).
+    TRaceController(TSettings& settings, const TMainTexts& texts, std::unique_ptr<CompetitionDatabase>& database,
+        QString& errorText, KeLog& logFile, LogSink log);
+    ~TRaceController() override;
+    TRaceController(const TRaceController&) = delete;
+    TRaceController& operator=(const TRaceController&) = delete;
+
+    void Attach(TRaceView& view, TRaceParts& parts);
+    void Detach();
+    bool Attached() const { return view_ != nullptr; }
+
+    // --- state --------------------------------------------------------------------
+    // The run store of the heat being timed.
+    TRuns Runs;
+    TControllerState ControllerState = TControllerState::Undefined;
+    // An end of heat is running (it waits for the console); another one is ignored.
+    bool EndingHeat = false;
+    // The heat for which a missing database was reported; one line per heat.
+    int TimeNotStoredHeatID = -1;
+    // Ends the heat a little after every lane has all its touches, so that the
+    // manual buttons of the last touch still arrive.
+    QTimer EndHeatDelayTimer;
+
+    // --- time processing ------------------------------------------------------------
+    // One time record from the console, the hand-held timer, the lane
+    // simulator or the manual start. True when its row was stored; a time that
+    // could not be stored still reaches the run store and the lane panel.
+    bool ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time);
+    // Stores one row of Times; false when there is no database, no lane row
+    // or the database refused it.
+    bool SaveTimeInDatabase(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers, char Status);
+    // The current event as the time rules need it.
+    TRaceEvent CurrentRaceEvent() const;
+
+    // --- the lanes ------------------------------------------------------------------
+    // The lane panel (and the boards) show the run store's state of the lane.
+    void UpdateLane(int LaneNr);
+    void UpdateAllLanes() override;
+    // The live places of every lane on the lane panels.
+    void UpdateLaneRanks() override;
+    // No enabled lane without a status is short of touches.
+    bool AllLanesFinished();
+    // The one writer of Lanes.Status for a lane of the loaded heat; none (and
+    // any unknown value) writes NULL. False when it was not stored.
+    bool SetLaneStatusInDatabase(int LaneNr, LaneStatus Status);
+
+    // --- a lane panel's events --------------------------------------------------------
+    void LaneStatusChanged(int LaneNr, LaneStatus Status);
+    void EditCompetitor(int LaneNr);
+    void ClearCompetitor(int LaneNr);
+    void EraseBlockTime(int LaneNr);
+    void LapOverTime(int LaneNr);
+    // A lane's touch count is about to change to NewValue; Allow answers
+    // whether it may.
+    void BeforeTouchesChanged(int LaneNr, int NewValue, bool& Allow);
+    void BeforeTouchesChanged(int laneNumber, int touches) override;
+    void LaneEnabledChanged(int LaneNr, bool Enabled);
+
+    // --- start, false start and end of heat -----------------------------------------
+    // The run store cleared for a new start.
+    void ResetRun();
+    void ClearFirstBlockTimes();
+    // The operator's start: through the console, or without one at the PC's time.
+    void ManualStart();
+    // The operator's correction of the start time: the times are read again.
+    void EnableNavigation() override;
+    void DisableNavigation() override;
+    // The operator's end of heat (the sender is handed to the console printer's printout).
+    void EndHeat(QObject* sender) override;
+    void EndHeatDelayElapsed();
+    void FalseStart();
+    // The running-time label and the boards' running time, once per tick.
+    void RunTimeTick();
+    // Lines for the console's printer, or the hand-held timer's, whichever prints now.
+    void SendPrinterLines(const QList<QByteArray>& lines);
+
+    // --- TConsoleNoticeSink -------------------------------------------------------------
+    TControllerState RaceState() const override { return ControllerState; }
+    const TRuns& CurrentRun() const override { return Runs; }
+    bool CompetitionOpen() const override;
+    bool TimeReported(const TTimeRecord& record) override;
+    void StartConfirmed() override;
+    void RaceStateReported(TControllerState state) override;
+    void TouchesReported(int touches) override;
+    void HeatNumberReported(int heatNumber) override;
+    bool LaneTouchesReported(int lane, int touches) override;
+    void ConsoleResetToFirstHeat(const Question& ask) override;
+    void PrecisionsReported(int touchpads, int manualButtons, int startBlock) override;
+    void BusesReported(bool startBus, bool turnBus, int lanes) override;
+    void StoredTimesRecalled() override;
+    void StoredTimesRefused() override;
+    bool HeatHasValidTimes() const override;
+    void HeatTimesDeleted() override;
+    void RaceInformationDue() override;
+
+private:
+    TRaceLane* lane(int laneNumber) const;
+    bool laneInUse(int laneNumber) const;
+    bool databaseOpen() const;
+    bool command(const QString& statement, const QVariantList& values = {});
+    platform::RowSet query(const QString& statement, const QVariantList& values = {});
+    void log(const QString& line) const;
+    void reportError(const QString& method, const std::exception* error);
+
+    void enterRunningHeat();
+    // The lane row of a start: the first lane in use that has one, else the record's own.
+    int startLaneRowId(int recordLane) const;
+    // The start records; false when no lane row was found.
+    bool startRecord(TTimeRecord& record, int& laneId, char& channel);
+    void startSequence(TTimeValue startTime, bool external);
+    void validStartFollowUp();
+    void detectFalseStart(TTimeValue invalidStart);
+    void clearStoredLaneStatus(const TRaceLane& panel);
+    void reportTimeNotStored(const TTimeRecord& record, int laneId);
+    // The steps of the end of heat and the wait for the stopped race.
+    void endHeat(QObject* sender);
+    void waitForRaceStopped();
+    void logHeatOutcome();
+    // Several lanes' statuses; without a database one log line for all.
+    void storeLaneStatuses(const QList<QPair<int, LaneStatus>>& statuses);
+    // The valid touch-pad rows of one touch of a lane of the loaded heat become invalid.
+    void invalidateTouchpadRows(int LaneNr, int Touch);
+    void showDistanceText(TRaceLane& panel, int touches);
+
+    TSettings& settings_;
+    const TMainTexts& texts_;
+    std::unique_ptr<CompetitionDatabase>& database_;
+    QString& errorText_;
+    KeLog& logFile_;
+    LogSink log_;
+    TRaceView* view_ = nullptr;
+    TRaceParts* parts_ = nullptr;
+};

@@ -1,0 +1,340 @@
+// Race control as the program core holds it, with no window and no widget:
+// the real console link on a link in memory, the real race controller and
+// board hub, and a competition file. The window is a stand-in that keeps what
+// race control shows, the lane panels are plain fakes.
+
+#include "boards/BoardHub.h"
+#include "database/CompetitionDatabase.h"
+#include "foundations/KeLog.h"
+#include "foundations/RegTools.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PumpingWait.h"
+#include "race/HeatHandOver.h"
+#include "race/RaceController.h"
+#include "race/RaceParts.h"
+#include "race/RaceView.h"
+#include "settings/Settings.h"
+#include "foundations/MainTexts.h"
+#include "tests/race/FakeRaceLane.h"
+#include "tests/support/MemoryLink.h"
+#include "tests/support/RecordingNeighbours.h"
+#include "tests/support/ScopedServices.h"
+#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TemporaryCompetitionDb.h"
+#include "tests/support/TimeRecordLines.h"
+#include "tests/timing/LinkFakes.h"
+#include "timing/ConsoleLinkController.h"
+#include "timing/HandTimerLink.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using testsupport::timeRecordLine;
+
+constexpr int T0 = 10 * kTimeHour;
+constexpr int ms(int milliseconds) { return milliseconds * 10; }
+
+// The window and the parts beside it, as race control sees them.
+class WindowStandIn final : public TRaceView, public TRaceParts {
+public:
+    std::array<FakeRaceLane, RunLaneCount> lanes {};
+    TConsoleLinkController* console = nullptr;
+    TBoardHub hub;
+    testsupport::RecordingBoardDriver* board = nullptr;
+    testsupport::RecordingDisplayOutputs displays;
+    bool falseStart = false;
+    bool endHeat = false;
+    bool navigationLocked = false;
+    QString raceState;
+    QString touches;
+    QStringList calls;
+
+    struct : THeatHandOver {
+        void AnnounceToSplash(int, int) override {}
+        void WriteHyTekResultFile() override {}
+        void PrintHeatOnConsolePrinter(QObject*) override {}
+        void PrintHeatReport() override {}
+    } handOver;
+    struct : THandTimerLink {
+        void SendString(const QByteArray&) override {}
+    } handTimer;
+    testsupport::RecordingCameras cameras;
+
+    WindowStandIn() { board = &hub.Add(std::make_unique<testsupport::RecordingBoardDriver>()); }
+
+    TRaceLane* Lane(int lane) override { return &lanes[static_cast<size_t>(lane)]; }
+    void EnableFalseStart(bool enabled) override { falseStart = enabled; }
+    void EnableEndHeat(bool enabled) override { endHeat = enabled; }
+    void ShowRaceState(const QString& text) override { raceState = text; }
+    void ShowRunTime(const QString&) override {}
+    void ShowTouches(const QString& text) override { touches = text; }
+    void LockNavigation(bool locked) override { navigationLocked = locked; }
+    void TakeBackHeatChange() override { calls << QStringLiteral("TakeBackHeatChange"); }
+    void NextHeat() override { calls << QStringLiteral("NextHeat"); }
+    void GoToHeat(const std::array<int, 4>&) override { calls << QStringLiteral("GoToHeat"); }
+    std::array<int, 2> CurrentMeetAndSession() const override { return { 0, 0 }; }
+    bool CurrentEventStroke(QString& stroke, int& relayCount) const override
+    {
+        stroke = QStringLiteral("FREE");
+        relayCount = 1;
+        return true;
+    }
+    void BusesApplied(bool laneCountChanged) override
+    {
+        calls << QStringLiteral("BusesApplied %1").arg(laneCountChanged);
+    }
+    std::optional<int> ChooseLaneEntry(bool, int) override { return std::nullopt; }
+    void ReloadLanes(bool) override {}
+    void ReplaceWithManual(int) override {}
+
+    TConsoleLink& Console() override { return *console; }
+    bool ConsolePortOpen() const override { return console->ConsolePortOpen(); }
+    TBoardDriver& Boards() override { return hub; }
+    TDisplayOutputs& Displays() override { return displays; }
+    THeatHandOver& HandOver() override { return handOver; }
+    THandTimerLink& HandTimer() override { return handTimer; }
+    TCameraNeighbour& Cameras() override { return cameras; }
+    // As the window does: the race information goes out on the console link.
+    void SendHeatToDevices() override { console->SendRaceInformation(); }
+    void ClearDisplayBoards() override {}
+    void SendCurrentStatusToSplash() override {}
+    bool SkorvidInUse() const override { return false; }
+    void StartLaneOrientedLayout() override {}
+    void ShowLaneCompetitor(int) override {}
+    bool DayTimeRefreshActive() const override { return false; }
+};
+
+// A 50 m freestyle heat on lanes 1 and 2 of a competition file, the console
+// on a memory link ("Timing Com Port" 1) and race control between them.
+class RaceOnMemoryLink : public ::testing::Test {
+protected:
+    RaceOnMemoryLink()
+    {
+        TRegTools::SetStoreFileName(folder.filePath(QStringLiteral("Tarvelon.reg")));
+        const int meet = file.AddMeet("Meet", "NOR", "2026-06-01");
+        const int session = file.AddSession(meet, 1, "Finals", "SCM");
+        const int event = file.AddEvent(session, 1, 50, 1, "Race", "M", "FREE");
+        heat = file.AddHeat(event, 1);
+        lane1 = file.AddLane(heat, 1);
+        lane2 = file.AddLane(heat, 2);
+        file.db().close();
+
+        settings.TimingComPort = 1;
+        settings.NumberOfLanes = 2;
+        settings.CountLanesFrom = 1;
+        database = std::make_unique<CompetitionDatabase>(store, texts, [this](const QString& line) { log << line; });
+        EXPECT_TRUE(database->LoadDatabase(file.path()));
+        race = std::make_unique<TRaceController>(settings, texts, database, errorText, logFile,
+            [this](const QString& line) { log << line; });
+        // The panels of the lanes not in use are switched off, as the window leaves them.
+        for (FakeRaceLane& panel : window.lanes)
+            panel.enabled = false;
+        window.lanes[1].enabled = window.lanes[2].enabled = true;
+        window.lanes[1].laneId = lane1;
+        window.lanes[2].laneId = lane2;
+        race->Attach(window, window);
+        race->Runs.HeatID = heat;
+
+        auto memory = std::make_unique<testsupport::MemoryLink>();
+        link = memory.get();
+        auto view = std::make_unique<linkfakes::RecordingLinkView>();
+        linkView = view.get();
+        console = std::make_unique<TConsoleLinkController>(std::move(view), *race, settings, &store, std::move(memory));
+        window.console = console.get();
+        scripted = std::make_unique<linkfakes::ScriptedConsole>(*link);
+        scripted->actAsZrcConsole();
+    }
+    ~RaceOnMemoryLink() override
+    {
+        console.reset();
+        race->Detach();
+        race.reset();
+        database.reset();
+        TRegTools::SetStoreFileName(QString());
+    }
+
+    // Opens the port and waits for the handshake's end; what the devices
+    // were told on the way is forgotten.
+    bool operational()
+    {
+        console->ComPortChanged();
+        const bool reached = platform::waitPumping(5000, [this] { return console->Operational(); });
+        platform::waitPumping(20);
+        window.displays.calls.clear();
+        return reached;
+    }
+    // Lines from the console, handled as they arrive.
+    void receive(const QList<QByteArray>& lines)
+    {
+        for (const QByteArray& line : lines)
+            link->Feed(line + '\r');
+        platform::waitPumping(20);
+    }
+    // What the sqlite3 program reads of the file.
+    QStringList sql(const QString& statement) { return testsupport::sqliteLines(file.path(), statement); }
+    QStringList storedRows()
+    {
+        return sql(QStringLiteral(
+            "SELECT LaneID || '|' || RelayNr || '|' || DayTime || '|' || Channel || Side || Invers || Status "
+            "FROM Times ORDER BY ID"));
+    }
+    static QString row(int laneId, int relayNr, int time, const char* codes)
+    {
+        return QStringLiteral("%1|%2|%3|%4").arg(laneId).arg(relayNr).arg(time).arg(QLatin1String(codes));
+    }
+    QString heatFinished() { return sql(QStringLiteral("SELECT Finished FROM Heat WHERE ID=%1").arg(heat)).value(0); }
+    // The start and both lanes' two touches, lane 1's second with its manual button first.
+    void swimTheHeat()
+    {
+        receive({ "ANS002", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)),
+            timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)), timeRecordLine(1, 1, 'S', 1, true, T0 + ms(61200)),
+            timeRecordLine(1, 0, 'S', 2, true, T0 + ms(61230)), timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)) });
+    }
+
+    QTemporaryDir folder;
+    testsupport::TemporaryCompetitionDb file;
+    int heat = 0;
+    int lane1 = 0;
+    int lane2 = 0;
+    TRegTools store;
+    TSettings settings;
+    TMainTexts texts;
+    KeLog logFile;
+    QString errorText;
+    QStringList log;
+    testsupport::ScriptedMessageBox boxes;
+    testsupport::ScopedBeepRecorder beeps;
+    std::unique_ptr<CompetitionDatabase> database;
+    WindowStandIn window;
+    std::unique_ptr<TRaceController> race;
+    testsupport::MemoryLink* link = nullptr;
+    linkfakes::RecordingLinkView* linkView = nullptr;
+    std::unique_ptr<TConsoleLinkController> console;
+    std::unique_ptr<linkfakes::ScriptedConsole> scripted;
+};
+
+// The handshake reaches race control: the buses go onto the lane panels and
+// the race information comes from the run.
+TEST_F(RaceOnMemoryLink, HandshakeTellsRaceControl)
+{
+    race->Runs.Touches = 2;
+    ASSERT_TRUE(operational());
+    platform::waitPumping(20);
+    EXPECT_TRUE(window.lanes[1].secondBus);
+    EXPECT_TRUE(window.calls.contains(QStringLiteral("BusesApplied 1")));
+    EXPECT_EQ(settings.NumberOfLanes, 10);
+    const QList<QByteArray> sent = link->WrittenLines();
+    EXPECT_TRUE(sent.contains("ANS002")) << sent.join(' ').toStdString();
+    EXPECT_EQ(sent.last(), "SSTR");
+}
+
+// Start, touches and a manual button from the console, then the automatic end
+// of heat: the console is told to stop, and its answer stops the race.
+TEST_F(RaceOnMemoryLink, WholeHeatFromTheConsole)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    settings.EndHeatAutomatic = true;
+    swimTheHeat();
+
+    EXPECT_EQ(race->Runs.Touches, 2);
+    EXPECT_EQ(window.touches, QStringLiteral("2"));
+    EXPECT_EQ(race->Runs.StartTime, T0);
+    EXPECT_TRUE(window.falseStart);
+    EXPECT_EQ(window.lanes[1].totalTime, ms(61230));
+    EXPECT_EQ(window.lanes[1].manualTime, ms(61200));
+    EXPECT_EQ(window.lanes[2].totalTime, ms(62500));
+    EXPECT_EQ(storedRows(), QStringList({ row(lane1, 0, T0, "ERNV"), row(lane1, 1, T0 + ms(30000), "TTNV"),
+                                row(lane2, 1, T0 + ms(31500), "TTNV"), row(lane1, 2, T0 + ms(61200), "1SNV"),
+                                row(lane1, 2, T0 + ms(61230), "TSNV"), row(lane2, 2, T0 + ms(62500), "TSNV") }));
+    EXPECT_TRUE(window.board->calls.contains(QStringLiteral("RaceStarted time=%1").arg(T0)));
+
+    // The end of heat follows the last touch a little later, by itself.
+    ASSERT_TRUE(race->EndHeatDelayTimer.isActive());
+    link->ClearWritten();
+    ASSERT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    EXPECT_TRUE(link->WrittenLines().contains("SSTS"));
+    EXPECT_EQ(race->ControllerState, TControllerState::RaceStopped);
+    EXPECT_EQ(window.displays.calls, QStringList({ "UpdateCalypso", "UpdateColorado" }));
+    EXPECT_FALSE(window.navigationLocked);
+    EXPECT_FALSE(window.endHeat);
+    EXPECT_EQ(heatFinished(), "1");
+    EXPECT_EQ(boxes.texts().size(), 0);
+}
+
+// The operator's start without a console is the PC's; the manual end of heat
+// of a heat with a lane short of touches asks first.
+TEST_F(RaceOnMemoryLink, ManualStartAndEndWithoutAConsole)
+{
+    race->Runs.Touches = 2;
+    race->ManualStart();
+    EXPECT_NE(race->Runs.StartTime, NoRunTime);
+    EXPECT_EQ(race->ControllerState, TControllerState::RunningHeat);
+    EXPECT_TRUE(window.navigationLocked);
+
+    boxes.expect(platform::IDNO);
+    race->EndHeat(nullptr);
+    EXPECT_FALSE(race->Runs.Finished);
+    EXPECT_TRUE(window.calls.contains(QStringLiteral("TakeBackHeatChange")));
+
+    boxes.expect(platform::IDYES);
+    race->EndHeat(nullptr);
+    EXPECT_TRUE(race->Runs.Finished);
+    EXPECT_FALSE(window.navigationLocked);
+    EXPECT_EQ(sql(QStringLiteral("SELECT LaneNr || '=' || IFNULL(Status, '-') FROM Lanes ORDER BY LaneNr")),
+        QStringList({ "1=DNS", "2=DNS" }));
+    EXPECT_EQ(heatFinished(), "1");
+}
+
+// An invalid start soon after the start is a false start: on Yes every valid
+// time of the heat becomes invalid and the panels are cleared.
+TEST_F(RaceOnMemoryLink, FalseStartFromTheConsole)
+{
+    ASSERT_TRUE(operational());
+    receive({ "ANS002", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(2000)) });
+    ASSERT_EQ(window.lanes[1].touches, 1);
+
+    boxes.expect(platform::IDYES);
+    receive({ timeRecordLine(0, 0, 'E', 0, false, T0 + ms(3000)) });
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+    EXPECT_EQ(race->Runs.StartTime, NoRunTime);
+    EXPECT_EQ(window.lanes[1].cleared, 1);
+    EXPECT_EQ(window.lanes[1].touches, 0);
+    EXPECT_FALSE(window.navigationLocked);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V'")), QStringList { "0" });
+    EXPECT_EQ(window.displays.calls, QStringList({ "SendHeatToDevices" }));
+}
+
+// The console goes away in the middle of a heat and comes back: the times
+// before and after it reach the run and the file alike.
+TEST_F(RaceOnMemoryLink, PortLostAndBackMidHeat)
+{
+    ASSERT_TRUE(operational());
+    receive({ "ANS002", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)) });
+
+    link->Lose();
+    EXPECT_FALSE(console->Operational());
+    EXPECT_EQ(race->Runs.StartTime, T0);
+
+    // Back, the console still runs the race: its times are recalled and it
+    // sends them again, with the one that came while it was away.
+    link->Restore();
+    scripted->answer("SST?", "SSTL");
+    scripted->answer("REC", "AUS");
+    boxes.expect(platform::IDYES);
+    ASSERT_TRUE(operational());
+    receive({ timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)),
+        timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)) });
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+    EXPECT_EQ(window.lanes[1].touches, 1);
+    EXPECT_EQ(window.lanes[2].totalTime, ms(31500));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND RelayNr=1")), QStringList { "2" });
+}
+
+} // namespace
