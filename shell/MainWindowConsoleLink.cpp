@@ -280,6 +280,6 @@ void TForm1::TimeRecordNotice(const QByteArray& line) { Link().TimeRecordNotice(
 void TForm1::FSBTimerTimer(QObject*) { Link().FSBTimerTimer(); }
 void TForm1::SendRaceInformation() { Link().SendRaceInformation(); }
 // The boards' and the display library's lines join the console's here.
-void TForm1::SendHeatToDevices() { SendRaceInformation(); }
+void TForm1::SendHeatToDevices() { SendRaceInformation(); SendHeatToHandTimer(); }
 void TForm1::HoldKeepAwake() { Link().HoldKeepAwake(); }
 void TForm1::ReleaseKeepAwake() { Link().ReleaseKeepAwake(); }

@@ -30,6 +30,9 @@ constexpr TDeviceSteps kDevices[] = {
     {"COMOxel", &TForm1::CreateConsolePort, &TForm1::ComPortChanged, nullptr, &TForm1::ReleaseConsolePort, nullptr},
     {"Skorvid", &TForm1::StartSkorvid, nullptr, nullptr, nullptr, &TForm1::ReleaseSkorvid},
     {"Euroconsult", &TForm1::CreateEuroconsultSockets, nullptr, nullptr, nullptr, &TForm1::ReleaseEuroconsultSockets},
+    // The hand-held timer: looked for and started at once; on close its input
+    // stops with the console's, and it is released after the console's port.
+    {"Quib", &TForm1::CreateHandTimer, nullptr, nullptr, &TForm1::CloseHandTimer, &TForm1::ReleaseHandTimer},
 };
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "shell/DebugUnit.h"
 #include "shell/MainWindowConsoleLink.h"
 #include "shell/MainWindowSplash.h"
-#include "shell/NeighbourStandIns.h"
+#include "shell/HandTimerInfo.h"
+#include "shell/MainWindowHandTimer.h"
+#include "timing/QuibControl.h"
 #include "timing/ConsoleLinkController.h"
 #include "race/MainWindowHeatHandOver.h"
 #include "shell/MainWindowDisplayOutputs.h"
@@ -225,7 +227,7 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     CreateBoards();
     ConnectSplashExchange();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
-    HandTimer = std::make_unique<THandTimerLinkStandIn>();
+    HandTimer = MakeFormHandTimerLink(*this);
 }
 
 TForm1::~TForm1()

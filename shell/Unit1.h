@@ -40,6 +40,7 @@ class QUdpSocket;
 class TLane;
 class THandTimerLink;
 class THandTimerInfo;
+class TQuibControl;
 class TUpdateCheck;
 class THeatHandOver;
 class TPrintRun;
@@ -688,8 +689,8 @@ public:
     // The run store of the heat being timed.
     TRuns Runs;
     // The parts beside the navigation and the heat load. Each is created with
-    // the window, as a stand-in that does nothing until its part is built
-    // (shell/NeighbourStandIns.h). A test may swap one before ConnectNavigation;
+    // the window, as a stand-in that does nothing until its part is built.
+    // A test may swap one before ConnectNavigation;
     // nothing swaps one while the navigation holds them.
     std::unique_ptr<TConsoleLink> ConsoleLink;
     std::unique_ptr<TRaceControl> RaceControl;
@@ -704,6 +705,22 @@ public:
     // The navigation on Database; null until ConnectNavigation. Released
     // before the database it works on.
     std::unique_ptr<TNavigationControl> Navigation;
+
+    // --- the hand-held timer (shell/MainWindowHandTimer.cpp) ----------------------
+    // The timer over USB, made by CreateHandTimer with the devices; null
+    // before and after. It reports to the five OnQuib handlers.
+    std::unique_ptr<TQuibControl> QuibControl;
+    std::unique_ptr<THandTimerInfo> QuibInfo;
+    void CreateHandTimer();
+    void CloseHandTimer();
+    void ReleaseHandTimer();
+    void OnQuibTimeEvent(QObject* Sender, int Lane, int Channel, char Source, bool Valid, int Time);
+    void OnQuibRawLine(const QByteArray& Line);
+    void OnQuibError(const QString& Text);
+    void OnQuibWarning(const QString& Text);
+    void OnQuibInfo(const QString& Text);
+    // The timer's part of SendHeatToDevices: its bib number from event and heat.
+    void SendHeatToHandTimer();
 
 protected:
     void showEvent(QShowEvent* event) override;
