@@ -9,6 +9,7 @@
 #include "tests/support/MemoryUsbLink.h"
 #include "tests/support/ScopedServices.h"
 #include "timing/QuibControl.h"
+#include "timing/SyncUnit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -115,6 +116,24 @@ TEST(HandTimerWindow, TheTimerIsSetToThePcsClockAndItsTimesAreStored)
     // The timer's clock keeps the console's life tick.
     timer.usb->device.Feed("QUIB: 360400000x");
     EXPECT_EQ(form.Link().ConsoleDayTime(), 360400000);
+}
+
+TEST(HandTimerWindow, WithoutThePcsClockTheTimeTheOperatorEntersGoesOut)
+{
+    HandTimerRace timer(QTime(9, 59, 30));
+    timer.form().Settings.SyncTimingWithPC = false;
+    TSyncForm dialog;
+    dialog.FormCreate(&dialog, QString());
+    SyncForm = &dialog;
+    // Runs once the program answer has opened the dialog.
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    const bool ready = timer.ready();
+    SyncForm = nullptr;
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(timer.packets[2], QByteArray("SYNM10:00:00.000"));
+    EXPECT_EQ(timer.packets[3], packet("0\r"));
+    EXPECT_EQ(timer.packets[4], packet("#0101\r"));
+    EXPECT_TRUE(timer.race->logged("Sync Dialog: MR ok"));
 }
 
 TEST(HandTimerWindow, ASecondStartWithinFiveSecondsIsAFalseStart)
