@@ -4,6 +4,7 @@
 
 #include <libusb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -270,6 +271,9 @@ bool TUsbLink::Open()
     // The endpoints' transfer types, from the interface's first setting.
     bool haveIn = false;
     bool haveOut = false;
+    // A read takes a whole packet of the endpoint, should the device send
+    // more than a chunk at once.
+    int readSize = address_.packetSize;
     libusb_config_descriptor* config = nullptr;
     if (libusb_get_active_config_descriptor(libusb_get_device(handle), &config) == 0) {
         for (int i = 0; i < config->bNumInterfaces; ++i) {
@@ -284,6 +288,7 @@ bool TUsbLink::Open()
                 if (endpoint.bEndpointAddress == address_.inEndpoint) {
                     haveIn = true;
                     usb_->interruptIn = interrupt;
+                    readSize = std::max(readSize, static_cast<int>(endpoint.wMaxPacketSize & 0x7FF));
                 } else if (endpoint.bEndpointAddress == address_.outEndpoint) {
                     haveOut = true;
                     usb_->interruptOut = interrupt;
@@ -311,15 +316,15 @@ bool TUsbLink::Open()
     usb_->closing = false;
     usb_->session = ++session_;
     usb_->failedReads = 0;
-    usb_->readBuffer.assign(static_cast<size_t>(address_.packetSize), 0);
+    usb_->readBuffer.assign(static_cast<size_t>(readSize), 0);
     usb_->read = libusb_alloc_transfer(0);
     usb_->write = libusb_alloc_transfer(0);
     if (usb_->interruptIn)
         libusb_fill_interrupt_transfer(usb_->read, handle, address_.inEndpoint, usb_->readBuffer.data(),
-                                       address_.packetSize, &Usb::readDone, usb_.get(), 0);
+                                       readSize, &Usb::readDone, usb_.get(), 0);
     else
         libusb_fill_bulk_transfer(usb_->read, handle, address_.inEndpoint, usb_->readBuffer.data(),
-                                  address_.packetSize, &Usb::readDone, usb_.get(), 0);
+                                  readSize, &Usb::readDone, usb_.get(), 0);
     startEventThread();
     usb_->submitted();
     const int reading = libusb_submit_transfer(usb_->read);

@@ -10,8 +10,8 @@
 
 // Which device a USB link opens and how it talks to it: the first device on
 // the bus with these ids, one interface claimed (a kernel driver bound to it
-// is detached first), one endpoint read and one written, each transfer at
-// most packetSize bytes.
+// is detached first), one endpoint read and one written. A read takes
+// packetSize bytes, or a whole packet of the endpoint when that is larger.
 struct TUsbDeviceAddress {
     quint16 vendorId = 0;
     quint16 productId = 0;
