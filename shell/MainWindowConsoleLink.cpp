@@ -302,6 +302,7 @@ void TForm1::SendHeatToDevices()
 {
     SendRaceInformation();
     SendHeatToCameras();
+    SendHeatToHandTimer();
 }
 void TForm1::HoldKeepAwake() { Link().HoldKeepAwake(); }
 void TForm1::ReleaseKeepAwake() { Link().ReleaseKeepAwake(); }

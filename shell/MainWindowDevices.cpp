@@ -33,6 +33,9 @@ constexpr TDeviceSteps kDevices[] = {
     // The finish cameras: read from the settings, connected once the console link is operational.
     {"Fotraks", &TForm1::CreateCameras, nullptr, nullptr, &TForm1::CloseCameras, &TForm1::ReleaseCameras},
     {"Video", &TForm1::CreateVideoPort, &TForm1::OpenVideoPort, nullptr, &TForm1::CloseVideoPort, &TForm1::ReleaseVideoPort},
+    // The hand-held timer: looked for and started at once; on close its input
+    // stops with the console's, and it is released after the console's port.
+    {"Quib", &TForm1::CreateHandTimer, nullptr, nullptr, &TForm1::CloseHandTimer, &TForm1::ReleaseHandTimer},
 };
 
 } // namespace

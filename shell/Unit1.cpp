@@ -11,8 +11,11 @@
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
 #include "shell/MainWindowConsoleLink.h"
+#include "exchange/SplashRequests.h"
 #include "shell/MainWindowSplash.h"
-#include "shell/NeighbourStandIns.h"
+#include "shell/HandTimerInfo.h"
+#include "shell/MainWindowHandTimer.h"
+#include "timing/QuibControl.h"
 #include "timing/ConsoleLinkController.h"
 #include "shell/MainWindowHeatHandOver.h"
 #include "shell/MainWindowRace.h"
@@ -231,7 +234,7 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     CreateBoards();
     ConnectSplashExchange();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
-    HandTimer = std::make_unique<THandTimerLinkStandIn>();
+    HandTimer = MakeFormHandTimerLink(*this);
     AttachRace();
     ConnectKeyboardRaceControl();
 }

@@ -41,6 +41,7 @@ class QUdpSocket;
 class TLane;
 class THandTimerLink;
 class THandTimerInfo;
+class TQuibControl;
 class TUpdateCheck;
 class THeatHandOver;
 class TPrintRun;
@@ -696,8 +697,8 @@ public:
     // Panel i shows lane i; null until the start-up creates them.
     std::array<TLane*, RunLaneCount> LanePanels{};
     // The parts beside the navigation and the heat load. Each is created with
-    // the window, as a stand-in that does nothing until its part is built
-    // (shell/NeighbourStandIns.h). A test may swap one before ConnectNavigation;
+    // the window, as a stand-in that does nothing until its part is built.
+    // A test may swap one before ConnectNavigation;
     // nothing swaps one while the navigation holds them.
     std::unique_ptr<TConsoleLink> ConsoleLink;
     std::unique_ptr<TRaceControl> RaceControl;
@@ -733,6 +734,22 @@ public:
     void OnVideoLineReceived(QObject* Sender, const QByteArray& line);
     void Flashupdate1Click(QObject* Sender);
     void BWFTimeoutTimer(QObject* Sender);
+
+    // --- the hand-held timer (shell/MainWindowHandTimer.cpp) ----------------------
+    // The timer over USB, made by CreateHandTimer with the devices; null
+    // before and after. It reports to the five OnQuib handlers.
+    std::unique_ptr<TQuibControl> QuibControl;
+    std::unique_ptr<THandTimerInfo> QuibInfo;
+    void CreateHandTimer();
+    void CloseHandTimer();
+    void ReleaseHandTimer();
+    void OnQuibTimeEvent(QObject* Sender, int Lane, int Channel, char Source, bool Valid, int Time);
+    void OnQuibRawLine(const QByteArray& Line);
+    void OnQuibError(const QString& Text);
+    void OnQuibWarning(const QString& Text);
+    void OnQuibInfo(const QString& Text);
+    // The timer's part of SendHeatToDevices: its bib number from event and heat.
+    void SendHeatToHandTimer();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -47,8 +48,8 @@ public:
 
     // --- TConsoleLink -------------------------------------------------------------
     bool Operational() const override;
-    // The hand-held timer's programs are not run by this program yet.
-    bool HandTimerRunsProgram() const override { return false; }
+    // The hand-held timer runs one of its programs (its program number is not 0).
+    bool HandTimerRunsProgram() const override { return handTimerProgram_ && handTimerProgram_() != 0; }
     // The only way a line (ending in CR) reaches the console. Sends only while
     // the port is open; a printer line then waits for its echo.
     void SendConsoleCommand(const QByteArray& line) override;
@@ -140,6 +141,14 @@ public:
     // The file a firmware update sends.
     QString FirmwareFileName;
 
+    // --- the hand-held timer in place of the console -----------------------------------
+    // The program number of the hand-held timer (0 none); empty while there is no timer.
+    void SetHandTimerProgram(std::function<int()> program) { handTimerProgram_ = std::move(program); }
+    // A console line the hand-held timer sent (its clock): handled as the
+    // operational console's. Only the programs that send their clock all the
+    // time keep the life-tick watch running.
+    void HandTimerLineReceived(const QByteArray& line);
+
     // Timers, by the names the program's logs and tests know; all stopped at
     // first. SendTimeDateToOstrabTimer runs once, a second after an external
     // synchronisation: the day-time board's time then comes from OstrabSyncTime.
@@ -200,4 +209,5 @@ private:
     TCameraNeighbour* cameras_ = &noCameras_;
     // The image on its way belongs to this update; its progress counts only then.
     bool firmwareTransfer_ = false;
+    std::function<int()> handTimerProgram_;
 };

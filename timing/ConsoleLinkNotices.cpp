@@ -12,6 +12,7 @@
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleNoticeSink.h"
 #include "timing/ConsoleNotices.h"
+#include "timing/QuibLines.h"
 #include "timing/NoticeRules.h"
 #include "timing/SettingsChain.h"
 
@@ -225,4 +226,17 @@ void TConsoleLinkController::FSBTimerTimer()
         FSBTimer->stop();
     ++fsbBeepCount_;
     platform::beep(platform::BeepKind::Simple);
+}
+
+// --- the hand-held timer ---------------------------------------------------------------------
+
+void TConsoleLinkController::HandTimerLineReceived(const QByteArray& line)
+{
+    const TComState saved = comState_;
+    comState_ = TComState::Operational;
+    ComOXELStringReceived(line);
+    comState_ = saved;
+    const int program = handTimerProgram_ ? handTimerProgram_() : 0;
+    if (program != quib::Korvo && program != quib::Desko)
+        LifeTickTimeout->stop();
 }
