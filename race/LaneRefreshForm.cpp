@@ -73,13 +73,13 @@ void TForm1::RunTimeTimerTimer(QObject*)
         for (const TLane* panel : LanePanels)
             if (panel)
                 mostTouches = std::max(mostTouches, panel->GetTouches());
-        Boards->RunningTime({ TRunningTime::Phase::Running, runTime, mostTouches });
+        Boards->RunningTime({ TRunningTime::Phase::Running, runTime, mostTouches, RunTimeL->text() });
     } else if (ControllerState == TControllerState::ReadyForStart || ControllerState == TControllerState::RunningHeat) {
         RunTimeL->setText(runTimeText(0));
-        Boards->RunningTime({ TRunningTime::Phase::Ready, 0, 0 });
+        Boards->RunningTime({ TRunningTime::Phase::Ready, 0, 0, RunTimeL->text() });
     } else {
         RunTimeL->clear();
-        Boards->RunningTime({ TRunningTime::Phase::Stopped, kNoTime, 0 });
+        Boards->RunningTime({ TRunningTime::Phase::Stopped, kNoTime, 0, QString() });
     }
 }
 

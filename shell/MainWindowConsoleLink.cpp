@@ -4,6 +4,7 @@
 
 #include "shell/MainWindowConsoleLink.h"
 
+#include "boards/HeatPush.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
@@ -279,7 +280,6 @@ void TForm1::RaceStateNotice(const QByteArray& line) { Link().RaceStateNotice(li
 void TForm1::TimeRecordNotice(const QByteArray& line) { Link().TimeRecordNotice(line); }
 void TForm1::FSBTimerTimer(QObject*) { Link().FSBTimerTimer(); }
 void TForm1::SendRaceInformation() { Link().SendRaceInformation(); }
-// The boards' and the display library's lines join the console's here.
-void TForm1::SendHeatToDevices() { SendRaceInformation(); }
+void TForm1::SendHeatToDevices() { HeatPush->SendHeatToDevices(); }
 void TForm1::HoldKeepAwake() { Link().HoldKeepAwake(); }
 void TForm1::ReleaseKeepAwake() { Link().ReleaseKeepAwake(); }

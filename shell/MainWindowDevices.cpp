@@ -30,6 +30,8 @@ constexpr TDeviceSteps kDevices[] = {
     {"COMOxel", &TForm1::CreateConsolePort, &TForm1::ComPortChanged, nullptr, &TForm1::ReleaseConsolePort, nullptr},
     {"Skorvid", &TForm1::StartSkorvid, nullptr, nullptr, nullptr, &TForm1::ReleaseSkorvid},
     {"Euroconsult", &TForm1::CreateEuroconsultSockets, nullptr, nullptr, nullptr, &TForm1::ReleaseEuroconsultSockets},
+    {"VEXL", &TForm1::CreateVEXLBoards, &TForm1::OpenVEXLBoards, &TForm1::ClearVEXLBoards, &TForm1::StopVEXLBoards,
+     &TForm1::ReleaseVEXLBoards},
 };
 
 } // namespace

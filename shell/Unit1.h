@@ -45,6 +45,8 @@ class THeatHandOver;
 class TPrintRun;
 class TBoardHub;
 class TDisplayLibraryDriver;
+class TVexlBoards;
+class THeatPush;
 struct TLanePanelSnapshot;
 class TKComThread;
 class TConsoleLinkController;
@@ -704,6 +706,20 @@ public:
     // The navigation on Database; null until ConnectNavigation. Released
     // before the database it works on.
     std::unique_ptr<TNavigationControl> Navigation;
+
+    // --- network text boards (shell/MainWindowVexl.cpp) -------------------------
+    // Their driver, owned by the board hub; the device table creates the five
+    // boards from the settings, gives them to the network settings dialog,
+    // blanks, stops and releases them.
+    TVexlBoards* VEXLBoards = nullptr;
+    void CreateVEXLBoards();
+    void OpenVEXLBoards();
+    void ClearVEXLBoards();
+    void StopVEXLBoards();
+    void ReleaseVEXLBoards();
+    // The heat push to every device and the video's name lines, owned by the
+    // board hub (shell/MainWindowHeatPush.cpp).
+    THeatPush* HeatPush = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

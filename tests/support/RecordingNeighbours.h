@@ -157,6 +157,10 @@ public:
         calls << QStringLiteral("BoardsCleared operational=%1").arg(event.consoleOperational);
     }
     void DayTime(const TDayTime& event) override { calls << QStringLiteral("DayTime time=%1").arg(event.time); }
+    void HeatPushedToBoards(const THeatPushedToBoards& event) override
+    {
+        calls << QStringLiteral("HeatPushedToBoards event=%1 heat=%2").arg(event.eventNr).arg(event.heatNr);
+    }
 
     // One lane as the lines show it.
     static QString lane(const TBoardLane& lane)

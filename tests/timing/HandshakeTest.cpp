@@ -158,7 +158,7 @@ TEST_F(Handshake, FromSilenceToOperational)
     const QByteArray sync = sent[expected.size()];
     EXPECT_TRUE(sync.startsWith("SYNA") && sync.size() == 17) << sync.toStdString();
     expected << sync << "BEW0001" << "LNR0001" << "ANS" + QByteArray::number(window.Runs.Touches).rightJustified(3, '0')
-             << "SSTR";
+             << "DTVID1/1/Race/" << "SSTR";
     EXPECT_EQ(sent, expected);
 
     EXPECT_EQ(states, (QList<int>{1, 2, 3, 5, 6, 7, 8}));
