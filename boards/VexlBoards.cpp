@@ -9,6 +9,8 @@
 #include "settings/SettingValues.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
+
 namespace {
 
 // One board's setup: where it is held, its type and size and its settings.
@@ -118,9 +120,15 @@ void TVexlBoards::report(const std::exception* error)
     host_->ReportError(error ? standardErrorText(*error, method) : unknownErrorText(method));
 }
 
+bool TVexlBoards::anyEnabled() const
+{
+    return std::any_of(boards_.begin(), boards_.end(),
+                       [](const std::unique_ptr<TVEXL>& board) { return board && board->Enabled; });
+}
+
 void TVexlBoards::UpdateVEXL()
 {
-    if (!boards_[0])
+    if (!anyEnabled())
         return;
     try {
         TVexlEvent event = host_->CurrentEvent();
@@ -142,7 +150,7 @@ void TVexlBoards::UpdateVEXL()
 
 void TVexlBoards::RunningTime(const TRunningTime& event)
 {
-    if (!boards_[0])
+    if (!anyEnabled())
         return;
     switch (event.phase) {
     case TRunningTime::Phase::Running:

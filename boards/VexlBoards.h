@@ -86,6 +86,8 @@ public:
 private:
     // The lanes of the list boards' lines, from "Count Lanes from" on.
     QList<TVexlLane> shownLanes() const;
+    // Only enabled boards are written; with none the lanes are not even read.
+    bool anyEnabled() const;
     void report(const std::exception* error);
 
     std::unique_ptr<TVexlHost> host_;
