@@ -139,6 +139,7 @@ void THeatPush::SendLaneNamesToVideo(int laneNumber)
     if (!entry.isEmpty())
         host_->SendConsoleCommand(
             ConsoleCommands::VideoLaneNames(laneNumber, name, RowText(entry, 0, 0), RowText(entry, 0, 1)));
-    else if (!name.isEmpty())
+    // A lane without an entry shows a blank for its name: no line for it.
+    else if (!name.trimmed().isEmpty())
         host_->SendConsoleCommand(ConsoleCommands::VideoLaneName(laneNumber, name));
 }

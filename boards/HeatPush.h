@@ -58,7 +58,7 @@ public:
 
     void SendHeatToDevices();
     // The lane's name line for the video, with nation and club when its entry
-    // has them; nothing for a lane without entry and name.
+    // has them; nothing for a lane without entry and name (blanks are none).
     void SendLaneNamesToVideo(int laneNumber);
 
     // The next heat for the assembly area, "Number of Heats ahead" after the

@@ -58,7 +58,7 @@ protected:
         auto made = std::make_unique<FakeHeatPushHost>(f.sql());
         host = made.get();
         host->rows = { meet, session1, event7, 7, "100m Freestyle", 1, "3", { heat3, heat4 }, 0 };
-        host->names = { { 1, "Anna Berg" }, { 2, "Bo Lind" } };
+        host->names = { { 1, "Anna Berg" }, { 2, "Bo Lind" }, { 3, " " } };
         runs.EventNr = 7;
         runs.HeatNr = 3;
         runs.Touches = 8;
