@@ -34,4 +34,5 @@ public:
     virtual void BoardsCleared(const TBoardsCleared&) {}
     virtual void DayTime(const TDayTime&) {}
     virtual void LaneTimeRestored(const TLaneTimeRestored&) {}
+    virtual void HeatPushedToBoards(const THeatPushedToBoards&) {}
 };

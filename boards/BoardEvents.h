@@ -139,6 +139,7 @@ struct TRunningTime {
     Phase phase = Phase::Stopped;
     TTimeValue time = kNoTime;  // the run time while running
     int leaderTouches = 0;       // the most touches of any lane while running
+    QString text;                // the running time as the main window shows it
 };
 
 // The race state became running.
@@ -194,4 +195,12 @@ struct TDayTime {
 // panel shows the restored total and lap.
 struct TLaneTimeRestored {
     TBoardLane lane;
+};
+
+// In the lane-ordered display modes the heat push reached the lane boards:
+// the serial boards clear lanes 3 to "Number of Lanes" and show the event
+// (its absolute number) and the heat on their line 2.
+struct THeatPushedToBoards {
+    int eventNr = 0;
+    int heatNr = 0;
 };

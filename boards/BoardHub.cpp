@@ -40,3 +40,7 @@ void TBoardHub::NewRecord(const TNewRecord& event) { handOut(&TBoardDriver::NewR
 void TBoardHub::BoardsCleared(const TBoardsCleared& event) { handOut(&TBoardDriver::BoardsCleared, event); }
 void TBoardHub::DayTime(const TDayTime& event) { handOut(&TBoardDriver::DayTime, event); }
 void TBoardHub::LaneTimeRestored(const TLaneTimeRestored& event) { handOut(&TBoardDriver::LaneTimeRestored, event); }
+void TBoardHub::HeatPushedToBoards(const THeatPushedToBoards& event)
+{
+    handOut(&TBoardDriver::HeatPushedToBoards, event);
+}

@@ -50,6 +50,7 @@ public:
     void BoardsCleared(const TBoardsCleared& event) override;
     void DayTime(const TDayTime& event) override;
     void LaneTimeRestored(const TLaneTimeRestored& event) override;
+    void HeatPushedToBoards(const THeatPushedToBoards& event) override;
 
 private:
     template <class Event>

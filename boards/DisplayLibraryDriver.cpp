@@ -228,6 +228,25 @@ void TDisplayLibraryDriver::SendCompetitorToSkorvid(int lane, const TDisplayComp
     library_->SetCompetitor(lane, texts, competitor.date);
 }
 
+void TDisplayLibraryDriver::HeatLoaded(const THeatLoaded& event)
+{
+    if (!event.otherHeat || !SkorvidInUse())
+        return;
+    UpdateSkorvidLayout();
+    SendHeatToSkorvid(event.heat, true);
+}
+
+void TDisplayLibraryDriver::LaneEntryShown(const TLaneEntryShown& event)
+{
+    SendCompetitorToSkorvid(event.lane, event.competitor);
+}
+
+void TDisplayLibraryDriver::MeetChanged(const TMeetChanged& event)
+{
+    if (SkorvidInUse())
+        library_->SetMeeting(event.meet.name, event.meet.city, event.meet.nation, event.meet.date);
+}
+
 void TDisplayLibraryDriver::SendRecordsToSkorvid()
 {
     if (!SkorvidInUse())

@@ -104,6 +104,12 @@ public:
     void ReleaseLayoutDelayTimer();
     QTimer* LayoutDelayTimer() const { return layoutDelayTimer_.get(); }
 
+    // --- the navigation -----------------------------------------------------------------
+    // Another heat: its layout, then meet, session, event, records and heat.
+    void HeatLoaded(const THeatLoaded& event) override;
+    void LaneEntryShown(const TLaneEntryShown& event) override;
+    void MeetChanged(const TMeetChanged& event) override;
+
     // --- race events -------------------------------------------------------------------
     void LaneTime(const TLaneTime& event) override;
     void LaneStatusChanged(const TLaneStatusChanged& event) override;

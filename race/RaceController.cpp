@@ -561,18 +561,20 @@ void TRaceController::RunTimeTick()
     };
     if (HeatClockRuns(in)) {
         const TTimeValue runTime = KeTools::DayTimeDiff(ConsoleDayTime, Runs.StartTime);
-        view_->ShowRunTime(runTimeText(runTime));
+        const QString text = runTimeText(runTime);
+        view_->ShowRunTime(text);
         int mostTouches = 0;
         for (int n = 0; n < RunLaneCount; ++n)
             if (const TRaceLane* panel = lane(n))
                 mostTouches = std::max(mostTouches, panel->GetTouches());
-        parts_->Boards().RunningTime({ TRunningTime::Phase::Running, runTime, mostTouches });
+        parts_->Boards().RunningTime({ TRunningTime::Phase::Running, runTime, mostTouches, text });
     } else if (ControllerState == TControllerState::ReadyForStart || ControllerState == TControllerState::RunningHeat) {
-        view_->ShowRunTime(runTimeText(0));
-        parts_->Boards().RunningTime({ TRunningTime::Phase::Ready, 0, 0 });
+        const QString text = runTimeText(0);
+        view_->ShowRunTime(text);
+        parts_->Boards().RunningTime({ TRunningTime::Phase::Ready, 0, 0, text });
     } else {
         view_->ShowRunTime(QString());
-        parts_->Boards().RunningTime({ TRunningTime::Phase::Stopped, kNoTime, 0 });
+        parts_->Boards().RunningTime({ TRunningTime::Phase::Stopped, kNoTime, 0, QString() });
     }
 }
 

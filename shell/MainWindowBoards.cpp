@@ -5,8 +5,12 @@
 
 #include "boards/BoardHub.h"
 #include "boards/DisplayLibraryDriver.h"
+#include "boards/HeatPush.h"
+#include "boards/VexlBoards.h"
 #include "race/LaneUnit.h"
 #include "results/ClassificationDriver.h"
+#include "shell/MainWindowHeatPush.h"
+#include "shell/MainWindowVexl.h"
 #include "timing/ConsoleLink.h"
 
 namespace {
@@ -50,4 +54,6 @@ void TForm1::CreateBoards()
     Boards->Add(std::make_unique<TClassificationDriver>(Settings, Runs, [this](int laneNumber) -> const TRaceLane* {
         return laneNumber >= 0 && laneNumber < RunLaneCount ? LanePanels[static_cast<size_t>(laneNumber)] : nullptr;
     }));
+    VEXLBoards = &Boards->Add(MakeVexlBoards(*this));
+    HeatPush = &Boards->Add(MakeHeatPush(*this));
 }

@@ -5,6 +5,7 @@
 #include "shell/MainWindowConsoleLink.h"
 
 #include "platform/FileDialogs.h"
+#include "boards/HeatPush.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
@@ -297,10 +298,11 @@ void TForm1::RaceStateNotice(const QByteArray& line) { Link().RaceStateNotice(li
 void TForm1::TimeRecordNotice(const QByteArray& line) { Link().TimeRecordNotice(line); }
 void TForm1::FSBTimerTimer(QObject*) { Link().FSBTimerTimer(); }
 void TForm1::SendRaceInformation() { Link().SendRaceInformation(); }
-// The boards' and the display library's lines join the console's here.
+// The heat to every device: the console, the video, the printer and the
+// boards (boards/HeatPush), then the cameras and the hand-held timer.
 void TForm1::SendHeatToDevices()
 {
-    SendRaceInformation();
+    HeatPush->SendHeatToDevices();
     SendHeatToCameras();
     SendHeatToHandTimer();
 }

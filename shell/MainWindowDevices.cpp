@@ -36,6 +36,8 @@ constexpr TDeviceSteps kDevices[] = {
     // The hand-held timer: looked for and started at once; on close its input
     // stops with the console's, and it is released after the console's port.
     {"Quib", &TForm1::CreateHandTimer, nullptr, nullptr, &TForm1::CloseHandTimer, &TForm1::ReleaseHandTimer},
+    {"VEXL", &TForm1::CreateVEXLBoards, &TForm1::OpenVEXLBoards, &TForm1::ClearVEXLBoards, &TForm1::StopVEXLBoards,
+     &TForm1::ReleaseVEXLBoards},
 };
 
 } // namespace

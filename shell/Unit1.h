@@ -47,6 +47,8 @@ class THeatHandOver;
 class TPrintRun;
 class TBoardHub;
 class TDisplayLibraryDriver;
+class TVexlBoards;
+class THeatPush;
 struct TLanePanelSnapshot;
 class TKComThread;
 class TConsoleLinkController;
@@ -750,6 +752,20 @@ public:
     void OnQuibInfo(const QString& Text);
     // The timer's part of SendHeatToDevices: its bib number from event and heat.
     void SendHeatToHandTimer();
+
+    // --- network text boards (shell/MainWindowVexl.cpp) -------------------------
+    // Their driver, owned by the board hub; the device table creates the five
+    // boards from the settings, gives them to the network settings dialog,
+    // blanks, stops and releases them.
+    TVexlBoards* VEXLBoards = nullptr;
+    void CreateVEXLBoards();
+    void OpenVEXLBoards();
+    void ClearVEXLBoards();
+    void StopVEXLBoards();
+    void ReleaseVEXLBoards();
+    // The heat push to every device and the video's name lines, owned by the
+    // board hub (shell/MainWindowHeatPush.cpp).
+    THeatPush* HeatPush = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,8 @@
 
 #include <QLoggingCategory>
 
+#include <cstdlib>
+
 Q_LOGGING_CATEGORY(lcConsoleCommands, "tarvelon.console")
 
 namespace ConsoleCommands {
@@ -295,6 +297,86 @@ QString LogText(const QByteArray& line)
     if (text.endsWith('\r'))
         text.chop(1);
     return QString::fromLatin1(text);
+}
+
+namespace {
+
+// A text of a device line: Windows-1252, control characters as blanks.
+QByteArray lineText(const QString& text)
+{
+    QByteArray bytes = platform::toWindows1252(text);
+    for (char& byte : bytes)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+            byte = ' ';
+    return bytes;
+}
+
+QByteArray videoLine(const QByteArray& text)
+{
+    constexpr int kVideoLineLength = 64;
+    return text.left(kVideoLineLength - 1) + CR;
+}
+
+} // namespace
+
+QByteArray VideoHeatHeader(int eventNumber, int heatNumber, const QString& swimStyle, const QString& ageGroup)
+{
+    return videoLine("DTVID" + QByteArray::number(std::abs(eventNumber)) + '/' + QByteArray::number(heatNumber) + '/'
+                     + lineText(swimStyle) + '/' + lineText(ageGroup));
+}
+
+QByteArray VideoLaneNames(int laneNumber, const QString& name, const QString& nation, const QString& club)
+{
+    return videoLine("DTV" + QByteArray::number(laneNumber) + ':' + lineText(name) + '/' + lineText(nation) + '/'
+                     + lineText(club));
+}
+
+QByteArray VideoLaneName(int laneNumber, const QString& name)
+{
+    return videoLine("DTV" + QByteArray::number(laneNumber) + ':' + lineText(name) + "//");
+}
+
+QList<QByteArray> PrinterHeatHeader(int eventNumber, const QString& heatNumber, const QString& swimStyle,
+                                    int touches, const QString& touchesText)
+{
+    return {
+        PrinterLine("ID:" + QByteArray::number(eventNumber).rightJustified(8, ' ') + '/' + lineText(heatNumber)),
+        PrinterLine(lineText(swimStyle)),
+        PrinterLine("T:" + digits(touches, 2) + ':' + lineText(touchesText)),
+        PrinterLine(" "),
+    };
+}
+
+QByteArray HandTimerBib(int eventNumber, int heatNumber)
+{
+    return command("#", digits(std::abs(eventNumber), 2) + digits(heatNumber, 2));
+}
+
+QByteArray EventInformation(int eventNumber, int heatNumber, int nextEvent, int nextHeat, bool oldLayout,
+                            int address)
+{
+    const auto field = [oldLayout](int value) {
+        return QByteArray::number(value).rightJustified(3, oldLayout ? '0' : ' ').right(3);
+    };
+    const QByteArray event = field(std::abs(eventNumber));
+    const QByteArray heat = field(heatNumber);
+    const QByteArray current = event.left(1) + ' ' + event.mid(1) + "  " + heat.left(1) + ' ' + heat.mid(1);
+    QByteArray line("DTG");
+    if (nextEvent >= 0 && nextHeat >= 0)
+        line += QByteArray::number(nextEvent).rightJustified(3, ' ').right(3) + QByteArray(6, ' ') + current
+                + QByteArray::number(nextHeat % 100).rightJustified(3, ' ') + ' ' + CR;
+    else
+        line += QByteArray(9, ' ') + current + QByteArray(3, ' ') + CR;
+    if (oldLayout) {
+        line.replace(3, 3, "000");
+        line[19] = ',';
+        line[22] = ' ';
+        line[23] = CR;
+        line.truncate(24);
+    }
+    if (address > 0)
+        line.insert(3, static_cast<char>(64 + address));
+    return line;
 }
 
 } // namespace ConsoleCommands

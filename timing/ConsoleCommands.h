@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Every line the program sends to the timing console, built byte for byte.
@@ -124,5 +125,32 @@ QByteArray FreeText(const QByteArray& text);
 
 // A console line as the log shows it: Latin-1, without its closing CR.
 QString LogText(const QByteArray& line);
+
+// --- the heat for the video interface, the printer and the boards ------------------
+// Texts go in Windows-1252 with their control characters as blanks; a video
+// line longer than 64 bytes keeps its first 63 and the CR.
+
+// "DTVID", the event number (its absolute value), "/", the heat, "/", the
+// swim style, "/", the age group when the event has exactly one, CR.
+QByteArray VideoHeatHeader(int eventNumber, int heatNumber, const QString& swimStyle, const QString& ageGroup);
+// "DTV", the lane, ":", the name, "/", the nation, "/", the club, CR.
+QByteArray VideoLaneNames(int laneNumber, const QString& name, const QString& nation, const QString& club);
+// "DTV", the lane, ":", the name, "//", CR: a lane without nation and club.
+QByteArray VideoLaneName(int laneNumber, const QString& name);
+// The printer's heat header: "DTPID:" with the event number (as stored)
+// right-aligned in 8 and "/" and the heat; "DTP" with the swim style;
+// "DTPT:" with the touches in two digits, ":" and the text for them; a blank line.
+QList<QByteArray> PrinterHeatHeader(int eventNumber, const QString& heatNumber, const QString& swimStyle,
+                                    int touches, const QString& touchesText);
+// "#", the event number (its absolute value) and the heat in two digits each:
+// the hand-held timer's bib number.
+QByteArray HandTimerBib(int eventNumber, int heatNumber);
+// The event information of the lane boards' running-time board: the event
+// and heat (their absolute values) and the next heat for the assembly area
+// (nextEvent < 0 or nextHeat < 0: none). The old layout ("Use old eventinfo")
+// fills with zeros and ends in a comma field; address 1 to 26 puts the letter
+// of a board ('A' + address - 1) before the text.
+QByteArray EventInformation(int eventNumber, int heatNumber, int nextEvent, int nextHeat, bool oldLayout,
+                            int address);
 
 } // namespace ConsoleCommands

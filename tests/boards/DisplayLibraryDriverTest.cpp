@@ -115,29 +115,60 @@ TEST_F(DisplayLibraryDriverTest, LaneEventsSendTheLanesTimeOrItsStatus)
 
 TEST_F(DisplayLibraryDriverTest, TheRunningTimeGoesToCompetitorOne)
 {
-    hub.RunningTime({ TRunningTime::Phase::Running, 654321, 3 });
-    hub.RunningTime({ TRunningTime::Phase::Ready, 0, 0 });
-    hub.RunningTime({ TRunningTime::Phase::Stopped, kNoTime, 0 });
+    hub.RunningTime({ TRunningTime::Phase::Running, 654321, 3, QString() });
+    hub.RunningTime({ TRunningTime::Phase::Ready, 0, 0, QString() });
+    hub.RunningTime({ TRunningTime::Phase::Stopped, kNoTime, 0, QString() });
     EXPECT_EQ(recording.calls(), (QStringList { "CompetitorTime|1|1|654321|-1|3|0.00",
                                                 "CompetitorTime|1|0|0|-1|0|0.00",
                                                 "CompetitorTime|1|1|-1|-1|0|0.00" }));
 }
 
-// The heat load, the lane entries and the heat's ranking reach the display
-// library through its layouts and the whole heat's send, not on their own.
-TEST_F(DisplayLibraryDriverTest, AHeatLoadAndARankingSendNothing)
+// Another heat goes to the display with its layout, each lane's entry as its
+// panel shows it, and an edited meet on its own; the ranking and the clearing
+// of the boards send nothing here.
+TEST_F(DisplayLibraryDriverTest, TheNavigationSendsTheHeatItsEntriesAndTheMeet)
 {
     TDisplayHeat heat;
-    heat.heatNumber = 2;
+    heat.meetName = "Open";
+    heat.meetCity = "Oslo";
+    heat.meetNation = "NOR";
+    heat.meetDate = 132646147;
+    heat.sessionNumber = 1;
+    heat.sessionName = "Morning";
+    heat.eventNr = "7";
+    heat.swimStyleName = "100m Freestyle";
+    heat.eventStart = 360000000;
+    heat.heatNumber = 3;
+    heat.heatName = "Heat 3";
+    heat.heatFinal = "F";
+    heat.distance = 100;
+    heat.touches = 4;
     hub.HeatSelected({});
+    hub.HeatLoaded({ heat, false });
+    EXPECT_TRUE(recording.calls().isEmpty()) << "the same heat again sends nothing";
+
+    hub.HeatLoaded({ heat, true });
+    hub.LaneEntryShown({ 3, { { "Anna", "Berg", "123", "F", "NOR", "", "", "SK Oslo", "", "", "" }, 20100304 } });
+    hub.LanesLoaded({});
+    hub.MeetChanged({ { "Cup", "Bergen", "NOR", 7 } });
+    hub.HeatRanked({ 9, true });
+    hub.BoardsCleared({ true });
+    EXPECT_EQ(recording.calls(), (QStringList {
+                                     "SetNewLayout|0",
+                                     "SetMeeting|Open|Oslo|NOR|132646147",
+                                     "SetSession|1|Morning",
+                                     "SetEventData|7|100m Freestyle|360000000",
+                                     "SetHeat|3|Heat 3|F|0|100|0.00|4",
+                                     "SetCompetitor|3|Anna|Berg|123|20100304|F|NOR|||SK Oslo|||",
+                                     "SetMeeting|Cup|Bergen|NOR|7",
+                                 }));
+
+    driver->SetUseSkorvid(false);
+    recording.clear();
     hub.HeatLoaded({ heat, true });
     hub.LaneEntryShown({ 3, { QStringList(11, "x"), 0 } });
-    hub.LanesLoaded({});
     hub.MeetChanged({});
-    hub.HeatRanked({ 9, true });
-    hub.HeatRanked({ 9, false });
-    hub.BoardsCleared({ true });
-    EXPECT_TRUE(recording.calls().isEmpty()) << recording.calls().join('\n').toStdString();
+    EXPECT_TRUE(recording.calls().isEmpty());
 }
 
 TEST_F(DisplayLibraryDriverTest, TheRaceAndANewRecordTurnTheLayout)
@@ -173,7 +204,7 @@ TEST_F(DisplayLibraryDriverTest, NothingIsSentWhileTheLibraryIsNotInUse)
     driver->SetUseSkorvid(false);
     hub.LaneTime({ shownLane(3, 312000, 2, 1), true, 0 });
     hub.LaneTouchesChanged({ shownLane(4, 650000, 1, 2), 3 });
-    hub.RunningTime({ TRunningTime::Phase::Running, 654321, 3 });
+    hub.RunningTime({ TRunningTime::Phase::Running, 654321, 3, QString() });
     hub.RaceRunning({});
     settings.ShowNewRecord = true;
     hub.NewRecord({ 4, 0 });

@@ -1,4 +1,6 @@
 #include "foundations/Constants.h"
+#include "boards/VexlBoard.h"
+#include "boards/VexlBoards.h"
 #include "platform/RadioGroup.h"
 #include "platform/UpDownEdit.h"
 #include "settings/NetworkSettingsUnit.h"
@@ -148,6 +150,33 @@ TEST_F(NetworkSettingsDialog, BoardModeAndBrightnessActAtOnceAndStayAfterCancel)
     EXPECT_EQ(boards[TNetworkSettingsForm::VEXL21x2].calls,
               (QStringList{"enabled 1", "mode 2", "brightness 40"}));
     EXPECT_EQ(row.brightness->value(), 40);
+}
+
+// The program's own boards, made from a fresh store: five switched off at
+// 127.0.0.1 in race mode; the dialog's switch starts one at once.
+TEST_F(NetworkSettingsDialog, TheProgramsBoardsStartFromTheDialog)
+{
+    ASSERT_NE(form->VEXLBoards, nullptr);
+    form->CreateVEXLBoards();
+    for (int i = 0; i < TVexlBoards::BoardCount; ++i) {
+        const TVEXL* board = form->VEXLBoards->Board(i);
+        ASSERT_NE(board, nullptr);
+        EXPECT_FALSE(board->Enabled);
+        EXPECT_EQ(board->GetIP(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(board->GetRaceMode(), 2);
+    }
+    network->setBoards(form->VEXLBoards->DialogOrder());
+    auto& row = network->VEXLRows[TNetworkSettingsForm::VEXL26x8];
+    whenShown([&] {
+        click(row.enable);
+        EXPECT_TRUE(form->VEXLBoards->Board(0)->Enabled);
+        click(row.enable);
+        key(row.address, Qt::Key_Escape);
+    });
+    network->exec();
+    EXPECT_FALSE(form->VEXLBoards->Board(0)->Enabled);
+    EXPECT_FALSE(form->VEXLBoards->Board(1)->Enabled);
+    form->ReleaseVEXLBoards();
 }
 
 TEST_F(NetworkSettingsDialog, SharesWithoutHiddenOnesAndTheStoredOneSelected)

@@ -18,8 +18,10 @@
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -218,6 +220,44 @@ TEST_F(DisplayLibraryBinding, ASecondSendOfTheHeatDuringTheFirstIsDropped)
     EXPECT_EQ(calls.filter(QRegularExpression("^SetHeat")).size(), 1);
     // Lanes without a competitor keep what the display had.
     EXPECT_TRUE(calls.filter(QRegularExpression("^SetCompetitor")).isEmpty());
+}
+
+// Moving to a heat hands meet, session, event, records and heat to the
+// display, then one competitor a lane; editing the meet sends the meet.
+TEST_F(DisplayLibraryBinding, AHeatComingIntoViewGoesToTheDisplay)
+{
+    testsupport::TemporaryCompetitionDb f;
+    const int meet = f.AddMeet("Open", "NOR", "2024-05-03");
+    const int event = f.AddEvent(f.AddSession(meet, 1, "Morning"), 7, 100, 1, "100m Freestyle");
+    f.AddHeat(event, 2);
+    const int heat = f.AddHeat(event, 3);
+    const int anna = f.Exec("INSERT INTO Competitors (FirstName, LastName, Nation, Club) VALUES (?, ?, ?, ?)",
+                            { "Anna", "Berg", "NOR", "SK Oslo" });
+    f.AddLane(heat, 1, true, anna);
+    TRegTools().WriteString(kFilesKey, kUsedDatabase, f.path());
+    store(kNumberOfLanes, 3);
+    create();
+    form->SwitchToStandardLayoutTimer->stop();
+    form->show();
+    recording.clear();
+    form->NHeatButton->click();
+    QCoreApplication::processEvents();
+
+    QStringList calls = recording.calls().filter(QRegularExpression("^Set(Meeting|Session|EventData|RecordData|Heat|Competitor)"));
+    ASSERT_GE(calls.size(), 4) << recording.calls().join('\n').toStdString();
+    EXPECT_EQ(calls.at(0), QStringLiteral("SetMeeting|Open||NOR|132646147"));
+    EXPECT_EQ(calls.at(1), QStringLiteral("SetSession|1|Morning"));
+    EXPECT_TRUE(calls.at(2).startsWith("SetEventData|7|100m Freestyle|")) << calls.at(2).toStdString();
+    calls.removeIf([](const QString& call) { return call.startsWith("SetRecordData"); });
+    EXPECT_TRUE(calls.at(3).startsWith(QStringLiteral("SetHeat|3|Heat 3|"))) << calls.at(3).toStdString();
+    const QStringList competitors = calls.mid(4);
+    ASSERT_EQ(competitors.size(), 3) << calls.join('\n').toStdString();
+    EXPECT_TRUE(competitors.at(0).startsWith("SetCompetitor|1|Anna|Berg|")) << competitors.at(0).toStdString();
+    EXPECT_EQ(competitors.at(2), QStringLiteral("SetCompetitor|3||||0||||||||"));
+
+    recording.clear();
+    form->Boards->MeetChanged({ { "Cup", "Bergen", "NOR", 7 } });
+    EXPECT_EQ(recording.calls(), QStringList { "SetMeeting|Cup|Bergen|NOR|7" });
 }
 
 TEST_F(DisplayLibraryBinding, TheThreeRecordsGoToTheirSlotsWithThePackedDate)

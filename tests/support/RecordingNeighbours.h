@@ -162,6 +162,10 @@ public:
     {
         calls << QStringLiteral("LaneTimeRestored %1").arg(lane(event.lane));
     }
+    void HeatPushedToBoards(const THeatPushedToBoards& event) override
+    {
+        calls << QStringLiteral("HeatPushedToBoards event=%1 heat=%2").arg(event.eventNr).arg(event.heatNr);
+    }
 
     // One lane as the lines show it.
     static QString lane(const TBoardLane& lane)

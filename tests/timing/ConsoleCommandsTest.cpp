@@ -88,4 +88,40 @@ TEST(ConsoleCommands, LinesAsTheConsoleReadsThem)
                                       "ZRIS3W2\r", "ZRIS3W3\r"}));
 }
 
+TEST(ConsoleCommands, TheHeatsVideoAndEventInformationLines)
+{
+    // Names stay one line within 64 bytes.
+    const QByteArray longName = ConsoleCommands::VideoLaneName(5, QString(70, 'x'));
+    EXPECT_EQ(longName, "DTV5:" + QByteArray(58, 'x') + "\r");
+    EXPECT_EQ(longName.size(), 64);
+    EXPECT_EQ(ConsoleCommands::VideoLaneNames(1, "Ann\rSSTS", "NOR", "Club\n"), QByteArray("DTV1:Ann SSTS/NOR/Club \r"));
+    EXPECT_EQ(ConsoleCommands::VideoHeatHeader(-12, 1, QString(80, 's'), QString()).size(), 64);
+
+    const struct {
+        const char* name;
+        int event, heat, nextEvent, nextHeat;
+        bool old;
+        int address;
+        QByteArray line;
+    } cases[] = {
+        {"old layout with a next heat", 12, 3, 12, 4, true, 0, "DTG000      0 12  0,03 \r"},
+        {"old layout without one", 12, 3, -1, -1, true, 0, "DTG000      0 12  0,03 \r"},
+        {"new layout without one", 12, 3, -1, -1, false, 0, "DTG" + QByteArray(9, ' ') + "  12     3   \r"},
+        {"new layout with one", 12, 3, 13, 104, false, 0, "DTG 13      " "  12     3  4 \r"},
+        {"a next event of 100 or more fills the address column", 99, 3, 100, 1, false, 0,
+         "DTG100      " "  99     3  1 \r"},
+        {"the address letter", 12, 3, -1, -1, true, 3, "DTGC000      0 12  0,03 \r"},
+        {"a negative event number", -12, 3, -1, -1, true, 0, "DTG000      0 12  0,03 \r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray line
+            = ConsoleCommands::EventInformation(c.event, c.heat, c.nextEvent, c.nextHeat, c.old, c.address);
+        EXPECT_EQ(line, c.line);
+    }
+    EXPECT_EQ(ConsoleCommands::EventInformation(12, 3, -1, -1, false, 0).size(), 26);
+    EXPECT_EQ(ConsoleCommands::EventInformation(12, 3, 13, 4, false, 0).size(), 27);
+    EXPECT_EQ(ConsoleCommands::HandTimerBib(-7, 3), QByteArray("#0703\r"));
+}
+
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(Handshake, FromSilenceToOperational)
     const QByteArray sync = sent[expected.size()];
     EXPECT_TRUE(sync.startsWith("SYNA") && sync.size() == 17) << sync.toStdString();
     expected << sync << "BEW0001" << "LNR0001" << "ANS" + QByteArray::number(window.Runs.Touches).rightJustified(3, '0')
-             << "SSTR";
+             << "DTVID1/1/Race/" << "SSTR";
     EXPECT_EQ(sent, expected);
 
     EXPECT_EQ(states, (QList<int>{1, 2, 3, 5, 6, 7, 8}));
@@ -184,6 +184,34 @@ TEST_F(Handshake, FromSilenceToOperational)
     ASSERT_TRUE(platform::waitPumping(3000, [&] { return !window.ConsolePortOpen(); }));
     EXPECT_FALSE(keepAwake.held());
     EXPECT_FALSE(link().AvoidStandby->isActive());
+}
+
+// With the link operational, the heat goes to every device behind the
+// console: race information, video header and names, printer header and the
+// lane boards' event information and empty lanes.
+TEST_F(Handshake, TheHeatGoesToEveryDeviceBehindTheConsole)
+{
+    MeetFile file;
+    file.f.Exec("UPDATE Event SET EventNr=7, Distance=400 WHERE ID=?", { file.event });
+    file.f.Exec("UPDATE Heat SET HeatNumber=3 WHERE ID=?", { file.heat });
+    const int anna = file.f.Exec("INSERT INTO Competitors (FirstName, LastName, Nation, Club) VALUES (?, ?, ?, ?)",
+                                 { "Anna", "Berg", "NOR", "SK Oslo" });
+    file.f.Exec("UPDATE Lanes SET CompetitorID=? WHERE ID=?", { anna, file.lane1 });
+    scriptConsole();
+    TForm1& window = start(&file);
+    ASSERT_TRUE(operational());
+    ASSERT_TRUE(console.waitForLine("SSTR"));
+    ASSERT_EQ(window.Runs.Touches, 8);
+
+    console.clearReceived();
+    window.SendHeatToDevices();
+    ASSERT_TRUE(console.waitForLine("DTGJ" + QByteArray(22, ' ')));
+    QList<QByteArray> expected { "BEW0007", "LNR0003", "ANS008", "DTVID7/3/Race/", "DTV1:Anna Berg/NOR/SK Oslo",
+                                 "DTPID:       7/3", "DTPRace", "DTPT:08:Touch count", "DTP ",
+                                 "DTG000      0 07  0,03 " };
+    for (const char address : QByteArray("BCDEFGHIJ"))
+        expected << "DTG" + QByteArray(1, address) + QByteArray(22, ' ');
+    EXPECT_EQ(console.lines(), expected);
 }
 
 TEST_F(Handshake, WithoutADatabaseTheSyncEndsIt)
