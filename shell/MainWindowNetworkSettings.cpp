@@ -3,6 +3,8 @@
 // running devices, and its OK is applied to them and stored.
 #include "shell/Unit1.h"
 
+#include "boards/VexlBoard.h"
+#include "boards/VexlBoards.h"
 #include "platform/DialogPlacement.h"
 #include "platform/FileDialogs.h"
 #include "settings/NetworkSettingsApply.h"
@@ -61,16 +63,40 @@ public:
         }
     }
 
-    // The network text boards are not part of this window yet: the dialog
-    // shows and stores their values as the store holds them.
-    std::optional<settings::TextBoardSetting> textBoard(int) override { return std::nullopt; }
-    std::optional<settings::TextBoardSetting> applyTextBoard(int, const settings::TextBoardSetting&) override
+    // The live network text boards, in the dialog's order; none before the
+    // device table made them.
+    std::optional<settings::TextBoardSetting> textBoard(int board) override
     {
-        return std::nullopt;
+        const TVEXL* vexl = dialogBoard(board);
+        if (!vexl)
+            return std::nullopt;
+        return settings::TextBoardSetting { vexl->Enabled, vexl->GetIP(), vexl->GetRaceMode() };
     }
-    std::array<settings::VexlBoardControl*, TNetworkSettingsForm::BoardCount> boardsForDialog() { return {}; }
+    std::optional<settings::TextBoardSetting> applyTextBoard(int board, const settings::TextBoardSetting& setting) override
+    {
+        TVEXL* vexl = dialogBoard(board);
+        if (!vexl)
+            return std::nullopt;
+        vexl->Enabled = setting.enabled;
+        vexl->SetIP(setting.address);
+        vexl->setRaceMode(setting.raceMode);
+        return textBoard(board);
+    }
+    std::array<settings::VexlBoardControl*, TNetworkSettingsForm::BoardCount> boardsForDialog()
+    {
+        if (!form_.VEXLBoards)
+            return {};
+        return form_.VEXLBoards->DialogOrder();
+    }
 
 private:
+    TVEXL* dialogBoard(int board) const
+    {
+        if (!form_.VEXLBoards || board < 0 || board >= TNetworkSettingsForm::BoardCount)
+            return nullptr;
+        return dynamic_cast<TVEXL*>(form_.VEXLBoards->DialogOrder()[static_cast<size_t>(board)]);
+    }
+
     TForm1& form_;
 };
 

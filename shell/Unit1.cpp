@@ -12,6 +12,7 @@
 #include "shell/DebugUnit.h"
 #include "shell/MainWindowConsoleLink.h"
 #include "exchange/SplashRequests.h"
+#include "timing/HandTimerLink.h"
 #include "shell/MainWindowSplash.h"
 #include "shell/HandTimerInfo.h"
 #include "shell/MainWindowHandTimer.h"
