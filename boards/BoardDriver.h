@@ -33,4 +33,5 @@ public:
 
     virtual void BoardsCleared(const TBoardsCleared&) {}
     virtual void DayTime(const TDayTime&) {}
+    virtual void StartDifference(const TStartDifference&) {}
 };

@@ -39,3 +39,4 @@ void TBoardHub::NewRecord(const TNewRecord& event) { handOut(&TBoardDriver::NewR
 
 void TBoardHub::BoardsCleared(const TBoardsCleared& event) { handOut(&TBoardDriver::BoardsCleared, event); }
 void TBoardHub::DayTime(const TDayTime& event) { handOut(&TBoardDriver::DayTime, event); }
+void TBoardHub::StartDifference(const TStartDifference& event) { handOut(&TBoardDriver::StartDifference, event); }

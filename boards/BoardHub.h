@@ -49,6 +49,7 @@ public:
 
     void BoardsCleared(const TBoardsCleared& event) override;
     void DayTime(const TDayTime& event) override;
+    void StartDifference(const TStartDifference& event) override;
 
 private:
     template <class Event>

@@ -111,6 +111,7 @@ public:
     void RunningTime(const TRunningTime& event) override;
     void RaceRunning(const TRaceRunning& event) override;
     void NewRecord(const TNewRecord& event) override;
+    void StartDifference(const TStartDifference& event) override;
 
 private:
     // A lane's result with this lap, or no time (noResultTime) with noResultLap.

@@ -19,6 +19,6 @@ void TForm1::OnTimeIsOkEvent(QObject*, int) {}
 
 void TForm1::OnEditTimesEvent(QObject*, int) {}
 
-void TForm1::OnStartDiffTimeMainTimer(QObject*) {}
+void TForm1::OnStartDiffTimeMainTimer(QObject* Sender) { StartDifferenceTimerFired(Sender, false); }
 
-void TForm1::OnStartDiffTimeTurnTimer(QObject*) {}
+void TForm1::OnStartDiffTimeTurnTimer(QObject* Sender) { StartDifferenceTimerFired(Sender, true); }

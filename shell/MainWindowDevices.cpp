@@ -30,6 +30,11 @@ constexpr TDeviceSteps kDevices[] = {
     {"COMOxel", &TForm1::CreateConsolePort, &TForm1::ComPortChanged, nullptr, &TForm1::ReleaseConsolePort, nullptr},
     {"Skorvid", &TForm1::StartSkorvid, nullptr, nullptr, nullptr, &TForm1::ReleaseSkorvid},
     {"Euroconsult", &TForm1::CreateEuroconsultSockets, nullptr, nullptr, nullptr, &TForm1::ReleaseEuroconsultSockets},
+    // The serial boards: set up from the settings, their ports opened, every
+    // shown lane blanked; on close the ports are closed.
+    {"Calypso", &TForm1::SetUpCalypso, &TForm1::OpenCalypso, &TForm1::ClearCalypso, nullptr, &TForm1::ReleaseCalypso},
+    {"Colorado", &TForm1::SetUpColorado, &TForm1::OpenColorado, &TForm1::ClearColorado, nullptr,
+     &TForm1::ReleaseColorado},
 };
 
 } // namespace

@@ -3,7 +3,10 @@
 // applied to the running program and stored.
 #include "shell/Unit1.h"
 
+#include "boards/CalypsoBoard.h"
+#include "boards/ColoradoBoard.h"
 #include "boards/DisplayOutputs.h"
+#include "boards/LaneBoards.h"
 #include "foundations/SerialPortMap.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/DialogPlacement.h"
@@ -56,7 +59,12 @@ public:
     void sendBusConfiguration() override { form_.SendBusConfiguration(); }
     // The settings lines of each step are not sent from here yet: the console
     // takes the new values with the settings chain of its next handshake.
-    void sendConsoleSettings(settings::ConsoleSettingsStep, const TSettings&, const TSettings&) override {}
+    // Team points switched off blank their board at once.
+    void sendConsoleSettings(settings::ConsoleSettingsStep step, const TSettings&, const TSettings&) override
+    {
+        if (step == settings::ConsoleSettingsStep::TeamPointsBlank)
+            form_.LaneBoards->ClearTeamPoints();
+    }
     void changeConsolePort() override { form_.ComPortChanged(); }
 
     void writeSessionCourse(const QString& course) override
@@ -81,12 +89,19 @@ public:
             form_.Database->LanesADOTable.refresh();
     }
 
-    // The serial boards' part (first lane, display time, rank order, port)
-    // waits for the boards; the display library takes the new layout.
-    void setCalypsoFirstLane(int) override {}
-    void applyBoardDisplay(int, bool) override { form_.UpdateSkorvidLayout(); }
-    void moveCalypsoPort(int) override {}
-    void moveColoradoPort(int) override {}
+    // The serial boards take the first lane, display time, rank order and
+    // port; the display library takes the new layout.
+    void setCalypsoFirstLane(int lane) override { form_.ARES->SetFirstLane(lane); }
+    void applyBoardDisplay(int displayTime, bool rankOrdered) override
+    {
+        for (TSerialBoard* board : std::initializer_list<TSerialBoard*>{form_.ARES, form_.Colorado}) {
+            board->SetDisplayTime(displayTime);
+            board->SetRankOriented(rankOrdered);
+        }
+        form_.UpdateSkorvidLayout();
+    }
+    void moveCalypsoPort(int port) override { moveBoardPort(*form_.ARES, port, QStringLiteral("Calypso")); }
+    void moveColoradoPort(int port) override { moveBoardPort(*form_.Colorado, port, QStringLiteral("Colorado")); }
     void sendHeatToDevices() override { form_.DisplayOutputs->SendHeatToDevices(); }
     void showTeamPoints(bool shown) override
     {
@@ -95,8 +110,8 @@ public:
                                                                  form_.TeamPointsGuestE, form_.TeamPointsGuestUD})
             if (control)
                 control->setVisible(shown);
-        // Sending the current team points to their board belongs to the
-        // boards, which are not connected here yet.
+        if (shown)
+            form_.LaneBoards->SendTeamPoints(form_.TeamPointsHomeUD->value(), form_.TeamPointsGuestUD->value());
     }
 
     void setMonitorLapTimes(bool monitor, int lapOverTime) override
@@ -152,6 +167,13 @@ public:
     }
 
 private:
+    void moveBoardPort(TSerialBoard& board, int port, const QString& name)
+    {
+        if (!board.Set_ComPort(port))
+            form_.DebugLog(
+                QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name).arg(port).arg(board.ErrorText()));
+    }
+
     template <typename F>
     void forEachLane(F&& f)
     {

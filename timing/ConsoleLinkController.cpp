@@ -70,6 +70,7 @@ TConsoleLinkController::TConsoleLinkController(std::unique_ptr<TLinkView> view, 
     connect(LifeTickTimeout, &QTimer::timeout, this, [this] { LifeTickTimeoutTimer(); });
     connect(FSBTimer, &QTimer::timeout, this, [this] { FSBTimerTimer(); });
     connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(); });
+    connect(SendTimeDateToOstrabTimer, &QTimer::timeout, this, [this] { SendTimeDateToOstrab(ostrabSyncTime_); });
 }
 
 TConsoleLinkController::~TConsoleLinkController()
@@ -393,4 +394,10 @@ void TConsoleLinkController::AvoidStandbyTimer()
     log(QStringLiteral("Avoid Standby timer"));
     QString reason;
     platform::keepAwakeService().hold(reason);
+}
+
+void TConsoleLinkController::SendTimeDateToOstrab(TTimeValue dayTime)
+{
+    for (const QByteArray& line : ConsoleCommands::OstrabDateTime(dayTime, QDate::currentDate()))
+        SendConsoleCommand(line);
 }

@@ -285,6 +285,7 @@ void TConsoleLinkController::StartClockSync()
         const TTimeValue now = KeTools::GetDayTime();
         log(QStringLiteral("Automatic sync"));
         SendConsoleCommand(ConsoleCommands::SyncToPc(now));
+        SendTimeDateToOstrab(now);
         SetHandshakeText(text(35) + QLatin1Char(' ') + QString::fromLatin1(ConsoleCommands::DeviceTime(now)));
         return;
     }
@@ -301,7 +302,9 @@ void TConsoleLinkController::StartClockSync()
         SetHandshakeText(text(36) + QLatin1Char(' ') + QString::fromLatin1(ConsoleCommands::DeviceTime(syncTime)));
     } else {
         log(QStringLiteral("Warning: Sync Dialog: Not ok: Sync to PC Time"));
-        SendConsoleCommand(ConsoleCommands::SyncToPc(KeTools::GetDayTime()));
+        const TTimeValue now = KeTools::GetDayTime();
+        SendConsoleCommand(ConsoleCommands::SyncToPc(now));
+        SendTimeDateToOstrab(now);
         if (!race_.CompetitionOpen()) {
             EnterOperational();
             questionOpen_ = false;

@@ -157,6 +157,13 @@ public:
         calls << QStringLiteral("BoardsCleared operational=%1").arg(event.consoleOperational);
     }
     void DayTime(const TDayTime& event) override { calls << QStringLiteral("DayTime time=%1").arg(event.time); }
+    void StartDifference(const TStartDifference& event) override
+    {
+        calls << QStringLiteral("StartDifference lane=%1 touch=%2 difference=%3")
+                     .arg(event.lane)
+                     .arg(event.touch)
+                     .arg(event.difference);
+    }
 
     // One lane as the lines show it.
     static QString lane(const TBoardLane& lane)
