@@ -85,13 +85,15 @@ void TARES::ShowText(int lane, char first, const QByteArray& two, const QByteArr
     send(CalypsoFrames::Text(line, first, two, eight));
 }
 
-void TARES::UpdateCalypso()
+void TARES::UpdateCalypso(int changingLane, int newTouches)
 {
     if (!panel(1) || !GetConnected())
         return;
     const bool rankOrdered = rankOrderedMode();
     SetRankOriented(rankOrdered);
-    const auto finished = [this](const TRaceLane& lane) { return lane.GetTouches() >= runs_.Touches; };
+    const auto finished = [&](const TRaceLane& lane) {
+        return (&lane == panel(changingLane) ? newTouches : lane.GetTouches()) >= runs_.Touches;
+    };
     if (rankOrdered) {
         int line = 1;
         for (int place = 1; place <= settings_.NumberOfLanes; ++place)

@@ -33,14 +33,18 @@ public:
     // Lines 1 to 32 only.
     void ShowText(int lane, char first, const QByteArray& two, const QByteArray& eight);
 
-    // Every shown lane's line from its panel.
-    void UpdateCalypso();
+    // Every shown lane's line from its panel; a lane whose touch count is
+    // being changed counts with its new touches.
+    void UpdateCalypso(int changingLane = -1, int newTouches = 0);
 
     // --- board events -------------------------------------------------------------------
     void HeatLoaded(const THeatLoaded&) override { UpdateCalypso(); }
     void LanesLoaded(const TLanesLoaded&) override { UpdateCalypso(); }
     void LaneStatusChanged(const TLaneStatusChanged& event) override;
-    void LaneTouchesChanged(const TLaneTouchesChanged&) override { UpdateCalypso(); }
+    void LaneTouchesChanged(const TLaneTouchesChanged& event) override
+    {
+        UpdateCalypso(event.lane.lane, event.newTouches);
+    }
     void LaneSwitched(const TLaneSwitched&) override { UpdateCalypso(); }
     void CorrectedTime(const TCorrectedTime& event) override;
     void RaceStarted(const TRaceStarted&) override { ClearLane(2); }

@@ -268,6 +268,11 @@ TEST_F(SerialBoards, CalypsoRebuildsTheLinesByPlace)
     EXPECT_FALSE(calypso->HoldRunning(1));
     EXPECT_TRUE(calypso->HoldRunning(2));
     EXPECT_EQ(frames[2].count('\n'), 2);
+
+    // While lane 2's touch count goes up to the last touch its panel still
+    // shows the old count: the new one makes its result final.
+    hub.LaneTouchesChanged({{2, 1900000, 2, 1, false}, 2});
+    EXPECT_FALSE(calypso->HoldRunning(2));
 }
 
 } // namespace
