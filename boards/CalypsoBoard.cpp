@@ -23,6 +23,8 @@ void TARES::ShowDayTime(TTimeValue time)
 
 void TARES::ShowRunningTime(int index, TTimeValue time)
 {
+    if (!GetConnected())
+        return;
     if (index < 0 || index >= kHoldTimers)
         return;
     if (time == 0)
@@ -41,6 +43,8 @@ void TARES::ShowEventHeat(int line, int event, int heat)
 
 void TARES::ShowResult(int index, int lane, bool keep, int place, TTimeValue time)
 {
+    if (!GetConnected())
+        return;
     if (lane < 0 || index < 0 || index > 32)
         return;
     if (time == 0 || lane > 32 || place > 32) {
@@ -56,6 +60,8 @@ void TARES::ShowResult(int index, int lane, bool keep, int place, TTimeValue tim
 
 void TARES::ClearLane(int lane)
 {
+    if (!GetConnected())
+        return;
     if (lane < 0 || lane > 32)
         return;
     send(CalypsoFrames::BlankLane(lineOf(lane), laneDigit(lane)));
@@ -71,6 +77,8 @@ void TARES::ShowLaneWithoutResult(int lane)
 
 void TARES::ShowValue(int lane, TTimeValue value)
 {
+    if (!GetConnected())
+        return;
     if (lane < 1 || lane > 32)
         return;
     send(CalypsoFrames::Value(lineOf(lane), value, RankOriented()));

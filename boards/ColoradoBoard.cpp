@@ -31,6 +31,8 @@ void TCOLORADO::ShowDayTime(TTimeValue time)
 
 void TCOLORADO::ShowRunningTime(int lane, TTimeValue time)
 {
+    if (!GetConnected())
+        return;
     if (lane < 1 || lane > 32)
         return;
     if (time == 0)
@@ -48,6 +50,8 @@ void TCOLORADO::ShowEventHeat(int line, int event, int heat)
 
 void TCOLORADO::ShowResult(int index, int lane, bool finished, int place, TTimeValue time)
 {
+    if (!GetConnected())
+        return;
     if (lane < 1 || index < 1 || index > 32)
         return;
     if (time == 0 || lane > 32 || place > 32) {
@@ -66,6 +70,8 @@ void TCOLORADO::ShowResult(int index, int lane, bool finished, int place, TTimeV
 
 void TCOLORADO::ClearLane(int lane)
 {
+    if (!GetConnected())
+        return;
     if (lane < 1 || lane > 32)
         return;
     sendOnChannel(lane, ColoradoFrames::Blank(lane));
@@ -74,6 +80,8 @@ void TCOLORADO::ClearLane(int lane)
 
 void TCOLORADO::ShowValue(int lane, TTimeValue value)
 {
+    if (!GetConnected())
+        return;
     if (lane < 1 || lane > 32)
         return;
     sendOnChannel(lane, ColoradoFrames::Value(lane, value));

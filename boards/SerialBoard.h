@@ -23,7 +23,8 @@ struct TSettings;
 // Both follow the race through the board hub: each valid time shows the
 // lane's result, the running time is shown while the heat's leader is not
 // being held on the board, and a clear blanks every shown lane. Everything
-// runs on the GUI thread; a closed port sends nothing.
+// runs on the GUI thread; with the port closed nothing is sent and no hold
+// timer runs.
 class TSerialBoard : public TBoardDriver {
 public:
     // A lane panel by lane number; null where there is none.

@@ -202,6 +202,8 @@ TEST_F(SerialBoards, ClosedPortSendsNothing)
     hub.BoardsCleared({true});
     EXPECT_TRUE(calypsoDevice->Written().isEmpty());
     EXPECT_TRUE(coloradoDevice->Written().isEmpty());
+    EXPECT_FALSE(calypso->HoldRunning(3));
+    EXPECT_FALSE(colorado->HoldRunning(3));
 }
 
 TEST_F(SerialBoards, RunningTimePausesForTheLeaderOnRankOrderedBoards)
