@@ -35,4 +35,5 @@ public:
     virtual void DayTime(const TDayTime&) {}
     virtual void LaneTimeRestored(const TLaneTimeRestored&) {}
     virtual void HeatPushedToBoards(const THeatPushedToBoards&) {}
+    virtual void StartDifference(const TStartDifference&) {}
 };

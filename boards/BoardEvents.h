@@ -204,3 +204,16 @@ struct THeatPushedToBoards {
     int eventNr = 0;
     int heatNr = 0;
 };
+// A lane's start reaction (at the start) or take-over time (at a relay
+// exchange after touch n) came from its start block.
+struct TStartDifference {
+    int lane = 0;
+    int touch = 0;  // 0 the start, n the exchange after touch n
+    TTimeValue difference = 0;
+    bool turnEnd = false;        // the turn end's block
+    bool shownOnBoards = false;  // "Display reaction time" lets the boards show it
+    bool backstroke = false;     // started in the water: the lane boards show it themselves
+    int displayMs = 0;           // how long the boards keep it
+    bool raceRunning = false;
+};
+

@@ -44,3 +44,4 @@ void TBoardHub::HeatPushedToBoards(const THeatPushedToBoards& event)
 {
     handOut(&TBoardDriver::HeatPushedToBoards, event);
 }
+void TBoardHub::StartDifference(const TStartDifference& event) { handOut(&TBoardDriver::StartDifference, event); }

@@ -51,6 +51,7 @@ public:
     void DayTime(const TDayTime& event) override;
     void LaneTimeRestored(const TLaneTimeRestored& event) override;
     void HeatPushedToBoards(const THeatPushedToBoards& event) override;
+    void StartDifference(const TStartDifference& event) override;
 
 private:
     template <class Event>

@@ -427,3 +427,10 @@ void TDisplayLibraryDriver::NewRecord(const TNewRecord&)
     if (SkorvidInUse() && settings_.ShowNewRecord && layout_ != SkorvidLayoutNewRecord)
         setLayout(SkorvidLayoutNewRecord);
 }
+
+// The start reaction or take-over time the boards show.
+void TDisplayLibraryDriver::StartDifference(const TStartDifference& event)
+{
+    if (event.shownOnBoards && SkorvidInUse())
+        SkorvidCompetitorTime(event.lane, SkorvidReactionTime, event.difference, -1, event.touch, 0);
+}

@@ -119,6 +119,7 @@ public:
     void RaceRunning(const TRaceRunning& event) override;
     void NewRecord(const TNewRecord& event) override;
     void LaneTimeRestored(const TLaneTimeRestored& event) override;
+    void StartDifference(const TStartDifference& event) override;
 
 private:
     // A lane's result with this lap, or no time (noResultTime) with noResultLap.

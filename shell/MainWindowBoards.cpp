@@ -4,9 +4,14 @@
 #include "shell/Unit1.h"
 
 #include "boards/BoardHub.h"
+#include "boards/CalypsoBoard.h"
+#include "boards/ColoradoBoard.h"
 #include "boards/DisplayLibraryDriver.h"
 #include "boards/HeatPush.h"
 #include "boards/VexlBoards.h"
+#include "boards/LaneBoards.h"
+#include "foundations/SerialPortMap.h"
+#include "platform/SerialLink.h"
 #include "race/LaneUnit.h"
 #include "results/ClassificationDriver.h"
 #include "shell/MainWindowHeatPush.h"
@@ -56,4 +61,17 @@ void TForm1::CreateBoards()
     }));
     VEXLBoards = &Boards->Add(MakeVexlBoards(*this));
     HeatPush = &Boards->Add(MakeHeatPush(*this));
+    const auto lanePanel = [this](int laneNumber) -> const TRaceLane* {
+        return laneNumber >= 0 && laneNumber < RunLaneCount ? LanePanels[static_cast<size_t>(laneNumber)] : nullptr;
+    };
+    const auto raceState = [this] { return ControllerState; };
+    const auto serialPort = [this] {
+        return std::make_unique<TSerialLink>(
+            [this](int number) { return Tools ? machine::comPortDevice(*Tools, number) : QString(); });
+    };
+    ARES = &Boards->Add(std::make_unique<TARES>(serialPort(), Settings, Runs, lanePanel, raceState));
+    Colorado = &Boards->Add(std::make_unique<TCOLORADO>(serialPort(), Settings, Runs, lanePanel, raceState));
+    LaneBoards = &Boards->Add(std::make_unique<TLaneBoards>([this]() -> TConsoleLink& { return *ConsoleLink; },
+                                                            Settings, Runs, lanePanel, *ReactivateDisplayTimer));
+    ConnectBoardControls();
 }

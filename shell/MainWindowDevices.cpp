@@ -38,6 +38,11 @@ constexpr TDeviceSteps kDevices[] = {
     {"Quib", &TForm1::CreateHandTimer, nullptr, nullptr, &TForm1::CloseHandTimer, &TForm1::ReleaseHandTimer},
     {"VEXL", &TForm1::CreateVEXLBoards, &TForm1::OpenVEXLBoards, &TForm1::ClearVEXLBoards, &TForm1::StopVEXLBoards,
      &TForm1::ReleaseVEXLBoards},
+    // The serial boards: set up from the settings, their ports opened, every
+    // shown lane blanked; on close the ports are closed.
+    {"Calypso", &TForm1::SetUpCalypso, &TForm1::OpenCalypso, &TForm1::ClearCalypso, nullptr, &TForm1::ReleaseCalypso},
+    {"Colorado", &TForm1::SetUpColorado, &TForm1::OpenColorado, &TForm1::ClearColorado, nullptr,
+     &TForm1::ReleaseColorado},
 };
 
 } // namespace

@@ -7,8 +7,8 @@
 // panels are created. Race control takes the touches, the lane switches, the
 // statuses, the entries and the block times; the corrections of times go to
 // TTimeCorrections (race/TimeCorrections.h, through
-// shell/MainWindowTimeCorrections.h); the start differences come with the
-// boards.
+// shell/MainWindowTimeCorrections.h); the start differences go to the boards
+// (shell/MainWindowSerialBoards.cpp).
 
 void TForm1::OnBeforeTouchesChanged(QObject*, int LaneNr, short NewValue, bool& Allow)
 {
@@ -50,6 +50,6 @@ void TForm1::OnTimeIsOkEvent(QObject*, int LaneNr)
 
 void TForm1::OnEditTimesEvent(QObject*, int LaneNr) { ShowLaneTimesEditor(*this, LaneNr); }
 
-void TForm1::OnStartDiffTimeMainTimer(QObject*) {}
+void TForm1::OnStartDiffTimeMainTimer(QObject* Sender) { StartDifferenceTimerFired(Sender, false); }
 
-void TForm1::OnStartDiffTimeTurnTimer(QObject*) {}
+void TForm1::OnStartDiffTimeTurnTimer(QObject* Sender) { StartDifferenceTimerFired(Sender, true); }

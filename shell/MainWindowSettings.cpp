@@ -3,7 +3,10 @@
 // applied to the running program and stored.
 #include "shell/Unit1.h"
 
+#include "boards/CalypsoBoard.h"
+#include "boards/ColoradoBoard.h"
 #include "boards/DisplayOutputs.h"
+#include "boards/LaneBoards.h"
 #include "foundations/SerialPortMap.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/DialogPlacement.h"
@@ -97,12 +100,19 @@ public:
             form_.Database->LanesADOTable.refresh();
     }
 
-    // The serial boards' part (first lane, display time, rank order, port)
-    // waits for the boards; the display library takes the new layout.
-    void setCalypsoFirstLane(int) override {}
-    void applyBoardDisplay(int, bool) override { form_.UpdateSkorvidLayout(); }
-    void moveCalypsoPort(int) override {}
-    void moveColoradoPort(int) override {}
+    // The serial boards take the first lane, display time, rank order and
+    // port; the display library takes the new layout.
+    void setCalypsoFirstLane(int lane) override { form_.ARES->SetFirstLane(lane); }
+    void applyBoardDisplay(int displayTime, bool rankOrdered) override
+    {
+        for (TSerialBoard* board : std::initializer_list<TSerialBoard*>{form_.ARES, form_.Colorado}) {
+            board->SetDisplayTime(displayTime);
+            board->SetRankOriented(rankOrdered);
+        }
+        form_.UpdateSkorvidLayout();
+    }
+    void moveCalypsoPort(int port) override { moveBoardPort(*form_.ARES, port, QStringLiteral("Calypso")); }
+    void moveColoradoPort(int port) override { moveBoardPort(*form_.Colorado, port, QStringLiteral("Colorado")); }
     void sendHeatToDevices() override { form_.DisplayOutputs->SendHeatToDevices(); }
     void showTeamPoints(bool shown) override
     {
@@ -111,8 +121,8 @@ public:
                                                                  form_.TeamPointsGuestE, form_.TeamPointsGuestUD})
             if (control)
                 control->setVisible(shown);
-        // Sending the current team points to their board belongs to the
-        // boards, which are not connected here yet.
+        if (shown)
+            form_.LaneBoards->SendTeamPoints(form_.TeamPointsHomeUD->value(), form_.TeamPointsGuestUD->value());
     }
 
     void setMonitorLapTimes(bool monitor, int lapOverTime) override
@@ -168,6 +178,13 @@ public:
     }
 
 private:
+    void moveBoardPort(TSerialBoard& board, int port, const QString& name)
+    {
+        if (!board.Set_ComPort(port))
+            form_.DebugLog(
+                QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name).arg(port).arg(board.ErrorText()));
+    }
+
     template <typename F>
     void forEachLane(F&& f)
     {

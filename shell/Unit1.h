@@ -49,6 +49,9 @@ class TBoardHub;
 class TDisplayLibraryDriver;
 class TVexlBoards;
 class THeatPush;
+class TARES;
+class TCOLORADO;
+class TLaneBoards;
 struct TLanePanelSnapshot;
 class TKComThread;
 class TConsoleLinkController;
@@ -766,6 +769,32 @@ public:
     // The heat push to every device and the video's name lines, owned by the
     // board hub (shell/MainWindowHeatPush.cpp).
     THeatPush* HeatPush = nullptr;
+
+    // --- serial boards and lane boards (shell/MainWindowSerialBoards.cpp) -------------
+    // The Calypso and Colorado boards and the lane boards behind the console,
+    // drivers on Boards made with the window; the device table sets up,
+    // opens, blanks and releases the two serial boards.
+    TARES* ARES = nullptr;
+    TCOLORADO* Colorado = nullptr;
+    TLaneBoards* LaneBoards = nullptr;
+    void SetUpCalypso();
+    void OpenCalypso();
+    void ClearCalypso();
+    void ReleaseCalypso();
+    void SetUpColorado();
+    void OpenColorado();
+    void ClearColorado();
+    void ReleaseColorado();
+    void ConnectBoardControls();
+    // Options, "Deactivate display board": the board output off (the boards
+    // blank, the intermission control unavailable) or on again.
+    void Deactivatedisplayboard1Click(QObject* Sender);
+    // The team points after an up-down control changed them.
+    void TeamPointsUDChanged(QObject* Sender);
+    // The Ostrab day-time board's clock: the time of day and today's date.
+    void SendTimeDateToOstrab(TTimeValue DayTime);
+    // A lane panel's start-difference timer fired (the turn end's or the start end's).
+    void StartDifferenceTimerFired(QObject* Sender, bool TurnEnd);
 
 protected:
     void showEvent(QShowEvent* event) override;

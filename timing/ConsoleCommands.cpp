@@ -291,6 +291,35 @@ QByteArray FreeText(const QByteArray& text)
     return text + CR;
 }
 
+QByteArray OstrabRegister(int reg, int value)
+{
+    return "DTG\x1bW00" + QByteArray::number(reg) + KeTools::IntToStrWidth(value, 2, true) + CR;
+}
+
+QList<QByteArray> OstrabDateTime(int dayTime, const QDate& date)
+{
+    return {OstrabRegister(0, dayTime / 10000 % 60),   OstrabRegister(1, dayTime / 600000 % 60),
+            OstrabRegister(2, dayTime / 36000000),     OstrabRegister(3, date.dayOfWeek() % 7),
+            OstrabRegister(4, date.day()),             OstrabRegister(5, date.month()),
+            OstrabRegister(6, date.year() % 100)};
+}
+
+QByteArray TeamPoints(int address, int home, int guest)
+{
+    return BoardLine(static_cast<char>('A' + address), ' ' + digits(home, 3) + ' ' + digits(guest, 3));
+}
+
+QByteArray TeamPointsBlank(int address)
+{
+    return BoardLine(static_cast<char>('A' + address), QByteArray(8, ' '));
+}
+
+QByteArray StartDifferencePrint(int laneNumber, bool turnEnd, int difference)
+{
+    return "DTP" + digits(laneNumber, 2) + (turnEnd ? " SBt          " : " SBs          ")
+        + KeTools::FormatTimeDiffMode(difference, 2, 5, ':', '.', false, false) + CR;
+}
+
 QString LogText(const QByteArray& line)
 {
     QByteArray text = line;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -122,6 +123,24 @@ QByteArray DayTimeOff();
 QByteArray DayTimeOn(char address);
 // Any text typed by the operator, sent as it stands with a CR.
 QByteArray FreeText(const QByteArray& text);
+
+// --- lane boards, day-time board and team points ------------------------------------
+// One register of the Ostrab day-time board: "DTG", ESC, "W00" + the register
+// (0 to 6), the value as two digits (its last two), CR.
+QByteArray OstrabRegister(int reg, int value);
+// The seven lines that set the Ostrab board's clock to the time of day and
+// its calendar to the date: seconds, minutes, hours, weekday (0 Sunday),
+// day, month, the year's last two digits.
+QList<QByteArray> OstrabDateTime(int dayTime, const QDate& date);
+// The team points on the board of address letter 'A' + address: "DTG", the
+// letter, a blank, home and guest as three digits each with a blank between.
+QByteArray TeamPoints(int address, int home, int guest);
+// The same board blank: the letter and eight blanks.
+QByteArray TeamPointsBlank(int address);
+// The printer line of a start reaction ("SBs", start end) or take-over
+// ("SBt", turn end): "DTP", the lane as two digits, the kind, the signed
+// difference with two decimals in five characters.
+QByteArray StartDifferencePrint(int laneNumber, bool turnEnd, int difference);
 
 // A console line as the log shows it: Latin-1, without its closing CR.
 QString LogText(const QByteArray& line);

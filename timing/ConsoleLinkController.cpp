@@ -75,6 +75,7 @@ TConsoleLinkController::TConsoleLinkController(std::unique_ptr<TLinkView> view, 
     connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(); });
     BWFTimeout = makeTimer("BWFTimeout", kFirmwareRequestRepeatMs);
     connect(BWFTimeout, &QTimer::timeout, this, [this] { BWFTimeoutTimer(); });
+    connect(SendTimeDateToOstrabTimer, &QTimer::timeout, this, [this] { SendTimeDateToOstrab(ostrabSyncTime_); });
 }
 
 TConsoleLinkController::~TConsoleLinkController()
@@ -398,4 +399,10 @@ void TConsoleLinkController::AvoidStandbyTimer()
     log(QStringLiteral("Avoid Standby timer"));
     QString reason;
     platform::keepAwakeService().hold(reason);
+}
+
+void TConsoleLinkController::SendTimeDateToOstrab(TTimeValue dayTime)
+{
+    for (const QByteArray& line : ConsoleCommands::OstrabDateTime(dayTime, QDate::currentDate()))
+        SendConsoleCommand(line);
 }

@@ -82,6 +82,9 @@ public:
     void SendBusConfiguration();
     // "BEW", "LNR" and "ANS": the run's event, heat and touches.
     void SendRaceInformation();
+    // The Ostrab day-time board's clock and calendar: the time of day given
+    // and the PC's date, seven lines.
+    void SendTimeDateToOstrab(TTimeValue dayTime);
     // The status bar's clock, once a second.
     void TimeTimerTimer();
     void ChangePaper1Click();

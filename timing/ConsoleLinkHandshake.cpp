@@ -286,6 +286,7 @@ void TConsoleLinkController::StartClockSync()
         log(QStringLiteral("Automatic sync"));
         cameras_->ClockSynchronised(now);
         SendConsoleCommand(ConsoleCommands::SyncToPc(now));
+        SendTimeDateToOstrab(now);
         SetHandshakeText(text(35) + QLatin1Char(' ') + QString::fromLatin1(ConsoleCommands::DeviceTime(now)));
         return;
     }
@@ -306,6 +307,7 @@ void TConsoleLinkController::StartClockSync()
         const TTimeValue now = KeTools::GetDayTime();
         cameras_->ClockSynchronised(now);
         SendConsoleCommand(ConsoleCommands::SyncToPc(now));
+        SendTimeDateToOstrab(now);
         if (!race_.CompetitionOpen()) {
             EnterOperational();
             questionOpen_ = false;

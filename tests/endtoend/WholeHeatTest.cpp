@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "foundations/Constants.h"
+#include "foundations/RegTools.h"
 #include "platform/PumpingWait.h"
 
 #include <QRegularExpression>
@@ -41,14 +43,12 @@ QList<Record> heatRecords()
     return records;
 }
 
-TEST(WholeHeat, TheProgramTimesAHeatFromASimulatedConsole)
+// The console's external start and the heat's records, its life tick
+// following the time of the last record.
+void swimHeat(ProgramRun& run, int& consoleTime)
 {
-    ProgramRun run;
-    // The handshake ends with the race made ready.
-    ASSERT_TRUE(run.startReady());
-    int consoleTime = T0 - sec(5);
-    run.console.startLifeTick(1000, [&] { return consoleTime; });
-
+    consoleTime = T0 - sec(5);
+    run.console.startLifeTick(1000, [&consoleTime] { return consoleTime; });
     consoleTime = T0;
     run.console.injectLine(ConsoleSimulator::timeRecord(0, 0, 'E', 0, true, T0));
     for (const Record& record : heatRecords()) {
@@ -56,6 +56,15 @@ TEST(WholeHeat, TheProgramTimesAHeatFromASimulatedConsole)
         consoleTime = record.time;
         run.console.injectLine(record.line);
     }
+}
+
+TEST(WholeHeat, TheProgramTimesAHeatFromASimulatedConsole)
+{
+    ProgramRun run;
+    // The handshake ends with the race made ready.
+    ASSERT_TRUE(run.startReady());
+    int consoleTime = 0;
+    swimHeat(run, consoleTime);
     // The last touch ends the heat: the console is told to stop and reports the stopped race.
     ASSERT_TRUE(run.waitForLine("SSTS", 10000));
     ASSERT_TRUE(run.waitForLog("End of heat: Lane=8", 10000));
@@ -110,6 +119,46 @@ TEST(WholeHeat, TheProgramTimesAHeatFromASimulatedConsole)
     for (qsizetype i = 1; i < order.size(); ++i)
         EXPECT_LT(order[i - 1], order[i]) << i << ": " << sent.join(' ').toStdString();
     EXPECT_EQ(order.last(), sent.size() - 1) << "nothing after the stop";
+}
+
+// The same heat with a Calypso board on port 3 and a Colorado board on port
+// 4, both rank-ordered ("Display mode" 1): the start-up blanks them, the
+// running time and the results reach them while the heat runs.
+TEST(WholeHeat, TheSerialBoardsFollowTheHeat)
+{
+    ProgramRun run;
+    ConsoleSimulator calypso;
+    ConsoleSimulator colorado;
+    TRegTools::SetStoreFileName(run.root.filePath(QStringLiteral("home/.config/Orsk-Timing/Tarvelon.reg")));
+    {
+        TRegTools reg;
+        calypso.mapToPort(reg, 3);
+        colorado.mapToPort(reg, 4);
+        reg.WriteInteger(kSettingsKey, kCalypsoComPort, 3);
+        reg.WriteInteger(kSettingsKey, kColoradoComPort, 4);
+        reg.WriteInteger(kSettingsKey, kDisplayMode, 1);
+    }
+    TRegTools::SetStoreFileName(QString());
+    ASSERT_TRUE(run.startReady());
+    EXPECT_EQ(run.log().filter(QStringLiteral("Try to open Calypso Com Port:3")).size(), 1);
+    // Eight blank lines and eight blank channels.
+    ASSERT_TRUE(calypso.waitForBytes(8 * 22 + 36));
+    ASSERT_TRUE(colorado.waitForBytes(8 * 18));
+    EXPECT_TRUE(calypso.peerOpen());
+    // The ready race shows the zero time on the running-time line.
+    ASSERT_TRUE(platform::waitPumping(3000, [&] { return calypso.bytes().contains("\x01\x14R02"); }));
+
+    int consoleTime = 0;
+    swimHeat(run, consoleTime);
+    ASSERT_TRUE(run.waitForLog("End of heat: Lane=8", 10000));
+    platform::waitPumping(300);
+    run.kill();
+
+    // The running time went to channel 0; the winner (lane 4, 53.33 s) to
+    // channel 1 as place 1, and to the Calypso board's first line by place.
+    EXPECT_TRUE(colorado.bytes().contains('\xBE'));
+    EXPECT_TRUE(colorado.bytes().contains(QByteArray("\xBC\x0E\x1B\x20\x30\x4A\x5C\x6C\x7C\xBD", 10)));
+    EXPECT_TRUE(calypso.bytes().contains(QByteArray("\x01\x14S02\x02\x08" "1 \x02 4    53.33 \x04")));
 }
 
 } // namespace

@@ -439,7 +439,9 @@ TEST(LaneStatusWindow, DisqualificationReachesDatabasePanelAndPlacesAndOkRestore
     EXPECT_EQ(heat.race.lane(1).StatusL->text(), "DSQ");
     EXPECT_EQ(heat.race.lane(1).GetRank(), -1);
     EXPECT_EQ(heat.race.lane(2).GetRank(), 1);
-    EXPECT_TRUE(heat.sent.isEmpty());
+    // Rank-ordered boards show the status from the last board up.
+    EXPECT_EQ(heat.sent, QList<QByteArray> { "DTGB   C     1  D SQ.  \r" });
+    heat.sent.clear();
     // The lane's row keeps its switch: only the panel shows it off.
     EXPECT_EQ(heat.sql(QStringLiteral("SELECT Enabled FROM Lanes WHERE ID=%1").arg(heat.file.lane1)),
               QStringList { "1" });

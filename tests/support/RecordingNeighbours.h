@@ -166,6 +166,13 @@ public:
     {
         calls << QStringLiteral("HeatPushedToBoards event=%1 heat=%2").arg(event.eventNr).arg(event.heatNr);
     }
+    void StartDifference(const TStartDifference& event) override
+    {
+        calls << QStringLiteral("StartDifference lane=%1 touch=%2 difference=%3")
+                     .arg(event.lane)
+                     .arg(event.touch)
+                     .arg(event.difference);
+    }
 
     // One lane as the lines show it.
     static QString lane(const TBoardLane& lane)

@@ -124,4 +124,24 @@ TEST(ConsoleCommands, TheHeatsVideoAndEventInformationLines)
     EXPECT_EQ(ConsoleCommands::HandTimerBib(-7, 3), QByteArray("#0703\r"));
 }
 
+// The day-time board's clock and calendar, the team points and the start
+// differences for the console's printer.
+TEST(ConsoleCommands, DayTimeBoardTeamPointsAndStartDifferencePrint)
+{
+    using namespace ConsoleCommands;
+    const int dayTime = 14 * 36000000 + 5 * 600000 + 9 * 10000 + 4321;
+    const QList<QByteArray> expected{"DTG\x1bW00009\r", "DTG\x1bW00105\r", "DTG\x1bW00214\r", "DTG\x1bW00302\r",
+                                     "DTG\x1bW00415\r", "DTG\x1bW00512\r", "DTG\x1bW00626\r"};
+    EXPECT_EQ(OstrabDateTime(dayTime, QDate(2026, 12, 15)), expected);
+    // Just after midnight on a Sunday.
+    const QList<QByteArray> midnight = OstrabDateTime(5 * 10000, QDate(2026, 12, 20));
+    EXPECT_EQ(midnight[2], QByteArray("DTG\x1bW00200\r"));
+    EXPECT_EQ(midnight[3], QByteArray("DTG\x1bW00300\r"));
+
+    EXPECT_EQ(TeamPoints(19, 7, 102), QByteArray("DTGT 007 102\r"));
+    EXPECT_EQ(TeamPointsBlank(19), QByteArray("DTGT        \r"));
+    EXPECT_EQ(StartDifferencePrint(4, false, 6570), QByteArray("DTP04 SBs          +0.65\r"));
+    EXPECT_EQ(StartDifferencePrint(12, true, -300), QByteArray("DTP12 SBt          -0.03\r"));
+}
+
 } // namespace

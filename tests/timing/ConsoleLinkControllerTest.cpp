@@ -120,10 +120,13 @@ TEST_P(Handshake, FromSilenceToOperational)
     ASSERT_GE(sent.size(), 8);
     EXPECT_EQ(sent.mid(0, 4), (QList<QByteArray>{"NSF?", "SST?", "ZRCINIT", "DTM200"}));
     const QList<QByteArray> last = GetParam().lastLines;
-    const qsizetype sync = sent.size() - last.size() - 1;
+    // The clock, then the day-time board's seven registers with the same time.
+    const qsizetype sync = sent.size() - last.size() - 8;
     EXPECT_EQ(sent[sync - 1].left(3), "SDM");
     EXPECT_TRUE(sent[sync].startsWith("SYNA") && sent[sync].size() == 17) << sent[sync].toStdString();
-    EXPECT_EQ(sent.mid(sync + 1), last);
+    for (int reg = 0; reg < 7; ++reg)
+        EXPECT_TRUE(sent[sync + 1 + reg].startsWith("DTG\x1bW00" + QByteArray::number(reg)));
+    EXPECT_EQ(sent.mid(sync + 8), last);
     EXPECT_EQ(states, GetParam().states);
 
     EXPECT_FALSE(view->commVisible);

@@ -5,6 +5,7 @@
 
 #include "database/CompetitionDatabase.h"
 #include "foundations/Constants.h"
+#include "foundations/KeTools.h"
 #include "foundations/MachineDevices.h"
 #include "foundations/RegTools.h"
 #include "platform/BeepService.h"
@@ -17,12 +18,14 @@
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/TestMainWindow.h"
 #include "timing/ComState.h"
+#include "timing/ConsoleCommands.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/KeCom.h"
 #include "timing/ShowMessageNBUnit.h"
 #include "timing/SyncUnit.h"
 
 #include <QAction>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -154,10 +157,15 @@ TEST_F(Handshake, FromSilenceToOperational)
                                "FLS1800", "SPM1", "SPH1", "SPS1", "WTS02", "SGM0240010570", "DTGK    9",
                                "SVM19200005", "SDM0240001"};
     QList<QByteArray> sent = console.lines();
-    ASSERT_GE(sent.size(), expected.size() + 5);
+    ASSERT_GE(sent.size(), expected.size() + 12);
     const QByteArray sync = sent[expected.size()];
     EXPECT_TRUE(sync.startsWith("SYNA") && sync.size() == 17) << sync.toStdString();
-    expected << sync << "BEW0001" << "LNR0001" << "ANS" + QByteArray::number(window.Runs.Touches).rightJustified(3, '0')
+    // The day-time board gets the same time and today's date.
+    expected << sync;
+    const TTimeValue syncTime = KeTools::ParseDeviceTime(sync.mid(4));
+    for (const QByteArray& line : ConsoleCommands::OstrabDateTime(syncTime, QDate::currentDate()))
+        expected << line.chopped(1);
+    expected << "BEW0001" << "LNR0001" << "ANS" + QByteArray::number(window.Runs.Touches).rightJustified(3, '0')
              << "DTVID1/1/Race/" << "SSTR";
     EXPECT_EQ(sent, expected);
 
@@ -220,7 +228,10 @@ TEST_F(Handshake, WithoutADatabaseTheSyncEndsIt)
     TForm1& window = start();
     ASSERT_TRUE(operational());
     EXPECT_EQ(states, (QList<int>{1, 2, 3, 5, 6, 8}));
-    EXPECT_TRUE(console.lines().last().startsWith("SYNA"));
+    const QList<QByteArray> sent = console.lines();
+    ASSERT_GE(sent.size(), 8);
+    EXPECT_TRUE(sent[sent.size() - 8].startsWith("SYNA"));
+    EXPECT_TRUE(sent.last().startsWith("DTG\x1bW006"));
     EXPECT_EQ(window.Settings.NumberOfLanes, 10);
 }
 
@@ -366,6 +377,11 @@ TEST_F(Handshake, ManualSyncWaitsForTheConsole)
     ASSERT_TRUE(operational());
     EXPECT_EQ(link().OstrabSyncTime(), 10 * 36000000 + 15 * 600000 + 5000);
     EXPECT_EQ(states, (QList<int>{1, 2, 3, 5, 6, 8}));
+    // A second later the day-time board gets the console's time, once.
+    const QList<QByteArray> dayTimeBoard
+        = ConsoleCommands::OstrabDateTime(link().OstrabSyncTime(), QDate::currentDate());
+    ASSERT_TRUE(console.waitForLine(dayTimeBoard.last().chopped(1), 3000));
+    EXPECT_EQ(console.lines().mid(console.lines().size() - 7).join('\r') + '\r', dayTimeBoard.join(QByteArray()));
 }
 
 // The link stays silent after it became operational: a note every 10.1 s.
