@@ -23,7 +23,7 @@ public:
     // index 0 to 32: the hold timer that keeps the running time off line 1
     // while it runs; time 0 stops it first.
     void ShowRunningTime(int index, TTimeValue time) override;
-    void ShowEventHeat(int line, int event, int heat);
+    void ShowEventHeat(int line, int event, int heat) override;
     // keep: a final result stays until its line is cleared or rewritten.
     void ShowResult(int index, int lane, bool keep, int place, TTimeValue time) override;
     void ClearLane(int lane) override;

@@ -16,7 +16,7 @@ public:
     // lane 1 to 32 selects the hold timer that keeps the running time off
     // while it runs; time 0 stops it first.
     void ShowRunningTime(int lane, TTimeValue time) override;
-    void ShowEventHeat(int line, int event, int heat);
+    void ShowEventHeat(int line, int event, int heat) override;
     void ShowResult(int index, int lane, bool finished, int place, TTimeValue time) override;
     void ClearLane(int lane) override;
     void ShowValue(int lane, TTimeValue value) override;

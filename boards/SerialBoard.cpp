@@ -194,3 +194,10 @@ void TSerialBoard::StartDifference(const TStartDifference& event)
     if (event.shownOnBoards)
         ShowValue(event.lane, event.difference);
 }
+
+void TSerialBoard::HeatPushedToBoards(const THeatPushedToBoards& event)
+{
+    for (int lane = 3; lane <= settings_.NumberOfLanes; ++lane)
+        ClearLane(lane);
+    ShowEventHeat(2, event.eventNr, event.heatNr);
+}

@@ -78,6 +78,11 @@ public:
     void RunningTime(const TRunningTime& event) override;
     void BoardsCleared(const TBoardsCleared& event) override;
     void StartDifference(const TStartDifference& event) override;
+    // A new heat: lanes 3 to "Number of Lanes" blank, the event and the heat on line 2.
+    void HeatPushedToBoards(const THeatPushedToBoards& event) override;
+
+    // The event and heat frame on a line (1 to 32; nothing otherwise).
+    virtual void ShowEventHeat(int line, int event, int heat) = 0;
 
 protected:
     TSerialBoard(std::unique_ptr<TByteLink> link, const TSettings& settings, const TRuns& runs,

@@ -277,4 +277,25 @@ TEST_F(SerialBoards, CalypsoRebuildsTheLinesByPlace)
     EXPECT_FALSE(calypso->HoldRunning(2));
 }
 
+// A heat pushed to the boards blanks lanes 3 to the last and shows event and
+// heat on line 2, on both boards.
+TEST_F(SerialBoards, AHeatPushBlanksTheLowerLanesAndShowsEventAndHeat)
+{
+    clearWritten();
+    hub.HeatPushedToBoards({ 12, 3 });
+    const QByteArray calypsoPush = calypsoDevice->Written();
+    const QByteArray coloradoPush = coloradoDevice->Written();
+
+    clearWritten();
+    for (int lane = 3; lane <= 8; ++lane) {
+        calypso->ClearLane(lane);
+        colorado->ClearLane(lane);
+    }
+    calypso->ShowEventHeat(2, 12, 3);
+    colorado->ShowEventHeat(2, 12, 3);
+    EXPECT_FALSE(calypsoPush.isEmpty());
+    EXPECT_EQ(calypsoPush, calypsoDevice->Written());
+    EXPECT_EQ(coloradoPush, coloradoDevice->Written());
+}
+
 } // namespace
