@@ -211,8 +211,8 @@ const QString CompetitionDatabase::CreateRecordsTable = schema::RecordsTableStat
 
 const QString CompetitionDatabase::TemplateFileName = QStringLiteral("Empty.tdb");
 
-CompetitionDatabase::CompetitionDatabase(TRegTools& settings, const TMainTexts& texts, LogSink log)
-    : settings_(settings),
+CompetitionDatabase::CompetitionDatabase(TUsedDatabaseSetting usedDatabase, const TMainTexts& texts, LogSink log)
+    : usedDatabase_(std::move(usedDatabase)),
       texts_(texts),
       log_(std::move(log)),
       connectionName_(QStringLiteral("competition-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
@@ -325,7 +325,7 @@ QSqlDatabase CompetitionDatabase::connection() const
 QString CompetitionDatabase::usedDatabase()
 {
     try {
-        return settings_.ReadString(kFilesKey, kUsedDatabase, QString());
+        return usedDatabase_.read ? usedDatabase_.read() : QString();
     } catch (const AppException& error) {
         log(error.standardText());
         return {};
@@ -334,8 +334,14 @@ QString CompetitionDatabase::usedDatabase()
 
 void CompetitionDatabase::clearUsedDatabase()
 {
+    rememberUsedDatabase(QString());
+}
+
+void CompetitionDatabase::rememberUsedDatabase(const QString& file)
+{
     try {
-        settings_.WriteString(kFilesKey, kUsedDatabase, QString());
+        if (usedDatabase_.write)
+            usedDatabase_.write(file);
     } catch (const AppException& error) {
         log(error.standardText());
     }
@@ -514,7 +520,8 @@ bool CompetitionDatabase::LoadDatabase(const QString& path)
         if (onCaption)
             onCaption(ProgramCaption + QStringLiteral(" - ") + info.fileName());
         log(QStringLiteral("Database loaded: ") + file);
-        settings_.WriteString(kFilesKey, kUsedDatabase, file);
+        if (usedDatabase_.write)
+            usedDatabase_.write(file);
     } catch (const std::exception& error) {
         clearUsedDatabase();
         reportFailure(loadFailureText(error, file));

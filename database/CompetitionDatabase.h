@@ -29,6 +29,14 @@ class TMainTexts;
 //
 // The object is the program's one SQL runner: Query and Command are the
 // shared query and command.
+// Where the program remembers the database file in use ("Used Database"):
+// the owner reads and writes it through the settings values. Either may be
+// empty: nothing is then remembered.
+struct TUsedDatabaseSetting {
+    std::function<QString()> read;
+    std::function<void(const QString& file)> write;
+};
+
 class CompetitionDatabase : public TSqlRunner {
 public:
     // Who started Open1Click or NewFileClick.
@@ -38,7 +46,7 @@ public:
         NewAborted, // the start-up's new-file dialog was cancelled
     };
 
-    CompetitionDatabase(TRegTools& settings, const TMainTexts& texts, LogSink log);
+    CompetitionDatabase(TUsedDatabaseSetting usedDatabase, const TMainTexts& texts, LogSink log);
     ~CompetitionDatabase() override;
     CompetitionDatabase(const CompetitionDatabase&) = delete;
     CompetitionDatabase& operator=(const CompetitionDatabase&) = delete;
@@ -144,6 +152,7 @@ private:
     void showError(const QString& text);
     void reportFailure(const QString& text);
     void clearUsedDatabase();
+    void rememberUsedDatabase(const QString& file);
     QString usedDatabase();
     QString startFolder() const;
     void closeTables();
@@ -153,7 +162,7 @@ private:
     void openCompetitionFile(const QString& file);
     bool copyTemplate(const QString& target);
 
-    TRegTools& settings_;
+    TUsedDatabaseSetting usedDatabase_;
     const TMainTexts& texts_;
     LogSink log_;
     QString connectionName_;

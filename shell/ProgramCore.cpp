@@ -97,7 +97,12 @@ void TProgramCore::CompleteReportTemplates()
 void TProgramCore::CreateDatabase()
 {
     ReleaseDatabase();
-    Database = std::make_unique<CompetitionDatabase>(*Tools, Messages, Logger());
+    Database = std::make_unique<CompetitionDatabase>(
+        TUsedDatabaseSetting {
+            [this] { return Values().readText(kUsedDatabase); },
+            [this](const QString& file) { Values().writeText(kUsedDatabase, file); },
+        },
+        Messages, Logger());
     Database->onErrorText = [this](const QString& text) { ErrorText = text; };
 }
 

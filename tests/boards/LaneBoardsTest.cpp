@@ -149,9 +149,8 @@ TEST_F(LaneBoardsTest, StatusesOfAHeatFromTheDatabase)
     meet.Exec("UPDATE Lanes SET Status='XYZ' WHERE LaneNr=4");
     meet.db().close();
 
-    TRegTools store;
     TMainTexts texts;
-    CompetitionDatabase database(store, texts, [](const QString&) {});
+    CompetitionDatabase database(TUsedDatabaseSetting {}, texts, [](const QString&) {});
     ASSERT_TRUE(database.LoadDatabase(meet.path()));
     boards.SendLaneStatusesOfHeatToLumar(database, heat);
     EXPECT_EQ(console.lines, (QList<QByteArray>{"DTGB   C        D SQ.  \r", "DTGE   C        D NS.  \r"}));

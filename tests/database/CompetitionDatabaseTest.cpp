@@ -75,7 +75,13 @@ protected:
     QStringList log_;
     testsupport::ScriptedMessageBox boxes_;
     testsupport::ScriptedFileDialogs dialogs_;
-    CompetitionDatabase database_{settings_, texts_, [this](const QString& line) { log_ << line; }};
+    // The database file in use is remembered in the test's store, as the
+    // program core keeps it in the settings.
+    CompetitionDatabase database_{TUsedDatabaseSetting {
+                                      [this] { return usedDatabase(); },
+                                      [this](const QString& file) { settings_.WriteString(filesKey, "Used Database", file); },
+                                  },
+        texts_, [this](const QString& line) { log_ << line; }};
     QString caption_;
     QString errorText_;
     bool terminated_ = false;

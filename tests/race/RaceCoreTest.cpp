@@ -128,7 +128,7 @@ protected:
         settings.TimingComPort = 1;
         settings.NumberOfLanes = 2;
         settings.CountLanesFrom = 1;
-        database = std::make_unique<CompetitionDatabase>(store, texts, [this](const QString& line) { log << line; });
+        database = std::make_unique<CompetitionDatabase>(TUsedDatabaseSetting {}, texts, [this](const QString& line) { log << line; });
         EXPECT_TRUE(database->LoadDatabase(file.path()));
         race = std::make_unique<TRaceController>(settings, texts, database, errorText, logFile,
             [this](const QString& line) { log << line; });
