@@ -40,13 +40,15 @@ void THeatPush::SendHeatToDevices()
 
     const int first = settings_.CountLanesFrom;
     const int last = settings_.CountLanesFrom + settings_.NumberOfLanes - 1;
+    const QList<QByteArray> printerHeader = ConsoleCommands::PrinterHeatHeader(
+        rows.eventNr, rows.heatNumber, rows.swimStyleName, runs_.Touches, host_->TouchesText());
     if (host_->ConsoleOperational()) {
         for (int lane = first; lane <= last; ++lane)
             SendLaneNamesToVideo(lane);
-        for (const QByteArray& line : ConsoleCommands::PrinterHeatHeader(rows.eventNr, rows.heatNumber,
-                                                                         rows.swimStyleName, runs_.Touches,
-                                                                         host_->TouchesText()))
+        for (const QByteArray& line : printerHeader)
             host_->SendConsoleCommand(line);
+    } else {
+        host_->SendPrinterHeaderToHandTimer(printerHeader);
     }
 
     // The lane boards show the running time on lanes 1 to n only in the

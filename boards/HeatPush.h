@@ -41,6 +41,9 @@ public:
     virtual QString LaneName(int laneNumber) const = 0;
     // The main window's text for "Touch count" on the printer.
     virtual QString TouchesText() const = 0;
+    // While the console's link does not run: the heat's printer header to
+    // the hand-held timer, when one stands in for the console.
+    virtual void SendPrinterHeaderToHandTimer(const QList<QByteArray>& lines) = 0;
 };
 
 // When a heat becomes the current one, every device that shows it learns it:

@@ -298,13 +298,12 @@ void TForm1::RaceStateNotice(const QByteArray& line) { Link().RaceStateNotice(li
 void TForm1::TimeRecordNotice(const QByteArray& line) { Link().TimeRecordNotice(line); }
 void TForm1::FSBTimerTimer(QObject*) { Link().FSBTimerTimer(); }
 void TForm1::SendRaceInformation() { Link().SendRaceInformation(); }
-// The heat to every device: the console, the video, the printer and the
-// boards (boards/HeatPush), then the cameras and the hand-held timer.
+// The heat to every device: the console, the video, the printer or the
+// hand-held timer and the boards (boards/HeatPush), then the cameras.
 void TForm1::SendHeatToDevices()
 {
     HeatPush->SendHeatToDevices();
     SendHeatToCameras();
-    SendHeatToHandTimer();
 }
 void TForm1::HoldKeepAwake() { Link().HoldKeepAwake(); }
 void TForm1::ReleaseKeepAwake() { Link().ReleaseKeepAwake(); }

@@ -153,7 +153,7 @@ void TForm1::ReleaseHandTimer()
 
 // The timer's step of the heat push: while it is the timing device, its bib
 // number becomes the event and heat number (not in its PELAGO program).
-void TForm1::SendHeatToHandTimer()
+void TForm1::SendHeatToHandTimer(const QList<QByteArray>& PrinterHeader)
 {
     if ((ConsolePortOpen() && CurrentComState() == TComState::Operational) || Settings.TimingComPort != 0
         || !QuibControl || QuibControl->ProgramMode == quib::NoProgram)
@@ -162,6 +162,8 @@ void TForm1::SendHeatToHandTimer()
         QuibControl->SendString(QByteArrayLiteral("#")
                                 + QByteArray::number(std::abs(Runs.EventNr)).rightJustified(2, '0')
                                 + QByteArray::number(Runs.HeatNr).rightJustified(2, '0') + '\r');
+    for (const QByteArray& line : PrinterHeader)
+        QuibControl->SendString(line);
 }
 
 void TForm1::OnQuibTimeEvent(QObject* Sender, int Lane, int Channel, char Source, bool Valid, int Time)

@@ -55,6 +55,7 @@ public:
         return panel ? panel->GetCompetitorName() : QString();
     }
     QString TouchesText() const override { return form_.Messages[96]; }
+    void SendPrinterHeaderToHandTimer(const QList<QByteArray>& lines) override { form_.SendHeatToHandTimer(lines); }
 
 private:
     TForm1& form_;

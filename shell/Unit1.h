@@ -753,8 +753,9 @@ public:
     void OnQuibError(const QString& Text);
     void OnQuibWarning(const QString& Text);
     void OnQuibInfo(const QString& Text);
-    // The timer's part of SendHeatToDevices: its bib number from event and heat.
-    void SendHeatToHandTimer();
+    // The timer's part of SendHeatToDevices while it stands in for the
+    // console: its bib number from event and heat, then the printer header.
+    void SendHeatToHandTimer(const QList<QByteArray>& PrinterHeader);
 
     // --- network text boards (shell/MainWindowVexl.cpp) -------------------------
     // Their driver, owned by the board hub; the device table creates the five

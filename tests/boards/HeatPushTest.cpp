@@ -24,8 +24,10 @@ public:
     void SendConsoleCommand(const QByteArray& line) override { lines << line; }
     QString LaneName(int laneNumber) const override { return names.value(laneNumber); }
     QString TouchesText() const override { return QStringLiteral("Touch count"); }
+    void SendPrinterHeaderToHandTimer(const QList<QByteArray>& header) override { handTimerLines << header; }
 
     THeatPushRows rows;
+    QList<QByteArray> handTimerLines;
     bool operational = true;
     QList<QByteArray> lines;
     QMap<int, QString> names;
@@ -111,6 +113,9 @@ TEST_F(HeatPushTest, WhatDependsOnTheLinkAndTheDisplayMode)
     EXPECT_EQ(host->lines,
               (QList<QByteArray> { "BEW0007\r", "LNR0003\r", "ANS008\r", "DTVID7/3/100m Freestyle/Juniors\r" }));
     EXPECT_EQ(recording->calls, QStringList { "HeatPushedToBoards event=7 heat=3" });
+    // The printer header goes to the hand-held timer instead.
+    EXPECT_EQ(host->handTimerLines, (QList<QByteArray> { "DTPID:       7/3\r", "DTP100m Freestyle\r",
+                                                          "DTPT:08:Touch count\r", "DTP \r" }));
 
     // Rank-ordered boards get nothing.
     host->operational = true;

@@ -95,13 +95,26 @@ TEST(HandTimerWindow, TheTimerIsSetToThePcsClockAndItsTimesAreStored)
     HandTimerRace timer(QTime(9, 59, 30));
     ASSERT_TRUE(timer.ready());
     TForm1& form = timer.form();
-    // The questions, the clock in two packets, the bib number of event 1, heat 1.
-    ASSERT_EQ(timer.packets.size(), 5);
+    // The questions, the clock in two packets, the bib number of event 1, heat
+    // 1, then the heat's printer header of four lines.
+    const auto header = [&timer] {
+        QByteArray text;
+        for (qsizetype i = 5; i < timer.packets.size(); ++i) {
+            QByteArray chunk = timer.packets[i];
+            while (chunk.endsWith('\0'))
+                chunk.chop(1);
+            text += chunk;
+        }
+        return text;
+    };
+    ASSERT_TRUE(platform::waitPumping(2000, [&] { return header().count('\r') >= 4; })) << header().toStdString();
     EXPECT_EQ(timer.packets[0], packet("USB-Quib:NSF?!!"));
     EXPECT_EQ(timer.packets[1], packet("PROG?\r"));
     EXPECT_EQ(timer.packets[2], QByteArray("SYNA09:59:30.000"));
     EXPECT_EQ(timer.packets[3], packet("0\r"));
     EXPECT_EQ(timer.packets[4], packet("#0101\r"));
+    EXPECT_TRUE(header().startsWith("DTPID:")) << header().toStdString();
+    EXPECT_EQ(header().count('\r'), 4);
     EXPECT_TRUE(timer.race->logged("Quib INFO: Quib Program: PROG: KORVO"));
 
     timer.timerLine('0', "10:00:00.0000");
