@@ -184,6 +184,8 @@ struct TNewRecord {
 // Every board and display is to go blank.
 struct TBoardsCleared {
     bool consoleOperational = false;
+    // The lane boards' reactivation runs: the display library keeps what it shows.
+    bool displayLibraryHeld = false;
 };
 
 // The time of day for the day-time board.

@@ -434,3 +434,19 @@ void TDisplayLibraryDriver::StartDifference(const TStartDifference& event)
     if (event.shownOnBoards && SkorvidInUse())
         SkorvidCompetitorTime(event.lane, SkorvidReactionTime, event.difference, -1, event.touch, 0);
 }
+
+// While the console link runs, the display software is left with an empty
+// meet, session, event and heat and no competitor or time on the shown lanes.
+void TDisplayLibraryDriver::BoardsCleared(const TBoardsCleared& event)
+{
+    if (!event.consoleOperational || event.displayLibraryHeld || !SkorvidInUse())
+        return;
+    library_->SetMeeting(QString(), QString(), QString(), 0);
+    library_->SetSession(-1, QString());
+    library_->SetEventData(QString(), QString(), 0);
+    library_->SetHeat(-1, QString(), QString(), -1, -1, 0.0f, -1);
+    for (int lane = settings_.CountLanesFrom; lane < settings_.CountLanesFrom + settings_.NumberOfLanes; ++lane) {
+        library_->SetCompetitor(lane, std::array<QString, 11> {}, 0);
+        SkorvidCompetitorTime(lane, SkorvidLaneTime, -1, -1, -1, 0);
+    }
+}

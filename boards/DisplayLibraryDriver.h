@@ -120,6 +120,7 @@ public:
     void NewRecord(const TNewRecord& event) override;
     void LaneTimeRestored(const TLaneTimeRestored& event) override;
     void StartDifference(const TStartDifference& event) override;
+    void BoardsCleared(const TBoardsCleared& event) override;
 
 private:
     // A lane's result with this lap, or no time (noResultTime) with noResultLap.

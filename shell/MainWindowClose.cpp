@@ -115,7 +115,7 @@ void TForm1::AvoidStandbyTimer(QObject* Sender)
 // its own output.
 void TForm1::ClearDisplayBoards()
 {
-    Boards->BoardsCleared({ ConsoleLink->Operational() });
+    Boards->BoardsCleared({ ConsoleLink->Operational(), ReactivateDisplayTimer && ReactivateDisplayTimer->isActive() });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -152,7 +152,6 @@ TEST_F(DisplayLibraryDriverTest, TheNavigationSendsTheHeatItsEntriesAndTheMeet)
     hub.LanesLoaded({});
     hub.MeetChanged({ { "Cup", "Bergen", "NOR", 7 } });
     hub.HeatRanked({ 9, true });
-    hub.BoardsCleared({ true });
     EXPECT_EQ(recording.calls(), (QStringList {
                                      "SetNewLayout|0",
                                      "SetMeeting|Open|Oslo|NOR|132646147",
@@ -169,6 +168,25 @@ TEST_F(DisplayLibraryDriverTest, TheNavigationSendsTheHeatItsEntriesAndTheMeet)
     hub.LaneEntryShown({ 3, { QStringList(11, "x"), 0 } });
     hub.MeetChanged({});
     EXPECT_TRUE(recording.calls().isEmpty());
+}
+
+// Cleared boards leave the display software empty while the console link
+// runs, unless the lane boards' reactivation holds it.
+TEST_F(DisplayLibraryDriverTest, ClearedBoardsEmptyTheDisplayWhileTheLinkRuns)
+{
+    settings.CountLanesFrom = 1;
+    settings.NumberOfLanes = 2;
+    hub.BoardsCleared({ false, false });
+    hub.BoardsCleared({ true, true });
+    EXPECT_TRUE(recording.calls().isEmpty());
+
+    hub.BoardsCleared({ true, false });
+    const QStringList calls = recording.calls();
+    ASSERT_EQ(calls.size(), 8) << calls.join('\n').toStdString();
+    EXPECT_EQ(calls.mid(0, 4), (QStringList { "SetMeeting||||0", "SetSession|-1|", "SetEventData|||0",
+                                              "SetHeat|-1|||-1|-1|0.00|-1" }));
+    EXPECT_TRUE(calls[4].startsWith("SetCompetitor|1|")) << calls[4].toStdString();
+    EXPECT_TRUE(calls[6].startsWith("SetCompetitor|2|")) << calls[6].toStdString();
 }
 
 TEST_F(DisplayLibraryDriverTest, TheRaceAndANewRecordTurnTheLayout)

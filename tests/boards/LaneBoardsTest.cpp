@@ -74,7 +74,7 @@ TEST_F(LaneBoardsTest, ClearingBlanksEveryPositionByItsAddress)
         settings.CountLanesFrom = c.countFrom;
         settings.NumberOfLanes = c.lanes;
         console.lines.clear();
-        boards.BoardsCleared({true});
+        boards.BoardsCleared({ true, false });
         ASSERT_EQ(console.lines.size(), c.lanes + 2);
         EXPECT_EQ(console.lines[0], QByteArray("DTGL") + QByteArray(22, ' ') + '\r');
         EXPECT_EQ(console.lines[1], QByteArray("DTG \r"));
@@ -83,11 +83,11 @@ TEST_F(LaneBoardsTest, ClearingBlanksEveryPositionByItsAddress)
     }
     settings.NumberOfLanes = 32;
     console.lines.clear();
-    boards.BoardsCleared({true});
+    boards.BoardsCleared({ true, false });
     EXPECT_EQ(console.lines.last(), QByteArray("DTGb \r"));
 
     console.lines.clear();
-    boards.BoardsCleared({false});
+    boards.BoardsCleared({ false, false });
     EXPECT_TRUE(console.lines.isEmpty());
 }
 

@@ -199,7 +199,7 @@ TEST_F(SerialBoards, ClosedPortSendsNothing)
     EXPECT_FALSE(calypso->GetConnected());
     hub.LaneTime({{3, 654300, 2, 1, false}, true, 0});
     hub.RunningTime({TRunningTime::Phase::Running, 123400, 0, QString()});
-    hub.BoardsCleared({true});
+    hub.BoardsCleared({ true, false });
     EXPECT_TRUE(calypsoDevice->Written().isEmpty());
     EXPECT_TRUE(coloradoDevice->Written().isEmpty());
     EXPECT_FALSE(calypso->HoldRunning(3));

@@ -284,9 +284,9 @@ TEST_F(VexlBoardsTest, ClearingBlanksTheBoardsOnlyWhileTheConsoleRuns)
 {
     enableAll();
     hub.LaneTime({});
-    hub.BoardsCleared({ false });
+    hub.BoardsCleared({ false, false });
     EXPECT_NE(board(0).Line(0).trimmed(), QString());
-    hub.BoardsCleared({ true });
+    hub.BoardsCleared({ true, false });
     for (int i = 0; i < TVexlBoards::BoardCount; ++i)
         EXPECT_EQ(board(i).Lines(), QStringList(board(i).GetRows(), QString(board(i).GetColumns(), ' '))) << i;
 
@@ -295,7 +295,7 @@ TEST_F(VexlBoardsTest, ClearingBlanksTheBoardsOnlyWhileTheConsoleRuns)
     EXPECT_EQ(boards->Board(0), nullptr);
     hub.LaneTime({});
     hub.RunningTime({ TRunningTime::Phase::Ready, 0, 0, QString() });
-    hub.BoardsCleared({ true });
+    hub.BoardsCleared({ true, false });
 }
 
 TEST(VexlBoardsStoreTest, AFreshStoreGivesFiveDisabledBoardsInRaceMode)
