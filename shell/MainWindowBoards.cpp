@@ -53,17 +53,15 @@ private:
 
 void TForm1::CreateBoards()
 {
-    Boards = std::make_unique<TBoardHub>();
-    DisplayLibrary = &Boards->Add(std::make_unique<TDisplayLibraryDriver>(
-        std::make_unique<TMainWindowDisplayLibraryHost>(*this), Settings, Runs));
-    Boards->Add(std::make_unique<TClassificationDriver>(Settings, Runs, [this](int laneNumber) -> const TRaceLane* {
-        return laneNumber >= 0 && laneNumber < RunLaneCount ? LanePanels[static_cast<size_t>(laneNumber)] : nullptr;
-    }));
-    VEXLBoards = &Boards->Add(MakeVexlBoards(*this));
-    HeatPush = &Boards->Add(MakeHeatPush(*this));
     const auto lanePanel = [this](int laneNumber) -> const TRaceLane* {
         return laneNumber >= 0 && laneNumber < RunLaneCount ? LanePanels[static_cast<size_t>(laneNumber)] : nullptr;
     };
+    Boards = std::make_unique<TBoardHub>();
+    DisplayLibrary = &Boards->Add(std::make_unique<TDisplayLibraryDriver>(
+        std::make_unique<TMainWindowDisplayLibraryHost>(*this), Settings, Runs));
+    Boards->Add(std::make_unique<TClassificationDriver>(Settings, Runs, lanePanel));
+    VEXLBoards = &Boards->Add(MakeVexlBoards(*this));
+    HeatPush = &Boards->Add(MakeHeatPush(*this));
     const auto raceState = [this] { return ControllerState; };
     const auto serialPort = [this] {
         return std::make_unique<TSerialLink>(

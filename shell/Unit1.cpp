@@ -556,7 +556,6 @@ void TForm1::createTimers()
 {
     TimeTimer = timer(this, "TimeTimer", 1000, false);
     RunTimeTimer = timer(this, "RunTimeTimer", 100, false);
-    BWFTimeout = timer(this, "BWFTimeout", 5000, false);
     SplashLiveTick = timer(this, "SplashLiveTick", 750, false);
     RepeatAskNamesTimer = timer(this, "RepeatAskNamesTimer", 250, false);
     AvoidLumarDayTimeOnRaceStoped = timer(this, "AvoidLumarDayTimeOnRaceStoped", 1000, false);

@@ -645,7 +645,6 @@ public:
     // Timers (all stopped except HyTekAutoImportTimer and SwitchToStandardLayoutTimer).
     QTimer* TimeTimer = nullptr;
     QTimer* RunTimeTimer = nullptr;
-    QTimer* BWFTimeout = nullptr;
     QTimer* SplashLiveTick = nullptr;
     QTimer* RepeatAskNamesTimer = nullptr;
     QTimer* AvoidLumarDayTimeOnRaceStoped = nullptr;
