@@ -36,7 +36,7 @@ using language::Section;
 
 // Places a section's lines at its first line; lines of sections not built yet
 // stay empty.
-void place(QStringList& file, const Section& section, const QStringList& lines)
+void placeLines(QStringList& file, const Section& section, const QStringList& lines)
 {
     while (file.size() < section.first)
         file << QString();
@@ -52,23 +52,26 @@ void place(QStringList& file, const Section& section, const QStringList& lines)
 } // namespace
 
 // Every form with a section adds its block here, built from a form that has
-// not run its creation handler, in the order of the file.
-QStringList ReferenceLanguageLines()
+// not run its creation handler; the blocks are put in file order at the end.
+std::vector<TReferenceSection> ReferenceLanguageSections()
 {
     using namespace language;
-    QStringList file;
+    std::vector<TReferenceSection> sections;
+    const auto place = [&sections](const Section& section, const QStringList& lines) {
+        sections.push_back({&section, lines});
+    };
     {
         // A main window that has not run its start-up holds its built-in texts.
         TProgramCore core;
         TForm1 form(core);
-        place(file, Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
+        place(Form1Section(), SectionTexts(&form, form.Messages.entries(), Form1Section()));
     }
-    const auto add = [&file](QWidget&& form, std::span<const QString> messages, const Section& section) {
-        place(file, section, SectionTexts(&form, messages, section));
+    const auto add = [&place](QWidget&& form, std::span<const QString> messages, const Section& section) {
+        place(section, SectionTexts(&form, messages, section));
     };
     {
         TAboutForm form;
-        place(file, AboutFormSection(), SectionTexts(&form, form.Messages, AboutFormSection()));
+        place(AboutFormSection(), SectionTexts(&form, form.Messages, AboutFormSection()));
     }
     add(TCommdialog(), {}, CommdialogSection());
     add(TEditCompetitors(), {}, EditCompetitorsSection());
@@ -76,7 +79,7 @@ QStringList ReferenceLanguageLines()
     add(TEditSession(), {}, EditSessionSection());
     {
         TEditEvent form;
-        place(file, EditEventSection(), SectionTexts(&form, form.Messages, EditEventSection()));
+        place(EditEventSection(), SectionTexts(&form, form.Messages, EditEventSection()));
     }
     add(TEditMeet(), {}, EditMeetSection());
     add(TEditAgeGroup(), {}, EditAgeGroupSection());
@@ -84,22 +87,22 @@ QStringList ReferenceLanguageLines()
     add(TExportLenForm(), {}, ExportLenFormSection());
     {
         TEditTimes form;
-        place(file, EditTimesSection(), SectionTexts(&form, form.Messages, EditTimesSection()));
+        place(EditTimesSection(), SectionTexts(&form, form.Messages, EditTimesSection()));
     }
     add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
     {
         TSettingsForm form;
-        place(file, SettingsFormSection(), SectionTexts(&form, form.Messages, SettingsFormSection()));
+        place(SettingsFormSection(), SectionTexts(&form, form.Messages, SettingsFormSection()));
     }
     add(TAdvancedSettings(), {}, AdvancedSettingsSection());
     {
         TNetworkSettingsForm form;
-        place(file, NetworkSettingsFormSection(), SectionTexts(&form, form.Messages, NetworkSettingsFormSection()));
+        place(NetworkSettingsFormSection(), SectionTexts(&form, form.Messages, NetworkSettingsFormSection()));
     }
     {
         TImportLenForm form;
-        place(file, ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));
+        place(ImportLenFormSection(), SectionTexts(&form, form.Messages(), ImportLenFormSection()));
     }
     add(TWinGrodanImportForm(), {}, WinGrodanImportFormSection());
     add(TGenericEventScheduleImportForm(), {}, GenericEventScheduleImportFormSection());
@@ -107,8 +110,18 @@ QStringList ReferenceLanguageLines()
     add(TEditRecordListsForm(), {}, EditRecordListsFormSection());
     {
         TClassForm form;
-        place(file, ClassFormSection(), SectionTexts(&form, form.Messages, ClassFormSection()));
+        place(ClassFormSection(), SectionTexts(&form, form.Messages, ClassFormSection()));
     }
+    std::sort(sections.begin(), sections.end(),
+              [](const TReferenceSection& a, const TReferenceSection& b) { return a.section->first < b.section->first; });
+    return sections;
+}
+
+QStringList ReferenceLanguageLines()
+{
+    QStringList file;
+    for (const TReferenceSection& section : ReferenceLanguageSections())
+        placeLines(file, *section.section, section.lines);
     return file;
 }
 

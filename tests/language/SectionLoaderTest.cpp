@@ -134,6 +134,26 @@ TEST(Form1Section, TheReferenceFileHoldsTheBuiltInTexts)
     EXPECT_EQ(reference[353], QStringLiteral("Load &Language"));
 }
 
+// The sections follow one another without a gap from line 0 to line 1800, so
+// a window whose section the reference builder leaves out shows as a gap.
+TEST(ReferenceLanguage, EveryWindowsSectionIsBuilt)
+{
+    // The intermission control's window comes with its own section (lines
+    // 1722-1752); until then this is the one gap the file may have.
+    const std::pair<int, int> intermissionControlNotYetBuilt{1722, 1752};
+
+    int next = 0;
+    for (const shell::TReferenceSection& built : shell::ReferenceLanguageSections()) {
+        const language::Section& section = *built.section;
+        if (section.first != next)
+            EXPECT_EQ(std::make_pair(next, section.first - 1), intermissionControlNotYetBuilt)
+                << "no window builds lines " << next << " to " << section.first - 1;
+        EXPECT_EQ(built.lines.size(), section.last - section.first + 1) << "section at line " << section.first;
+        next = section.last + 1;
+    }
+    EXPECT_EQ(next, 1801);
+}
+
 // A form with one control of every kind the loader knows.
 class AllKinds : public ::testing::Test {
 protected:
