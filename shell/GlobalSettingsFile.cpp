@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace {
 
 const QString kFiles = QStringLiteral("Files");
@@ -78,4 +80,19 @@ QString defaultReportTemplate(const QString& current, const QString& templateNam
     if (!current.isEmpty())
         return current;
     return reportsFolder(commonDocumentsDir) + QLatin1Char('/') + templateName;
+}
+
+bool writeLanguageFiles(TIniFile& ini, const QString& languageFileName, const language::TLanguageFiles& files)
+{
+    const std::pair<const char*, const QString&> values[] = {
+        {"LanguageFileName", languageFileName},
+        {"HelpFileName", files.HelpFileName},
+        {"PrintTeamEventResultReportFileName", files.PrintTeamEventResultReportFileName},
+        {"PrintEventResultReportFileName", files.PrintEventResultReportFileName},
+        {"PrintHeatResultReportFileName", files.PrintHeatResultReportFileName},
+    };
+    for (const auto& [key, value] : values)
+        if (!ini.WriteString(kFiles, QString::fromLatin1(key), value))
+            return false;
+    return true;
 }

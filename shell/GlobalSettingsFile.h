@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/LanguageWords.h"
 #include "platform/IniFile.h"
 
 #include <QString>
@@ -48,3 +49,8 @@ QString userGuidePath(const QString& programDir);
 // A report template still unnamed gets the name from the text table in the
 // Reports folder.
 QString defaultReportTemplate(const QString& current, const QString& templateName, const QString& commonDocumentsDir);
+
+// Stores a new language in the [Files] section: the language file, its help
+// file and its three report templates, each a full path. False when the file
+// could not be written (the keys written before the failure stay written).
+bool writeLanguageFiles(TIniFile& ini, const QString& languageFileName, const language::TLanguageFiles& files);

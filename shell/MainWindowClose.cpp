@@ -77,6 +77,13 @@ void TForm1::FormClose(QObject* Sender)
     Closing = true;
     // Input stops first, so nothing received reaches a lane panel being freed.
     CloseDevices();
+    // No timer of the window runs on while it is released and built again
+    // (the boxes of a change of language run event loops).
+    RunReleaseStep(QStringLiteral("timers"), [this] {
+        for (QTimer* timer : findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            timer->stop();
+        EndHeatBClickDelayTimer->stop();
+    });
     RunReleaseStep(QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
     RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->StopLayoutDelayTimer(); });
     ReleaseDevices();

@@ -290,6 +290,11 @@ void TForm1::HandshakeCancelledByOperator()
     if (LinkController)
         LinkController->HandshakeCancelledByOperator();
 }
+void TForm1::FormPaint(QObject*)
+{
+    if (LinkController)
+        LinkController->CheckHandshakeWindow();
+}
 void TForm1::ConsoleLifeTick(const QByteArray& line) { Link().ConsoleLifeTick(line); }
 void TForm1::ApplyVersionAnswer(const QByteArray& line) { Link().ApplyVersionAnswer(line); }
 void TForm1::ApplySettingsEcho(const QByteArray& line) { Link().ApplySettingsEcho(line); }

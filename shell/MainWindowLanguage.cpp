@@ -4,6 +4,7 @@
 #include "language/LanguageLoaders.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/MessageBoxService.h"
+#include "shell/LanguageChange.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -35,3 +36,5 @@ void TForm1::LoadLanguageFile()
         show(Messages.at(85) + QLatin1Char(' ') + QString::fromUtf8(error.what()));
     }
 }
+
+void TForm1::LoadLanguage1Click(QObject* Sender) { shell::ChangeLanguage(*this, Sender); }

@@ -549,6 +549,7 @@ void TForm1::createMainMenu()
             [this] { HyTekGenericScoreboardstartlist1Click(HyTekGenericScoreboardstartlist1); });
     connect(HyTekExportFile, &QAction::triggered, this, [this] { HyTekExportFileClick(HyTekExportFile); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
+    connect(LoadLanguage1, &QAction::triggered, this, [this] { LoadLanguage1Click(LoadLanguage1); });
     connect(Flashupdate1, &QAction::triggered, this, [this] { Flashupdate1Click(Flashupdate1); });
 }
 
@@ -583,8 +584,8 @@ void TForm1::createFileDialogs()
                                                            QStringLiteral("Firmware|*.exe; *.bin"),
                                                            QStringLiteral("choose firmware for timing device"), {});
     OpenLanguageDlg = fileDialog<platform::TOpenDialog>(this, "OpenLanguageDlg",
-                                                        QStringLiteral("Language files|*.lng"),
-                                                        QStringLiteral("choose language file"), QStringLiteral("lng"));
+                                                        QStringLiteral("Language files|*.lng|All Files|*.*"),
+                                                        QStringLiteral("choose new language file"), QStringLiteral("lng"));
     ImportLenexDialog = fileDialog<platform::TOpenDialog>(this, "ImportLenexDialog",
                                                           QStringLiteral("Lenex files|*.lef; *.lxf"),
                                                           QStringLiteral("choose lenex file for import"), {});

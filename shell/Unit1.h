@@ -108,6 +108,9 @@ public:
     // Loads the main window's texts from LanguageFileName, when one is named,
     // and reports a missing, short or unreadable file.
     void LoadLanguageFile();
+    // Options "Load &Language": another language file for the whole program,
+    // taken up at once by rebuilding the windows (shell/LanguageChange.h).
+    void LoadLanguage1Click(QObject* Sender);
     // Second start-up stage, run when the window is first shown.
     void FormShow(QObject* Sender);
     // Its database part: opens the database used last at the rows selected
@@ -121,6 +124,8 @@ public:
     // Releases what FormClose left (the settings store).
     void FormDestroy(QObject* Sender);
     void FormActivate(QObject* Sender);
+    // A communication window the operator closed ends the console's handshake.
+    void FormPaint(QObject* Sender);
     // File menu "E&xit".
     void Exit1Click(QObject* Sender);
     void AvoidStandbyTimer(QObject* Sender);

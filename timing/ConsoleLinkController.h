@@ -125,6 +125,8 @@ public:
     void LifeTickTimeoutTimer();
     // The operator closed the communication window during the handshake.
     void HandshakeCancelledByOperator();
+    // The same when the communication window is found closed during the handshake.
+    void CheckHandshakeWindow();
     void HoldKeepAwake();
     void ReleaseKeepAwake();
     // Every 30 s while operational: the keep-awake request renewed.

@@ -405,6 +405,12 @@ void TConsoleLinkController::HandshakeCancelledByOperator()
     platform::beep(platform::BeepKind::Warning);
 }
 
+void TConsoleLinkController::CheckHandshakeWindow()
+{
+    if (view_ && !view_->CommWindowVisible())
+        HandshakeCancelledByOperator();
+}
+
 // The console's life tick: the link is alive, and its clock is known.
 void TConsoleLinkController::ConsoleLifeTick(const QByteArray& line)
 {
