@@ -1,5 +1,6 @@
 #include "shell/ReferenceLanguage.h"
 
+#include "boards/LumarControlUnit.h"
 #include "database/EditAddHeatsUnit.h"
 #include "database/EditAgeGroupUnit.h"
 #include "database/EditCompetitorsUnit.h"
@@ -88,6 +89,10 @@ QStringList ReferenceLanguageLines()
     }
     add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
+    {
+        TLumarControl form;
+        place(file, LumarControlSection(), SectionTexts(&form, form.Messages, LumarControlSection()));
+    }
     {
         TSettingsForm form;
         place(file, SettingsFormSection(), SectionTexts(&form, form.Messages, SettingsFormSection()));
