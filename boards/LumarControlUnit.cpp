@@ -93,7 +93,6 @@ TLumarControl::TLumarControl(QWidget* parent)
     FixTextCB->setEditable(true);
     FixTextCB->setInsertPolicy(QComboBox::NoInsert);
     FixTextCB->lineEdit()->installEventFilter(this);
-    FixTextCB->installEventFilter(this);
     ClearLumarRB->setChecked(true);
     AddressCB->setEnabled(false);
     // Enter belongs to the fixed-text box: no button takes it.
@@ -329,7 +328,7 @@ void TLumarControl::OnlyFirst3CBClick(QObject*)
 
 bool TLumarControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == FixTextCB || watched == FixTextCB->lineEdit()) && event->type() == QEvent::KeyPress) {
+    if (watched == FixTextCB->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             FixTextCBKeyDown(FixTextCB, 13);
