@@ -192,13 +192,19 @@ TEST_F(IntermissionDialog, TextsFromTheLanguageFile)
 }
 
 // One meet with heat 1 of event 1.
+// One meet: heat 1 of event 1, and event 2 with two heats.
 struct IntermissionMeet {
     testsupport::TemporaryCompetitionDb f;
+    int secondFinal = 0;
     IntermissionMeet()
     {
-        const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("Meet", "NOR", "2026-06-01"), 1), 1), 1);
+        const int session = f.AddSession(f.AddMeet("Meet", "NOR", "2026-06-01"), 1);
+        const int heat = f.AddHeat(f.AddEvent(session, 1), 1);
         f.AddLane(heat, 1);
         f.AddLane(heat, 2);
+        const int second = f.AddEvent(session, 2);
+        f.AddHeat(second, 1);
+        secondFinal = f.AddHeat(second, 2);
     }
 };
 
@@ -273,6 +279,13 @@ TEST_F(IntermissionWindow, AnIntermissionOnTheConsole)
         EXPECT_TRUE(console.waitForLine("SBMS1W1"));
         timerStopped = !form->RunTimeTimer->isActive();
         EXPECT_EQ(control->EventCB->count(), form->EventComboBox->count());
+        // Another event: its heats, and their ids for the result.
+        control->EventCB->setCurrentIndex(1);
+        control->EventCBChange(control->EventCB);
+        EXPECT_EQ(control->HeatCB->count(), 2);
+        EXPECT_EQ(control->HeatCB->itemText(1), "2. Heat 2");
+        EXPECT_EQ(control->HeatIDs[1], meet.secondFinal);
+        EXPECT_TRUE(control->ShowResultRB->isChecked());
         control->ShowDayTimeRB->click();
         control->AddressCB->setCurrentIndex(33);
         control->SendDataB->click();
