@@ -408,3 +408,30 @@ TEST_F(LumarCommandsTest, RelayTeamsAndMissingRecordsOnTheDisplaySoftware)
 }
 
 } // namespace
+
+namespace {
+
+// A finished heat's ranking on lane-ordered boards: the result turns to rank
+// order, and the display software in its lane-oriented layout takes the place
+// as the index and the lane as the rank.
+TEST_F(LumarCommandsTest, FinishedHeatsRankingInTheLaneOrientedLayout)
+{
+    outputs.skorvid = true;
+    settings.ShowRankingAfterHeatFinished = true;
+    settings.NumberOfLanes = 2;
+    runs.Finished = true;
+    finisher(2, 600000);
+    finisher(1, 610000);
+    for (const int layout : {3, 0}) {
+        outputs.layout = layout;
+        outputs.display.clear();
+        outputs.console.lines.clear();
+        showResult();
+        EXPECT_EQ(outputs.console.lines.mid(1, 2),
+                  (QList<QByteArray>{"DTGA   C     2  1:00.00 \r", "DTGB   C     1  1:01.00 \r"}));
+        const QString first = layout == 3 ? "time 1 kind 6 600000 rank 2 lap 1" : "time 2 kind 6 600000 rank 1 lap 1";
+        EXPECT_TRUE(outputs.display.contains(first)) << text(outputs.display);
+    }
+}
+
+} // namespace
