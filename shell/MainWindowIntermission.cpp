@@ -92,6 +92,8 @@ void TForm1::CreateLumarCommands()
 
 void TForm1::IntermissionControl1Click(QObject*)
 {
+    if (!LumarControl)
+        return;
     LumarControl->RunIntermission({*LumarCommands,
                                    [this](TLumarCommand command, char address, int heatId, bool clearFirst,
                                           const QByteArray& text) {
@@ -104,6 +106,8 @@ void TForm1::IntermissionControl1Click(QObject*)
 void TForm1::FillLumarControlHeatList(QObject*, int EventIndex)
 {
     const std::vector<int>& events = navigationIds(*this, true);
+    if (!LumarControl)
+        return;
     const bool known = EventIndex >= 0 && EventIndex < static_cast<int>(events.size()) && LumarOutputs->Database();
     LumarControl->FillHeatList(known ? HeatResultQuery::HeatsOfEvent(*LumarOutputs->Database(),
                                                                      events[static_cast<size_t>(EventIndex)])
