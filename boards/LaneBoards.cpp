@@ -2,6 +2,7 @@
 
 #include "boards/LaneBoardAddress.h"
 #include "boards/LaneBoardLines.h"
+#include "boards/LumarCommands.h"
 #include "database/CompetitionDatabase.h"
 #include "foundations/RaceLane.h"
 #include "foundations/Runs.h"
@@ -153,4 +154,10 @@ void TLaneBoards::StartDifference(const TStartDifference& event)
     if (console().Operational())
         console().SendConsoleCommand(
             ConsoleCommands::StartDifferencePrint(event.lane, event.turnEnd, event.difference));
+}
+
+void TLaneBoards::HeatRanked(const THeatRanked& event)
+{
+    if (results_)
+        results_->HeatRanked(event);
 }

@@ -7,6 +7,7 @@
 class CompetitionDatabase;
 class QTimer;
 class TConsoleLink;
+class TLumarCommands;
 class TRaceLane;
 class TRuns;
 struct TSettings;
@@ -58,6 +59,10 @@ public:
     void BoardsCleared(const TBoardsCleared& event) override;
     void LaneStatusChanged(const TLaneStatusChanged& event) override;
     void StartDifference(const TStartDifference& event) override;
+    // A heat's ranked result: through the commands of the intermission
+    // control, which mirror it to the serial boards and the display software.
+    void HeatRanked(const THeatRanked& event) override;
+    void SetHeatResults(TLumarCommands* results) { results_ = results; }
 
 private:
     bool laneShown(int lane) const;
@@ -70,4 +75,5 @@ private:
     const TRuns& runs_;
     Lanes lanes_;
     QTimer& reactivate_;
+    TLumarCommands* results_ = nullptr;
 };

@@ -26,6 +26,9 @@ int LoadLanguageCodeImportLenForm(QWidget* Form, std::span<QString> Messages, co
 // The about box's section: lines 614 to 648, the first 12 its messages.
 const Section& AboutFormSection();
 int LoadLanguageCodeAboutForm(QWidget* Form, std::span<QString> Messages, const QString& FileName);
+// The intermission control: lines 1722 to 1752, the first 3 its messages.
+const Section& LumarControlSection();
+int LoadLanguageCodeLumarControl(QWidget* Form, std::span<QString> Messages, const QString& FileName);
 // The communication-state dialog: lines 649 to 657, no message table.
 const Section& CommdialogSection();
 // The sync-time dialog: lines 1704 to 1712, no message table.

@@ -72,4 +72,5 @@ void TForm1::CreateBoards()
     LaneBoards = &Boards->Add(std::make_unique<TLaneBoards>([this]() -> TConsoleLink& { return *ConsoleLink; },
                                                             Settings, Runs, lanePanel, *ReactivateDisplayTimer));
     ConnectBoardControls();
+    CreateLumarCommands();
 }

@@ -1,5 +1,6 @@
 #include "shell/ReferenceLanguage.h"
 
+#include "boards/LumarControlUnit.h"
 #include "database/EditAddHeatsUnit.h"
 #include "database/EditAgeGroupUnit.h"
 #include "database/EditCompetitorsUnit.h"
@@ -91,6 +92,10 @@ std::vector<TReferenceSection> ReferenceLanguageSections()
     }
     add(TSyncForm(), {}, SyncFormSection());
     add(TEditAddHeats(), {}, EditAddHeatsSection());
+    {
+        TLumarControl form;
+        place(file, LumarControlSection(), SectionTexts(&form, form.Messages, LumarControlSection()));
+    }
     {
         TSettingsForm form;
         place(SettingsFormSection(), SectionTexts(&form, form.Messages, SettingsFormSection()));

@@ -52,6 +52,9 @@ class THeatPush;
 class TARES;
 class TCOLORADO;
 class TLaneBoards;
+class TLumarCommands;
+class TLumarOutputs;
+enum class TLumarCommand;
 struct TLanePanelSnapshot;
 class TKComThread;
 class TConsoleLinkController;
@@ -800,6 +803,20 @@ public:
     void SendTimeDateToOstrab(TTimeValue DayTime);
     // A lane panel's start-difference timer fired (the turn end's or the start end's).
     void StartDifferenceTimerFired(QObject* Sender, bool TurnEnd);
+
+    // --- intermission control and heat results on the boards (shell/MainWindowIntermission.cpp)
+    // The lane-board commands of the intermission control and the heat
+    // results after a heat, made with the board hub (boards/LumarCommands.h).
+    std::unique_ptr<TLumarOutputs> LumarOutputs;
+    std::unique_ptr<TLumarCommands> LumarCommands;
+    void CreateLumarCommands();
+    // Options, "Intermission control": one whole intermission.
+    void IntermissionControl1Click(QObject* Sender);
+    void FillLumarControlHeatList(QObject* Sender, int EventIndex);
+    void ICChangeLumarControlEvent(TLumarCommand Sender, char AddressChar, int HeatID, bool ClearFirst,
+                                   const QByteArray& Text);
+    void ShowHeatResultOnLumar();
+    void AvoidLumarDayTimeOnRaceStopedTimer(QObject* Sender);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -439,8 +439,11 @@ TEST(LaneStatusWindow, DisqualificationReachesDatabasePanelAndPlacesAndOkRestore
     EXPECT_EQ(heat.race.lane(1).StatusL->text(), "DSQ");
     EXPECT_EQ(heat.race.lane(1).GetRank(), -1);
     EXPECT_EQ(heat.race.lane(2).GetRank(), 1);
-    // Rank-ordered boards show the status from the last board up.
-    EXPECT_EQ(heat.sent, QList<QByteArray> { "DTGB   C     1  D SQ.  \r" });
+    // Rank-ordered boards show the status from the last board up; with the
+    // race stopped the heat's whole result follows, the status at its end.
+    const QByteArray header = "DTG" + QByteArray(12, ' ') + "1     1\r";
+    EXPECT_EQ(heat.sent, (QList<QByteArray> { "DTGB   C     1  D SQ.  \r", header, "DTGA   C     2  1:00.20 \r",
+                                               "DTGB   C     1  D SQ.  \r" }));
     heat.sent.clear();
     // The lane's row keeps its switch: only the panel shows it off.
     EXPECT_EQ(heat.sql(QStringLiteral("SELECT Enabled FROM Lanes WHERE ID=%1").arg(heat.file.lane1)),
@@ -451,7 +454,8 @@ TEST(LaneStatusWindow, DisqualificationReachesDatabasePanelAndPlacesAndOkRestore
     EXPECT_TRUE(heat.race.lane(1).GetLaneEnabled());
     EXPECT_EQ(heat.race.lane(1).GetRank(), 1);
     EXPECT_EQ(heat.race.lane(2).GetRank(), 2);
-    EXPECT_EQ(heat.sent, QList<QByteArray> { "DTGA" + QByteArray(22, ' ') + "\r" });
+    EXPECT_EQ(heat.sent, (QList<QByteArray> { "DTGA" + QByteArray(22, ' ') + "\r", header,
+                                               "DTGA   C     1  1:00.10 \r", "DTGB   C     2  1:00.20 \r" }));
 }
 
 TEST(LaneStatusWindow, StatusWriterAndBoardAddresses)
