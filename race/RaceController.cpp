@@ -223,7 +223,7 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
 
         // The end of the heat once every lane has all its touches, a little
         // later so that the manual buttons of the last touch still arrive.
-        if (!Runs.Finished && settings_.EndHeatAutomatic && AllLanesFinished() && record.Source != 's'
+        if (!Runs.Finished && !EndingHeat && settings_.EndHeatAutomatic && AllLanesFinished() && record.Source != 's'
             && record.Source != 't' && !EndHeatDelayTimer.isActive()) {
             EndHeatDelayTimer.setInterval(std::max(0, settings_.MaxDiffTouchpadManual / 10));
             EndHeatDelayTimer.start();
@@ -819,12 +819,16 @@ void TRaceController::endHeat(QObject* sender)
     }
     log(QStringLiteral("End Heat Clicked: StartTime:")
         + QString::fromLatin1(KeTools::FormatTimeLocal(Runs.StartTime, 4, 13)));
+    // Finished before the printer lines' wait: a manual button arriving in
+    // it must not start the automatic end of this heat once more, and one
+    // already started is this end.
+    Runs.Finished = true;
+    EndHeatDelayTimer.stop();
     const QByteArray blank = ConsoleCommands::PrinterLine(" ");
     SendPrinterLines({ blank, blank, ConsoleCommands::PrinterRule() });
 
     EnableNavigation();
     view_->EnableEndHeat(false);
-    Runs.Finished = true;
 
     QList<QPair<int, LaneStatus>> statuses;
     for (int n = std::max(0, settings_.CountLanesFrom);

@@ -23,6 +23,7 @@
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/TimeRecordLines.h"
 #include "tests/timing/LinkFakes.h"
+#include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLinkController.h"
 #include "timing/HandTimerLink.h"
 
@@ -57,9 +58,10 @@ public:
 
     struct : THeatHandOver {
         void AnnounceToSplash(int, int) override {}
-        void WriteHyTekResultFile() override {}
-        void PrintHeatOnConsolePrinter(QObject*) override {}
-        void PrintHeatReport() override {}
+        void WriteHyTekResultFile() override { done << QStringLiteral("WriteHyTekResultFile"); }
+        void PrintHeatOnConsolePrinter(QObject*) override { done << QStringLiteral("PrintHeatOnConsolePrinter"); }
+        void PrintHeatReport() override { done << QStringLiteral("PrintHeatReport"); }
+        QStringList done;
     } handOver;
     struct : THandTimerLink {
         void SendString(const QByteArray&) override {}
@@ -335,6 +337,32 @@ TEST_F(RaceOnMemoryLink, PortLostAndBackMidHeat)
     EXPECT_EQ(window.lanes[1].touches, 1);
     EXPECT_EQ(window.lanes[2].totalTime, ms(31500));
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND RelayNr=1")), QStringList { "2" });
+}
+
+// A manual button that arrives while the end of heat prints its lines on the
+// console does not end the heat a second time: the printer lines, the heat's
+// printout and the result file come once.
+TEST_F(RaceOnMemoryLink, TimeDuringTheEndOfHeatEndsItOnce)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    settings.EndHeatAutomatic = true;
+    settings.HyTekAutoResult = true;
+    settings.PrintProtocolAfterEndHeat = true;
+    const QByteArray rule = ConsoleCommands::PrinterRule().chopped(1);
+    scripted->answer(rule, rule + '\r' + timeRecordLine(2, 1, 'S', 2, true, T0 + ms(62700)));
+    swimTheHeat();
+    link->ClearWritten();
+
+    EXPECT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    // Longer than the automatic end's delay after the late button.
+    platform::waitPumping(settings.MaxDiffTouchpadManual / 10 + 300);
+    EXPECT_EQ(link->WrittenLines().count(rule), 1);
+    EXPECT_EQ(link->WrittenLines().count("SSTS"), 1);
+    EXPECT_EQ(window.handOver.done, QStringList({ "WriteHyTekResultFile", "PrintHeatReport" }));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Channel='1' AND LaneID=%1").arg(lane2)),
+        QStringList { "1" });
+    EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
 }
 
 } // namespace
