@@ -169,6 +169,7 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
             log(RecordFieldsLine(QStringLiteral("Time received before the lane panels exist: "), record));
             return false;
         }
+        const TLanePlaces placesBefore = shownPlaces();
 
         TTimeRecordRules rules(Runs, settings_, [this](const QString& line) { log(line); });
         const char trigger = TTimeRecordRules::ApplyDefaults(record);
@@ -218,8 +219,12 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
 
         // Corrected times change places on the boards at once.
         if (Runs.StartTime != NoRunTime && record.Source == 'C' && record.Touchnumber >= 1
-            && (record.Valid == 1 || !panel->GetLaneEnabled()))
+            && (record.Valid == 1 || !panel->GetLaneEnabled())) {
+            UpdateLaneRanks();
             parts_->Boards().CorrectedTime({ BoardLaneOf(record.Lane, *panel, Runs.Touches), record.Touchnumber });
+        }
+        if (channel != TimeCode::ChannelExternalStart && channel != TimeCode::ChannelInternalStart)
+            sendMovedPlaces(placesBefore, record.Lane);
 
         // The end of the heat once every lane has all its touches, a little
         // later so that the manual buttons of the last touch still arrive.
@@ -528,6 +533,27 @@ void TRaceController::UpdateAllLanes()
             UpdateLane(n);
 }
 
+TLanePlaces TRaceController::shownPlaces() const
+{
+    TLanePlaces places {};
+    for (int n = 0; n < RunLaneCount; ++n)
+        if (const TRaceLane* panel = lane(n))
+            places[n] = panel->GetRank();
+    return places;
+}
+
+void TRaceController::sendMovedPlaces(const TLanePlaces& before, int toldLane)
+{
+    TPlacesChanged moved;
+    for (int n = 0; n < RunLaneCount; ++n) {
+        const TRaceLane* panel = lane(n);
+        if (n != toldLane && panel && laneInUse(n) && panel->GetRank() != before[n])
+            moved.lanes << BoardLaneOf(n, *panel, Runs.Touches);
+    }
+    if (!moved.lanes.isEmpty())
+        parts_->Boards().PlacesChanged(moved);
+}
+
 void TRaceController::UpdateLaneRanks()
 {
     TRaceLanes lanes {};
@@ -597,6 +623,7 @@ void TRaceController::LaneStatusChanged(int LaneNr, LaneStatus Status)
     if (!panel)
         return;
     const bool none = Status == LaneStatus {};
+    const TLanePlaces placesBefore = shownPlaces();
     SetLaneStatusInDatabase(LaneNr, Status);
     // Only the panel: the lane's row and the console's lane mode stay as they are.
     if (!none && panel->GetLaneEnabled())
@@ -615,10 +642,13 @@ void TRaceController::LaneStatusChanged(int LaneNr, LaneStatus Status)
         && (ControllerState == TControllerState::RaceStopped || settings_.DisplayMode == 1
             || settings_.DisplayMode == 3);
     parts_->Boards().LaneStatusChanged({ BoardLaneOf(LaneNr, *panel, Runs.Touches), heatResult });
-    if (heatResult)
+    if (heatResult) {
         parts_->Boards().HeatRanked({ Runs.HeatID, false });
-    else if (parts_->SkorvidInUse())
-        parts_->ShowLaneCompetitor(LaneNr);
+    } else {
+        sendMovedPlaces(placesBefore, LaneNr);
+        if (parts_->SkorvidInUse())
+            parts_->ShowLaneCompetitor(LaneNr);
+    }
 }
 
 void TRaceController::EditCompetitor(int LaneNr)
@@ -701,6 +731,7 @@ void TRaceController::BeforeTouchesChanged(int LaneNr, int NewValue, bool& Allow
     }
     Allow = true;
 
+    const TLanePlaces placesBefore = shownPlaces();
     const int shown = panel->GetTouches();
     TConsoleLink& console = parts_->Console();
     const bool operational = console.Operational();
@@ -727,6 +758,7 @@ void TRaceController::BeforeTouchesChanged(int LaneNr, int NewValue, bool& Allow
     UpdateLaneRanks();
     parts_->Boards().LaneTouchesChanged({ BoardLaneOf(LaneNr, *panel, Runs.Touches), n });
     showDistanceText(*panel, n);
+    sendMovedPlaces(placesBefore, LaneNr);
 }
 
 void TRaceController::showDistanceText(TRaceLane& panel, int touches)

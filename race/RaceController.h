@@ -5,6 +5,7 @@
 #include "platform/RowSet.h"
 #include "foundations/ControllerState.h"
 #include "foundations/LaneStatus.h"
+#include "race/LivePlaces.h"
 #include "race/RaceControl.h"
 #include "foundations/Runs.h"
 #include "timing/ConsoleNoticeSink.h"
@@ -168,6 +169,10 @@ private:
     // The valid touch-pad rows of one touch of a lane of the loaded heat become invalid.
     void invalidateTouchpadRows(int LaneNr, int Touch);
     void showDistanceText(TRaceLane& panel, int touches);
+    // The places the lane panels show, and the shown lanes whose place
+    // differs from before to the boards (toldLane's own event carries its place).
+    TLanePlaces shownPlaces() const;
+    void sendMovedPlaces(const TLanePlaces& before, int toldLane);
 
     TSettings& settings_;
     const TMainTexts& texts_;

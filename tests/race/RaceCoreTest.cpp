@@ -365,4 +365,47 @@ TEST_F(RaceOnMemoryLink, TimeDuringTheEndOfHeatEndsItOnce)
     EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
 }
 
+// The place of every lane follows the race on the boards: a lane overtaken by
+// another's touch, or moved by a corrected time, is sent with its new place.
+TEST_F(RaceOnMemoryLink, LanesWhosePlaceMovedAreSentAgain)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    for (int n : { 1, 2 })
+        window.lanes[static_cast<size_t>(n)].beforeTouchesChange = [this, n](int touches) {
+            bool allow = true;
+            race->BeforeTouchesChanged(n, touches, allow);
+        };
+    const auto placesChanged = [this] {
+        QStringList moved;
+        for (const QString& call : window.board->calls)
+            if (call.startsWith(QStringLiteral("PlacesChanged")))
+                moved << call;
+        window.board->calls.clear();
+        return moved;
+    };
+    receive({ "ANS002", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)),
+        timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)) });
+    EXPECT_EQ(window.lanes[1].rank, 1);
+    EXPECT_EQ(window.lanes[2].rank, 2);
+    EXPECT_EQ(placesChanged(), QStringList {});
+
+    // Lane 2 finishes first: lane 1, still on its first length, drops to second.
+    receive({ timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)) });
+    EXPECT_EQ(placesChanged(),
+        QStringList { "PlacesChanged lane=1 time=300000 place=2 touches=1 finished=0 status=0 enabled=1" });
+    receive({ timeRecordLine(1, 0, 'S', 2, true, T0 + ms(63000)) });
+    EXPECT_EQ(placesChanged(), QStringList {});
+
+    // A corrected finish puts lane 1 ahead again: lane 1 by its own event, lane 2 as moved.
+    receive({ timeRecordLine(1, 0, 'C', 2, true, T0 + ms(62000)) });
+    EXPECT_EQ(window.lanes[1].rank, 1);
+    const QStringList calls = window.board->calls;
+    EXPECT_TRUE(calls.contains(
+        QStringLiteral("CorrectedTime lane=1 time=620000 place=1 touches=2 finished=1 status=0 enabled=1 touch=2")))
+        << calls.join('\n').toStdString();
+    EXPECT_EQ(placesChanged(),
+        QStringList { "PlacesChanged lane=2 time=625000 place=2 touches=2 finished=1 status=0 enabled=1" });
+}
+
 } // namespace
