@@ -55,6 +55,7 @@ public:
     QString raceState;
     QString touches;
     QStringList calls;
+    QStringList notes;
 
     struct : THeatHandOver {
         void AnnounceToSplash(int, int) override {}
@@ -94,6 +95,7 @@ public:
     std::optional<int> ChooseLaneEntry(bool, int) override { return std::nullopt; }
     void ReloadLanes(bool) override {}
     void ReplaceWithManual(int) override {}
+    void ShowNote(const QString& text) override { notes << text; }
 
     TConsoleLink& Console() override { return *console; }
     bool ConsolePortOpen() const override { return console->ConsolePortOpen(); }
@@ -406,6 +408,60 @@ TEST_F(RaceOnMemoryLink, LanesWhosePlaceMovedAreSentAgain)
         << calls.join('\n').toStdString();
     EXPECT_EQ(placesChanged(),
         QStringList { "PlacesChanged lane=2 time=625000 place=2 touches=2 finished=1 status=0 enabled=1" });
+}
+
+// A database that refuses every write in the middle of a heat: no box, one
+// note naming the lane and the touch, every time kept in memory; once the
+// database takes rows again, the kept ones are stored in the order they came.
+TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    receive({ timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(500)) });
+    ASSERT_TRUE(testsupport::runOnFile(file.path(),
+        { QStringLiteral("CREATE TRIGGER FullDisk BEFORE INSERT ON Times BEGIN "
+                         "SELECT RAISE(ABORT, 'database or disk is full'); END"),
+            QStringLiteral("CREATE TRIGGER FullDiskUpdate BEFORE UPDATE ON Times BEGIN "
+                           "SELECT RAISE(ABORT, 'database or disk is full'); END") }));
+
+    QStringList expected { row(lane1, 0, T0, "ERNV"), row(lane1, 1, T0 + ms(500), "TTNV") };
+    QList<QByteArray> lines;
+    for (int i = 0; i < 500; ++i) {
+        const int lane = 1 + i % 2;
+        const int touch = 1 + i / 2;
+        const int time = T0 + ms(1000 + 10 * i);
+        lines << timeRecordLine(lane, 0, lane == 1 ? 'T' : 'S', touch, true, time);
+        expected << row(lane == 1 ? lane1 : lane2, touch, time, lane == 1 ? "TTNV" : "TSNV");
+    }
+    // A corrected time as well, whose invalidation of the older row is refused too.
+    lines << timeRecordLine(1, 0, 'C', 1, true, T0 + ms(600));
+    expected << row(lane1, 1, T0 + ms(600), "CUNV");
+    receive(lines);
+    ASSERT_TRUE(platform::waitPumping(20000, [this] { return race->KeptTimes.Count() == 501; }));
+
+    EXPECT_EQ(boxes.texts(), QStringList {});
+    ASSERT_EQ(window.notes.size(), 1);
+    EXPECT_TRUE(window.notes[0].contains(QStringLiteral("lane 1, touch 1"))) << window.notes[0].toStdString();
+    EXPECT_TRUE(window.notes[0].contains(QStringLiteral("database or disk is full")));
+    EXPECT_EQ(storedRows(), expected.mid(0, 2));
+    EXPECT_EQ(window.lanes[2].touches, 250);
+    EXPECT_EQ(log.filter(QStringLiteral("Time not stored, kept in memory: ")).size(), 501);
+
+    EXPECT_EQ(log.filter(QStringLiteral("SendSQLCmd: Exception occured: database or disk is full")).size(), 1);
+
+    ASSERT_TRUE(testsupport::runOnFile(file.path(),
+        { QStringLiteral("DROP TRIGGER FullDisk"), QStringLiteral("DROP TRIGGER FullDiskUpdate") }));
+    ASSERT_TRUE(platform::waitPumping(10000, [this] { return race->KeptTimes.Empty(); }));
+    EXPECT_EQ(storedRows(), expected);
+    EXPECT_EQ(log.filter(QStringLiteral("Kept time stored: ")).size(), 501);
+    EXPECT_FALSE(race->KeptTimesRetryTimer.isActive());
+    EXPECT_EQ(window.notes.size(), 2);
+
+    // The next time goes straight in.
+    receive({ timeRecordLine(1, 1, 'S', 250, true, T0 + ms(9000)) });
+    EXPECT_EQ(storedRows().size(), expected.size() + 1);
+    EXPECT_TRUE(race->KeptTimes.Empty());
+    EXPECT_EQ(window.notes.size(), 2);
 }
 
 } // namespace
