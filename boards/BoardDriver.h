@@ -36,4 +36,5 @@ public:
     virtual void LaneTimeRestored(const TLaneTimeRestored&) {}
     virtual void HeatPushedToBoards(const THeatPushedToBoards&) {}
     virtual void StartDifference(const TStartDifference&) {}
+    virtual void PlacesChanged(const TPlacesChanged&) {}
 };

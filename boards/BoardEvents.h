@@ -3,6 +3,7 @@
 #include "foundations/TimeValue.h"
 #include "foundations/LaneStatus.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -217,5 +218,12 @@ struct TStartDifference {
     bool backstroke = false;     // started in the water: the lane boards show it themselves
     int displayMs = 0;           // how long the boards keep it
     bool raceRunning = false;
+};
+
+// A time moved the live places: these shown lanes now have another place
+// than before it. The lane whose own time moved them is told by its own
+// event (a lane time or a corrected time) and is not among them.
+struct TPlacesChanged {
+    QList<TBoardLane> lanes;
 };
 

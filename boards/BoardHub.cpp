@@ -45,3 +45,4 @@ void TBoardHub::HeatPushedToBoards(const THeatPushedToBoards& event)
     handOut(&TBoardDriver::HeatPushedToBoards, event);
 }
 void TBoardHub::StartDifference(const TStartDifference& event) { handOut(&TBoardDriver::StartDifference, event); }
+void TBoardHub::PlacesChanged(const TPlacesChanged& event) { handOut(&TBoardDriver::PlacesChanged, event); }

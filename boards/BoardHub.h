@@ -52,6 +52,7 @@ public:
     void LaneTimeRestored(const TLaneTimeRestored& event) override;
     void HeatPushedToBoards(const THeatPushedToBoards& event) override;
     void StartDifference(const TStartDifference& event) override;
+    void PlacesChanged(const TPlacesChanged& event) override;
 
 private:
     template <class Event>

@@ -393,6 +393,22 @@ void TDisplayLibraryDriver::LaneSwitched(const TLaneSwitched& event)
         sendLane(event.lane, event.runTouches, -1, 0);
 }
 
+// The corrected lane with the touch corrected, or no time at all.
+void TDisplayLibraryDriver::CorrectedTime(const TCorrectedTime& event)
+{
+    if (SkorvidInUse())
+        sendLane(event.lane, event.touch, -1, -1);
+}
+
+// Lanes overtaken (or moved up) by another lane's time get their new place.
+void TDisplayLibraryDriver::PlacesChanged(const TPlacesChanged& event)
+{
+    if (!SkorvidInUse())
+        return;
+    for (const TBoardLane& lane : event.lanes)
+        sendLane(lane, lane.touches, -1 - static_cast<int>(lane.status), 0);
+}
+
 // Only a lane in the race: one with a status or switched off is left as shown.
 void TDisplayLibraryDriver::LaneTimeRestored(const TLaneTimeRestored& event)
 {

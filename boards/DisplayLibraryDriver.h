@@ -115,6 +115,8 @@ public:
     void LaneStatusChanged(const TLaneStatusChanged& event) override;
     void LaneTouchesChanged(const TLaneTouchesChanged& event) override;
     void LaneSwitched(const TLaneSwitched& event) override;
+    void CorrectedTime(const TCorrectedTime& event) override;
+    void PlacesChanged(const TPlacesChanged& event) override;
     void RunningTime(const TRunningTime& event) override;
     void RaceRunning(const TRaceRunning& event) override;
     void NewRecord(const TNewRecord& event) override;

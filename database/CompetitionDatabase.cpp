@@ -309,7 +309,8 @@ void CompetitionDatabase::reportFailure(const QString& text)
 {
     setErrorText(text);
     log(text);
-    showError(text);
+    if (quiet_ == 0)
+        showError(text);
 }
 
 bool CompetitionDatabase::isOpen() const
@@ -366,30 +367,35 @@ platform::RowSet CompetitionDatabase::SendSQLQry(const QString& statement, const
     }
 }
 
+QString CompetitionDatabase::runCommand(const QString& statement, const QVariantList& values, qint64* insertedId)
+{
+    if (!isOpen())
+        return QStringLiteral("The database connection is not open");
+    QSqlQuery command(connection());
+    if (!command.prepare(statement))
+        return platform::sqlErrorText(command.lastError());
+    for (const QVariant& value : values)
+        command.addBindValue(platform::toSqlValue(value));
+    if (!command.exec())
+        return platform::sqlErrorText(command.lastError());
+    if (insertedId)
+        *insertedId = command.lastInsertId().toLongLong();
+    command.finish();
+    return {};
+}
+
 bool CompetitionDatabase::SendSQLCmd(const QString& statement, const QVariantList& values, qint64* insertedId)
 {
-    QString failure;
-    if (!isOpen()) {
-        failure = QStringLiteral("The database connection is not open");
-    } else {
-        QSqlQuery command(connection());
-        if (!command.prepare(statement)) {
-            failure = platform::sqlErrorText(command.lastError());
-        } else {
-            for (const QVariant& value : values)
-                command.addBindValue(platform::toSqlValue(value));
-            if (!command.exec()) {
-                failure = platform::sqlErrorText(command.lastError());
-            } else {
-                if (insertedId)
-                    *insertedId = command.lastInsertId().toLongLong();
-                command.finish();
-                return true;
-            }
-        }
-    }
+    const QString failure = runCommand(statement, values, insertedId);
+    if (failure.isEmpty())
+        return true;
     reportFailure(QStringLiteral("SendSQLCmd: Exception occured: ") + failure + QStringLiteral(" Command:") + statement);
     return false;
+}
+
+QString CompetitionDatabase::TryCommand(const QString& statement, const QVariantList& values)
+{
+    return runCommand(statement, values, nullptr);
 }
 
 // --- open ---------------------------------------------------------------------

@@ -105,6 +105,20 @@ public:
     // (the text ends with " Command:" and the statement); the result tells
     // whether it ran. insertedId receives the id of an inserted row.
     bool SendSQLCmd(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr);
+    // The same statement, for a caller on a path that must not stop for the
+    // operator: nothing is logged or shown; a failure's reason is returned,
+    // empty when the statement ran.
+    QString TryCommand(const QString& statement, const QVariantList& values = {});
+
+    // Between Begin and End (nested pairs count), a failure is logged and
+    // becomes the error text as always, but no box is shown: for a path that
+    // must not wait for the operator, such as a time being recorded.
+    void BeginQuietFailures() { ++quiet_; }
+    void EndQuietFailures()
+    {
+        if (quiet_ > 0)
+            --quiet_;
+    }
 
     // The same two as the runner the navigation and the editors' logic take.
     TSqlRows Query(const QString& statement, const QVariantList& values = {}) override
@@ -151,6 +165,8 @@ private:
     void setErrorText(const QString& text);
     void showError(const QString& text);
     void reportFailure(const QString& text);
+    // Runs a statement; the reason of a failure, empty when it ran.
+    QString runCommand(const QString& statement, const QVariantList& values, qint64* insertedId);
     void clearUsedDatabase();
     void rememberUsedDatabase(const QString& file);
     QString usedDatabase();
@@ -168,4 +184,5 @@ private:
     QString connectionName_;
     QString fileName_;
     QString lastNewFileName_;
+    int quiet_ = 0;
 };

@@ -24,7 +24,11 @@ struct TLaneSwitch {
     int resentTouch = 0;
 };
 
+// Whether a touch is made at the turn end of the pool: only with touch pads
+// there, and then every other touch, the first one for a race started at the
+// start end, the second for one started at the turn end.
+bool TouchAtTurnEnd(bool turnEndBus, bool startAtTurnEnd, int touch);
+
 // The console lines of a lane switched on or off. The last time is sent as a
-// valid touch-pad record of the turn end for an even touch of a lane with a
-// turn-end bus, of the start end otherwise.
+// valid touch-pad record of the end of the pool where that touch was made.
 TLaneSwitch DecideLaneSwitch(const TRuns& runs, const TLaneSwitchInputs& in);

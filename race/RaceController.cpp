@@ -56,6 +56,34 @@ constexpr int RaceStoppedWaitMs = 500;
 // The width of a lane board's text: blanks clear it.
 constexpr int LaneBoardWidth = 22;
 
+// How often the rows the database refused are offered to it again.
+constexpr int KeptTimesRetryMs = 2000;
+
+// While a time is recorded the next one may arrive any moment: a statement
+// the database refuses is logged, and no box waits for the operator. The slot
+// is read again at the end, in case the database was replaced meanwhile.
+class QuietDatabase {
+public:
+    explicit QuietDatabase(std::unique_ptr<CompetitionDatabase>& slot)
+        : slot_(slot)
+        , held_(slot.get())
+    {
+        if (held_)
+            held_->BeginQuietFailures();
+    }
+    ~QuietDatabase()
+    {
+        if (held_ && slot_.get() == held_)
+            held_->EndQuietFailures();
+    }
+    QuietDatabase(const QuietDatabase&) = delete;
+    QuietDatabase& operator=(const QuietDatabase&) = delete;
+
+private:
+    std::unique_ptr<CompetitionDatabase>& slot_;
+    CompetitionDatabase* held_;
+};
+
 QString invalidatedLine(int count, int heatId)
 {
     return QStringLiteral("Console reset: %1 valid times of heat %2 made invalid").arg(count).arg(heatId);
@@ -65,7 +93,9 @@ QString invalidatedLine(int count, int heatId)
 
 TRaceController::TRaceController(TSettings& settings, const TMainTexts& texts,
     std::unique_ptr<CompetitionDatabase>& database, QString& errorText, KeLog& logFile, LogSink log)
-    : settings_(settings)
+    : KeptTimes([this](const TTimeRow& row) { return insertTimeRow(row); },
+          [this](const QString& line) { this->log(line); })
+    , settings_(settings)
     , texts_(texts)
     , database_(database)
     , errorText_(errorText)
@@ -75,6 +105,9 @@ TRaceController::TRaceController(TSettings& settings, const TMainTexts& texts,
     EndHeatDelayTimer.setObjectName(QStringLiteral("EndHeatBClickDelayTimer"));
     EndHeatDelayTimer.setInterval(0);
     QObject::connect(&EndHeatDelayTimer, &QTimer::timeout, [this] { EndHeatDelayElapsed(); });
+    KeptTimesRetryTimer.setObjectName(QStringLiteral("KeptTimesRetryTimer"));
+    KeptTimesRetryTimer.setInterval(KeptTimesRetryMs);
+    QObject::connect(&KeptTimesRetryTimer, &QTimer::timeout, [this] { RetryKeptTimes(); });
 }
 
 TRaceController::~TRaceController() = default;
@@ -88,6 +121,7 @@ void TRaceController::Attach(TRaceView& view, TRaceParts& parts)
 void TRaceController::Detach()
 {
     EndHeatDelayTimer.stop();
+    KeptTimesRetryTimer.stop();
     view_ = nullptr;
     parts_ = nullptr;
 }
@@ -158,6 +192,7 @@ TRaceEvent TRaceController::CurrentRaceEvent() const
 bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time)
 {
     const QString method = QStringLiteral("TForm1::ProcessTimes");
+    const QuietDatabase quiet(database_);
     try {
         TTimeRecord record { Lane, Channel, Source, Touchnumber, Valid, Time };
         if (!IsPlausibleRecord(record)) {
@@ -169,6 +204,7 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
             log(RecordFieldsLine(QStringLiteral("Time received before the lane panels exist: "), record));
             return false;
         }
+        const TLanePlaces placesBefore = shownPlaces();
 
         TTimeRecordRules rules(Runs, settings_, [this](const QString& line) { log(line); });
         const char trigger = TTimeRecordRules::ApplyDefaults(record);
@@ -218,12 +254,16 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
 
         // Corrected times change places on the boards at once.
         if (Runs.StartTime != NoRunTime && record.Source == 'C' && record.Touchnumber >= 1
-            && (record.Valid == 1 || !panel->GetLaneEnabled()))
+            && (record.Valid == 1 || !panel->GetLaneEnabled())) {
+            UpdateLaneRanks();
             parts_->Boards().CorrectedTime({ BoardLaneOf(record.Lane, *panel, Runs.Touches), record.Touchnumber });
+        }
+        if (channel != TimeCode::ChannelExternalStart && channel != TimeCode::ChannelInternalStart)
+            sendMovedPlaces(placesBefore, record.Lane);
 
         // The end of the heat once every lane has all its touches, a little
         // later so that the manual buttons of the last touch still arrive.
-        if (!Runs.Finished && settings_.EndHeatAutomatic && AllLanesFinished() && record.Source != 's'
+        if (!Runs.Finished && !EndingHeat && settings_.EndHeatAutomatic && AllLanesFinished() && record.Source != 's'
             && record.Source != 't' && !EndHeatDelayTimer.isActive()) {
             EndHeatDelayTimer.setInterval(std::max(0, settings_.MaxDiffTouchpadManual / 10));
             EndHeatDelayTimer.start();
@@ -259,16 +299,70 @@ bool TRaceController::SaveTimeInDatabase(int LaneID, int RelayNr, int DayTime, c
         log(QStringLiteral("SaveTimeInDatabase: Wrong Prameter: LaneID=0"));
         return false;
     }
+    keptFileChanged();
     const TTimeRow row { LaneID, RelayNr, DayTime, Channel, Side, Invers, Status };
-    try {
-        return InsertTimeRow(*database_, row);
-    } catch (const std::exception& error) {
-        errorText_ = standardErrorText(error, QStringLiteral("SaveTimeInDatabase")) + QStringLiteral(" \nCommand: ")
-            + TimeRowInsertStatement;
+    const int laneNr = laneOfRowId(LaneID);
+    const TKeptTimes::TOutcome outcome = KeptTimes.Store(row, laneNr);
+    if (outcome == TKeptTimes::TOutcome::Stored)
+        return true;
+    if (!KeptTimesRetryTimer.isActive())
+        KeptTimesRetryTimer.start();
+    if (outcome == TKeptTimes::TOutcome::FirstKept) {
+        // Said once, and not in a modal box: the next time may arrive any moment.
+        keptFile_ = database_->fileName();
+        errorText_ = QStringLiteral("Times cannot be stored in the competition database (%1). The time of lane %2, "
+                                    "touch %3 and every later one are kept and stored as soon as the database "
+                                    "accepts them again.")
+                         .arg(lastRefusal_)
+                         .arg(laneNr)
+                         .arg(RelayNr);
+        view_->ShowNote(errorText_);
     }
-    log(errorText_);
-    ShowMessageBox(errorText_, QString(), platform::MB_OK);
-    return false;
+    return true;
+}
+
+void TRaceController::RetryKeptTimes()
+{
+    if (KeptTimes.Empty() || keptFileChanged()) {
+        KeptTimesRetryTimer.stop();
+        return;
+    }
+    if (KeptTimes.Retry() == 0 || !KeptTimes.Empty())
+        return;
+    KeptTimesRetryTimer.stop();
+    log(QStringLiteral("Every kept time is stored"));
+    if (view_)
+        view_->ShowNote(QStringLiteral("The competition database accepts times again: every kept time is stored."));
+}
+
+QString TRaceController::insertTimeRow(const TTimeRow& row)
+{
+    try {
+        if (!databaseOpen())
+            lastRefusal_ = QStringLiteral("no database connection");
+        else
+            lastRefusal_ = database_->TryCommand(TimeRowInsertStatement, TimeRowValues(row));
+    } catch (const std::exception& error) {
+        lastRefusal_ = QString::fromLocal8Bit(error.what());
+    }
+    return lastRefusal_;
+}
+
+int TRaceController::laneOfRowId(int laneId) const
+{
+    for (int n = 0; n < RunLaneCount; ++n)
+        if (const TRaceLane* panel = lane(n); panel && panel->GetLaneID() == laneId)
+            return n;
+    return 0;
+}
+
+bool TRaceController::keptFileChanged()
+{
+    if (KeptTimes.Empty() || !databaseOpen() || database_->fileName() == keptFile_)
+        return false;
+    KeptTimes.GiveUp(QStringLiteral("another competition database is open"));
+    KeptTimesRetryTimer.stop();
+    return true;
 }
 
 // --- the start ------------------------------------------------------------------------------
@@ -528,6 +622,27 @@ void TRaceController::UpdateAllLanes()
             UpdateLane(n);
 }
 
+TLanePlaces TRaceController::shownPlaces() const
+{
+    TLanePlaces places {};
+    for (int n = 0; n < RunLaneCount; ++n)
+        if (const TRaceLane* panel = lane(n))
+            places[n] = panel->GetRank();
+    return places;
+}
+
+void TRaceController::sendMovedPlaces(const TLanePlaces& before, int toldLane)
+{
+    TPlacesChanged moved;
+    for (int n = 0; n < RunLaneCount; ++n) {
+        const TRaceLane* panel = lane(n);
+        if (n != toldLane && panel && laneInUse(n) && panel->GetRank() != before[n])
+            moved.lanes << BoardLaneOf(n, *panel, Runs.Touches);
+    }
+    if (!moved.lanes.isEmpty())
+        parts_->Boards().PlacesChanged(moved);
+}
+
 void TRaceController::UpdateLaneRanks()
 {
     TRaceLanes lanes {};
@@ -597,6 +712,7 @@ void TRaceController::LaneStatusChanged(int LaneNr, LaneStatus Status)
     if (!panel)
         return;
     const bool none = Status == LaneStatus {};
+    const TLanePlaces placesBefore = shownPlaces();
     SetLaneStatusInDatabase(LaneNr, Status);
     // Only the panel: the lane's row and the console's lane mode stay as they are.
     if (!none && panel->GetLaneEnabled())
@@ -615,10 +731,13 @@ void TRaceController::LaneStatusChanged(int LaneNr, LaneStatus Status)
         && (ControllerState == TControllerState::RaceStopped || settings_.DisplayMode == 1
             || settings_.DisplayMode == 3);
     parts_->Boards().LaneStatusChanged({ BoardLaneOf(LaneNr, *panel, Runs.Touches), heatResult });
-    if (heatResult)
+    if (heatResult) {
         parts_->Boards().HeatRanked({ Runs.HeatID, false });
-    else if (parts_->SkorvidInUse())
-        parts_->ShowLaneCompetitor(LaneNr);
+    } else {
+        sendMovedPlaces(placesBefore, LaneNr);
+        if (parts_->SkorvidInUse())
+            parts_->ShowLaneCompetitor(LaneNr);
+    }
 }
 
 void TRaceController::EditCompetitor(int LaneNr)
@@ -701,6 +820,7 @@ void TRaceController::BeforeTouchesChanged(int LaneNr, int NewValue, bool& Allow
     }
     Allow = true;
 
+    const TLanePlaces placesBefore = shownPlaces();
     const int shown = panel->GetTouches();
     TConsoleLink& console = parts_->Console();
     const bool operational = console.Operational();
@@ -727,6 +847,7 @@ void TRaceController::BeforeTouchesChanged(int LaneNr, int NewValue, bool& Allow
     UpdateLaneRanks();
     parts_->Boards().LaneTouchesChanged({ BoardLaneOf(LaneNr, *panel, Runs.Touches), n });
     showDistanceText(*panel, n);
+    sendMovedPlaces(placesBefore, LaneNr);
 }
 
 void TRaceController::showDistanceText(TRaceLane& panel, int touches)
@@ -819,12 +940,16 @@ void TRaceController::endHeat(QObject* sender)
     }
     log(QStringLiteral("End Heat Clicked: StartTime:")
         + QString::fromLatin1(KeTools::FormatTimeLocal(Runs.StartTime, 4, 13)));
+    // Finished before the printer lines' wait: a manual button arriving in
+    // it must not start the automatic end of this heat once more, and one
+    // already started is this end.
+    Runs.Finished = true;
+    EndHeatDelayTimer.stop();
     const QByteArray blank = ConsoleCommands::PrinterLine(" ");
     SendPrinterLines({ blank, blank, ConsoleCommands::PrinterRule() });
 
     EnableNavigation();
     view_->EnableEndHeat(false);
-    Runs.Finished = true;
 
     QList<QPair<int, LaneStatus>> statuses;
     for (int n = std::max(0, settings_.CountLanesFrom);

@@ -5,6 +5,8 @@
 #include "platform/RowSet.h"
 #include "foundations/ControllerState.h"
 #include "foundations/LaneStatus.h"
+#include "race/KeptTimes.h"
+#include "race/LivePlaces.h"
 #include "race/RaceControl.h"
 #include "foundations/Runs.h"
 #include "timing/ConsoleNoticeSink.h"
@@ -67,15 +69,23 @@ public:
     // Ends the heat a little after every lane has all its touches, so that the
     // manual buttons of the last touch still arrive.
     QTimer EndHeatDelayTimer;
+    // The rows the database refused, in order; they are stored before the
+    // next time and on the retry timer, which runs while any is kept.
+    TKeptTimes KeptTimes;
+    QTimer KeptTimesRetryTimer;
 
     // --- time processing ------------------------------------------------------------
     // One time record from the console, the hand-held timer, the lane
-    // simulator or the manual start. True when its row was stored; a time that
-    // could not be stored still reaches the run store and the lane panel.
+    // simulator or the manual start. True when its row was stored or kept to
+    // be stored; a time that could not be stored still reaches the run store
+    // and the lane panel.
     bool ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time);
-    // Stores one row of Times; false when there is no database, no lane row
-    // or the database refused it.
+    // Stores one row of Times; false when there is no database or no lane
+    // row. A row the database refuses is kept (see KeptTimes) and counts as
+    // stored; the operator is told once, without a modal box.
     bool SaveTimeInDatabase(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers, char Status);
+    // Stores the kept rows now, as the retry timer does.
+    void RetryKeptTimes();
     // The current event as the time rules need it.
     TRaceEvent CurrentRaceEvent() const;
 
@@ -159,6 +169,12 @@ private:
     void detectFalseStart(TTimeValue invalidStart);
     void clearStoredLaneStatus(const TRaceLane& panel);
     void reportTimeNotStored(const TTimeRecord& record, int laneId);
+    // One row into the open database; the reason it was refused, empty when stored.
+    QString insertTimeRow(const TTimeRow& row);
+    // The lane whose panel holds this lane row; 0 when none does.
+    int laneOfRowId(int laneId) const;
+    // Kept rows wait for the file they belong to; another file gives them up.
+    bool keptFileChanged();
     // The steps of the end of heat and the wait for the stopped race.
     void endHeat(QObject* sender);
     void waitForRaceStopped();
@@ -168,6 +184,10 @@ private:
     // The valid touch-pad rows of one touch of a lane of the loaded heat become invalid.
     void invalidateTouchpadRows(int LaneNr, int Touch);
     void showDistanceText(TRaceLane& panel, int touches);
+    // The places the lane panels show, and the shown lanes whose place
+    // differs from before to the boards (toldLane's own event carries its place).
+    TLanePlaces shownPlaces() const;
+    void sendMovedPlaces(const TLanePlaces& before, int toldLane);
 
     TSettings& settings_;
     const TMainTexts& texts_;
@@ -177,4 +197,7 @@ private:
     LogSink log_;
     TRaceView* view_ = nullptr;
     TRaceParts* parts_ = nullptr;
+    // The competition file the kept rows belong to, and why the last row was refused.
+    QString keptFile_;
+    QString lastRefusal_;
 };

@@ -52,4 +52,7 @@ public:
     virtual void ReloadLanes(bool forgetLoadedHeat) = 0;
     // A lane's manual time takes the place of its touch-pad time.
     virtual void ReplaceWithManual(int lane) = 0;
+    // A note for the operator that must not stop the program: shown without
+    // a modal box and without running the message loop.
+    virtual void ShowNote(const QString& text) = 0;
 };

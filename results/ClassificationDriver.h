@@ -24,6 +24,7 @@ public:
     void LaneTouchesChanged(const TLaneTouchesChanged&) override { UpdateClassification(); }
     void LaneSwitched(const TLaneSwitched&) override { UpdateClassification(); }
     void LaneTimeRestored(const TLaneTimeRestored&) override { UpdateClassification(); }
+    void CorrectedTime(const TCorrectedTime&) override { UpdateClassification(); }
     void RunReset(const TRunReset&) override;
 
     // Every shown lane's row from its panel.

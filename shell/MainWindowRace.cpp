@@ -17,6 +17,7 @@
 #include "shell/MainWindowTimeCorrections.h"
 #include "timing/CameraNeighbour.h"
 #include "timing/ConsoleLink.h"
+#include "timing/CurrentMessages.h"
 #include "timing/HandTimerLink.h"
 #include "timing/TimeRecord.h"
 
@@ -147,6 +148,13 @@ void TRaceWindowView::ReloadLanes(bool forgetLoadedHeat)
 }
 
 void TRaceWindowView::ReplaceWithManual(int lane) { form_.OnReplaceWithManualEvent(form_.LanePanels[static_cast<size_t>(lane)], lane); }
+
+// The current-messages window: it appears without being modal and keeps every note.
+void TRaceWindowView::ShowNote(const QString& text)
+{
+    if (form_.CurrentMessages)
+        form_.CurrentMessages->ShowCurrentMessage(text);
+}
 
 TConsoleLink& TRaceWindowView::Console() { return *form_.ConsoleLink; }
 bool TRaceWindowView::ConsolePortOpen() const { return form_.ConsolePortOpen(); }

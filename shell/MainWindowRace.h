@@ -30,6 +30,7 @@ public:
     std::optional<int> ChooseLaneEntry(bool relay, int currentId) override;
     void ReloadLanes(bool forgetLoadedHeat) override;
     void ReplaceWithManual(int lane) override;
+    void ShowNote(const QString& text) override;
 
     // --- TRaceParts ----------------------------------------------------------------
     TConsoleLink& Console() override;

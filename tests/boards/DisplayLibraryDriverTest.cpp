@@ -104,6 +104,14 @@ TEST_F(DisplayLibraryDriverTest, LaneEventsSendTheLanesTimeOrItsStatus)
           { "CompetitorTime|3|6|-1|-1|0|0.00" } },
         { "a restored time of a disqualified lane",
           [](TBoardHub& h) { h.LaneTimeRestored({ shownLane(3, 610000, 2, 2, LaneStatus::DSQ, false) }); }, {} },
+        { "a corrected time", [](TBoardHub& h) { h.CorrectedTime({ shownLane(3, 611000, 1, 2), 2 }); },
+          { "CompetitorTime|3|6|611000|1|2|0.00" } },
+        { "a corrected time of a lane switched off",
+          [](TBoardHub& h) { h.CorrectedTime({ shownLane(3, 611000, -1, 2, LaneStatus::None, false), 2 }); },
+          { "CompetitorTime|3|6|-1|-1|-1|0.00" } },
+        { "places moved by another lane's time",
+          [](TBoardHub& h) { h.PlacesChanged({ { shownLane(2, 312000, 2, 1), shownLane(4, 650000, 3, 2) } }); },
+          { "CompetitorTime|2|6|312000|2|1|0.00", "CompetitorTime|4|6|650000|3|2|0.00" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -415,7 +415,7 @@ TEST(LaneEnableWindow, SwitchingACompleteLaneBackOnResendsItsLastTime)
     heat.race.lane(1).SetLaneEnabled(true);
     form.OnLaneEnabledChanged(&heat.race.lane(1), 1, true);
     EXPECT_EQ(heat.sent, QList<QByteArray>({ "SLM010\r", "SBA01002\r",
-                                             ConsoleCommands::InsertTime(1, 0, 'T', 2, StartedHeat::padTime(1, 2)) }));
+                                             ConsoleCommands::InsertTime(1, 0, 'S', 2, StartedHeat::padTime(1, 2)) }));
     EXPECT_EQ(heat.sql(QStringLiteral("SELECT Enabled FROM Lanes WHERE ID=%1").arg(heat.file.lane1)),
               QStringList { "1" });
     EXPECT_EQ(heat.sql(QStringLiteral("SELECT Status FROM Times WHERE LaneID=%1 AND RelayNr=2").arg(heat.file.lane1)),

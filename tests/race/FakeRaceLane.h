@@ -4,6 +4,7 @@
 #include "foundations/RaceLane.h"
 
 #include <array>
+#include <functional>
 
 // A lane panel reduced to its values, for the race rules without a window.
 struct FakeRaceLane : TRaceLane {
@@ -30,6 +31,9 @@ struct FakeRaceLane : TRaceLane {
     bool secondBus = true;
     std::array<int, 3> precisions { 2, 2, 2 };
     int cleared = 0;
+    // Called with the new count before the count changes, as the panel's
+    // counter asks race control; unset, nobody is asked.
+    std::function<void(int)> beforeTouchesChange;
 
     int GetLaneID() const override { return laneId; }
     bool GetLaneEnabled() const override { return enabled; }
@@ -37,8 +41,11 @@ struct FakeRaceLane : TRaceLane {
     int GetTouches() const override { return touches; }
     void SetTouches(int t) override
     {
-        if (t >= 0 && t <= maxTouches)
-            touches = t;
+        if (t < 0 || t > maxTouches)
+            return;
+        if (t != touches && beforeTouchesChange)
+            beforeTouchesChange(t);
+        touches = t;
     }
     int GetMaxTouches() const override { return maxTouches; }
     void SetMaxTouches(int m) override { maxTouches = m; }

@@ -23,6 +23,7 @@
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/TimeRecordLines.h"
 #include "tests/timing/LinkFakes.h"
+#include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLinkController.h"
 #include "timing/HandTimerLink.h"
 
@@ -54,12 +55,14 @@ public:
     QString raceState;
     QString touches;
     QStringList calls;
+    QStringList notes;
 
     struct : THeatHandOver {
         void AnnounceToSplash(int, int) override {}
-        void WriteHyTekResultFile() override {}
-        void PrintHeatOnConsolePrinter(QObject*) override {}
-        void PrintHeatReport() override {}
+        void WriteHyTekResultFile() override { done << QStringLiteral("WriteHyTekResultFile"); }
+        void PrintHeatOnConsolePrinter(QObject*) override { done << QStringLiteral("PrintHeatOnConsolePrinter"); }
+        void PrintHeatReport() override { done << QStringLiteral("PrintHeatReport"); }
+        QStringList done;
     } handOver;
     struct : THandTimerLink {
         void SendString(const QByteArray&) override {}
@@ -92,6 +95,7 @@ public:
     std::optional<int> ChooseLaneEntry(bool, int) override { return std::nullopt; }
     void ReloadLanes(bool) override {}
     void ReplaceWithManual(int) override {}
+    void ShowNote(const QString& text) override { notes << text; }
 
     TConsoleLink& Console() override { return *console; }
     bool ConsolePortOpen() const override { return console->ConsolePortOpen(); }
@@ -335,6 +339,129 @@ TEST_F(RaceOnMemoryLink, PortLostAndBackMidHeat)
     EXPECT_EQ(window.lanes[1].touches, 1);
     EXPECT_EQ(window.lanes[2].totalTime, ms(31500));
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND RelayNr=1")), QStringList { "2" });
+}
+
+// A manual button that arrives while the end of heat prints its lines on the
+// console does not end the heat a second time: the printer lines, the heat's
+// printout and the result file come once.
+TEST_F(RaceOnMemoryLink, TimeDuringTheEndOfHeatEndsItOnce)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    settings.EndHeatAutomatic = true;
+    settings.HyTekAutoResult = true;
+    settings.PrintProtocolAfterEndHeat = true;
+    const QByteArray rule = ConsoleCommands::PrinterRule().chopped(1);
+    scripted->answer(rule, rule + '\r' + timeRecordLine(2, 1, 'S', 2, true, T0 + ms(62700)));
+    swimTheHeat();
+    link->ClearWritten();
+
+    EXPECT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    // Longer than the automatic end's delay after the late button.
+    platform::waitPumping(settings.MaxDiffTouchpadManual / 10 + 300);
+    EXPECT_EQ(link->WrittenLines().count(rule), 1);
+    EXPECT_EQ(link->WrittenLines().count("SSTS"), 1);
+    EXPECT_EQ(window.handOver.done, QStringList({ "WriteHyTekResultFile", "PrintHeatReport" }));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Channel='1' AND LaneID=%1").arg(lane2)),
+        QStringList { "1" });
+    EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
+}
+
+// The place of every lane follows the race on the boards: a lane overtaken by
+// another's touch, or moved by a corrected time, is sent with its new place.
+TEST_F(RaceOnMemoryLink, LanesWhosePlaceMovedAreSentAgain)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    for (int n : { 1, 2 })
+        window.lanes[static_cast<size_t>(n)].beforeTouchesChange = [this, n](int touches) {
+            bool allow = true;
+            race->BeforeTouchesChanged(n, touches, allow);
+        };
+    const auto placesChanged = [this] {
+        QStringList moved;
+        for (const QString& call : window.board->calls)
+            if (call.startsWith(QStringLiteral("PlacesChanged")))
+                moved << call;
+        window.board->calls.clear();
+        return moved;
+    };
+    receive({ "ANS002", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)),
+        timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)) });
+    EXPECT_EQ(window.lanes[1].rank, 1);
+    EXPECT_EQ(window.lanes[2].rank, 2);
+    EXPECT_EQ(placesChanged(), QStringList {});
+
+    // Lane 2 finishes first: lane 1, still on its first length, drops to second.
+    receive({ timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)) });
+    EXPECT_EQ(placesChanged(),
+        QStringList { "PlacesChanged lane=1 time=300000 place=2 touches=1 finished=0 status=0 enabled=1" });
+    receive({ timeRecordLine(1, 0, 'S', 2, true, T0 + ms(63000)) });
+    EXPECT_EQ(placesChanged(), QStringList {});
+
+    // A corrected finish puts lane 1 ahead again: lane 1 by its own event, lane 2 as moved.
+    receive({ timeRecordLine(1, 0, 'C', 2, true, T0 + ms(62000)) });
+    EXPECT_EQ(window.lanes[1].rank, 1);
+    const QStringList calls = window.board->calls;
+    EXPECT_TRUE(calls.contains(
+        QStringLiteral("CorrectedTime lane=1 time=620000 place=1 touches=2 finished=1 status=0 enabled=1 touch=2")))
+        << calls.join('\n').toStdString();
+    EXPECT_EQ(placesChanged(),
+        QStringList { "PlacesChanged lane=2 time=625000 place=2 touches=2 finished=1 status=0 enabled=1" });
+}
+
+// A database that refuses every write in the middle of a heat: no box, one
+// note naming the lane and the touch, every time kept in memory; once the
+// database takes rows again, the kept ones are stored in the order they came.
+TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    receive({ timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(500)) });
+    ASSERT_TRUE(testsupport::runOnFile(file.path(),
+        { QStringLiteral("CREATE TRIGGER FullDisk BEFORE INSERT ON Times BEGIN "
+                         "SELECT RAISE(ABORT, 'database or disk is full'); END"),
+            QStringLiteral("CREATE TRIGGER FullDiskUpdate BEFORE UPDATE ON Times BEGIN "
+                           "SELECT RAISE(ABORT, 'database or disk is full'); END") }));
+
+    QStringList expected { row(lane1, 0, T0, "ERNV"), row(lane1, 1, T0 + ms(500), "TTNV") };
+    QList<QByteArray> lines;
+    for (int i = 0; i < 500; ++i) {
+        const int lane = 1 + i % 2;
+        const int touch = 1 + i / 2;
+        const int time = T0 + ms(1000 + 10 * i);
+        lines << timeRecordLine(lane, 0, lane == 1 ? 'T' : 'S', touch, true, time);
+        expected << row(lane == 1 ? lane1 : lane2, touch, time, lane == 1 ? "TTNV" : "TSNV");
+    }
+    // A corrected time as well, whose invalidation of the older row is refused too.
+    lines << timeRecordLine(1, 0, 'C', 1, true, T0 + ms(600));
+    expected << row(lane1, 1, T0 + ms(600), "CUNV");
+    receive(lines);
+    ASSERT_TRUE(platform::waitPumping(20000, [this] { return race->KeptTimes.Count() == 501; }));
+
+    EXPECT_EQ(boxes.texts(), QStringList {});
+    ASSERT_EQ(window.notes.size(), 1);
+    EXPECT_TRUE(window.notes[0].contains(QStringLiteral("lane 1, touch 1"))) << window.notes[0].toStdString();
+    EXPECT_TRUE(window.notes[0].contains(QStringLiteral("database or disk is full")));
+    EXPECT_EQ(storedRows(), expected.mid(0, 2));
+    EXPECT_EQ(window.lanes[2].touches, 250);
+    EXPECT_EQ(log.filter(QStringLiteral("Time not stored, kept in memory: ")).size(), 501);
+
+    EXPECT_EQ(log.filter(QStringLiteral("SendSQLCmd: Exception occured: database or disk is full")).size(), 1);
+
+    ASSERT_TRUE(testsupport::runOnFile(file.path(),
+        { QStringLiteral("DROP TRIGGER FullDisk"), QStringLiteral("DROP TRIGGER FullDiskUpdate") }));
+    ASSERT_TRUE(platform::waitPumping(10000, [this] { return race->KeptTimes.Empty(); }));
+    EXPECT_EQ(storedRows(), expected);
+    EXPECT_EQ(log.filter(QStringLiteral("Kept time stored: ")).size(), 501);
+    EXPECT_FALSE(race->KeptTimesRetryTimer.isActive());
+    EXPECT_EQ(window.notes.size(), 2);
+
+    // The next time goes straight in.
+    receive({ timeRecordLine(1, 1, 'S', 250, true, T0 + ms(9000)) });
+    EXPECT_EQ(storedRows().size(), expected.size() + 1);
+    EXPECT_TRUE(race->KeptTimes.Empty());
+    EXPECT_EQ(window.notes.size(), 2);
 }
 
 } // namespace

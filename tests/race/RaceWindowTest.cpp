@@ -253,17 +253,24 @@ TEST(RaceWindow, ATouchReachesTheScoreboardsAndTheClassification)
 TEST(RaceWindow, TimeNotStoredIsReportedAndStillShown)
 {
     HeatFile file(100, 1, "FREE");
-    Race race(file);
+    testsupport::RecordingCurrentMessages* messages = nullptr;
+    Race race(file, 2, [&messages](TForm1& form) {
+        auto recording = std::make_unique<testsupport::RecordingCurrentMessages>();
+        messages = recording.get();
+        form.CurrentMessages = std::move(recording);
+    });
     race.form->Runs.Touches = 2;
     race.lane(1).SetMaxTouches(2);
     ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
-    // The database turns read-only in the middle of the heat.
+    // The database turns read-only in the middle of the heat: the time is
+    // kept, and the current-messages window says so, no modal box.
     QSqlQuery(race.form->Database->connection()).exec("PRAGMA query_only=1");
-    race.boxes.expect(platform::IDOK);  // the refused statement is shown
-    EXPECT_FALSE(race.feed(1, 0, 'T', 1, 1, T0 + ms(30000)));
+    EXPECT_TRUE(race.feed(1, 0, 'T', 1, 1, T0 + ms(30000)));
     EXPECT_EQ(race.lane(1).GetTotalTime(), ms(30000));
-    EXPECT_TRUE(race.logged("time not stored: LaneID=" + QString::number(file.lane1)));
+    EXPECT_TRUE(race.logged("Time not stored, kept in memory: Lane=1 Touch=1 LaneID=" + QString::number(file.lane1)));
     EXPECT_EQ(storedRows(file.f.path()).size(), 1);
+    ASSERT_EQ(messages->texts.size(), 1);
+    EXPECT_TRUE(messages->texts[0].contains("lane 1, touch 1")) << messages->texts[0].toStdString();
 
     // Without a database: one line for the heat, the panel still follows.
     race.form->Database->CloseDatabase();

@@ -72,7 +72,7 @@ TEST_F(ClassificationDriverTest, ALaneChangeShowsTheShownLanesAndANewStartEmptie
     lanes[2].rank = 1;
     for (const auto& raise : std::initializer_list<std::function<void()>> {
              [&] { hub.LaneStatusChanged({}); }, [&] { hub.LaneTouchesChanged({}); },
-             [&] { hub.LaneSwitched({}); } }) {
+             [&] { hub.LaneSwitched({}); }, [&] { hub.CorrectedTime({}); } }) {
         window.ClearRows();
         raise();
         EXPECT_EQ(text(1, 1), "2");

@@ -173,6 +173,13 @@ public:
                      .arg(event.touch)
                      .arg(event.difference);
     }
+    void PlacesChanged(const TPlacesChanged& event) override
+    {
+        QStringList lanes;
+        for (const TBoardLane& one : event.lanes)
+            lanes << lane(one);
+        calls << QStringLiteral("PlacesChanged ") + lanes.join(QStringLiteral("; "));
+    }
 
     // One lane as the lines show it.
     static QString lane(const TBoardLane& lane)
