@@ -94,7 +94,7 @@ std::vector<TReferenceSection> ReferenceLanguageSections()
     add(TEditAddHeats(), {}, EditAddHeatsSection());
     {
         TLumarControl form;
-        place(file, LumarControlSection(), SectionTexts(&form, form.Messages, LumarControlSection()));
+        place(LumarControlSection(), SectionTexts(&form, form.Messages, LumarControlSection()));
     }
     {
         TSettingsForm form;

@@ -138,16 +138,10 @@ TEST(Form1Section, TheReferenceFileHoldsTheBuiltInTexts)
 // a window whose section the reference builder leaves out shows as a gap.
 TEST(ReferenceLanguage, EveryWindowsSectionIsBuilt)
 {
-    // The intermission control's window comes with its own section (lines
-    // 1722-1752); until then this is the one gap the file may have.
-    const std::pair<int, int> intermissionControlNotYetBuilt{1722, 1752};
-
     int next = 0;
     for (const shell::TReferenceSection& built : shell::ReferenceLanguageSections()) {
         const language::Section& section = *built.section;
-        if (section.first != next)
-            EXPECT_EQ(std::make_pair(next, section.first - 1), intermissionControlNotYetBuilt)
-                << "no window builds lines " << next << " to " << section.first - 1;
+        EXPECT_EQ(section.first, next) << "no window builds lines " << next << " to " << section.first - 1;
         EXPECT_EQ(built.lines.size(), section.last - section.first + 1) << "section at line " << section.first;
         next = section.last + 1;
     }

@@ -1,3 +1,4 @@
+#include "boards/LumarControlUnit.h"
 #include "database/EditEventUnit.h"
 #include "database/EditRecordListsUnit.h"
 #include "database/EditTimesUnit.h"
@@ -5,6 +6,7 @@
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
+#include "boards/LumarControlUnit.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "lenex/ImportLenexUnit.h"
@@ -220,10 +222,12 @@ TEST_F(LanguageChange, ThreeChangesLeaveEveryWindowAsLarge)
             if (!window->objectName().isEmpty())
                 sizes[window->objectName()] = window->findChildren<QObject*>().size();
         sizes[QStringLiteral("StrokeCB items")] = EditEvent->StrokeCB->count();
+        sizes[QStringLiteral("AddressCB items")] = LumarControl->AddressCB->count();
         return sizes;
     };
     const auto before = counts();
     EXPECT_EQ(before.at(QStringLiteral("StrokeCB items")), 10);
+    EXPECT_EQ(before.at(QStringLiteral("AddressCB items")), 34);
 
     const QString numberedFile = numbered(1801);
     const QString english = QCoreApplication::applicationDirPath() + QStringLiteral("/English.lng");
@@ -247,7 +251,7 @@ TEST_F(LanguageChange, AShortFileIsReportedByEachWindowPastItsEnd)
         &language::ExportLenFormSection(),   &language::NetworkSettingsFormSection(),
         &language::EditAgeGroupSection(),    &language::EditMeetSection(),
         &language::EditEventSection(),       &language::SyncFormSection(),
-        &language::ClassFormSection(),
+        &language::LumarControlSection(),    &language::ClassFormSection(),
     };
     QStringList timersWhileShown;
     dialogs.expect(numbered(1000));
