@@ -203,6 +203,8 @@ private:
     int fsbBeepCount_ = 0;
     bool questionOpen_ = false;
     bool firmwareWarningShown_ = false;
+    // "REC" is sent when the line that asked for it has been handled.
+    bool recallDue_ = false;
     // Times found wrong at start-up are cleared (stop, ready) with the race
     // information, unless the operator chose to keep them.
     bool deleteWrongTimesAtStart_ = true;

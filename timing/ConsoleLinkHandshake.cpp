@@ -184,7 +184,7 @@ void TConsoleLinkController::RaceStateAnswered(const QByteArray& line)
     if (recall) {
         SetComState(TComState::WaitingForRec);
         SearchForHardwareTimeoutTimer->setInterval(kSearchIntervalMs);
-        SendConsoleCommand(ConsoleCommands::Rec());
+        recallDue_ = true;
         SetHandshakeText(text(27));
         SearchForHardwareTimeoutTimer->start();
     } else {
