@@ -198,10 +198,7 @@ TEST_F(ConsoleLinkOnMemory, RecalledTimesSkipTheSettings)
     console->answer("REC", "AUS");
     open();
     ASSERT_TRUE(operational());
-    EXPECT_EQ(states.mid(0, 2), (QList<int>{1, 2}));
-    EXPECT_EQ(states.last(), 8);
-    for (int chainState : {3, 5, 6, 7})
-        EXPECT_FALSE(states.contains(chainState)) << chainState;
+    EXPECT_EQ(states, (QList<int>{1, 2, 4, 8}));
 }
 
 // Every notice that changes the race reaches race control, by what the
@@ -242,6 +239,11 @@ TEST_F(ConsoleLinkOnMemory, NoticesReachRaceControl)
     race.timeAccepted = false;
     receive({"TIM030S001110:00:06.0000", "SSTS"});
     EXPECT_TRUE(view->logged(QStringLiteral("Wrong or invalid TIM Command: TIM030S001110:00:06.0000")));
+    // A garbled time never reaches race control.
+    race.calls.clear();
+    receive({"TIM050T0011ab:cd:ef.ghij"});
+    EXPECT_TRUE(race.calls.isEmpty()) << race.calls.join(' ').toStdString();
+    EXPECT_TRUE(view->logged(QStringLiteral("Warning: Wrong or invalid TIM Command: TIM050T0011ab:cd:ef.ghij\r")));
     EXPECT_EQ(view->raceState, view->texts[51]);
     EXPECT_TRUE(view->intermission);
 }
