@@ -449,11 +449,13 @@ void TRaceController::validStartFollowUp()
 void TRaceController::ManualStart()
 {
     TConsoleLink& console = parts_->Console();
-    if (console.DeviceType() != TDeviceType::None) {
+    if (console.Operational()) {
         console.SendConsoleCommand(ConsoleCommands::StartRace());
         return;
     }
-    // Without a console the program gives itself the start at the PC's time.
+    // Without a console that can take the command (none, or one that is
+    // lost or still in its handshake) the program gives itself the start at
+    // the PC's time.
     ProcessTimes(0, 0, 'E', 0, 1, KeTools::GetDayTime());
 }
 

@@ -67,6 +67,8 @@ public:
     // starts the handshake.
     void ComPortChanged();
     void CheckTaktorConnectedTimer();
+    // A fixed port that was lost is opened again as soon as it is back.
+    void ReopenConsolePortTimer();
     // Drops DTR and closes the port; the keep-awake request is given back.
     void ReleaseConsolePort();
     void OnConsolePortError(TKComThread* Port, TKComThread::ErrorKind Kind, const QString& Message);
@@ -161,6 +163,8 @@ public:
     QTimer* FSBTimer = nullptr;
     QTimer* AvoidStandby = nullptr;
     QTimer* SendTimeDateToOstrabTimer = nullptr;
+    // Runs while a fixed console port is lost (ReopenConsolePortTimer).
+    QTimer* ReopenConsolePort = nullptr;
 
     // --- finish cameras ------------------------------------------------------------------
     // The cameras that follow the console's clock and connect with the link;
@@ -183,6 +187,9 @@ public:
 
 private:
     QTimer* makeTimer(const char* name, int interval);
+    void StartHandshakeOnOpenedPort(int setting);
+    // The non-modal note that the console is lost, while a heat runs.
+    void NoteLostPortDuringHeat();
     QString text(int index) const;
     void log(const QString& line);
 
@@ -203,6 +210,8 @@ private:
     int fsbBeepCount_ = 0;
     bool questionOpen_ = false;
     bool firmwareWarningShown_ = false;
+    // Tries since the fixed port was lost; the note to the operator repeats by them.
+    int portLostTicks_ = 0;
     // "REC" is sent when the line that asked for it has been handled.
     bool recallDue_ = false;
     // Times found wrong at start-up are cleared (stop, ready) with the race

@@ -311,30 +311,64 @@ TEST_F(RaceOnMemoryLink, FalseStartFromTheConsole)
     EXPECT_EQ(window.displays.calls, QStringList({ "SendHeatToDevices" }));
 }
 
-// The console goes away in the middle of a heat and comes back: the times
-// before and after it reach the run and the file alike.
-TEST_F(RaceOnMemoryLink, PortLostAndBackMidHeat)
+// The console's line drops in the middle of a heat, stays away for a while
+// and comes back on the same port: the program tries the port again by
+// itself, tells the operator without a box while it is away, and the recall
+// brings what the console took meanwhile; the times after it are stored too.
+TEST_F(RaceOnMemoryLink, LineDropsMidHeatAndComesBack)
 {
     ASSERT_TRUE(operational());
+    console->ReopenConsolePort->setInterval(5);
     receive({ "ANS002", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)) });
 
     link->Lose();
     EXPECT_FALSE(console->Operational());
     EXPECT_EQ(race->Runs.StartTime, T0);
+    // Away for forty tries: the note comes at the loss and every ten tries after it.
+    const int opensBefore = link->opens;
+    ASSERT_TRUE(platform::waitPumping(5000, [&] { return link->opens >= opensBefore + 40; }));
+    EXPECT_GE(linkView->messages.size(), 4);
+    EXPECT_EQ(linkView->messages.first(), texts[7] + QStringLiteral(" memory link"));
+    EXPECT_EQ(boxes.texts().size(), 0);
 
-    // Back, the console still runs the race: its times are recalled and it
-    // sends them again, with the one that came while it was away.
-    link->Restore();
+    // Back: the console still runs the race and holds lane 2's turn, taken
+    // while the line was down. The operator recalls the held times.
     scripted->answer("SST?", "SSTL");
-    scripted->answer("REC", "AUS");
+    scripted->answer("REC",
+        "AUS\r" + timeRecordLine(0, 0, 'E', 0, true, T0) + '\r' + timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000))
+            + '\r' + timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)));
     boxes.expect(platform::IDYES);
-    ASSERT_TRUE(operational());
-    receive({ timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)),
-        timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)) });
+    link->Restore();
+    ASSERT_TRUE(platform::waitPumping(5000, [this] { return console->Operational(); }));
+    EXPECT_FALSE(console->ReopenConsolePort->isActive());
+    platform::waitPumping(50);
+    receive({ timeRecordLine(1, 0, 'S', 2, true, T0 + ms(61230)), timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)) });
+
     EXPECT_EQ(boxes.pendingAnswers(), 0);
-    EXPECT_EQ(window.lanes[1].touches, 1);
-    EXPECT_EQ(window.lanes[2].totalTime, ms(31500));
-    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND RelayNr=1")), QStringList { "2" });
+    EXPECT_EQ(race->Runs.StartTime, T0);
+    EXPECT_EQ(window.lanes[1].totalTime, ms(61230));
+    EXPECT_EQ(window.lanes[2].totalTime, ms(62500));
+    // The rows before the drop gave way to the console's own copies.
+    EXPECT_EQ(sql(QStringLiteral("SELECT LaneID || '|' || RelayNr || '|' || DayTime FROM Times WHERE Status='V' "
+                                 "ORDER BY ID")),
+        QStringList({ QStringLiteral("%1|0|%2").arg(lane1).arg(T0),
+            QStringLiteral("%1|1|%2").arg(lane1).arg(T0 + ms(30000)),
+            QStringLiteral("%1|1|%2").arg(lane2).arg(T0 + ms(31500)),
+            QStringLiteral("%1|2|%2").arg(lane1).arg(T0 + ms(61230)),
+            QStringLiteral("%1|2|%2").arg(lane2).arg(T0 + ms(62500)) }));
+}
+
+// "Manual start" while the console cannot take the command (its line lost)
+// is the PC's start, as without a console.
+TEST_F(RaceOnMemoryLink, ManualStartWhileTheLineIsLostTakesThePcTime)
+{
+    ASSERT_TRUE(operational());
+    link->Lose();
+    testsupport::ScopedClock clock(QDateTime(QDate(2026, 6, 1), QTime(9, 30, 0)));
+    race->ManualStart();
+    EXPECT_EQ(race->Runs.StartTime, 9 * kTimeHour + 30 * kTimeMinute);
+    EXPECT_EQ(race->ControllerState, TControllerState::RunningHeat);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Channel || Status FROM Times")), QStringList { "EV" });
 }
 
 } // namespace

@@ -267,8 +267,11 @@ TEST_F(ConsoleLinkOnMemory, PortLostAndBackIsOperationalAgain)
     EXPECT_FALSE(view->flashUpdate);
     EXPECT_FALSE(controller->AvoidStandby->isActive());
     EXPECT_EQ(beeps.beeps.count(platform::BeepKind::Warning), 1);
-    // A fixed port is not searched for.
+    // A fixed port is not searched for: it is tried again until it is back.
     EXPECT_FALSE(controller->CheckTaktorConnected->isActive());
+    EXPECT_TRUE(controller->ReopenConsolePort->isActive());
+    // No heat runs: nobody is told more than the status bar says.
+    EXPECT_TRUE(view->messages.isEmpty());
 
     // Nothing goes out while it is gone, and it cannot be opened.
     link->ClearWritten();
