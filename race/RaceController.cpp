@@ -492,6 +492,9 @@ void TRaceController::ClearFirstBlockTimes()
 
 bool TRaceController::AllLanesFinished()
 {
+    // Touches nobody confirmed say nothing about the finish.
+    if (Runs.TouchesUnconfirmed)
+        return false;
     TRaceLanes lanes {};
     for (int n = 0; n < RunLaneCount; ++n)
         lanes[n] = lane(n);
@@ -1110,6 +1113,7 @@ void TRaceController::PrecisionsReported(int touchpads, int manualButtons, int s
 
 void TRaceController::BusesReported(bool startBus, bool turnBus, int lanes)
 {
+    Runs.TouchesUnconfirmed = false;
     for (int n = 0; n < RunLaneCount; ++n) {
         TRaceLane* panel = lane(n);
         if (!panel)
@@ -1118,6 +1122,12 @@ void TRaceController::BusesReported(bool startBus, bool turnBus, int lanes)
         panel->SetSecondBusEnabled(turnBus);
     }
     view_->BusesApplied(lanes > 0);
+}
+
+void TRaceController::BusesUnknown()
+{
+    Runs.TouchesUnconfirmed = true;
+    log(QStringLiteral("Touches not confirmed by a bus report: %1 per lane is a guess").arg(Runs.Touches));
 }
 
 // The console's stored times are recalled: the heat's valid times give way

@@ -66,7 +66,7 @@ void TTimeRecordRules::DeriveTouchNumber(TTimeRecord& r, const TRaceLane& lane, 
         if (r.Touchnumber == 0) {
             r.Valid = 0;
             r.Touchnumber = lane.GetTouches() + 1;
-        } else if (r.Valid == 1 && runs_.Touches > 0 && runs_.Touches < r.Touchnumber) {
+        } else if (r.Valid == 1 && runs_.Touches > 0 && runs_.Touches < r.Touchnumber && !runs_.TouchesUnconfirmed) {
             r.Touchnumber = runs_.Touches;
         }
         break;

@@ -113,6 +113,8 @@ public:
     void BusReportChecked(const QByteArray& line);
     // Lane buses, touches and "Number of Lanes" from a bus report.
     void ApplyBusReport(const QByteArray& line);
+    // Before a recall: the buses of the last bus report kept, when there is one.
+    void ApplyKeptBusReport();
     void SendInitCommand();
     void StartClockSync();
     void EnterRaceInfoOrOperational();

@@ -5,6 +5,8 @@
 
 #include "boards/BoardHub.h"
 #include "database/CompetitionDatabase.h"
+#include "database/NavigationQueries.h"
+#include "database/TouchCount.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "platform/MessageBoxService.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -88,7 +91,11 @@ public:
     void BusesApplied(bool laneCountChanged) override
     {
         calls << QStringLiteral("BusesApplied %1").arg(laneCountChanged);
+        if (onBusesApplied)
+            onBusesApplied();
     }
+    // What the window does after a bus report (it counts the touches again); nothing unless set.
+    std::function<void()> onBusesApplied;
     std::optional<int> ChooseLaneEntry(bool, int) override { return std::nullopt; }
     void ReloadLanes(bool) override {}
     void ReplaceWithManual(int) override {}
@@ -110,34 +117,50 @@ public:
     bool DayTimeRefreshActive() const override { return false; }
 };
 
-// A 50 m freestyle heat on lanes 1 and 2 of a competition file, the console
-// on a memory link ("Timing Com Port" 1) and race control between them.
+// A 50 m freestyle heat on lanes 1 and 2 of a competition file (or another
+// distance, course and lane count), the console on a memory link ("Timing
+// Com Port" 1) and race control between them.
 class RaceOnMemoryLink : public ::testing::Test {
 protected:
     RaceOnMemoryLink()
+        : RaceOnMemoryLink(50, "SCM", 2)
+    {
+    }
+    RaceOnMemoryLink(double distance, const char* course, int laneCount)
     {
         TRegTools::SetStoreFileName(folder.filePath(QStringLiteral("Tarvelon.reg")));
         const int meet = file.AddMeet("Meet", "NOR", "2026-06-01");
-        const int session = file.AddSession(meet, 1, "Finals", "SCM");
-        const int event = file.AddEvent(session, 1, 50, 1, "Race", "M", "FREE");
+        session = file.AddSession(meet, 1, "Finals", course);
+        const int event = file.AddEvent(session, 1, distance, 1, "Race", "M", "FREE");
         heat = file.AddHeat(event, 1);
-        lane1 = file.AddLane(heat, 1);
-        lane2 = file.AddLane(heat, 2);
+        for (int n = 1; n <= laneCount; ++n)
+            laneIds << file.AddLane(heat, n);
+        lane1 = laneIds[0];
+        lane2 = laneIds[1];
         file.db().close();
 
         settings.TimingComPort = 1;
-        settings.NumberOfLanes = 2;
+        settings.NumberOfLanes = laneCount;
         settings.CountLanesFrom = 1;
+        startProgram();
+    }
+    // The database opened, race control on fresh lane panels and the console
+    // link on a fresh memory link, as the program starts.
+    void startProgram()
+    {
         database = std::make_unique<CompetitionDatabase>(TUsedDatabaseSetting {}, texts, [this](const QString& line) { log << line; });
         EXPECT_TRUE(database->LoadDatabase(file.path()));
         race = std::make_unique<TRaceController>(settings, texts, database, errorText, logFile,
             [this](const QString& line) { log << line; });
         // The panels of the lanes not in use are switched off, as the window leaves them.
         for (FakeRaceLane& panel : window.lanes)
+            panel = FakeRaceLane {};
+        for (FakeRaceLane& panel : window.lanes)
             panel.enabled = false;
-        window.lanes[1].enabled = window.lanes[2].enabled = true;
-        window.lanes[1].laneId = lane1;
-        window.lanes[2].laneId = lane2;
+        for (int n = 1; n <= laneIds.size(); ++n) {
+            window.lanes[static_cast<size_t>(n)].enabled = true;
+            window.lanes[static_cast<size_t>(n)].laneId = laneIds[n - 1];
+        }
         race->Attach(window, window);
         race->Runs.HeatID = heat;
 
@@ -152,11 +175,18 @@ protected:
     }
     ~RaceOnMemoryLink() override
     {
+        stopProgram();
+        TRegTools::SetStoreFileName(QString());
+    }
+    // The program is killed: everything it holds goes, the competition file
+    // and the settings store stay.
+    void stopProgram()
+    {
+        scripted.reset();
         console.reset();
         race->Detach();
         race.reset();
         database.reset();
-        TRegTools::SetStoreFileName(QString());
     }
 
     // Opens the port and waits for the handshake's end; what the devices
@@ -199,7 +229,9 @@ protected:
 
     QTemporaryDir folder;
     testsupport::TemporaryCompetitionDb file;
+    int session = 0;
     int heat = 0;
+    QList<int> laneIds;
     int lane1 = 0;
     int lane2 = 0;
     TRegTools store;
@@ -369,6 +401,146 @@ TEST_F(RaceOnMemoryLink, ManualStartWhileTheLineIsLostTakesThePcTime)
     EXPECT_EQ(race->Runs.StartTime, 9 * kTimeHour + 30 * kTimeMinute);
     EXPECT_EQ(race->ControllerState, TControllerState::RunningHeat);
     EXPECT_EQ(sql(QStringLiteral("SELECT Channel || Status FROM Times")), QStringList { "EV" });
+}
+
+// 100 m freestyle in a 50 m pool on four lanes, touch pads at both ends.
+class RestartMidHeat : public RaceOnMemoryLink {
+protected:
+    RestartMidHeat()
+        : RaceOnMemoryLink(100, "LCM", 4)
+    {
+        settings.PoolLength = 50;
+        settings.EndHeatAutomatic = true;
+        scripted->answer("ZRCINIT", "ZRCINIT 041 041");
+        window.onBusesApplied = [this] { countTouches(); };
+    }
+    // The touches per lane from the buses of the first lane panel, as the
+    // window counts them.
+    void countTouches()
+    {
+        TTouchInputs in;
+        in.distance = 100;
+        in.poolLength = 50;
+        in.mainBus = window.lanes[0].mainBus;
+        in.secondBus = window.lanes[0].secondBus;
+        in.consoleOperational = console->Operational();
+        race->Runs.Touches = ComputeTouches(in).touches;
+        for (FakeRaceLane& panel : window.lanes)
+            panel.maxTouches = race->Runs.Touches;
+    }
+    // The program starts again on the heat: without a console the heat load
+    // guesses the buses from the session's stored touches and counts the
+    // touches by them; the stored start is the run's.
+    void restartOnTheHeat()
+    {
+        stopProgram();
+        startProgram();
+        window.onBusesApplied = [this] { countTouches(); };
+        const TBusSides sides = TNavigationQueries(*database, texts).SessionBuses(session, false);
+        for (FakeRaceLane& panel : window.lanes) {
+            panel.secondBus = sides != TBusSides::MainOnly;
+            panel.mainBus = sides != TBusSides::TurnOnly;
+        }
+        countTouches();
+        race->Runs.StartTime = T0;
+        window.endHeat = window.falseStart = true;
+    }
+    // The console runs its race and holds these times; they come again after "REC".
+    void consoleHolds(const QList<QByteArray>& held)
+    {
+        scripted->answer("SST?", "SSTL");
+        QByteArray reply = "AUS";
+        for (const QByteArray& line : held)
+            reply += '\r' + line;
+        scripted->answer("REC", reply);
+    }
+    QList<QByteArray> startAndTurns() const
+    {
+        QList<QByteArray> lines { timeRecordLine(0, 0, 'E', 0, true, T0) };
+        for (int lane = 1; lane <= 4; ++lane)
+            lines << timeRecordLine(lane, 0, 'T', 1, true, turn(lane));
+        return lines;
+    }
+    static int turn(int lane) { return T0 + ms(30000 + 500 * lane); }
+    static int finish(int lane) { return T0 + ms(61000 + 700 * lane); }
+    QStringList rows(const char* status)
+    {
+        return sql(QStringLiteral("SELECT LaneID || '|' || RelayNr || '|' || DayTime || '|' || Side FROM Times "
+                                  "WHERE Status='%1' ORDER BY ID")
+                       .arg(QLatin1String(status)));
+    }
+    QString timeRow(int lane, int touch, int time, char side) const
+    {
+        const int laneId = lane == 0 ? laneIds[0] : laneIds[lane - 1];
+        return QStringLiteral("%1|%2|%3|%4").arg(laneId).arg(touch).arg(time).arg(QLatin1Char(side));
+    }
+};
+
+// The program dies after the turn; while it is down lanes 1 and 2 finish.
+// Started again and asked, the operator recalls the console's times: the
+// buses of the last bus report count the touches, so every time keeps its
+// touch, and the heat ends when lanes 3 and 4 finish, not before.
+TEST_F(RestartMidHeat, RecalledTimesKeepTheirTouches)
+{
+    ASSERT_TRUE(operational());
+    ASSERT_EQ(race->Runs.Touches, 2);
+    receive(startAndTurns());
+    ASSERT_EQ(rows("V").size(), 5);
+
+    restartOnTheHeat();
+    // The guess of the stored touches: turn pads only, one touch.
+    ASSERT_EQ(race->Runs.Touches, 1);
+    const QList<QByteArray> finishedMeanwhile { timeRecordLine(1, 0, 'S', 2, true, finish(1)),
+        timeRecordLine(2, 0, 'S', 2, true, finish(2)) };
+    consoleHolds(startAndTurns() + finishedMeanwhile);
+    boxes.expect(platform::IDYES);
+    ASSERT_TRUE(operational());
+    platform::waitPumping(50);
+
+    EXPECT_EQ(race->Runs.Touches, 2);
+    EXPECT_FALSE(race->Runs.Finished);
+    EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
+    EXPECT_FALSE(link->WrittenLines().contains("SSTS")) << link->Written().constData();
+    EXPECT_EQ(window.lanes[1].touches, 2);
+    EXPECT_EQ(window.lanes[3].touches, 1);
+
+    receive({ timeRecordLine(3, 0, 'S', 2, true, finish(3)), timeRecordLine(4, 0, 'S', 2, true, finish(4)) });
+    ASSERT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    EXPECT_EQ(link->WrittenLines().count("SSTS"), 1);
+    EXPECT_EQ(heatFinished(), "1");
+
+    // Only the rows the console sent again gave way to their copies.
+    EXPECT_EQ(rows("I"), QStringList({ timeRow(0, 0, T0, 'R'), timeRow(1, 1, turn(1), 'T'), timeRow(2, 1, turn(2), 'T'),
+                             timeRow(3, 1, turn(3), 'T'), timeRow(4, 1, turn(4), 'T') }));
+    EXPECT_EQ(rows("V"), QStringList({ timeRow(0, 0, T0, 'R'), timeRow(1, 1, turn(1), 'T'), timeRow(2, 1, turn(2), 'T'),
+                             timeRow(3, 1, turn(3), 'T'), timeRow(4, 1, turn(4), 'T'), timeRow(1, 2, finish(1), 'S'),
+                             timeRow(2, 2, finish(2), 'S'), timeRow(3, 2, finish(3), 'S'),
+                             timeRow(4, 2, finish(4), 'S') }));
+}
+
+// No bus report was ever kept: the recalled touches are not cut to the
+// guessed count and the guess ends no heat; the operator ends it.
+TEST_F(RestartMidHeat, WithoutAKeptBusReportNoTouchIsCapped)
+{
+    ASSERT_TRUE(operational());
+    receive(startAndTurns());
+    restartOnTheHeat();
+    store.DeleteValue(kSettingsKey, QStringLiteral("Last bus report"));
+    consoleHolds(startAndTurns() + QList<QByteArray> { timeRecordLine(1, 0, 'S', 2, true, finish(1)) });
+    boxes.expect(platform::IDYES);
+    ASSERT_TRUE(operational());
+    platform::waitPumping(50);
+    receive({ timeRecordLine(2, 0, 'S', 2, true, finish(2)), timeRecordLine(3, 0, 'S', 2, true, finish(3)),
+        timeRecordLine(4, 0, 'S', 2, true, finish(4)) });
+
+    EXPECT_EQ(race->Runs.Touches, 1);
+    EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
+    EXPECT_FALSE(race->Runs.Finished);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND RelayNr=2")), QStringList { "4" });
+
+    boxes.expect(platform::IDYES); // not all finished, by the guess: end anyway?
+    race->EndHeat(nullptr);
+    EXPECT_TRUE(race->Runs.Finished);
 }
 
 } // namespace
