@@ -1144,12 +1144,18 @@ void TRaceController::StoredTimesRecalled()
     DisableNavigation();
 }
 
+// The console was told to stop its race without sending its times again.
+// What this program stored of the heat stays: a heat it had started can
+// still be ended (or taken back as a false start).
 void TRaceController::StoredTimesRefused()
 {
-    Runs.StartTime = NoRunTime;
-    view_->EnableFalseStart(false);
-    EnableNavigation();
-    view_->EnableEndHeat(false);
+    const bool started = Runs.StartTime != NoRunTime && !Runs.Finished;
+    view_->EnableFalseStart(started);
+    view_->EnableEndHeat(started);
+    if (started)
+        DisableNavigation();
+    else
+        EnableNavigation();
 }
 
 bool TRaceController::HeatHasValidTimes() const

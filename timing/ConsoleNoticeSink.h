@@ -59,7 +59,8 @@ public:
     // The console runs a race and holds its times: the operator recalls them
     // (the heat's valid stored times give way to what the console sends) ...
     virtual void StoredTimesRecalled() = 0;
-    // ... or refuses them (the console was told to stop its race).
+    // ... or refuses them (the console was told to stop its race); the
+    // heat as this program stored it stays.
     virtual void StoredTimesRefused() = 0;
     // The current heat holds valid times, and the operator had them deleted.
     virtual bool HeatHasValidTimes() const = 0;

@@ -430,7 +430,7 @@ protected:
     }
     // The program starts again on the heat: without a console the heat load
     // guesses the buses from the session's stored touches and counts the
-    // touches by them; the stored start is the run's.
+    // touches by them; the stored start and touches are the run's again.
     void restartOnTheHeat()
     {
         stopProgram();
@@ -443,6 +443,15 @@ protected:
         }
         countTouches();
         race->Runs.StartTime = T0;
+        for (int n = 1; n <= laneIds.size(); ++n) {
+            const int touches = sql(QStringLiteral("SELECT IFNULL(MAX(RelayNr), 0) FROM Times WHERE Status='V' "
+                                                   "AND Channel='T' AND LaneID=%1")
+                                        .arg(laneIds[n - 1]))
+                                    .value(0)
+                                    .toInt();
+            window.lanes[static_cast<size_t>(n)].touches = touches;
+            race->Runs.Lanes[static_cast<size_t>(n)].TouchCount = touches;
+        }
         window.endHeat = window.falseStart = true;
     }
     // The console runs its race and holds these times; they come again after "REC".
@@ -541,6 +550,32 @@ TEST_F(RestartMidHeat, WithoutAKeptBusReportNoTouchIsCapped)
     boxes.expect(platform::IDYES); // not all finished, by the guess: end anyway?
     race->EndHeat(nullptr);
     EXPECT_TRUE(race->Runs.Finished);
+}
+
+// The operator does not restore the console's times: the console stops its
+// race, the question said so, and the heat as the program stored it can
+// still be ended.
+TEST_F(RestartMidHeat, RefusedRecallLeavesAHeatThatCanBeEnded)
+{
+    ASSERT_TRUE(operational());
+    receive(startAndTurns());
+    restartOnTheHeat();
+    consoleHolds(startAndTurns());
+    boxes.expect(platform::IDNO); // restore the console's times?
+    boxes.expect(platform::IDNO); // delete the heat's valid times?
+    ASSERT_TRUE(operational());
+    EXPECT_EQ(boxes.texts().value(0), texts[24]);
+    EXPECT_TRUE(texts[24].contains(QStringLiteral("No stops the race")));
+    EXPECT_EQ(link->WrittenLines().mid(2, 1), QList<QByteArray> { "SSTS" });
+    EXPECT_TRUE(window.endHeat);
+
+    boxes.expect(platform::IDYES); // not all finished: end anyway?
+    race->EndHeat(nullptr);
+    EXPECT_TRUE(race->Runs.Finished);
+    EXPECT_EQ(heatFinished(), "1");
+    EXPECT_EQ(sql(QStringLiteral("SELECT LaneNr || '=' || IFNULL(Status, '-') FROM Lanes ORDER BY LaneNr")),
+        QStringList({ "1=DNF", "2=DNF", "3=DNF", "4=DNF" }));
+    EXPECT_EQ(rows("V").size(), 5);
 }
 
 } // namespace
