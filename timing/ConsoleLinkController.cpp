@@ -38,6 +38,8 @@ constexpr char kEscape = 27;
 constexpr int kFirmwareRequestRepeatMs = 5000;
 // A lost fixed port is tried once a second; the note repeats every ten tries.
 constexpr int kReopenPortMs = 1000;
+// How long a race-state command waits for the console's answer before it may go out again.
+constexpr int kRaceStateAnswerMs = 1000;
 constexpr int kPortLostNoteTicks = 10;
 
 } // namespace
@@ -328,8 +330,22 @@ QByteArray TConsoleLinkController::ConsoleLineOnTheWire(const QByteArray& line) 
     return line;
 }
 
+// A race-state command the console has not answered yet goes out once: the
+// reload of the heat's tables and the end of heat (or the false start) each
+// ask for the same state within one operation.
+bool TConsoleLinkController::RaceStateCommandPending(const QByteArray& line) const
+{
+    return !pendingRaceStateCommand_.isEmpty() && line == pendingRaceStateCommand_
+        && raceStateCommandSent_.isValid() && raceStateCommandSent_.elapsed() < kRaceStateAnswerMs;
+}
+
 void TConsoleLinkController::SendConsoleCommand(const QByteArray& line)
 {
+    if (ConsolePortOpen() && RaceStateCommandPending(line)) {
+        log(QStringLiteral("> ") + ConsoleCommands::LogText(line)
+            + QStringLiteral(" not sent again: the console has not answered it yet"));
+        return;
+    }
     if (!ConsolePortOpen()) {
         if (!HandTimerRunsProgram())
             view_->ShowTimingStatus(text(4));
@@ -339,6 +355,10 @@ void TConsoleLinkController::SendConsoleCommand(const QByteArray& line)
     try {
         port_->WriteString(ConsoleLineOnTheWire(line));
         lastConsoleCommand_ = line;
+        if (line == ConsoleCommands::StopRace() || line == ConsoleCommands::ReadyForStart()) {
+            pendingRaceStateCommand_ = line;
+            raceStateCommandSent_.start();
+        }
         log(QStringLiteral(">") + ConsoleCommands::LogText(line));
         if (ConsoleCommands::IsPrinterLine(line))
             WaitForDTPAnswer();

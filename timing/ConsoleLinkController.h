@@ -9,6 +9,7 @@
 #include "timing/LinkView.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -190,6 +191,7 @@ public:
 private:
     QTimer* makeTimer(const char* name, int interval);
     void StartHandshakeOnOpenedPort(int setting);
+    bool RaceStateCommandPending(const QByteArray& line) const;
     // The non-modal note that the console is lost, while a heat runs.
     void NoteLostPortDuringHeat();
     QString text(int index) const;
@@ -214,6 +216,9 @@ private:
     bool firmwareWarningShown_ = false;
     // Tries since the fixed port was lost; the note to the operator repeats by them.
     int portLostTicks_ = 0;
+    // The last race-state command ("SSTS", "SSTR") until the console reports its state.
+    QByteArray pendingRaceStateCommand_;
+    QElapsedTimer raceStateCommandSent_;
     // "REC" is sent when the line that asked for it has been handled.
     bool recallDue_ = false;
     // Times found wrong at start-up are cleared (stop, ready) with the race

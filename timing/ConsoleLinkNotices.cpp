@@ -190,6 +190,7 @@ void TConsoleLinkController::TimeRecordNotice(const QByteArray& line)
 void TConsoleLinkController::RaceStateNotice(const QByteArray& line)
 {
     const TControllerState state = NoticeRules::RaceState(line);
+    pendingRaceStateCommand_.clear();
     race_.RaceStateReported(state);
     switch (state) {
     case TControllerState::RunningHeat:
