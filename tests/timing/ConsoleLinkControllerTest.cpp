@@ -293,6 +293,28 @@ TEST_F(ConsoleLinkOnMemory, PortLostAndBackIsOperationalAgain)
     EXPECT_TRUE(controller->AvoidStandby->isActive());
 }
 
+// A race-state command goes out once until the console reports a state:
+// whoever asks for the same state again meanwhile (the heat's reload, the end
+// of heat) adds nothing on the line.
+TEST_F(ConsoleLinkOnMemory, ARaceStateCommandGoesOutOnceUntilAnswered)
+{
+    open();
+    controller->SearchForHardwareTimeoutTimer->stop();
+    controller->SetComState(TComState::Operational);
+    link->ClearWritten();
+
+    controller->SendConsoleCommand("SSTS\r");
+    controller->SendConsoleCommand("SSTS\r");
+    controller->SendConsoleCommand("SSTR\r"); // another state: sent
+    controller->SendConsoleCommand("SSTR\r");
+    EXPECT_EQ(link->WrittenLines(), (QList<QByteArray>{"SSTS", "SSTR"}));
+    EXPECT_TRUE(view->logged(QStringLiteral("> SSTR not sent again: the console has not answered it yet")));
+
+    receive({"SSSR"});
+    controller->SendConsoleCommand("SSTR\r");
+    EXPECT_EQ(link->WrittenLines(), (QList<QByteArray>{"SSTS", "SSTR", "SSTR"}));
+}
+
 // Writes that never leave do not hold the link up: lines are sent and logged
 // while the device takes nothing.
 TEST_F(ConsoleLinkOnMemory, StalledLinkDoesNotBlockSending)
