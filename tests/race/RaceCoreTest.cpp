@@ -535,7 +535,9 @@ TEST_F(RestartMidHeat, WithoutAKeptBusReportNoTouchIsCapped)
     receive(startAndTurns());
     restartOnTheHeat();
     store.DeleteValue(kSettingsKey, QStringLiteral("Last bus report"));
-    consoleHolds(startAndTurns() + QList<QByteArray> { timeRecordLine(1, 0, 'S', 2, true, finish(1)) });
+    consoleHolds(startAndTurns()
+        + QList<QByteArray> { timeRecordLine(1, 1, 'S', 2, true, finish(1) - ms(40)),
+            timeRecordLine(1, 0, 'S', 2, true, finish(1)) });
     boxes.expect(platform::IDYES);
     ASSERT_TRUE(operational());
     platform::waitPumping(50);
@@ -545,7 +547,8 @@ TEST_F(RestartMidHeat, WithoutAKeptBusReportNoTouchIsCapped)
     EXPECT_EQ(race->Runs.Touches, 1);
     EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
     EXPECT_FALSE(race->Runs.Finished);
-    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND RelayNr=2")), QStringList { "4" });
+    EXPECT_EQ(sql(QStringLiteral("SELECT Channel || RelayNr FROM Times WHERE Status='V' AND RelayNr>1 ORDER BY ID")),
+        QStringList({ "12", "T2", "T2", "T2", "T2" }));
 
     boxes.expect(platform::IDYES); // not all finished, by the guess: end anyway?
     race->EndHeat(nullptr);
