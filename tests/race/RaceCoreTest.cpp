@@ -435,6 +435,7 @@ protected:
     {
         stopProgram();
         startProgram();
+        scripted->answer("ZRCINIT", "ZRCINIT 041 041");
         window.onBusesApplied = [this] { countTouches(); };
         const TBusSides sides = TNavigationQueries(*database, texts).SessionBuses(session, false);
         for (FakeRaceLane& panel : window.lanes) {
