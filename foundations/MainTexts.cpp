@@ -29,7 +29,7 @@ constexpr const char16_t* kEnglish[TMainTexts::Count] = {
     u"Timeout: No life tick received for 10 sec. Please check connection to timing device", // 21
     u"Life tick missing", // 22
     u"Asking for controller state...", // 23
-    u"There are times stored in timing device, do you want to restore these times?", // 24
+    u"There are times stored in timing device, do you want to restore these times? No stops the race of the timing device without restoring its times; the times stored here stay, and the heat can still be ended.", // 24
     u"Restore times", // 25
     u"Init controller...", // 26
     u"Recall times", // 27

@@ -52,6 +52,10 @@ public:
     int HeatID = 0;
     bool Finished = false;
     bool StartAtTurnEnd = false;  // the race was started at the turn end
+    // Touches is a guess that no bus report of the console confirmed (times
+    // recalled before any bus report): touches are not capped to it, and no
+    // lane counts as finished by it.
+    bool TouchesUnconfirmed = false;
     std::array<TRunLane, RunLaneCount> Lanes;
 
     // Header back to its idle values, every time -1, every touch count 0.

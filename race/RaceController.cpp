@@ -543,11 +543,13 @@ void TRaceController::validStartFollowUp()
 void TRaceController::ManualStart()
 {
     TConsoleLink& console = parts_->Console();
-    if (console.DeviceType() != TDeviceType::None) {
+    if (console.Operational()) {
         console.SendConsoleCommand(ConsoleCommands::StartRace());
         return;
     }
-    // Without a console the program gives itself the start at the PC's time.
+    // Without a console that can take the command (none, or one that is
+    // lost or still in its handshake) the program gives itself the start at
+    // the PC's time.
     ProcessTimes(0, 0, 'E', 0, 1, KeTools::GetDayTime());
 }
 
@@ -584,6 +586,9 @@ void TRaceController::ClearFirstBlockTimes()
 
 bool TRaceController::AllLanesFinished()
 {
+    // Touches nobody confirmed say nothing about the finish.
+    if (Runs.TouchesUnconfirmed)
+        return false;
     TRaceLanes lanes {};
     for (int n = 0; n < RunLaneCount; ++n)
         lanes[n] = lane(n);
@@ -1233,6 +1238,7 @@ void TRaceController::PrecisionsReported(int touchpads, int manualButtons, int s
 
 void TRaceController::BusesReported(bool startBus, bool turnBus, int lanes)
 {
+    Runs.TouchesUnconfirmed = false;
     for (int n = 0; n < RunLaneCount; ++n) {
         TRaceLane* panel = lane(n);
         if (!panel)
@@ -1241,6 +1247,12 @@ void TRaceController::BusesReported(bool startBus, bool turnBus, int lanes)
         panel->SetSecondBusEnabled(turnBus);
     }
     view_->BusesApplied(lanes > 0);
+}
+
+void TRaceController::BusesUnknown()
+{
+    Runs.TouchesUnconfirmed = true;
+    log(QStringLiteral("Touches not confirmed by a bus report: %1 per lane is a guess").arg(Runs.Touches));
 }
 
 // The console's stored times are recalled: the heat's valid times give way
@@ -1257,12 +1269,18 @@ void TRaceController::StoredTimesRecalled()
     DisableNavigation();
 }
 
+// The console was told to stop its race without sending its times again.
+// What this program stored of the heat stays: a heat it had started can
+// still be ended (or taken back as a false start).
 void TRaceController::StoredTimesRefused()
 {
-    Runs.StartTime = NoRunTime;
-    view_->EnableFalseStart(false);
-    EnableNavigation();
-    view_->EnableEndHeat(false);
+    const bool started = Runs.StartTime != NoRunTime && !Runs.Finished;
+    view_->EnableFalseStart(started);
+    view_->EnableEndHeat(started);
+    if (started)
+        DisableNavigation();
+    else
+        EnableNavigation();
 }
 
 bool TRaceController::HeatHasValidTimes() const

@@ -144,6 +144,7 @@ public:
     void ConsoleResetToFirstHeat(const Question& ask) override;
     void PrecisionsReported(int touchpads, int manualButtons, int startBlock) override;
     void BusesReported(bool startBus, bool turnBus, int lanes) override;
+    void BusesUnknown() override;
     void StoredTimesRecalled() override;
     void StoredTimesRefused() override;
     bool HeatHasValidTimes() const override;

@@ -58,6 +58,13 @@ int TTimeRecordRules::touchAfterLast(const TRunLane& lane, TTimeValue time, int 
     return later ? std::min(count + 1 + offset, maxTouches) : count + offset;
 }
 
+// The highest touch a button or block may count for: the lane's touches,
+// unless they are a guess no bus report confirmed.
+int TTimeRecordRules::touchCap(const TRaceLane& lane) const
+{
+    return runs_.TouchesUnconfirmed ? RunTouchEntries : lane.GetMaxTouches();
+}
+
 void TTimeRecordRules::DeriveTouchNumber(TTimeRecord& r, const TRaceLane& lane, const TRaceEvent&) const
 {
     const TRunLane& run = runs_.Lanes[r.Lane];
@@ -66,7 +73,7 @@ void TTimeRecordRules::DeriveTouchNumber(TTimeRecord& r, const TRaceLane& lane, 
         if (r.Touchnumber == 0) {
             r.Valid = 0;
             r.Touchnumber = lane.GetTouches() + 1;
-        } else if (r.Valid == 1 && runs_.Touches > 0 && runs_.Touches < r.Touchnumber) {
+        } else if (r.Valid == 1 && runs_.Touches > 0 && runs_.Touches < r.Touchnumber && !runs_.TouchesUnconfirmed) {
             r.Touchnumber = runs_.Touches;
         }
         break;
@@ -74,14 +81,14 @@ void TTimeRecordRules::DeriveTouchNumber(TTimeRecord& r, const TRaceLane& lane, 
         if (r.Touchnumber == 0 || !hasStart())
             r.Valid = 0;
         else
-            r.Touchnumber = touchAfterLast(run, r.Time, 0, lane.GetMaxTouches());
+            r.Touchnumber = touchAfterLast(run, r.Time, 0, touchCap(lane));
         break;
     case TRecordKind::StartBlock:
         if (!hasStart() || r.Touchnumber == 0
             || std::abs(SignedDayTimeDiff(r.Time, runs_.StartTime)) < settings_.TimingWindowStartBlocks)
             r.Touchnumber = 1;
         else
-            r.Touchnumber = touchAfterLast(run, r.Time, 1, lane.GetMaxTouches());
+            r.Touchnumber = touchAfterLast(run, r.Time, 1, touchCap(lane));
         break;
     default:
         break;

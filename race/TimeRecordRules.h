@@ -67,6 +67,7 @@ private:
     // arrays cannot hold is logged and left out.
     void keepTouch(TRunTimes& times, const TTimeRecord& r, const char* what);
     bool hasStart() const { return runs_.StartTime != NoRunTime; }
+    int touchCap(const TRaceLane& lane) const;
 
     TRuns& runs_;
     const TSettings& settings_;

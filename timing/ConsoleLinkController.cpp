@@ -36,6 +36,11 @@ constexpr int kPrinterEchoWaitMs = 100;
 constexpr int kPrinterPauseMs = 50;
 constexpr char kEscape = 27;
 constexpr int kFirmwareRequestRepeatMs = 5000;
+// A lost fixed port is tried once a second; the note repeats every ten tries.
+constexpr int kReopenPortMs = 1000;
+// How long a race-state command waits for the console's answer before it may go out again.
+constexpr int kRaceStateAnswerMs = 1000;
+constexpr int kPortLostNoteTicks = 10;
 
 } // namespace
 
@@ -73,6 +78,8 @@ TConsoleLinkController::TConsoleLinkController(std::unique_ptr<TLinkView> view, 
     connect(LifeTickTimeout, &QTimer::timeout, this, [this] { LifeTickTimeoutTimer(); });
     connect(FSBTimer, &QTimer::timeout, this, [this] { FSBTimerTimer(); });
     connect(AvoidStandby, &QTimer::timeout, this, [this] { AvoidStandbyTimer(); });
+    ReopenConsolePort = makeTimer("ReopenConsolePort", kReopenPortMs);
+    connect(ReopenConsolePort, &QTimer::timeout, this, [this] { ReopenConsolePortTimer(); });
     BWFTimeout = makeTimer("BWFTimeout", kFirmwareRequestRepeatMs);
     connect(BWFTimeout, &QTimer::timeout, this, [this] { BWFTimeoutTimer(); });
     connect(SendTimeDateToOstrabTimer, &QTimer::timeout, this, [this] { SendTimeDateToOstrab(ostrabSyncTime_); });
@@ -126,6 +133,7 @@ QString TConsoleLinkController::ConsolePortName() const
 
 void TConsoleLinkController::ReleaseConsolePort()
 {
+    ReopenConsolePort->stop();
     ReleaseKeepAwake();
     if (!port_ || !port_->ok())
         return;
@@ -142,6 +150,7 @@ void TConsoleLinkController::ComPortChanged()
     log(QStringLiteral("TForm1::ComPortChanged"));
     try {
         CheckTaktorConnected->stop();
+        ReopenConsolePort->stop();
         deviceType_ = TDeviceType::None;
         if (port_->ok()) {
             port_->SetDTR(false);
@@ -182,24 +191,7 @@ void TConsoleLinkController::ComPortChanged()
 
         try {
             if (port_->Open()) {
-                port_->SetDTR(true);
-                const int handshake = store_ ? settings::SettingValues(*store_, {}, settings_)
-                                                   .readInteger(kTimingComHardwareHandshake)
-                                             : 1;
-                port_->SetHWHandshake(handshake != 0);
-                view_->ShowTimingStatus(text(3) + QLatin1Char(' ') + QString::number(port_->GetPort()));
-                if (store_)
-                    settings::SettingValues(*store_, {}, settings_).writeInteger(kTimingComPort, setting);
-                log(QStringLiteral("Serial Port opend: ") + ConsolePortName());
-                if (setting == 0 && store_)
-                    log(QStringLiteral("Taktor found: bus driver version:") + store_->GetUsbDriverVersion()
-                        + QStringLiteral(" port driver version:") + store_->GetFtdiDriverVersion());
-                firmwareWarningShown_ = false;
-                SetComState(TComState::WaitingForVersion);
-                SendConsoleCommand(ConsoleCommands::VersionQuery());
-                CheckTaktorConnected->stop();
-                SearchForHardwareTimeoutTimer->start();
-                ShowHandshakeWindow(text(63));
+                StartHandshakeOnOpenedPort(setting);
             } else {
                 view_->ShowTimingStatus(text(4) + QLatin1Char(' ') + ConsolePortName());
                 log(QStringLiteral("Could not open Serial Port: ") + ConsolePortName() + QStringLiteral(" ")
@@ -220,6 +212,63 @@ void TConsoleLinkController::ComPortChanged()
     } catch (const std::exception& error) {
         view_->ReportError(standardErrorText(error, QStringLiteral("TForm1::ComPortChanged")), true);
     }
+}
+
+// The port has just opened: the line settings, the port written back, and
+// the handshake from the version question.
+void TConsoleLinkController::StartHandshakeOnOpenedPort(int setting)
+{
+    ReopenConsolePort->stop();
+    port_->SetDTR(true);
+    const int handshake
+        = store_ ? settings::SettingValues(*store_, {}, settings_).readInteger(kTimingComHardwareHandshake) : 1;
+    port_->SetHWHandshake(handshake != 0);
+    view_->ShowTimingStatus(text(3) + QLatin1Char(' ') + QString::number(port_->GetPort()));
+    if (store_)
+        settings::SettingValues(*store_, {}, settings_).writeInteger(kTimingComPort, setting);
+    log(QStringLiteral("Serial Port opend: ") + ConsolePortName());
+    if (setting == 0 && store_)
+        log(QStringLiteral("Taktor found: bus driver version:") + store_->GetUsbDriverVersion()
+            + QStringLiteral(" port driver version:") + store_->GetFtdiDriverVersion());
+    firmwareWarningShown_ = false;
+    SetComState(TComState::WaitingForVersion);
+    SendConsoleCommand(ConsoleCommands::VersionQuery());
+    CheckTaktorConnected->stop();
+    SearchForHardwareTimeoutTimer->start();
+    ShowHandshakeWindow(text(63));
+}
+
+// Once a second while the configured port is lost: opened again as soon as it
+// is back, and the handshake (with the recall of the times the console held)
+// runs anew. While a heat runs the operator is told, now and then, without a
+// box. Nothing is asked and no setting changes while the port stays away.
+void TConsoleLinkController::ReopenConsolePortTimer()
+{
+    if (settings_.TimingComPort <= 0 || port_->ok()) {
+        ReopenConsolePort->stop();
+        return;
+    }
+    bool opened = false;
+    try {
+        opened = port_->Open();
+    } catch (const EComError&) {
+        // The device is not there yet.
+    }
+    if (opened) {
+        log(QStringLiteral("Serial Port back: ") + ConsolePortName());
+        StartHandshakeOnOpenedPort(settings_.TimingComPort);
+        OnConsoleCTSChange(port_.get());
+        return;
+    }
+    if (++portLostTicks_ % kPortLostNoteTicks == 0)
+        NoteLostPortDuringHeat();
+}
+
+void TConsoleLinkController::NoteLostPortDuringHeat()
+{
+    const TRuns& run = race_.CurrentRun();
+    if (run.StartTime != NoRunTime && !run.Finished)
+        view_->ShowMessageNB(text(7) + QLatin1Char(' ') + ConsolePortName());
 }
 
 // Once a second while no console is found: opens the console as soon as one
@@ -255,6 +304,13 @@ void TConsoleLinkController::OnConsolePortError(TKComThread* Port, TKComThread::
         CheckTaktorConnected->start();
     platform::beep(platform::BeepKind::Warning);
     view_->EnableFlashUpdate(false);
+    if (settings_.TimingComPort > 0) {
+        // A fixed port is tried again until it is back (not from inside its
+        // own error report, which closes it after this handler).
+        portLostTicks_ = 0;
+        NoteLostPortDuringHeat();
+        ReopenConsolePort->start();
+    }
 }
 
 void TConsoleLinkController::OnConsoleCTSChange(TKComThread* Port)
@@ -274,8 +330,22 @@ QByteArray TConsoleLinkController::ConsoleLineOnTheWire(const QByteArray& line) 
     return line;
 }
 
+// A race-state command the console has not answered yet goes out once: the
+// reload of the heat's tables and the end of heat (or the false start) each
+// ask for the same state within one operation.
+bool TConsoleLinkController::RaceStateCommandPending(const QByteArray& line) const
+{
+    return !pendingRaceStateCommand_.isEmpty() && line == pendingRaceStateCommand_
+        && raceStateCommandSent_.isValid() && raceStateCommandSent_.elapsed() < kRaceStateAnswerMs;
+}
+
 void TConsoleLinkController::SendConsoleCommand(const QByteArray& line)
 {
+    if (ConsolePortOpen() && RaceStateCommandPending(line)) {
+        log(QStringLiteral("> ") + ConsoleCommands::LogText(line)
+            + QStringLiteral(" not sent again: the console has not answered it yet"));
+        return;
+    }
     if (!ConsolePortOpen()) {
         if (!HandTimerRunsProgram())
             view_->ShowTimingStatus(text(4));
@@ -285,6 +355,10 @@ void TConsoleLinkController::SendConsoleCommand(const QByteArray& line)
     try {
         port_->WriteString(ConsoleLineOnTheWire(line));
         lastConsoleCommand_ = line;
+        if (line == ConsoleCommands::StopRace() || line == ConsoleCommands::ReadyForStart()) {
+            pendingRaceStateCommand_ = line;
+            raceStateCommandSent_.start();
+        }
         log(QStringLiteral(">") + ConsoleCommands::LogText(line));
         if (ConsoleCommands::IsPrinterLine(line))
             WaitForDTPAnswer();

@@ -9,6 +9,7 @@
 #include "timing/LinkView.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -67,6 +68,8 @@ public:
     // starts the handshake.
     void ComPortChanged();
     void CheckTaktorConnectedTimer();
+    // A fixed port that was lost is opened again as soon as it is back.
+    void ReopenConsolePortTimer();
     // Drops DTR and closes the port; the keep-awake request is given back.
     void ReleaseConsolePort();
     void OnConsolePortError(TKComThread* Port, TKComThread::ErrorKind Kind, const QString& Message);
@@ -111,6 +114,8 @@ public:
     void BusReportChecked(const QByteArray& line);
     // Lane buses, touches and "Number of Lanes" from a bus report.
     void ApplyBusReport(const QByteArray& line);
+    // Before a recall: the buses of the last bus report kept, when there is one.
+    void ApplyKeptBusReport();
     void SendInitCommand();
     void StartClockSync();
     void EnterRaceInfoOrOperational();
@@ -163,6 +168,8 @@ public:
     QTimer* FSBTimer = nullptr;
     QTimer* AvoidStandby = nullptr;
     QTimer* SendTimeDateToOstrabTimer = nullptr;
+    // Runs while a fixed console port is lost (ReopenConsolePortTimer).
+    QTimer* ReopenConsolePort = nullptr;
 
     // --- finish cameras ------------------------------------------------------------------
     // The cameras that follow the console's clock and connect with the link;
@@ -185,6 +192,10 @@ public:
 
 private:
     QTimer* makeTimer(const char* name, int interval);
+    void StartHandshakeOnOpenedPort(int setting);
+    bool RaceStateCommandPending(const QByteArray& line) const;
+    // The non-modal note that the console is lost, while a heat runs.
+    void NoteLostPortDuringHeat();
     QString text(int index) const;
     void log(const QString& line);
 
@@ -205,6 +216,13 @@ private:
     int fsbBeepCount_ = 0;
     bool questionOpen_ = false;
     bool firmwareWarningShown_ = false;
+    // Tries since the fixed port was lost; the note to the operator repeats by them.
+    int portLostTicks_ = 0;
+    // The last race-state command ("SSTS", "SSTR") until the console reports its state.
+    QByteArray pendingRaceStateCommand_;
+    QElapsedTimer raceStateCommandSent_;
+    // "REC" is sent when the line that asked for it has been handled.
+    bool recallDue_ = false;
     // Times found wrong at start-up are cleared (stop, ready) with the race
     // information, unless the operator chose to keep them.
     bool deleteWrongTimesAtStart_ = true;

@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kSearchIntervalMs = 1000;
 constexpr int kInitSearchIntervalMs = 5000;
+// The console's last bus report, kept in the settings store across restarts.
+const QString kKeptBusReportValue = QStringLiteral("Last bus report");
 
 bool inHandshake(TComState state)
 {
@@ -182,9 +184,12 @@ void TConsoleLinkController::RaceStateAnswered(const QByteArray& line)
     }
 
     if (recall) {
+        // The recalled times are counted by the console's buses: known before
+        // the first of them arrives.
+        ApplyKeptBusReport();
         SetComState(TComState::WaitingForRec);
         SearchForHardwareTimeoutTimer->setInterval(kSearchIntervalMs);
-        SendConsoleCommand(ConsoleCommands::Rec());
+        recallDue_ = true;
         SetHandshakeText(text(27));
         SearchForHardwareTimeoutTimer->start();
     } else {
@@ -267,6 +272,13 @@ void TConsoleLinkController::BusReportChecked(const QByteArray& line)
 void TConsoleLinkController::ApplyBusReport(const QByteArray& line)
 {
     const ConsoleHandshake::BusReport report = ConsoleHandshake::ReadBusReport(line);
+    if (store_ && report.fromDevice) {
+        try {
+            store_->WriteString(kSettingsKey, kKeptBusReportValue, QString::fromLatin1(line.trimmed()));
+        } catch (const std::exception& error) {
+            log(QStringLiteral("Bus report not kept: ") + QString::fromLocal8Bit(error.what()));
+        }
+    }
     const int lanes = ConsoleHandshake::LanesOfBusReport(report);
     if (lanes > 0) {
         settings_.NumberOfLanes = lanes;
@@ -274,6 +286,26 @@ void TConsoleLinkController::ApplyBusReport(const QByteArray& line)
             settings::SettingValues(*store_, {}, settings_).writeInteger(kNumberOfLanes, lanes);
     }
     race_.BusesReported(report.startCount >= 1, report.turnCount >= 1, lanes);
+}
+
+// The buses of the last bus report the console sent (this run of the program
+// or an earlier one); without one race control hears that they are unknown.
+void TConsoleLinkController::ApplyKeptBusReport()
+{
+    QByteArray kept;
+    if (store_) {
+        try {
+            kept = store_->ReadString(kSettingsKey, kKeptBusReportValue, QString()).toLatin1();
+        } catch (const std::exception& error) {
+            log(QStringLiteral("Bus report not read: ") + QString::fromLocal8Bit(error.what()));
+        }
+    }
+    if (!ConsoleHandshake::ReadBusReport(kept).fromDevice) {
+        race_.BusesUnknown();
+        return;
+    }
+    log(QStringLiteral("Buses of the last bus report: ") + QString::fromLatin1(kept));
+    ApplyBusReport(kept + '\r');
 }
 
 // The echo of the last settings line: the console's clock is set, to the

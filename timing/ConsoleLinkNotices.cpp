@@ -40,6 +40,14 @@ void TConsoleLinkController::ComOXELStringReceived(const QByteArray& line)
     if (!questionOpen_)
         HandshakeStep(line);
     HandleConsoleNotice(line);
+    // The recall goes out once the race-state answer has been handled in
+    // full: its notice may let the message loop run (the display library's
+    // layout), and the console's answer must not overtake it there.
+    if (recallDue_) {
+        recallDue_ = false;
+        if (comState_ == TComState::WaitingForRec)
+            SendConsoleCommand(ConsoleCommands::Rec());
+    }
 }
 
 void TConsoleLinkController::HandleConsoleNotice(const QByteArray& line)
@@ -182,6 +190,7 @@ void TConsoleLinkController::TimeRecordNotice(const QByteArray& line)
 void TConsoleLinkController::RaceStateNotice(const QByteArray& line)
 {
     const TControllerState state = NoticeRules::RaceState(line);
+    pendingRaceStateCommand_.clear();
     race_.RaceStateReported(state);
     switch (state) {
     case TControllerState::RunningHeat:

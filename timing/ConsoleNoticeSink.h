@@ -51,12 +51,16 @@ public:
     // A bus report: HVX on the start bus and on the turn bus, and the lane
     // count it put into the settings (0: the count stays).
     virtual void BusesReported(bool startBus, bool turnBus, int lanes) = 0;
+    // The console's held times are recalled and no bus report tells its
+    // buses: the touches per lane are a guess until the next bus report.
+    virtual void BusesUnknown() = 0;
 
     // --- the operator's decisions in the handshake ------------------------------------
     // The console runs a race and holds its times: the operator recalls them
     // (the heat's valid stored times give way to what the console sends) ...
     virtual void StoredTimesRecalled() = 0;
-    // ... or refuses them (the console was told to stop its race).
+    // ... or refuses them (the console was told to stop its race); the
+    // heat as this program stored it stays.
     virtual void StoredTimesRefused() = 0;
     // The current heat holds valid times, and the operator had them deleted.
     virtual bool HeatHasValidTimes() const = 0;

@@ -109,7 +109,7 @@ Notice classifyT(const QByteArray& line)
     if (line.size() < 4)
         return {};
     if (line.startsWith("TI")) {
-        if (at(line, 3) == 'M' && line.size() == 25)
+        if (at(line, 3) == 'M' && line.size() == 25 && IsDeviceTimeText(line.mid(11, 13)))
             return notice(Kind::TimeRecord);
         return logOnly("Warning: Wrong or invalid TIM Command: ", line);
     }
@@ -196,6 +196,19 @@ TimeRecordFields ParseTimeRecord(const QByteArray& line)
     fields.valid = number(line.mid(10, 1));
     fields.time = KeTools::ParseDeviceTime(line.mid(11, 13));
     return fields;
+}
+
+bool IsDeviceTimeText(const QByteArray& text)
+{
+    static constexpr char kPattern[] = "dd:dd:dd.dddd";
+    if (text.size() != static_cast<qsizetype>(sizeof(kPattern) - 1))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (kPattern[i] == 'd' ? (c < '0' || c > '9') : c != kPattern[i])
+            return false;
+    }
+    return true;
 }
 
 int NumberToEnd(const QByteArray& line, int column)

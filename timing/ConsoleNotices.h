@@ -15,7 +15,7 @@ enum class Kind {
     None,               // nothing to do (also: lines the program ignores)
     LogOnly,            // an unexpected line: only logText is written
     LifeTick,           // "TAW" + time of day
-    TimeRecord,         // "TIM", exactly 25 characters
+    TimeRecord,         // "TIM", exactly 25 characters, its time "hh:mm:ss.ffff"
     StartConfirmation,  // "AST" CR
     Touches,            // "ANS" + touches
     RaceInfoEcho,       // "BEW" + event number
@@ -62,6 +62,11 @@ struct TimeRecordFields {
     TTimeValue time = -1;
 };
 TimeRecordFields ParseTimeRecord(const QByteArray& line);
+
+// A time of day as the console writes it: "hh:mm:ss.ffff", digits and
+// separators in their places. A time record whose time is not one is a
+// wrong record as a whole.
+bool IsDeviceTimeText(const QByteArray& text);
 
 // The number from a column (1-based) to the character before the CR; -1 when
 // it is not a number.

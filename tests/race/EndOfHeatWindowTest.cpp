@@ -2,6 +2,7 @@
 
 #include "platform/ClockService.h"
 #include "platform/MessageBoxService.h"
+#include "platform/PumpingWait.h"
 #include "race/HeatHandOver.h"
 #include "race/LaneUnit.h"
 #include "tests/support/ConsoleSimulator.h"
@@ -111,10 +112,10 @@ TEST(EndOfHeatWindow, UnfinishedLanesAreMarkedAndTheConsoleStopsTheRace)
     EXPECT_LT(waited.elapsed(), 400);  // the notice ends the wait, not the half second
 
     EXPECT_EQ(heat.race.boxes.texts(), QStringList { form.Messages[100] });
-    // The printer lines, then the stop (the heat load of the finished heat may send its own stop too).
+    // The printer lines, then the stop, once: the finished heat's reload and
+    // the end of heat both want the console stopped.
     EXPECT_EQ(console.lines().mid(0, 3), endOfHeatPrinterLines());
-    EXPECT_EQ(console.lines().mid(3), QList<QByteArray>(console.lines().size() - 3, "SSTS"));
-    EXPECT_TRUE(console.bytes().contains("SSTS\r"));
+    EXPECT_EQ(console.lines().mid(3), QList<QByteArray> { "SSTS" });
     EXPECT_FALSE(heat.race.logged("Did not receive correct ControllerState yet!"));
     EXPECT_EQ(form.ControllerState, TControllerState::RaceStopped);
 
@@ -331,6 +332,28 @@ TEST(EndOfHeatWindow, FalseStartInvalidatesEveryTimeAndKeepsEveryRow)
     form.FalseStartBClick(form.FalseStartB);
     EXPECT_EQ(heat.race.boxes.texts().count(form.Messages[74]), 2);
     EXPECT_TRUE(heat.sent.isEmpty());
+}
+
+// An invalid start soon after the start is a false start: the console is
+// made ready for the new start once, though the heat's reload asks for it at
+// each table it refreshes.
+TEST(EndOfHeatWindow, AutomaticFalseStartMakesTheConsoleReadyOnce)
+{
+    HeatFile file(50, 1, "FREE");
+    Race race(file);
+    TForm1& form = *race.form;
+    testsupport::ConsoleSimulator console;
+    ASSERT_NO_FATAL_FAILURE(attachOperational(form, console));
+    form.ComOXELStringReceived(nullptr, "TIM000E0001" + QByteArray("10:00:00.0000\r"));
+    ASSERT_EQ(form.Runs.StartTime, T0);
+    console.clearReceived();
+
+    race.boxes.expect(platform::IDYES); // a false start?
+    form.ComOXELStringReceived(nullptr, "TIM000E0000" + QByteArray("10:00:02.0000\r"));
+    platform::waitPumping(200);
+    EXPECT_EQ(race.boxes.pendingAnswers(), 0);
+    EXPECT_EQ(form.Runs.StartTime, NoRunTime);
+    EXPECT_EQ(console.lines().count("SSTR"), 1) << console.lines().join(' ').constData();
 }
 
 TEST(EndOfHeatWindow, FalseStartWithoutDatabaseResetsTheRunAndLeavesTheFileAlone)

@@ -5,6 +5,8 @@
 
 #include "boards/BoardHub.h"
 #include "database/CompetitionDatabase.h"
+#include "database/NavigationQueries.h"
+#include "database/TouchCount.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "platform/MessageBoxService.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -91,7 +94,11 @@ public:
     void BusesApplied(bool laneCountChanged) override
     {
         calls << QStringLiteral("BusesApplied %1").arg(laneCountChanged);
+        if (onBusesApplied)
+            onBusesApplied();
     }
+    // What the window does after a bus report (it counts the touches again); nothing unless set.
+    std::function<void()> onBusesApplied;
     std::optional<int> ChooseLaneEntry(bool, int) override { return std::nullopt; }
     void ReloadLanes(bool) override {}
     void ReplaceWithManual(int) override {}
@@ -114,34 +121,50 @@ public:
     bool DayTimeRefreshActive() const override { return false; }
 };
 
-// A 50 m freestyle heat on lanes 1 and 2 of a competition file, the console
-// on a memory link ("Timing Com Port" 1) and race control between them.
+// A 50 m freestyle heat on lanes 1 and 2 of a competition file (or another
+// distance, course and lane count), the console on a memory link ("Timing
+// Com Port" 1) and race control between them.
 class RaceOnMemoryLink : public ::testing::Test {
 protected:
     RaceOnMemoryLink()
+        : RaceOnMemoryLink(50, "SCM", 2)
+    {
+    }
+    RaceOnMemoryLink(double distance, const char* course, int laneCount)
     {
         TRegTools::SetStoreFileName(folder.filePath(QStringLiteral("Tarvelon.reg")));
         const int meet = file.AddMeet("Meet", "NOR", "2026-06-01");
-        const int session = file.AddSession(meet, 1, "Finals", "SCM");
-        const int event = file.AddEvent(session, 1, 50, 1, "Race", "M", "FREE");
+        session = file.AddSession(meet, 1, "Finals", course);
+        const int event = file.AddEvent(session, 1, distance, 1, "Race", "M", "FREE");
         heat = file.AddHeat(event, 1);
-        lane1 = file.AddLane(heat, 1);
-        lane2 = file.AddLane(heat, 2);
+        for (int n = 1; n <= laneCount; ++n)
+            laneIds << file.AddLane(heat, n);
+        lane1 = laneIds[0];
+        lane2 = laneIds[1];
         file.db().close();
 
         settings.TimingComPort = 1;
-        settings.NumberOfLanes = 2;
+        settings.NumberOfLanes = laneCount;
         settings.CountLanesFrom = 1;
+        startProgram();
+    }
+    // The database opened, race control on fresh lane panels and the console
+    // link on a fresh memory link, as the program starts.
+    void startProgram()
+    {
         database = std::make_unique<CompetitionDatabase>(TUsedDatabaseSetting {}, texts, [this](const QString& line) { log << line; });
         EXPECT_TRUE(database->LoadDatabase(file.path()));
         race = std::make_unique<TRaceController>(settings, texts, database, errorText, logFile,
             [this](const QString& line) { log << line; });
         // The panels of the lanes not in use are switched off, as the window leaves them.
         for (FakeRaceLane& panel : window.lanes)
+            panel = FakeRaceLane {};
+        for (FakeRaceLane& panel : window.lanes)
             panel.enabled = false;
-        window.lanes[1].enabled = window.lanes[2].enabled = true;
-        window.lanes[1].laneId = lane1;
-        window.lanes[2].laneId = lane2;
+        for (int n = 1; n <= laneIds.size(); ++n) {
+            window.lanes[static_cast<size_t>(n)].enabled = true;
+            window.lanes[static_cast<size_t>(n)].laneId = laneIds[n - 1];
+        }
         race->Attach(window, window);
         race->Runs.HeatID = heat;
 
@@ -156,11 +179,18 @@ protected:
     }
     ~RaceOnMemoryLink() override
     {
+        stopProgram();
+        TRegTools::SetStoreFileName(QString());
+    }
+    // The program is killed: everything it holds goes, the competition file
+    // and the settings store stay.
+    void stopProgram()
+    {
+        scripted.reset();
         console.reset();
         race->Detach();
         race.reset();
         database.reset();
-        TRegTools::SetStoreFileName(QString());
     }
 
     // Opens the port and waits for the handshake's end; what the devices
@@ -203,7 +233,9 @@ protected:
 
     QTemporaryDir folder;
     testsupport::TemporaryCompetitionDb file;
+    int session = 0;
     int heat = 0;
+    QList<int> laneIds;
     int lane1 = 0;
     int lane2 = 0;
     TRegTools store;
@@ -315,30 +347,243 @@ TEST_F(RaceOnMemoryLink, FalseStartFromTheConsole)
     EXPECT_EQ(window.displays.calls, QStringList({ "SendHeatToDevices" }));
 }
 
-// The console goes away in the middle of a heat and comes back: the times
-// before and after it reach the run and the file alike.
-TEST_F(RaceOnMemoryLink, PortLostAndBackMidHeat)
+// The console's line drops in the middle of a heat, stays away for a while
+// and comes back on the same port: the program tries the port again by
+// itself, tells the operator without a box while it is away, and the recall
+// brings what the console took meanwhile; the times after it are stored too.
+TEST_F(RaceOnMemoryLink, LineDropsMidHeatAndComesBack)
 {
     ASSERT_TRUE(operational());
+    console->ReopenConsolePort->setInterval(5);
     receive({ "ANS002", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)) });
 
     link->Lose();
     EXPECT_FALSE(console->Operational());
     EXPECT_EQ(race->Runs.StartTime, T0);
+    // Away for forty tries: the note comes at the loss and every ten tries after it.
+    const int opensBefore = link->opens;
+    ASSERT_TRUE(platform::waitPumping(5000, [&] { return link->opens >= opensBefore + 40; }));
+    EXPECT_GE(linkView->messages.size(), 4);
+    EXPECT_EQ(linkView->messages.first(), texts[7] + QStringLiteral(" memory link"));
+    EXPECT_EQ(boxes.texts().size(), 0);
 
-    // Back, the console still runs the race: its times are recalled and it
-    // sends them again, with the one that came while it was away.
-    link->Restore();
+    // Back: the console still runs the race and holds lane 2's turn, taken
+    // while the line was down. The operator recalls the held times.
     scripted->answer("SST?", "SSTL");
-    scripted->answer("REC", "AUS");
+    scripted->answer("REC",
+        "AUS\r" + timeRecordLine(0, 0, 'E', 0, true, T0) + '\r' + timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000))
+            + '\r' + timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)));
+    boxes.expect(platform::IDYES);
+    link->Restore();
+    ASSERT_TRUE(platform::waitPumping(5000, [this] { return console->Operational(); }));
+    EXPECT_FALSE(console->ReopenConsolePort->isActive());
+    platform::waitPumping(50);
+    receive({ timeRecordLine(1, 0, 'S', 2, true, T0 + ms(61230)), timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)) });
+
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+    EXPECT_EQ(race->Runs.StartTime, T0);
+    EXPECT_EQ(window.lanes[1].totalTime, ms(61230));
+    EXPECT_EQ(window.lanes[2].totalTime, ms(62500));
+    // The rows before the drop gave way to the console's own copies.
+    EXPECT_EQ(sql(QStringLiteral("SELECT LaneID || '|' || RelayNr || '|' || DayTime FROM Times WHERE Status='V' "
+                                 "ORDER BY ID")),
+        QStringList({ QStringLiteral("%1|0|%2").arg(lane1).arg(T0),
+            QStringLiteral("%1|1|%2").arg(lane1).arg(T0 + ms(30000)),
+            QStringLiteral("%1|1|%2").arg(lane2).arg(T0 + ms(31500)),
+            QStringLiteral("%1|2|%2").arg(lane1).arg(T0 + ms(61230)),
+            QStringLiteral("%1|2|%2").arg(lane2).arg(T0 + ms(62500)) }));
+}
+
+// "Manual start" while the console cannot take the command (its line lost)
+// is the PC's start, as without a console.
+TEST_F(RaceOnMemoryLink, ManualStartWhileTheLineIsLostTakesThePcTime)
+{
+    ASSERT_TRUE(operational());
+    link->Lose();
+    testsupport::ScopedClock clock(QDateTime(QDate(2026, 6, 1), QTime(9, 30, 0)));
+    race->ManualStart();
+    EXPECT_EQ(race->Runs.StartTime, 9 * kTimeHour + 30 * kTimeMinute);
+    EXPECT_EQ(race->ControllerState, TControllerState::RunningHeat);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Channel || Status FROM Times")), QStringList { "EV" });
+}
+
+// 100 m freestyle in a 50 m pool on four lanes, touch pads at both ends.
+class RestartMidHeat : public RaceOnMemoryLink {
+protected:
+    RestartMidHeat()
+        : RaceOnMemoryLink(100, "LCM", 4)
+    {
+        settings.PoolLength = 50;
+        settings.EndHeatAutomatic = true;
+        scripted->answer("ZRCINIT", "ZRCINIT 041 041");
+        window.onBusesApplied = [this] { countTouches(); };
+    }
+    // The touches per lane from the buses of the first lane panel, as the
+    // window counts them.
+    void countTouches()
+    {
+        TTouchInputs in;
+        in.distance = 100;
+        in.poolLength = 50;
+        in.mainBus = window.lanes[0].mainBus;
+        in.secondBus = window.lanes[0].secondBus;
+        in.consoleOperational = console->Operational();
+        race->Runs.Touches = ComputeTouches(in).touches;
+        for (FakeRaceLane& panel : window.lanes)
+            panel.maxTouches = race->Runs.Touches;
+    }
+    // The program starts again on the heat: without a console the heat load
+    // guesses the buses from the session's stored touches and counts the
+    // touches by them; the stored start and touches are the run's again.
+    void restartOnTheHeat()
+    {
+        stopProgram();
+        startProgram();
+        scripted->answer("ZRCINIT", "ZRCINIT 041 041");
+        window.onBusesApplied = [this] { countTouches(); };
+        const TBusSides sides = TNavigationQueries(*database, texts).SessionBuses(session, false);
+        for (FakeRaceLane& panel : window.lanes) {
+            panel.secondBus = sides != TBusSides::MainOnly;
+            panel.mainBus = sides != TBusSides::TurnOnly;
+        }
+        countTouches();
+        race->Runs.StartTime = T0;
+        for (int n = 1; n <= laneIds.size(); ++n) {
+            const int touches = sql(QStringLiteral("SELECT IFNULL(MAX(RelayNr), 0) FROM Times WHERE Status='V' "
+                                                   "AND Channel='T' AND LaneID=%1")
+                                        .arg(laneIds[n - 1]))
+                                    .value(0)
+                                    .toInt();
+            window.lanes[static_cast<size_t>(n)].touches = touches;
+            race->Runs.Lanes[static_cast<size_t>(n)].TouchCount = touches;
+        }
+        window.endHeat = window.falseStart = true;
+    }
+    // The console runs its race and holds these times; they come again after "REC".
+    void consoleHolds(const QList<QByteArray>& held)
+    {
+        scripted->answer("SST?", "SSTL");
+        QByteArray reply = "AUS";
+        for (const QByteArray& line : held)
+            reply += '\r' + line;
+        scripted->answer("REC", reply);
+    }
+    QList<QByteArray> startAndTurns() const
+    {
+        QList<QByteArray> lines { timeRecordLine(0, 0, 'E', 0, true, T0) };
+        for (int lane = 1; lane <= 4; ++lane)
+            lines << timeRecordLine(lane, 0, 'T', 1, true, turn(lane));
+        return lines;
+    }
+    static int turn(int lane) { return T0 + ms(30000 + 500 * lane); }
+    static int finish(int lane) { return T0 + ms(61000 + 700 * lane); }
+    QStringList rows(const char* status)
+    {
+        return sql(QStringLiteral("SELECT LaneID || '|' || RelayNr || '|' || DayTime || '|' || Side FROM Times "
+                                  "WHERE Status='%1' ORDER BY ID")
+                       .arg(QLatin1String(status)));
+    }
+    QString timeRow(int lane, int touch, int time, char side) const
+    {
+        const int laneId = lane == 0 ? laneIds[0] : laneIds[lane - 1];
+        return QStringLiteral("%1|%2|%3|%4").arg(laneId).arg(touch).arg(time).arg(QLatin1Char(side));
+    }
+};
+
+// The program dies after the turn; while it is down lanes 1 and 2 finish.
+// Started again and asked, the operator recalls the console's times: the
+// buses of the last bus report count the touches, so every time keeps its
+// touch, and the heat ends when lanes 3 and 4 finish, not before.
+TEST_F(RestartMidHeat, RecalledTimesKeepTheirTouches)
+{
+    ASSERT_TRUE(operational());
+    ASSERT_EQ(race->Runs.Touches, 2);
+    receive(startAndTurns());
+    ASSERT_EQ(rows("V").size(), 5);
+
+    restartOnTheHeat();
+    // The guess of the stored touches: turn pads only, one touch.
+    ASSERT_EQ(race->Runs.Touches, 1);
+    const QList<QByteArray> finishedMeanwhile { timeRecordLine(1, 0, 'S', 2, true, finish(1)),
+        timeRecordLine(2, 0, 'S', 2, true, finish(2)) };
+    consoleHolds(startAndTurns() + finishedMeanwhile);
     boxes.expect(platform::IDYES);
     ASSERT_TRUE(operational());
-    receive({ timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)),
-        timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)) });
-    EXPECT_EQ(boxes.pendingAnswers(), 0);
-    EXPECT_EQ(window.lanes[1].touches, 1);
-    EXPECT_EQ(window.lanes[2].totalTime, ms(31500));
-    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND RelayNr=1")), QStringList { "2" });
+    platform::waitPumping(50);
+
+    EXPECT_EQ(race->Runs.Touches, 2);
+    EXPECT_FALSE(race->Runs.Finished);
+    EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
+    EXPECT_FALSE(link->WrittenLines().contains("SSTS")) << link->Written().constData();
+    EXPECT_EQ(window.lanes[1].touches, 2);
+    EXPECT_EQ(window.lanes[3].touches, 1);
+
+    receive({ timeRecordLine(3, 0, 'S', 2, true, finish(3)), timeRecordLine(4, 0, 'S', 2, true, finish(4)) });
+    ASSERT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    EXPECT_EQ(link->WrittenLines().count("SSTS"), 1);
+    EXPECT_EQ(heatFinished(), "1");
+
+    // Only the rows the console sent again gave way to their copies.
+    EXPECT_EQ(rows("I"), QStringList({ timeRow(0, 0, T0, 'R'), timeRow(1, 1, turn(1), 'T'), timeRow(2, 1, turn(2), 'T'),
+                             timeRow(3, 1, turn(3), 'T'), timeRow(4, 1, turn(4), 'T') }));
+    EXPECT_EQ(rows("V"), QStringList({ timeRow(0, 0, T0, 'R'), timeRow(1, 1, turn(1), 'T'), timeRow(2, 1, turn(2), 'T'),
+                             timeRow(3, 1, turn(3), 'T'), timeRow(4, 1, turn(4), 'T'), timeRow(1, 2, finish(1), 'S'),
+                             timeRow(2, 2, finish(2), 'S'), timeRow(3, 2, finish(3), 'S'),
+                             timeRow(4, 2, finish(4), 'S') }));
+}
+
+// No bus report was ever kept: the recalled touches are not cut to the
+// guessed count and the guess ends no heat; the operator ends it.
+TEST_F(RestartMidHeat, WithoutAKeptBusReportNoTouchIsCapped)
+{
+    ASSERT_TRUE(operational());
+    receive(startAndTurns());
+    restartOnTheHeat();
+    store.DeleteValue(kSettingsKey, QStringLiteral("Last bus report"));
+    consoleHolds(startAndTurns()
+        + QList<QByteArray> { timeRecordLine(1, 1, 'S', 2, true, finish(1) - ms(40)),
+            timeRecordLine(1, 0, 'S', 2, true, finish(1)) });
+    boxes.expect(platform::IDYES);
+    ASSERT_TRUE(operational());
+    platform::waitPumping(50);
+    receive({ timeRecordLine(2, 0, 'S', 2, true, finish(2)), timeRecordLine(3, 0, 'S', 2, true, finish(3)),
+        timeRecordLine(4, 0, 'S', 2, true, finish(4)) });
+
+    EXPECT_EQ(race->Runs.Touches, 1);
+    EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
+    EXPECT_FALSE(race->Runs.Finished);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Channel || RelayNr FROM Times WHERE Status='V' AND RelayNr>1 ORDER BY ID")),
+        QStringList({ "12", "T2", "T2", "T2", "T2" }));
+
+    boxes.expect(platform::IDYES); // not all finished, by the guess: end anyway?
+    race->EndHeat(nullptr);
+    EXPECT_TRUE(race->Runs.Finished);
+}
+
+// The operator does not restore the console's times: the console stops its
+// race, the question said so, and the heat as the program stored it can
+// still be ended.
+TEST_F(RestartMidHeat, RefusedRecallLeavesAHeatThatCanBeEnded)
+{
+    ASSERT_TRUE(operational());
+    receive(startAndTurns());
+    restartOnTheHeat();
+    consoleHolds(startAndTurns());
+    boxes.expect(platform::IDNO); // restore the console's times?
+    boxes.expect(platform::IDNO); // delete the heat's valid times?
+    ASSERT_TRUE(operational());
+    EXPECT_EQ(boxes.texts().value(0), texts[24]);
+    EXPECT_TRUE(texts[24].contains(QStringLiteral("No stops the race")));
+    EXPECT_EQ(link->WrittenLines().mid(2, 1), QList<QByteArray> { "SSTS" });
+    EXPECT_TRUE(window.endHeat);
+
+    boxes.expect(platform::IDYES); // not all finished: end anyway?
+    race->EndHeat(nullptr);
+    EXPECT_TRUE(race->Runs.Finished);
+    EXPECT_EQ(heatFinished(), "1");
+    EXPECT_EQ(sql(QStringLiteral("SELECT LaneNr || '=' || IFNULL(Status, '-') FROM Lanes ORDER BY LaneNr")),
+        QStringList({ "1=DNF", "2=DNF", "3=DNF", "4=DNF" }));
+    EXPECT_EQ(rows("V").size(), 5);
 }
 
 // A manual button that arrives while the end of heat prints its lines on the

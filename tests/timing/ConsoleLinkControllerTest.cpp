@@ -198,10 +198,7 @@ TEST_F(ConsoleLinkOnMemory, RecalledTimesSkipTheSettings)
     console->answer("REC", "AUS");
     open();
     ASSERT_TRUE(operational());
-    EXPECT_EQ(states.mid(0, 2), (QList<int>{1, 2}));
-    EXPECT_EQ(states.last(), 8);
-    for (int chainState : {3, 5, 6, 7})
-        EXPECT_FALSE(states.contains(chainState)) << chainState;
+    EXPECT_EQ(states, (QList<int>{1, 2, 4, 8}));
 }
 
 // Every notice that changes the race reaches race control, by what the
@@ -242,6 +239,11 @@ TEST_F(ConsoleLinkOnMemory, NoticesReachRaceControl)
     race.timeAccepted = false;
     receive({"TIM030S001110:00:06.0000", "SSTS"});
     EXPECT_TRUE(view->logged(QStringLiteral("Wrong or invalid TIM Command: TIM030S001110:00:06.0000")));
+    // A garbled time never reaches race control.
+    race.calls.clear();
+    receive({"TIM050T0011ab:cd:ef.ghij"});
+    EXPECT_TRUE(race.calls.isEmpty()) << race.calls.join(' ').toStdString();
+    EXPECT_TRUE(view->logged(QStringLiteral("Warning: Wrong or invalid TIM Command: TIM050T0011ab:cd:ef.ghij\r")));
     EXPECT_EQ(view->raceState, view->texts[51]);
     EXPECT_TRUE(view->intermission);
 }
@@ -265,8 +267,11 @@ TEST_F(ConsoleLinkOnMemory, PortLostAndBackIsOperationalAgain)
     EXPECT_FALSE(view->flashUpdate);
     EXPECT_FALSE(controller->AvoidStandby->isActive());
     EXPECT_EQ(beeps.beeps.count(platform::BeepKind::Warning), 1);
-    // A fixed port is not searched for.
+    // A fixed port is not searched for: it is tried again until it is back.
     EXPECT_FALSE(controller->CheckTaktorConnected->isActive());
+    EXPECT_TRUE(controller->ReopenConsolePort->isActive());
+    // No heat runs: nobody is told more than the status bar says.
+    EXPECT_TRUE(view->messages.isEmpty());
 
     // Nothing goes out while it is gone, and it cannot be opened.
     link->ClearWritten();
@@ -286,6 +291,28 @@ TEST_F(ConsoleLinkOnMemory, PortLostAndBackIsOperationalAgain)
     EXPECT_EQ(link->WrittenLines().first(), "NSF?");
     EXPECT_EQ(states, (QList<int>{1, 2, 3, 5, 6, 8}));
     EXPECT_TRUE(controller->AvoidStandby->isActive());
+}
+
+// A race-state command goes out once until the console reports a state:
+// whoever asks for the same state again meanwhile (the heat's reload, the end
+// of heat) adds nothing on the line.
+TEST_F(ConsoleLinkOnMemory, ARaceStateCommandGoesOutOnceUntilAnswered)
+{
+    open();
+    controller->SearchForHardwareTimeoutTimer->stop();
+    controller->SetComState(TComState::Operational);
+    link->ClearWritten();
+
+    controller->SendConsoleCommand("SSTS\r");
+    controller->SendConsoleCommand("SSTS\r");
+    controller->SendConsoleCommand("SSTR\r"); // another state: sent
+    controller->SendConsoleCommand("SSTR\r");
+    EXPECT_EQ(link->WrittenLines(), (QList<QByteArray>{"SSTS", "SSTR"}));
+    EXPECT_TRUE(view->logged(QStringLiteral("> SSTR not sent again: the console has not answered it yet")));
+
+    receive({"SSSR"});
+    controller->SendConsoleCommand("SSTR\r");
+    EXPECT_EQ(link->WrittenLines(), (QList<QByteArray>{"SSTS", "SSTR", "SSTR"}));
 }
 
 // Writes that never leave do not hold the link up: lines are sent and logged

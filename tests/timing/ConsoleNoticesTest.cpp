@@ -82,6 +82,27 @@ TEST(ConsoleNotices, EveryLineFindsItsBranch)
     }
 }
 
+// A time field the console did not write is no time: the whole line is a
+// wrong record, logged and never stored as midnight.
+TEST(ConsoleNotices, GarbledTimeFieldMakesTheRecordWrong)
+{
+    const std::vector<QByteArray> garbled = {
+        "TIM050T0011ab:cd:ef.ghij\r",
+        "TIM050T0011 0:00:05.1234\r", // a blank for a leading zero
+        "TIM050T001110:00:05,1234\r", // a locale's decimal comma
+        "TIM050T001110.00.05:1234\r", // separators swapped
+        "TIM050T001110:00:0512345\r", // a digit for the point
+        "TIM050T0011-1:00:05.1234\r",
+    };
+    for (const QByteArray& line : garbled) {
+        const ConsoleNotices::Notice notice = Classify(line);
+        EXPECT_EQ(notice.kind, Kind::LogOnly) << line.constData();
+        EXPECT_EQ(notice.logText, QStringLiteral("Warning: Wrong or invalid TIM Command: ") + QString::fromLatin1(line));
+    }
+    EXPECT_EQ(Classify("TIM050T001123:59:59.9999\r").kind, Kind::TimeRecord);
+    EXPECT_EQ(Classify("TIM050T001100:00:00.0000\r").kind, Kind::TimeRecord);
+}
+
 TEST(ConsoleNotices, TimeRecordFields)
 {
     const auto record = ConsoleNotices::ParseTimeRecord("TIM030S001110:00:05.1234\r");

@@ -297,12 +297,7 @@ TEST_F(Handshake, RecallOfStoredTimes)
     boxes.expect(platform::IDYES);
     TForm1& window = start(&file);
     ASSERT_TRUE(operational());
-    // The recall's answer may already be handled while "REC" is being sent,
-    // so the waiting state need not be seen; the settings chain never is.
-    EXPECT_EQ(states.mid(0, 2), (QList<int>{1, 2}));
-    EXPECT_EQ(states.last(), 8);
-    for (int chainState : {3, 5, 6, 7})
-        EXPECT_FALSE(states.contains(chainState)) << chainState;
+    EXPECT_EQ(states, (QList<int>{1, 2, 4, 8}));
     EXPECT_EQ(console.lines(), (QList<QByteArray>{"NSF?", "SST?", "REC"}));
     EXPECT_EQ(boxes.texts(), QStringList{window.Messages[24]});
     EXPECT_TRUE(logged("restore times: YES"));

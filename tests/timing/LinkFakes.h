@@ -147,6 +147,7 @@ public:
     {
         record(QStringLiteral("BusesReported %1 %2 %3").arg(startBus).arg(turnBus).arg(lanes));
     }
+    void BusesUnknown() override { record(QStringLiteral("BusesUnknown")); }
     void StoredTimesRecalled() override { record(QStringLiteral("StoredTimesRecalled")); }
     void StoredTimesRefused() override { record(QStringLiteral("StoredTimesRefused")); }
     bool HeatHasValidTimes() const override { return heatValidTimes; }
