@@ -18,6 +18,11 @@ TLenexTables::TLenexTables()
                     .heats = HeatADOTable,
                     .lanes = LanesADOTable});
     RelaySetADOTable.setMaster(&RelayTeamADOTable, QStringLiteral("ID"), QStringLiteral("RelayID"));
+    // The import writes these tables through them alone, and its entries
+    // jump between events and heats: each keeps the rows it read per event
+    // and heat instead of reading them again at every entry.
+    for (platform::DataSet* level : {&EventADOTable, &HeatADOTable, &LanesADOTable})
+        level->setKeepsDetailReads(true);
 }
 
 std::vector<platform::DataSet*> TLenexTables::Tables()
