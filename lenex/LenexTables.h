@@ -47,4 +47,8 @@ public:
     platform::DataSet NationADOTable;
     platform::DataSet RecordsADOTable;
     platform::DataSet SQLADOQuery1;
+
+private:
+    // The levels that keep the rows they read per master row.
+    std::vector<platform::DataSet*> KeepingLevels();
 };
