@@ -31,7 +31,7 @@ int TLenexImport::FirstId(const QString& statement, const QVariantList& values)
     return query.isEmpty() ? 0 : query.field(0).asInteger();
 }
 
-void TLenexImport::WriteEntryTime(platform::DataSet& lane, const QDomElement& entry)
+void TLenexImport::WriteEntryTime(platform::DataSet& lane, const lenex::TLenexElement& entry)
 {
     if (!has(entry, "entrytime") || text(entry, "entrytime") == QLatin1String("NT"))
         return;
@@ -54,7 +54,7 @@ void TLenexImport::WriteBirthday(platform::DataSet& table, const QString& value)
         Log(QStringLiteral("Wrong birthday for competitor"));
 }
 
-void TLenexImport::WriteAthleteColumns(platform::DataSet& table, const QDomElement& athlete)
+void TLenexImport::WriteAthleteColumns(platform::DataSet& table, const lenex::TLenexElement& athlete)
 {
     const std::pair<const char*, const char*> columns[] = {
         {"firstname", "FirstName"}, {"gender", "Gender"}, {"lastname", "LastName"}, {"license", "License"},
@@ -66,7 +66,7 @@ void TLenexImport::WriteAthleteColumns(platform::DataSet& table, const QDomEleme
     }
 }
 
-void TLenexImport::WriteRelayMember(const QDomElement& member, int team, int competitor)
+void TLenexImport::WriteRelayMember(const lenex::TLenexElement& member, int team, int competitor)
 {
     platform::DataSet& members = tables_.RelaySetADOTable;
     const int found = FirstId(QStringLiteral("SELECT ID FROM RelaySet WHERE RelayID = ? AND CompID = ? ORDER BY ID LIMIT 1"),
@@ -105,20 +105,20 @@ void TLenexImport::DeleteTeamWithoutLane(int teamId)
 
 bool TLenexImport::ImportClubs()
 {
-    const QList<QDomElement> clubs =
+    const QList<lenex::TLenexElement> clubs =
         lenex::ChildElements(MeetNode.firstChildElement(QStringLiteral("CLUBS")), QStringLiteral("CLUB"));
     Log(QStringLiteral("Start Import %1 clubs").arg(clubs.size()));
     meetAthletes_.Load(tables_.Connection(), idOf(tables_.MeetADOTable));
     for (int c = 0; c < clubs.size(); ++c) {
         if (CancelImport)
             return true;
-        const QDomElement& club = clubs[c];
+        const lenex::TLenexElement& club = clubs[c];
         QString clubName = has(club, "name") ? text(club, "name") : QStringLiteral("UNATTACHED");
         if (text(club, "type") == QLatin1String("UNATTACHED"))
             clubName = QStringLiteral("UNATTACHED");
         view_.ShowLabel(TLenexLabel::Club, clubName);
 
-        const QList<QDomElement> athletes =
+        const QList<lenex::TLenexElement> athletes =
             lenex::ChildElements(club.firstChildElement(QStringLiteral("ATHLETES")), QStringLiteral("ATHLETE"));
         Log(QStringLiteral("Start Import %1 athletes").arg(athletes.size()));
         for (int a = 0; a < athletes.size(); ++a) {
@@ -131,7 +131,7 @@ bool TLenexImport::ImportClubs()
             }
             if (!placeEntries)
                 continue;
-            const QList<QDomElement> entries =
+            const QList<lenex::TLenexElement> entries =
                 lenex::ChildElements(athletes[a].firstChildElement(QStringLiteral("ENTRIES")), QStringLiteral("ENTRY"));
             Log(QStringLiteral("Import Entries for Athlete"));
             for (int e = 0; e < entries.size(); ++e) {
@@ -152,16 +152,16 @@ bool TLenexImport::ImportClubs()
         }
         view_.ShowLabel(TLenexLabel::Competitor, QStringLiteral("Finished"));
 
-        const QList<QDomElement> relays =
+        const QList<lenex::TLenexElement> relays =
             lenex::ChildElements(club.firstChildElement(QStringLiteral("RELAYS")), QStringLiteral("RELAY"));
         Log(QStringLiteral("Import Relays for this club"));
         for (int r = 0; r < relays.size(); ++r) {
             if (CancelImport)
                 return true;
-            const QList<QDomElement> entries =
+            const QList<lenex::TLenexElement> entries =
                 lenex::ChildElements(relays[r].firstChildElement(QStringLiteral("ENTRIES")), QStringLiteral("ENTRY"));
             Log(QStringLiteral("Import Entries for Relays"));
-            for (const QDomElement& entry : entries) {
+            for (const lenex::TLenexElement& entry : entries) {
                 EntryNode = entry;
                 try {
                     if (!ImportRelayEntry(relays[r], clubName))
@@ -176,7 +176,7 @@ bool TLenexImport::ImportClubs()
     return true;
 }
 
-bool TLenexImport::ImportAthlete(const QDomElement& athlete, const QString& clubName)
+bool TLenexImport::ImportAthlete(const lenex::TLenexElement& athlete, const QString& clubName)
 {
     platform::DataSet& table = tables_.CompetitorsADOTable;
     bool numbered = false;
@@ -223,7 +223,7 @@ bool TLenexImport::ImportAthlete(const QDomElement& athlete, const QString& club
     return true;
 }
 
-lenex::TAthleteIdentity TLenexImport::IdentityOf(const QDomElement& athlete)
+lenex::TAthleteIdentity TLenexImport::IdentityOf(const lenex::TLenexElement& athlete)
 {
     lenex::TAthleteIdentity who;
     if (has(athlete, "firstname"))
@@ -235,7 +235,7 @@ lenex::TAthleteIdentity TLenexImport::IdentityOf(const QDomElement& athlete)
     return who;
 }
 
-TLenexImport::RowStep TLenexImport::FindOrAddCompetitor(const QDomElement& athlete, int lenexId)
+TLenexImport::RowStep TLenexImport::FindOrAddCompetitor(const lenex::TLenexElement& athlete, int lenexId)
 {
     platform::DataSet& table = tables_.CompetitorsADOTable;
     try {
@@ -260,7 +260,7 @@ TLenexImport::RowStep TLenexImport::FindOrAddCompetitor(const QDomElement& athle
 
 bool TLenexImport::ImportEntry()
 {
-    const QDomElement entry = EntryNode;
+    const lenex::TLenexElement entry = EntryNode;
     if (!has(entry, "eventid"))
         return true;
     const int eventId = lenex::WholeNumber(text(entry, "eventid"), -1);
@@ -340,9 +340,9 @@ bool TLenexImport::ImportEntry()
 
 // --- a relay's entry -------------------------------------------------------------------
 
-bool TLenexImport::ImportRelayEntry(const QDomElement& relay, const QString& clubName)
+bool TLenexImport::ImportRelayEntry(const lenex::TLenexElement& relay, const QString& clubName)
 {
-    const QDomElement entry = EntryNode;
+    const lenex::TLenexElement entry = EntryNode;
     if (!has(entry, "eventid") || !has(entry, "heatid") || !has(entry, "lane"))
         return true;
     const int eventId = lenex::WholeNumber(text(entry, "eventid"), -1);
@@ -408,10 +408,10 @@ bool TLenexImport::ImportRelayEntry(const QDomElement& relay, const QString& clu
     }
     const int team = idOf(teams);
 
-    const QList<QDomElement> positions = lenex::ChildElements(entry.firstChildElement(QStringLiteral("RELAYPOSITIONS")),
+    const QList<lenex::TLenexElement> positions = lenex::ChildElements(entry.firstChildElement(QStringLiteral("RELAYPOSITIONS")),
                                                               QStringLiteral("RELAYPOSITION"));
     Log(QStringLiteral("Import Entries for Relays"));
-    for (const QDomElement& position : positions) {
+    for (const lenex::TLenexElement& position : positions) {
         if (!has(position, "athleteid"))
             continue;
         // A member is an athlete of this meet, never one of another meet

@@ -2,7 +2,6 @@
 
 #include "platform/CodePages.h"
 
-#include <QDomDocument>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -84,39 +83,40 @@ TDecodedText DecodeLenexText(const QByteArray& bytes)
     throw ELenexDocumentError(QStringLiteral("Unsupported encoding of the Lenex file: ") + encoding);
 }
 
-void LoadLenexDocument(QDomDocument& document, const QString& text)
+void LoadLenexDocument(TLenexTree& document, const QString& text)
 {
     CheckDocumentSize(text.size());
 
-    // One quick pass before the document tree is built, whose cost grows
-    // with the square of the nesting depth: no document type declaration,
-    // no nesting deeper than a Lenex file's. Errors of form are left to the
-    // parser below, which reports them with their position.
-    QXmlStreamReader scan(text);
+    // Elements are read with their qualified names, prefixes and all, and a
+    // prefix needs no declaration. No document type declaration, no nesting
+    // deeper than a Lenex file's; errors of form are reported with the
+    // reader's message and position.
+    document.clear();
+    TLenexTree::Builder tree;
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
     int depth = 0;
-    while (!scan.atEnd()) {
-        const QXmlStreamReader::TokenType token = scan.readNext();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::DTD)
             throw ELenexDocumentError(QStringLiteral("Document type declarations are not allowed in a Lenex file"));
-        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDocumentDepth)
-            throw ELenexDocumentError(QStringLiteral("The elements of the Lenex document are nested deeper than %1 "
-                                                     "levels (line %2), which no Lenex file is: it was not imported.")
-                                          .arg(kMaxDocumentDepth)
-                                          .arg(scan.lineNumber()));
-        if (token == QXmlStreamReader::EndElement)
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > kMaxDocumentDepth)
+                throw ELenexDocumentError(QStringLiteral("The elements of the Lenex document are nested deeper than %1 "
+                                                         "levels (line %2), which no Lenex file is: it was not imported.")
+                                              .arg(kMaxDocumentDepth)
+                                              .arg(reader.lineNumber()));
+            tree.startElement(reader);
+        }
+        if (token == QXmlStreamReader::EndElement) {
             --depth;
-        if (token == QXmlStreamReader::Invalid)
-            break;
+            tree.endElement();
+        }
     }
-
-    document.clear();
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, &message, &line, &column)) {
-        document.clear();
-        throw ELenexDocumentError(QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column));
-    }
+    if (reader.hasError())
+        throw ELenexDocumentError(
+            QStringLiteral("%1 (line %2, column %3)").arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber()));
+    document = tree.finish();
 }
 
 } // namespace lenex

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "lenex/LenexTree.h"
 #include "platform/AppException.h"
 
 #include <QByteArray>
 #include <QString>
-
-class QDomDocument;
 
 // A Lenex text that cannot be read: not well-formed, in an encoding the
 // program does not know, carrying a document type declaration (Lenex has
@@ -22,13 +21,11 @@ public:
 namespace lenex {
 
 // The largest Lenex document read: a whole national championship with
-// results is a few megabytes, and the document tree takes many times the
-// file's size in memory.
+// results is a few megabytes.
 constexpr qint64 kMaxDocumentBytes = qint64(50) * 1024 * 1024;
 // The deepest nesting of elements read. Lenex nests about a dozen levels
 // (LENEX, MEETS, MEET, CLUBS, CLUB, RELAYS, RELAY, RESULTS, RESULT,
-// RELAYPOSITIONS, RELAYPOSITION, MEETINFO); far deeper is no Lenex file, and
-// building the document tree slows down with every further level.
+// RELAYPOSITIONS, RELAYPOSITION, MEETINFO); far deeper is no Lenex file.
 constexpr int kMaxDocumentDepth = 32;
 
 // Throws ELenexDocumentError naming the size when a document of that many
@@ -51,9 +48,9 @@ struct TDecodedText {
 // note says so. Throws ELenexDocumentError for any other encoding.
 TDecodedText DecodeLenexText(const QByteArray& bytes);
 
-// Parses a decoded Lenex text into the document, replacing what it held.
-// Throws ELenexDocumentError with the parser's message and position, or
+// Reads a decoded Lenex text into the tree, replacing what it held, in one
+// pass. Throws ELenexDocumentError with the parser's message and position, or
 // naming the limit a text too large or too deeply nested passed.
-void LoadLenexDocument(QDomDocument& document, const QString& text);
+void LoadLenexDocument(TLenexTree& document, const QString& text);
 
 } // namespace lenex

@@ -141,9 +141,9 @@ bool TLenexImport::ImportLenex(const QString& path)
 
 void TLenexImport::WalkDocument()
 {
-    const QDomElement root = LenexDoc.documentElement();
-    const QList<QDomElement> meets = lenex::ChildElements(root.firstChildElement(QStringLiteral("MEETS")), QStringLiteral("MEET"));
-    const QList<QDomElement> lists =
+    const lenex::TLenexElement root = LenexDoc.documentElement();
+    const QList<lenex::TLenexElement> meets = lenex::ChildElements(root.firstChildElement(QStringLiteral("MEETS")), QStringLiteral("MEET"));
+    const QList<lenex::TLenexElement> lists =
         lenex::ChildElements(root.firstChildElement(QStringLiteral("RECORDLISTS")), QStringLiteral("RECORDLIST"));
 
     if (root.hasAttribute(QStringLiteral("version"))) {
@@ -158,15 +158,15 @@ void TLenexImport::WalkDocument()
         view_.ShowLabel(TLenexLabel::Lenex, label);
         Log(label + QLatin1Char(' ') + root.attribute(QStringLiteral("name")) + QLatin1Char(' ')
             + root.attribute(QStringLiteral("registration")));
-        const QDomElement constructor = root.firstChildElement(QStringLiteral("CONSTRUCTOR"));
-        const auto logAttribute = [this](const QDomElement& element, const char* name, const char* text) {
+        const lenex::TLenexElement constructor = root.firstChildElement(QStringLiteral("CONSTRUCTOR"));
+        const auto logAttribute = [this](const lenex::TLenexElement& element, const char* name, const char* text) {
             if (element.hasAttribute(QLatin1String(name)))
                 Log(QString::fromLatin1(text) + element.attribute(QLatin1String(name)));
         };
         logAttribute(constructor, "name", "Constructor Name: ");
         logAttribute(constructor, "registration", "Constructor registration: ");
         logAttribute(constructor, "version", "Constructor version: ");
-        const QDomElement contact = constructor.firstChildElement(QStringLiteral("CONTACT"));
+        const lenex::TLenexElement contact = constructor.firstChildElement(QStringLiteral("CONTACT"));
         logAttribute(contact, "name", "Contact Name: ");
         logAttribute(contact, "internet", "Contact Internet: ");
     }
@@ -210,9 +210,9 @@ bool TLenexImport::ImportLenexMeeting(const QString& text)
     try {
         BeginDocument();
         lenex::LoadLenexDocument(LenexDoc, text);
-        const QDomElement root = LenexDoc.documentElement();
+        const lenex::TLenexElement root = LenexDoc.documentElement();
         MeetNode = root.firstChildElement(QStringLiteral("MEET"));
-        const QList<QDomElement> lists =
+        const QList<lenex::TLenexElement> lists =
             lenex::ChildElements(root.firstChildElement(QStringLiteral("RECORDLISTS")), QStringLiteral("RECORDLIST"));
 
         bool result = false;
@@ -281,7 +281,7 @@ bool TLenexImport::ImportResultLists()
 
 QString TLenexImport::NoteOnWhatWasStored(const QString& source, bool& surprising)
 {
-    const QDomElement root = LenexDoc.documentElement();
+    const lenex::TLenexElement root = LenexDoc.documentElement();
     const auto tell = [&](const QString& note, bool unexpected) {
         surprising = unexpected;
         Tell(note);
@@ -306,12 +306,12 @@ QString TLenexImport::NoteOnWhatWasStored(const QString& source, bool& surprisin
     if (stored_.meets == 0 || stored_.lanes > 0)
         return {};
     // Meets without a single placed lane: say why, as far as the file tells.
-    if (root.elementsByTagName(QStringLiteral("ENTRY")).size() > 0)
+    if (root.hasDescendant(u"ENTRY"))
         return tell(QStringLiteral("No start list was imported from %1: none of its entries could be placed in a heat's "
                                    "lane.")
                         .arg(source),
                     true);
-    if (root.elementsByTagName(QStringLiteral("RESULT")).size() > 0)
+    if (root.hasDescendant(u"RESULT"))
         return tell(QStringLiteral("No start list was imported from %1: it holds results, and lanes are taken only from "
                                    "the entries of a start list.")
                         .arg(source),

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "lenex/LenexTree.h"
 #include "platform/DataSet.h"
 
-#include <QDomElement>
 #include <QString>
 
 // Attribute access and row ids shared by the Lenex import stages.
 namespace lenex {
 
-inline bool has(const QDomElement& element, const char* name)
+inline bool has(const lenex::TLenexElement& element, const char* name)
 {
     return element.hasAttribute(QLatin1String(name));
 }
 
-inline QString text(const QDomElement& element, const char* name)
+inline QString text(const lenex::TLenexElement& element, const char* name)
 {
     return element.attribute(QLatin1String(name));
 }

@@ -60,15 +60,15 @@ bool TLenexImport::WriteDayTime(platform::DataSet& table, const QString& value)
     }
 }
 
-TLenexImport::StageEnd TLenexImport::ImportEvents(const QDomElement& session, const Inherited& inherited)
+TLenexImport::StageEnd TLenexImport::ImportEvents(const lenex::TLenexElement& session, const Inherited& inherited)
 {
-    const QList<QDomElement> events =
+    const QList<lenex::TLenexElement> events =
         lenex::ChildElements(session.firstChildElement(QStringLiteral("EVENTS")), QStringLiteral("EVENT"));
     Log(QStringLiteral("Session imported, start now with import of %1 Events for this session").arg(events.size()));
     for (int i = 0; i < events.size(); ++i) {
         if (CancelImport)
             return StageEnd::Cancelled;
-        const QDomElement& event = events[i];
+        const lenex::TLenexElement& event = events[i];
         Log(QStringLiteral("Import Event: ") + QString::number(i));
         if (has(event, "round") && !roundCodes().contains(text(event, "round").toUpper())) {
             const QString line = QStringLiteral("Event skipped, unknown round: ") + text(event, "eventid")
@@ -90,7 +90,7 @@ TLenexImport::StageEnd TLenexImport::ImportEvents(const QDomElement& session, co
     return StageEnd::Done;
 }
 
-bool TLenexImport::ImportEvent(const QDomElement& event, const Inherited& inherited)
+bool TLenexImport::ImportEvent(const lenex::TLenexElement& event, const Inherited& inherited)
 {
     platform::DataSet& table = tables_.EventADOTable;
     const int identity = has(event, "eventid") ? lenex::WholeNumber(text(event, "eventid"), -1) : 0;
@@ -151,7 +151,7 @@ bool TLenexImport::ImportEvent(const QDomElement& event, const Inherited& inheri
     else if (!inherited.timing.isEmpty())
         table.setField(QStringLiteral("TimimgType"), inherited.timing);
 
-    const QDomElement fee = event.firstChildElement(QStringLiteral("FEE"));
+    const lenex::TLenexElement fee = event.firstChildElement(QStringLiteral("FEE"));
     if (has(fee, "currency"))
         table.setField(QStringLiteral("CurrencyCode"), text(fee, "currency"));
     else if (!inherited.feeCurrency.isEmpty())
@@ -165,7 +165,7 @@ bool TLenexImport::ImportEvent(const QDomElement& event, const Inherited& inheri
     else if (inherited.feeValue != 0)
         table.setField(QStringLiteral("CurrencyValue"), inherited.feeValue);
 
-    const QDomElement swimStyle = event.firstChildElement(QStringLiteral("SWIMSTYLE"));
+    const lenex::TLenexElement swimStyle = event.firstChildElement(QStringLiteral("SWIMSTYLE"));
     if (has(swimStyle, "distance")) {
         const int distance = lenex::WholeNumber(text(swimStyle, "distance"), -1);
         if (distance >= 1 && distance <= 25000) {
@@ -204,7 +204,7 @@ bool TLenexImport::ImportEvent(const QDomElement& event, const Inherited& inheri
     return true;
 }
 
-QString TLenexImport::SwimStyleName(const QDomElement& swimStyle, const QString& genderWord, QString& label) const
+QString TLenexImport::SwimStyleName(const lenex::TLenexElement& swimStyle, const QString& genderWord, QString& label) const
 {
     if (has(swimStyle, "name")) {
         label = text(swimStyle, "name");
@@ -222,9 +222,9 @@ QString TLenexImport::SwimStyleName(const QDomElement& swimStyle, const QString&
     return techniqueEntry < 0 ? label : label + QLatin1Char(' ') + Messages[techniqueEntry];
 }
 
-TLenexImport::StageEnd TLenexImport::ImportAgeGroups(const QDomElement& event)
+TLenexImport::StageEnd TLenexImport::ImportAgeGroups(const lenex::TLenexElement& event)
 {
-    const QList<QDomElement> groups =
+    const QList<lenex::TLenexElement> groups =
         lenex::ChildElements(event.firstChildElement(QStringLiteral("AGEGROUPS")), QStringLiteral("AGEGROUP"));
     for (int j = 0; j < groups.size(); ++j) {
         if (CancelImport)
@@ -237,7 +237,7 @@ TLenexImport::StageEnd TLenexImport::ImportAgeGroups(const QDomElement& event)
     return StageEnd::Done;
 }
 
-void TLenexImport::ImportAgeGroup(const QDomElement& group, int)
+void TLenexImport::ImportAgeGroup(const lenex::TLenexElement& group, int)
 {
     platform::DataSet& table = tables_.AgeGroupADOTable;
     // An age group without its (required) id counts as 0, like an event without one.
@@ -284,11 +284,11 @@ void TLenexImport::ImportAgeGroup(const QDomElement& group, int)
     PostRow(table, QStringLiteral("AgeGroupADOTable"));
 }
 
-TLenexImport::StageEnd TLenexImport::ImportHeats(const QDomElement& event)
+TLenexImport::StageEnd TLenexImport::ImportHeats(const lenex::TLenexElement& event)
 {
-    const QList<QDomElement> heats =
+    const QList<lenex::TLenexElement> heats =
         lenex::ChildElements(event.firstChildElement(QStringLiteral("HEATS")), QStringLiteral("HEAT"));
-    for (const QDomElement& heat : heats) {
+    for (const lenex::TLenexElement& heat : heats) {
         if (CancelImport)
             return StageEnd::Cancelled;
         HeatNode = heat;
@@ -301,7 +301,7 @@ TLenexImport::StageEnd TLenexImport::ImportHeats(const QDomElement& event)
 bool TLenexImport::ImportHeat()
 {
     platform::DataSet& table = tables_.HeatADOTable;
-    const QDomElement heat = HeatNode;
+    const lenex::TLenexElement heat = HeatNode;
     int heatId = 0;
     int heatNumber = 0;
     if (!has(heat, "heatid")) {

@@ -2,10 +2,9 @@
 
 #include "lenex/LenexAthletes.h"
 #include "lenex/LenexTables.h"
+#include "lenex/LenexTree.h"
 #include "platform/LogSink.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -112,12 +111,12 @@ public:
     // nothing, or meets without a start list (also in the log and the memo);
     // empty when it stored a start list or record lists.
     QString StoredNote;
-    QDomDocument LenexDoc;
-    QDomElement MeetNode;
-    QDomElement HeatNode;
-    QDomElement EntryNode;
-    QDomElement RecordListNode;
-    QDomElement ResultListsNode;
+    lenex::TLenexTree LenexDoc;
+    lenex::TLenexElement MeetNode;
+    lenex::TLenexElement HeatNode;
+    lenex::TLenexElement EntryNode;
+    lenex::TLenexElement RecordListNode;
+    lenex::TLenexElement ResultListsNode;
 
 private:
     // What a MEET hands down to its sessions and events.
@@ -176,46 +175,46 @@ private:
     // did not land (not merely a meet's program without entries).
     QString NoteOnWhatWasStored(const QString& source, bool& surprising);
 
-    bool ImportSession(const QDomElement& session, Inherited& inherited);
-    StageEnd ImportEvents(const QDomElement& session, const Inherited& inherited);
-    bool ImportEvent(const QDomElement& event, const Inherited& inherited);
-    StageEnd ImportAgeGroups(const QDomElement& event);
-    void ImportAgeGroup(const QDomElement& ageGroup, int index);
-    StageEnd ImportHeats(const QDomElement& event);
+    bool ImportSession(const lenex::TLenexElement& session, Inherited& inherited);
+    StageEnd ImportEvents(const lenex::TLenexElement& session, const Inherited& inherited);
+    bool ImportEvent(const lenex::TLenexElement& event, const Inherited& inherited);
+    StageEnd ImportAgeGroups(const lenex::TLenexElement& event);
+    void ImportAgeGroup(const lenex::TLenexElement& ageGroup, int index);
+    StageEnd ImportHeats(const lenex::TLenexElement& event);
     // Writes a day time by the day-time rule; false when the text is no time.
     bool WriteDayTime(platform::DataSet& table, const QString& text);
-    QString SwimStyleName(const QDomElement& swimStyle, const QString& genderWord, QString& label) const;
+    QString SwimStyleName(const lenex::TLenexElement& swimStyle, const QString& genderWord, QString& label) const;
     // The clubs of the MEET with their athletes, entries and relays.
     bool ImportClubs();
     // The ATHLETE's competitor row; false when it could not be found, added or
     // stored, and its entries are then not placed.
-    bool ImportAthlete(const QDomElement& athlete, const QString& clubName);
-    static lenex::TAthleteIdentity IdentityOf(const QDomElement& athlete);
+    bool ImportAthlete(const lenex::TLenexElement& athlete, const QString& clubName);
+    static lenex::TAthleteIdentity IdentityOf(const lenex::TLenexElement& athlete);
     // The competitor row of an athlete with a numbered athleteid, found by
     // the rules of TMeetAthletes, or added.
-    RowStep FindOrAddCompetitor(const QDomElement& athlete, int lenexId);
+    RowStep FindOrAddCompetitor(const lenex::TLenexElement& athlete, int lenexId);
     // The relay ENTRY in EntryNode: its team, members and lane.
-    bool ImportRelayEntry(const QDomElement& relay, const QString& clubName);
+    bool ImportRelayEntry(const lenex::TLenexElement& relay, const QString& clubName);
     // Moves to the row with the id unless it is current already; false when absent.
     static bool MoveToId(platform::DataSet& table, int id);
     // The first column of the first row of a lookup, 0 without a row; a
     // failed lookup raises.
     int FirstId(const QString& statement, const QVariantList& values);
-    void WriteEntryTime(platform::DataSet& lane, const QDomElement& entry);
+    void WriteEntryTime(platform::DataSet& lane, const lenex::TLenexElement& entry);
     void WriteBirthday(platform::DataSet& table, const QString& value);
     // The athlete's names, gender, license, passport and world id, those the
     // element gives, into the current competitor row.
-    void WriteAthleteColumns(platform::DataSet& table, const QDomElement& athlete);
+    void WriteAthleteColumns(platform::DataSet& table, const lenex::TLenexElement& athlete);
     // The competitor's member row of the relay team, found or added, with the
     // position the element numbers; a row that cannot be stored is logged.
-    void WriteRelayMember(const QDomElement& member, int team, int competitor);
+    void WriteRelayMember(const lenex::TLenexElement& member, int team, int competitor);
     // Deletes the relay team when no lane refers to it any more.
     void DeleteTeamWithoutLane(int teamId);
 
     // The steps of a Splash start list.
     void SendNamesOfHeat(int meetId, int sessionId, int eventId);
-    void SendNamesEntry(const QDomElement& entry, int heatRow);
-    bool SendNamesCompetitor(const QDomElement& athlete, const QString& clubName, bool alone);
+    void SendNamesEntry(const lenex::TLenexElement& entry, int heatRow);
+    bool SendNamesCompetitor(const lenex::TLenexElement& athlete, const QString& clubName, bool alone);
     // The relay team of the name that sits in a lane of the heat, or a new
     // one, made current; 0 when none could be had.
     int SendNamesTeam(const QString& teamName, int heatRow);

@@ -20,7 +20,7 @@ const QStringList& courseCodes()
 
 bool TLenexImport::ImportMeet()
 {
-    const QDomElement meet = MeetNode;
+    const lenex::TLenexElement meet = MeetNode;
     Inherited inherited;
     platform::DataSet& table = tables_.MeetADOTable;
 
@@ -66,7 +66,7 @@ bool TLenexImport::ImportMeet()
     }
     inherited.timing = text(meet, "timing");
 
-    const QDomElement ageDate = meet.firstChildElement(QStringLiteral("AGEDATE"));
+    const lenex::TLenexElement ageDate = meet.firstChildElement(QStringLiteral("AGEDATE"));
     if (has(ageDate, "value")) {
         if (const std::optional<QDate> date = lenex::DateOf(text(ageDate, "value")))
             table.setField(QStringLiteral("AgeDateValue"), *date);
@@ -76,7 +76,7 @@ bool TLenexImport::ImportMeet()
     if (has(ageDate, "type"))
         table.setField(QStringLiteral("AgeDateType"), text(ageDate, "type"));
 
-    const QDomElement contact = meet.firstChildElement(QStringLiteral("CONTACT"));
+    const lenex::TLenexElement contact = meet.firstChildElement(QStringLiteral("CONTACT"));
     const std::pair<const char*, const char*> contactColumns[] = {
         {"city", "ContactCity"},   {"email", "ContactEmail"},     {"fax", "ContactFax"},
         {"internet", "ContactInternet"}, {"name", "ContactName"}, {"state", "ContactState"},
@@ -94,13 +94,13 @@ bool TLenexImport::ImportMeet()
         table.setField(QString::fromLatin1(column), value);
     }
 
-    const QDomElement pointTable = meet.firstChildElement(QStringLiteral("POINTTABLE"));
+    const lenex::TLenexElement pointTable = meet.firstChildElement(QStringLiteral("POINTTABLE"));
     if (has(pointTable, "name"))
         table.setField(QStringLiteral("PointTableName"), text(pointTable, "name"));
     if (has(pointTable, "version"))
         table.setField(QStringLiteral("PointTableVersion"), text(pointTable, "version"));
 
-    const QDomElement pool = meet.firstChildElement(QStringLiteral("POOL"));
+    const lenex::TLenexElement pool = meet.firstChildElement(QStringLiteral("POOL"));
     inherited.poolName = text(pool, "name");
     if (has(pool, "lanemax"))
         inherited.lanesMax = lenex::WholeNumber(text(pool, "lanemax"), -1);
@@ -109,7 +109,7 @@ bool TLenexImport::ImportMeet()
     if (has(pool, "temperature"))
         inherited.waterTemp = lenex::WholeNumber(text(pool, "temperature"), -1);
     inherited.poolType = text(pool, "type");
-    const QDomElement fee = meet.firstChildElement(QStringLiteral("FEE"));
+    const lenex::TLenexElement fee = meet.firstChildElement(QStringLiteral("FEE"));
     inherited.feeCurrency = text(fee, "currency");
     inherited.feeType = text(fee, "type");
     if (has(fee, "value"))
@@ -122,7 +122,7 @@ bool TLenexImport::ImportMeet()
         return false;
     }
 
-    const QList<QDomElement> sessions =
+    const QList<lenex::TLenexElement> sessions =
         lenex::ChildElements(meet.firstChildElement(QStringLiteral("SESSIONS")), QStringLiteral("SESSION"));
     Log(QStringLiteral("Meeting imported, start now with import of %1 sessions").arg(sessions.size()));
     for (int i = 0; i < sessions.size(); ++i) {
@@ -146,7 +146,7 @@ bool TLenexImport::ImportMeet()
     return clubs;
 }
 
-bool TLenexImport::ImportSession(const QDomElement& session, Inherited& inherited)
+bool TLenexImport::ImportSession(const lenex::TLenexElement& session, Inherited& inherited)
 {
     platform::DataSet& table = tables_.SessionADOTable;
     const QString numberText = text(session, "number");
@@ -214,7 +214,7 @@ bool TLenexImport::ImportSession(const QDomElement& session, Inherited& inherite
             Log(QStringLiteral("could not import session ") + QString::fromLatin1(attribute));
     }
 
-    const QDomElement pool = session.firstChildElement(QStringLiteral("POOL"));
+    const lenex::TLenexElement pool = session.firstChildElement(QStringLiteral("POOL"));
     if (has(pool, "name"))
         table.setField(QStringLiteral("PoolName"), text(pool, "name"));
     else if (!inherited.poolName.isEmpty())

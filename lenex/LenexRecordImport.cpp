@@ -9,7 +9,7 @@ using lenex::text;
 using lenex::idOf;
 
 namespace {
-int wholeOr(const QDomElement& element, const char* name, int absent)
+int wholeOr(const lenex::TLenexElement& element, const char* name, int absent)
 {
     return has(element, name) ? lenex::WholeNumber(text(element, name), -1) : absent;
 }
@@ -18,27 +18,27 @@ int wholeOr(const QDomElement& element, const char* name, int absent)
 
 bool TLenexImport::ImportRecordList()
 {
-    const QDomElement list = RecordListNode;
+    const lenex::TLenexElement list = RecordListNode;
     platform::DataSet& table = tables_.RecordsADOTable;
     const QString course = text(list, "course");
     const QString gender = has(list, "gender") ? text(list, "gender") : QStringLiteral("U");
     const QString listName = text(list, "name");
     const QString listNation = text(list, "nation");
     const QString listType = text(list, "type");
-    const QDomElement ageGroup = list.firstChildElement(QStringLiteral("AGEGROUP"));
+    const lenex::TLenexElement ageGroup = list.firstChildElement(QStringLiteral("AGEGROUP"));
     const int ageMax = wholeOr(ageGroup, "agemax", -1);
     const int ageMin = wholeOr(ageGroup, "agemin", -1);
 
-    const QList<QDomElement> records =
+    const QList<lenex::TLenexElement> records =
         lenex::ChildElements(list.firstChildElement(QStringLiteral("RECORDS")), QStringLiteral("RECORD"));
-    for (const QDomElement& record : records) {
+    for (const lenex::TLenexElement& record : records) {
         const QString swimTime = text(record, "swimtime");
-        const QDomElement style = record.firstChildElement(QStringLiteral("SWIMSTYLE"));
+        const lenex::TLenexElement style = record.firstChildElement(QStringLiteral("SWIMSTYLE"));
         const int distance = wholeOr(style, "distance", 1);
         const int relayCount = wholeOr(style, "relaycount", 1);
         const QString stroke = text(style, "stroke");
 
-        const QDomElement meetInfo = record.firstChildElement(QStringLiteral("MEETINFO"));
+        const lenex::TLenexElement meetInfo = record.firstChildElement(QStringLiteral("MEETINFO"));
         // A date that is no date is left out; the record is still kept.
         std::optional<QDate> meetDate = QDate(1899, 12, 30);
         if (has(meetInfo, "date")) {
@@ -51,9 +51,9 @@ bool TLenexImport::ImportRecordList()
         QString lastNames;
         QString athleteNation;
         std::optional<QDate> birthDate;
-        QDomElement club;
+        lenex::TLenexElement club;
         if (relayCount < 2) {
-            const QDomElement athlete = record.firstChildElement(QStringLiteral("ATHLETE"));
+            const lenex::TLenexElement athlete = record.firstChildElement(QStringLiteral("ATHLETE"));
             firstNames = text(athlete, "firstname");
             lastNames = text(athlete, "lastname");
             athleteNation = text(athlete, "nation");
@@ -64,15 +64,15 @@ bool TLenexImport::ImportRecordList()
             }
             club = athlete.firstChildElement(QStringLiteral("CLUB"));
         } else {
-            const QDomElement relay = record.firstChildElement(QStringLiteral("RELAY"));
+            const lenex::TLenexElement relay = record.firstChildElement(QStringLiteral("RELAY"));
             club = relay.firstChildElement(QStringLiteral("CLUB"));
             athleteNation = text(club, "nation");
             QStringList first;
             QStringList last;
-            const QList<QDomElement> positions = lenex::ChildElements(
+            const QList<lenex::TLenexElement> positions = lenex::ChildElements(
                 relay.firstChildElement(QStringLiteral("RELAYPOSITIONS")), QStringLiteral("RELAYPOSITION"));
-            for (const QDomElement& position : positions) {
-                const QDomElement member = position.firstChildElement(QStringLiteral("ATHLETE"));
+            for (const lenex::TLenexElement& position : positions) {
+                const lenex::TLenexElement member = position.firstChildElement(QStringLiteral("ATHLETE"));
                 if (has(member, "firstname"))
                     first << text(member, "firstname");
                 if (has(member, "lastname"))

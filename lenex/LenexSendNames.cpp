@@ -32,8 +32,8 @@ bool TLenexImport::ImportSendNames(const QString& block, int meetId, int session
 
 void TLenexImport::SendNamesOfHeat(int meetId, int sessionId, int eventId)
 {
-    const QDomElement root = LenexDoc.documentElement();
-    const QDomElement heat = has(root, "heatid") ? root
+    const lenex::TLenexElement root = LenexDoc.documentElement();
+    const lenex::TLenexElement heat = has(root, "heatid") ? root
                                                  : root.firstChildElement(QStringLiteral("EVENTS"))
                                                        .firstChildElement(QStringLiteral("EVENT"))
                                                        .firstChildElement(QStringLiteral("HEATS"))
@@ -75,7 +75,7 @@ void TLenexImport::SendNamesOfHeat(int meetId, int sessionId, int eventId)
     // Who belongs to the meet is read before the heat's lanes are emptied.
     meetAthletes_.Load(tables_.Connection(), meetId);
 
-    const QList<QDomElement> entries =
+    const QList<lenex::TLenexElement> entries =
         lenex::ChildElements(heat.firstChildElement(QStringLiteral("ENTRIES")), QStringLiteral("ENTRY"));
     Log(QStringLiteral("Import Entries for Athlete"));
 
@@ -106,7 +106,7 @@ void TLenexImport::SendNamesOfHeat(int meetId, int sessionId, int eventId)
         DeleteTeamWithoutLane(team);
 
     try {
-        for (const QDomElement& entry : entries)
+        for (const lenex::TLenexElement& entry : entries)
             SendNamesEntry(entry, heatRow);
     } catch (const std::exception& error) {
         ReportError(error, QStringLiteral("Exception occured: import Entries for Athlete"));
@@ -114,17 +114,17 @@ void TLenexImport::SendNamesOfHeat(int meetId, int sessionId, int eventId)
     }
 }
 
-void TLenexImport::SendNamesEntry(const QDomElement& entry, int heatRow)
+void TLenexImport::SendNamesEntry(const lenex::TLenexElement& entry, int heatRow)
 {
     const QString clubName = has(entry, "clubname") ? text(entry, "clubname") : Messages[9];
     const QString teamName = has(entry, "name") ? text(entry, "name") : Messages[18];
-    const QList<QDomElement> athletes = lenex::ChildElements(entry, QStringLiteral("ATHLETE"));
+    const QList<lenex::TLenexElement> athletes = lenex::ChildElements(entry, QStringLiteral("ATHLETE"));
     Log(QStringLiteral("Start Import %1 athletes").arg(athletes.size()));
     platform::DataSet& lanes = tables_.LanesADOTable;
     platform::DataSet& competitors = tables_.CompetitorsADOTable;
 
     try {
-        for (const QDomElement& athlete : athletes) {
+        for (const lenex::TLenexElement& athlete : athletes) {
             if (!SendNamesCompetitor(athlete, clubName, athletes.size() == 1))
                 continue;
             const int competitor = idOf(competitors);
@@ -190,7 +190,7 @@ void TLenexImport::SendNamesEntry(const QDomElement& entry, int heatRow)
     }
 }
 
-bool TLenexImport::SendNamesCompetitor(const QDomElement& athlete, const QString& clubName, bool alone)
+bool TLenexImport::SendNamesCompetitor(const lenex::TLenexElement& athlete, const QString& clubName, bool alone)
 {
     platform::DataSet& table = tables_.CompetitorsADOTable;
     const QString who = text(athlete, "firstname") + QLatin1Char(' ') + text(athlete, "lastname");

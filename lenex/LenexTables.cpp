@@ -18,6 +18,11 @@ TLenexTables::TLenexTables()
                     .heats = HeatADOTable,
                     .lanes = LanesADOTable});
     RelaySetADOTable.setMaster(&RelayTeamADOTable, QStringLiteral("ID"), QStringLiteral("RelayID"));
+    // The import writes these tables through them alone, and its entries
+    // jump between events and heats: each keeps the rows it read per event
+    // and heat instead of reading them again at every entry.
+    for (platform::DataSet* level : KeepingLevels())
+        level->setKeepsDetailReads(true);
 }
 
 std::vector<platform::DataSet*> TLenexTables::Tables()
@@ -47,8 +52,17 @@ void TLenexTables::Close()
         table->close();
 }
 
+std::vector<platform::DataSet*> TLenexTables::KeepingLevels()
+{
+    return {&EventADOTable, &HeatADOTable, &LanesADOTable};
+}
+
 void TLenexTables::Reread()
 {
+    // What the levels kept is gone with the rollback, even when a read
+    // below fails.
+    for (platform::DataSet* level : KeepingLevels())
+        level->setKeepsDetailReads(true);
     // A detail follows its master's reload, so only the tables without a
     // master need to be read again.
     for (platform::DataSet* table : Tables()) {

@@ -13,6 +13,8 @@
 // of its ad-hoc statements. They have no connection of their own: whoever
 // starts an import attaches them to the main window's connection and opens
 // them, and closes them afterwards.
+// The events, heats and lanes keep what they read for each session, event
+// and heat while open, as nothing but the import writes those tables then.
 class TLenexTables {
 public:
     TLenexTables();
@@ -45,4 +47,8 @@ public:
     platform::DataSet NationADOTable;
     platform::DataSet RecordsADOTable;
     platform::DataSet SQLADOQuery1;
+
+private:
+    // The levels that keep the rows they read per master row.
+    std::vector<platform::DataSet*> KeepingLevels();
 };

@@ -54,10 +54,10 @@ QString LongTimeText(const QTime& time)
     return time.toString(QStringLiteral("HH") + separator + QStringLiteral("mm") + separator + QStringLiteral("ss"));
 }
 
-QList<QDomElement> ChildElements(const QDomElement& container, const QString& name)
+QList<lenex::TLenexElement> ChildElements(const lenex::TLenexElement& container, const QString& name)
 {
-    QList<QDomElement> children;
-    for (QDomElement child = container.firstChildElement(name); !child.isNull();
+    QList<lenex::TLenexElement> children;
+    for (lenex::TLenexElement child = container.firstChildElement(name); !child.isNull();
          child = child.nextSiblingElement(name))
         children.append(child);
     return children;

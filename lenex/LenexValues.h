@@ -1,8 +1,9 @@
 #pragma once
 
+#include "lenex/LenexTree.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QDomElement>
 #include <QString>
 #include <QTime>
 
@@ -32,6 +33,6 @@ QString LongTimeText(const QTime& time);
 
 // The child elements of a container with the given name, in document order;
 // other children (comments, text, elements of other names) are passed over.
-QList<QDomElement> ChildElements(const QDomElement& container, const QString& name);
+QList<lenex::TLenexElement> ChildElements(const lenex::TLenexElement& container, const QString& name);
 
 } // namespace lenex

@@ -43,6 +43,7 @@ void DataSet::setTableName(const QString& table)
 {
     tableName_ = table;
     declaredKindsRead_ = false;
+    dropKeptReads();
     prepared_.clear();
     sql_.clear();
     sqlValues_.clear();
@@ -53,6 +54,7 @@ void DataSet::setSql(const QString& statement, const QVariantList& values)
     sql_ = statement;
     sqlValues_ = values;
     tableName_.clear();
+    dropKeptReads();
 }
 
 void DataSet::setMaster(DataSet* master, const QString& masterColumn, const QString& detailColumn)
@@ -62,6 +64,7 @@ void DataSet::setMaster(DataSet* master, const QString& masterColumn, const QStr
     master_ = master;
     masterColumn_ = masterColumn;
     detailColumn_ = detailColumn;
+    dropKeptReads();
     if (master_)
         master_->details_.append(this);
 }
@@ -127,6 +130,12 @@ void DataSet::loadFor(const std::optional<QVariant>& key)
     QString statement = QStringLiteral("SELECT * FROM ") + quotedName(tableName_);
     QVariantList values;
     const bool detail = master_ && !detailColumn_.isEmpty();
+    if (keepsDetailReads_ && detail && takeUpKeptRead(key)) {
+        readForMaster_ = true;
+        readForKey_ = key;
+        currentReadKeepable_ = true;
+        return;
+    }
     if (key) {
         statement += QStringLiteral(" WHERE ") + quotedName(detailColumn_) + QStringLiteral(" = ?");
         values.append(*key);
@@ -142,6 +151,7 @@ void DataSet::loadFor(const std::optional<QVariant>& key)
     setRows(std::move(rows));
     readForMaster_ = detail;
     readForKey_ = key;
+    currentReadKeepable_ = true;
 }
 
 std::optional<QVariant> DataSet::masterKey() const
@@ -183,6 +193,53 @@ void DataSet::readPendingRows() const
     else
         self->load();
     self->resetPosition();
+}
+
+namespace {
+
+// The key of kept detail rows: master keys are row ids.
+std::optional<qlonglong> keptReadKey(const std::optional<QVariant>& key)
+{
+    if (!key || key->isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong id = key->toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(id) : std::nullopt;
+}
+
+} // namespace
+
+void DataSet::setKeepsDetailReads(bool keep)
+{
+    keepsDetailReads_ = keep;
+    dropKeptReads();
+}
+
+bool DataSet::takeUpKeptRead(const std::optional<QVariant>& key)
+{
+    if (const auto held = keptReadKey(readForKey_); held && readForMaster_ && currentReadKeepable_) {
+        // A copy of the rows (they are shared, not copied), so that a failed
+        // read below still finds the rows it replaces.
+        KeptRead& kept = keptReads_[*held];
+        kept.rows = rows_;
+        kept.indexes = std::move(indexes_);
+        indexes_.clear();
+        currentReadKeepable_ = false;
+    }
+    const auto wanted = keptReadKey(key);
+    const auto found = wanted ? keptReads_.find(*wanted) : keptReads_.end();
+    if (found == keptReads_.end())
+        return false;
+    setRows(std::move(found->second.rows));
+    indexes_ = std::move(found->second.indexes);
+    keptReads_.erase(found);
+    return true;
+}
+
+void DataSet::dropKeptReads()
+{
+    keptReads_.clear();
+    currentReadKeepable_ = false;
 }
 
 void DataSet::dropPendingRead()
@@ -268,6 +325,7 @@ void DataSet::open()
 {
     if (isActive())
         return;
+    dropKeptReads();
     if (readOnDemand_) {
         // The rows wait for the first call that needs them.
         setRows(RowSet());
@@ -289,6 +347,7 @@ void DataSet::close()
     modified_.clear();
     setRows(RowSet());
     dropPendingRead();
+    dropKeptReads();
     readForMaster_ = false;
     declaredKindsRead_ = false;
     kindsByPosition_.clear();
@@ -302,6 +361,7 @@ void DataSet::requery()
     checkActive();
     checkBrowseMode();
     dropPendingRead();
+    dropKeptReads();
     load();
     resetPosition();
     rowChanged(true);
@@ -313,6 +373,7 @@ void DataSet::refresh()
     checkBrowseMode();
     // Unread rows are read now, and the data set is on its first row.
     dropPendingRead();
+    dropKeptReads();
     const int oldPosition = current_;
     const bool hadRow = current_ >= 0 && rows_.fieldIndex(QStringLiteral("ID")) >= 0;
     const qint64 id = hadRow ? field(QStringLiteral("ID")).asLargeInt() : 0;
@@ -767,6 +828,11 @@ void DataSet::doPost()
             replaceRow(current_, readRow(buffer_.at(idColumn).isNull() ? id : buffer_.at(idColumn).toLongLong()));
         }
     }
+    // A row posted under another master key: what is kept of that key lacks
+    // it, and the rows held are no longer those of one key.
+    if (keepsDetailReads_ && readForMaster_
+        && keptReadKey(readForKey_) != keptReadKey(rows_.value(current_, detailColumn_).variant()))
+        dropKeptReads();
     buffer_.clear();
     modified_.clear();
     bof_ = eof_ = false;
@@ -872,6 +938,8 @@ void DataSet::reloadFromMaster(bool reread)
     if (!reread && !rowsPending_ && readForMaster_ && masterRead && readForKey_ == masterKey())
         return;
     checkBrowseMode();
+    if (reread)
+        dropKeptReads();
     rowsPending_ = true;
     pendingKeyKnown_ = masterRead;
     pendingKey_ = masterRead ? masterKey() : std::nullopt;

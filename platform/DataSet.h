@@ -98,6 +98,14 @@ public:
     // Whether the rows are read, not waiting for their first use (after an
     // open on demand, or as a detail after a move of its master).
     bool rowsRead() const { return isActive() && !rowsPending_; }
+    // A detail that keeps its reads holds on to the rows it read for every
+    // master key it was on, and takes them up again when its master comes
+    // back to that key instead of reading them anew; its own posts and
+    // deletes keep them current. Only for a detail whose table nothing else
+    // writes while it is open (an import's own tables): the kept rows are
+    // dropped when it opens, closes or is read again, when its master is
+    // read again, and when a post moves a row to another master key.
+    void setKeepsDetailReads(bool keep);
 
     // --- open and reload -----------------------------------------------
     void open();
@@ -209,6 +217,10 @@ private:
     int findRow(const QList<int>& columns, const QVariantList& values, unsigned options);
     // Change the rows, keeping the indexes and the rows' version in step.
     void setRows(RowSet rows);
+    // Keeps the rows held for the key they were read for (when they may be
+    // kept), then takes up those kept for key; false when none are kept.
+    bool takeUpKeptRead(const std::optional<QVariant>& key);
+    void dropKeptReads();
     void appendRow(RowSet::Row row);
     void replaceRow(int position, RowSet::Row row);
     void removeRow(int position);
@@ -248,6 +260,15 @@ private:
     // The master key the rows were read for (nullopt: read without one).
     std::optional<QVariant> readForKey_;
     bool readForMaster_ = false;
+    struct KeptRead {
+        RowSet rows;
+        std::vector<std::unique_ptr<RowIndex>> indexes;
+    };
+    bool keepsDetailReads_ = false;
+    // The rows held are those read for readForKey_, kept current by this
+    // data set alone, so they may be kept when it reads for another key.
+    bool currentReadKeepable_ = false;
+    std::map<qlonglong, KeptRead> keptReads_;
     DataSetState state_ = DataSetState::Inactive;
     int current_ = -1;
     bool bof_ = true;

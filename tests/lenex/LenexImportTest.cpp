@@ -219,6 +219,40 @@ TEST(LenexImport, WhatAFileLeftOutIsSaid)
     EXPECT_FALSE(rig.view.visible);
 }
 
+// The document as the import walks it: children by name in order, attributes
+// with their references resolved and prefixes kept, descendants only below
+// their element, and elements that outlive a cleared document.
+TEST(LenexImport, DocumentTreeWalksLikeTheFile)
+{
+    lenex::TLenexTree document;
+    lenex::LoadLenexDocument(document, "<LENEX version=\"3.0\"><!-- c --><MEETS><MEET name=\"A &amp; B\" x:id=\"7\">"
+                                       "<CLUBS/><SESSIONS><SESSION number=\"1\"><ENTRY/></SESSION></SESSIONS></MEET>"
+                                       "<OTHER/><MEET name=\"C\"/></MEETS><RECORDLISTS><RESULT/></RECORDLISTS></LENEX>");
+    const lenex::TLenexElement root = document.documentElement();
+    EXPECT_EQ(root.tagName(), "LENEX");
+    const lenex::TLenexElement first = root.firstChildElement(u"MEETS").firstChildElement(u"MEET");
+    EXPECT_EQ(first.attribute(u"name"), "A & B");
+    EXPECT_EQ(first.attribute(u"x:id"), "7");
+    EXPECT_FALSE(first.hasAttribute(u"id"));
+    EXPECT_EQ(first.attribute(u"city", "none"), "none");
+    EXPECT_EQ(first.firstChildElement().tagName(), "CLUBS");
+    EXPECT_EQ(first.nextSiblingElement().tagName(), "OTHER");
+    const lenex::TLenexElement second = first.nextSiblingElement(u"MEET");
+    EXPECT_EQ(second.attribute(u"name"), "C");
+    EXPECT_TRUE(second.nextSiblingElement(u"MEET").isNull());
+    EXPECT_TRUE(first.firstChildElement(u"MISSING").firstChildElement(u"ANY").isNull());
+
+    EXPECT_TRUE(root.hasDescendant(u"ENTRY"));
+    EXPECT_TRUE(first.hasDescendant(u"ENTRY"));
+    EXPECT_FALSE(first.hasDescendant(u"RESULT"));
+    EXPECT_FALSE(first.hasDescendant(u"MEET"));
+    EXPECT_FALSE(second.hasDescendant(u"ENTRY"));
+
+    document.clear();
+    EXPECT_TRUE(document.documentElement().isNull());
+    EXPECT_EQ(second.attribute(u"name"), "C");
+}
+
 // No Lenex file nests deeper than a dozen levels or comes near 50 MB: such
 // documents are refused with their reason before a document tree is built.
 TEST(LenexImport, TooDeepOrTooLargeDocumentsAreRefused)

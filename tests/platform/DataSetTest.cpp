@@ -387,6 +387,52 @@ TEST_F(DataSetTest, DetailFollowsTheMasterAndIsToldFirst)
     EXPECT_EQ(names(children_), (QStringList{"b1", "b2"}));
 }
 
+// A detail that keeps its reads shows, back on a key, the rows it held there
+// with its own posts and deletes, without reading (a row written behind its
+// back stays unseen); a post that moves a row to another key, a reread of
+// the master and a requery of the detail read from the file again.
+TEST_F(DataSetTest, DetailThatKeepsItsReadsComesBackToItsOwnRows)
+{
+    children_.setMaster(&parents_, "ID", "ParentID");
+    children_.setKeepsDetailReads(true);
+    parents_.open();
+    children_.open();
+    children_.append();
+    children_.setField("Name", "a3");
+    children_.post();
+    children_.first();
+    children_.deleteRecord();
+    EXPECT_EQ(names(children_), (QStringList{"a2", "a3"}));
+    EXPECT_TRUE(children_.locate("Name", "a3"));
+
+    parents_.last();
+    EXPECT_EQ(names(children_), (QStringList{"b1"}));
+    run("INSERT INTO Child (ParentID, Name) VALUES (1, 'outside')");
+    parents_.first();
+    EXPECT_EQ(names(children_), (QStringList{"a2", "a3"}));
+    EXPECT_TRUE(children_.locate("Name", "a3"));
+    EXPECT_FALSE(children_.locate("Name", "outside"));
+
+    children_.edit();
+    children_.setField("ParentID", 4);
+    children_.post();
+    parents_.last();
+    EXPECT_EQ(names(children_), (QStringList{"b1", "a3"}));
+    parents_.first();
+    EXPECT_EQ(names(children_), (QStringList{"a2", "outside"}));
+
+    run("INSERT INTO Child (ParentID, Name) VALUES (4, 'b2')");
+    parents_.last();
+    EXPECT_EQ(names(children_), (QStringList{"b1", "a3"}));
+    parents_.requery();
+    parents_.last();
+    EXPECT_EQ(names(children_), (QStringList{"b1", "a3", "b2"}));
+
+    run("INSERT INTO Child (ParentID, Name) VALUES (4, 'b3')");
+    children_.requery();
+    EXPECT_EQ(names(children_), (QStringList{"b1", "a3", "b2", "b3"}));
+}
+
 // A detail reads again on every move of its master; those reads still come
 // from the file the connection has open when it was closed and opened again
 // on another one in the meantime, and a table changed in between reads its
