@@ -367,7 +367,7 @@ platform::RowSet CompetitionDatabase::SendSQLQry(const QString& statement, const
     }
 }
 
-QString CompetitionDatabase::runCommand(const QString& statement, const QVariantList& values, qint64* insertedId)
+QString CompetitionDatabase::TryCommand(const QString& statement, const QVariantList& values, qint64* insertedId)
 {
     if (!isOpen())
         return QStringLiteral("The database connection is not open");
@@ -386,16 +386,11 @@ QString CompetitionDatabase::runCommand(const QString& statement, const QVariant
 
 bool CompetitionDatabase::SendSQLCmd(const QString& statement, const QVariantList& values, qint64* insertedId)
 {
-    const QString failure = runCommand(statement, values, insertedId);
+    const QString failure = TryCommand(statement, values, insertedId);
     if (failure.isEmpty())
         return true;
     reportFailure(QStringLiteral("SendSQLCmd: Exception occured: ") + failure + QStringLiteral(" Command:") + statement);
     return false;
-}
-
-QString CompetitionDatabase::TryCommand(const QString& statement, const QVariantList& values)
-{
-    return runCommand(statement, values, nullptr);
 }
 
 // --- open ---------------------------------------------------------------------

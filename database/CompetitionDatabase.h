@@ -108,7 +108,7 @@ public:
     // The same statement, for a caller on a path that must not stop for the
     // operator: nothing is logged or shown; a failure's reason is returned,
     // empty when the statement ran.
-    QString TryCommand(const QString& statement, const QVariantList& values = {});
+    QString TryCommand(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr);
 
     // Between Begin and End (nested pairs count), a failure is logged and
     // becomes the error text as always, but no box is shown: for a path that
@@ -165,8 +165,6 @@ private:
     void setErrorText(const QString& text);
     void showError(const QString& text);
     void reportFailure(const QString& text);
-    // Runs a statement; the reason of a failure, empty when it ran.
-    QString runCommand(const QString& statement, const QVariantList& values, qint64* insertedId);
     void clearUsedDatabase();
     void rememberUsedDatabase(const QString& file);
     QString usedDatabase();

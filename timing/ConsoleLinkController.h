@@ -17,6 +17,9 @@
 #include <memory>
 
 class QTimer;
+namespace ConsoleHandshake {
+struct BusReport;
+}
 class TByteLink;
 class TConsoleNoticeSink;
 class TRegTools;
@@ -194,6 +197,8 @@ private:
     QTimer* makeTimer(const char* name, int interval);
     void StartHandshakeOnOpenedPort(int setting);
     bool RaceStateCommandPending(const QByteArray& line) const;
+    // Lane buses, touches and "Number of Lanes" of a bus report read already.
+    void applyBuses(const ConsoleHandshake::BusReport& report);
     // The non-modal note that the console is lost, while a heat runs.
     void NoteLostPortDuringHeat();
     QString text(int index) const;

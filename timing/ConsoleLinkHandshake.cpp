@@ -279,6 +279,11 @@ void TConsoleLinkController::ApplyBusReport(const QByteArray& line)
             log(QStringLiteral("Bus report not kept: ") + QString::fromLocal8Bit(error.what()));
         }
     }
+    applyBuses(report);
+}
+
+void TConsoleLinkController::applyBuses(const ConsoleHandshake::BusReport& report)
+{
     const int lanes = ConsoleHandshake::LanesOfBusReport(report);
     if (lanes > 0) {
         settings_.NumberOfLanes = lanes;
@@ -300,12 +305,13 @@ void TConsoleLinkController::ApplyKeptBusReport()
             log(QStringLiteral("Bus report not read: ") + QString::fromLocal8Bit(error.what()));
         }
     }
-    if (!ConsoleHandshake::ReadBusReport(kept).fromDevice) {
+    const ConsoleHandshake::BusReport report = ConsoleHandshake::ReadBusReport(kept);
+    if (!report.fromDevice) {
         race_.BusesUnknown();
         return;
     }
     log(QStringLiteral("Buses of the last bus report: ") + QString::fromLatin1(kept));
-    ApplyBusReport(kept + '\r');
+    applyBuses(report);
 }
 
 // The echo of the last settings line: the console's clock is set, to the
