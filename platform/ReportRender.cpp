@@ -1,6 +1,7 @@
 #include "platform/ReportRender.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "platform/BandLayout.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -18,30 +19,12 @@
 
 namespace platform {
 
-namespace {
-
-std::unique_ptr<QTextDocument> bandDocument(const QString& html, QPagedPaintDevice& device, double width)
-{
-    auto document = std::make_unique<QTextDocument>();
-    document->documentLayout()->setPaintDevice(&device);
-    document->setDocumentMargin(0);
-    QFont font = document->defaultFont();
-    font.setPointSizeF(9);
-    document->setDefaultFont(font);
-    // The width first: the document is then laid out once, at its width.
-    document->setTextWidth(width);
-    document->setHtml(html);
-    return document;
-}
-
-} // namespace
-
 struct ReportLayout::Impl {
     const FilledReport& report;
     QPagedPaintDevice& device;
     double width = 0;
     double height = 0;
-    std::vector<std::unique_ptr<QTextDocument>> title, header, body;
+    std::vector<std::unique_ptr<BandLayout>> title, header, body;
     std::vector<const ReportBand*> footerBands;
     double titleHeight = 0, headerHeight = 0, footerHeight = 0;
     int pages = 1;
@@ -52,12 +35,12 @@ struct ReportLayout::Impl {
     {
     }
 
-    std::unique_ptr<QTextDocument> footer(int page, int total) const
+    std::unique_ptr<BandLayout> footer(int page, int total) const
     {
         QString html;
         for (const ReportBand* band : footerBands)
             html += withPageNumbers(band->html, page, total);
-        return bandDocument(html, device, width);
+        return BandLayout::create(html, device, width);
     }
 };
 
@@ -71,26 +54,27 @@ ReportLayout::ReportLayout(const FilledReport& report, QPagedPaintDevice& device
     impl_->height = paintRect.height();
 
     for (const ReportBand& band : report.bands) {
-        auto document = bandDocument(band.html, device, impl_->width);
+        if (band.kind == ReportBand::PageFooter) {
+            impl_->footerBands.push_back(&band);
+            continue;
+        }
+        auto layout = BandLayout::create(band.html, device, impl_->width);
         switch (band.kind) {
         case ReportBand::Title:
-            impl_->titleHeight += document->size().height();
-            impl_->title.push_back(std::move(document));
+            impl_->titleHeight += layout->height();
+            impl_->title.push_back(std::move(layout));
             break;
         case ReportBand::PageHeader:
-            impl_->headerHeight += document->size().height();
-            impl_->header.push_back(std::move(document));
+            impl_->headerHeight += layout->height();
+            impl_->header.push_back(std::move(layout));
             break;
-        case ReportBand::PageFooter:
-            impl_->footerBands.push_back(&band);
-            break;
-        case ReportBand::Body:
-            impl_->body.push_back(std::move(document));
+        default:
+            impl_->body.push_back(std::move(layout));
             break;
         }
     }
     // The footer with the widest page numbers the report can have.
-    impl_->footerHeight = impl_->footer(9999, 9999)->size().height();
+    impl_->footerHeight = impl_->footer(9999, 9999)->height();
 
     // Counting pass: every body band gets its page.
     const double bottom = impl_->height - impl_->footerHeight;
@@ -100,7 +84,7 @@ ReportLayout::ReportLayout(const FilledReport& report, QPagedPaintDevice& device
     for (const ReportBand& band : report.bands) {
         if (band.kind != ReportBand::Body)
             continue;
-        const double bandHeight = impl_->body[index++]->size().height();
+        const double bandHeight = impl_->body[index++]->height();
         const double pageTop = impl_->headerHeight;
         // A band that does not fit moves on whole; only one higher than a
         // page is split.
@@ -140,23 +124,24 @@ bool ReportLayout::paint()
     const double bottom = impl_->height - impl_->footerHeight;
     const int total = impl_->pages;
 
-    auto drawAt = [&painter](QTextDocument& document, double top, double clipTop, double clipBottom) {
+    const double width = impl_->width;
+    auto drawAt = [&painter, width](const BandLayout& band, double top, double clipTop, double clipBottom) {
         painter.save();
-        painter.setClipRect(QRectF(0, clipTop, document.textWidth(), clipBottom - clipTop));
+        painter.setClipRect(QRectF(0, clipTop, width, clipBottom - clipTop));
         painter.translate(0, top);
-        document.drawContents(&painter);
+        band.draw(painter);
         painter.restore();
     };
     auto pageFrame = [&](int page) {
         double top = 0;
         if (page == 1)
-            for (auto& document : impl_->title) {
-                drawAt(*document, top, top, top + document->size().height());
-                top += document->size().height();
+            for (auto& band : impl_->title) {
+                drawAt(*band, top, top, top + band->height());
+                top += band->height();
             }
-        for (auto& document : impl_->header) {
-            drawAt(*document, top, top, top + document->size().height());
-            top += document->size().height();
+        for (auto& band : impl_->header) {
+            drawAt(*band, top, top, top + band->height());
+            top += band->height();
         }
         auto footer = impl_->footer(page, total);
         drawAt(*footer, impl_->height - impl_->footerHeight, bottom, impl_->height);
@@ -170,14 +155,14 @@ bool ReportLayout::paint()
             impl_->device.newPage();
             pageFrame(++current);
         }
-        QTextDocument& document = *impl_->body[i];
+        const BandLayout& band = *impl_->body[i];
         double top = placement.top;
         const double pageTop = impl_->headerHeight;
-        const double bandHeight = document.size().height();
+        const double bandHeight = band.height();
         double drawn = 0;
         while (true) {
             const double visible = std::min(bandHeight - drawn, bottom - top);
-            drawAt(document, top - drawn, top, top + visible);
+            drawAt(band, top - drawn, top, top + visible);
             drawn += visible;
             if (drawn >= bandHeight - 0.5)
                 break;

@@ -10,7 +10,7 @@ class QPagedPaintDevice;
 class QPainter;
 
 // The report engine's layout half: the bands of a filled report are laid out
-// by QTextDocument on A4 pages of the report's margins. The title opens the
+// (platform/BandLayout) on A4 pages of the report's margins. The title opens the
 // first page, the page header and footer are on every page, a band that is
 // kept together never breaks across pages (it moves to the next page), and
 // the footer's "Page x of y" knows the total from a counting pass.

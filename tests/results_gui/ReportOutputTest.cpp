@@ -1,6 +1,7 @@
 #include "PrintWindowRig.h"
 
 #include "foundations/KeDB.h"
+#include "platform/BandLayout.h"
 
 #include <QAction>
 #include <QFile>
@@ -254,6 +255,32 @@ TEST(ReportLayoutTest, FortyResultEventNeverSplitsABand)
         for (const QString& page : pages) {
             EXPECT_TRUE(page.contains("1. 100m Free M"));
             EXPECT_EQ(page.count(QRegularExpression("Heat: \\d, Lane:")), page.count("100 m"));
+        }
+    }
+}
+
+TEST(ReportLayoutTest, EveryBandOfTheBuiltInReportsIsLaidOutLineByLine)
+{
+    // A band outside the markup the quick layout knows would fall back to a
+    // text document of its own: correct, but several times slower.
+    PrintWindow window(kFixtureHeat);
+    ASSERT_TRUE(window.Open());
+    window.form->Settings.ShowPrintingDialog = true;
+    window.form->ResultofCurrentHeat1->trigger();
+    window.form->PrintCurrentEvent1->trigger();
+    window.form->ProtocolOfCurrentHeat1->trigger();
+    ASSERT_EQ(window.output.previews.size(), 3);
+    QPdfWriter writer(window.folder.filePath("bands.pdf"));
+    writer.setResolution(300);
+    for (const platform::FilledReport& report : window.output.previews) {
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, report.marginsMm,
+                                         QPageLayout::Millimeter));
+        const double width = writer.pageLayout().paintRectPixels(300).width();
+        for (const platform::ReportBand& band : report.bands) {
+            const QString html = platform::withPageNumbers(band.html, 1, 1);
+            const auto blocks = platform::parseBandMarkup(html);
+            ASSERT_TRUE(blocks.has_value()) << html.toStdString();
+            EXPECT_TRUE(platform::BandLayout::fromBlocks(*blocks, writer, width)) << html.toStdString();
         }
     }
 }
