@@ -26,6 +26,15 @@ public:
     bool atEnd() const { return pos_ >= html_.size(); }
     bool atTag() const { return html_[pos_] == u'<'; }
 
+    // Skips white space up to the next tag or the end; false at any other text.
+    bool skipSpace()
+    {
+        while (!atEnd() && !atTag())
+            if (!text().trimmed().isEmpty())
+                return false;
+        return true;
+    }
+
     // The raw text up to the next tag (entities not yet decoded).
     QStringView text()
     {
@@ -297,12 +306,9 @@ public:
     std::optional<QList<BandBlock>> blocks()
     {
         QList<BandBlock> blocks;
-        while (!reader_.atEnd()) {
-            if (!reader_.atTag()) {
-                if (!reader_.text().trimmed().isEmpty())
-                    return std::nullopt;
-                continue;
-            }
+        while (reader_.skipSpace()) {
+            if (reader_.atEnd())
+                return blocks;
             const std::optional<Tag> tag = reader_.tag();
             if (!tag || tag->closing)
                 return std::nullopt;
@@ -324,7 +330,7 @@ public:
                 return std::nullopt;
             }
         }
-        return blocks;
+        return std::nullopt;
     }
 
 private:
@@ -396,12 +402,7 @@ private:
         if (!fullWidth || !noSpacing)
             return std::nullopt;
 
-        while (!reader_.atEnd()) {
-            if (!reader_.atTag()) {
-                if (!reader_.text().trimmed().isEmpty())
-                    return std::nullopt;
-                continue;
-            }
+        while (reader_.skipSpace() && !reader_.atEnd()) {
             const std::optional<Tag> next = reader_.tag();
             if (!next)
                 return std::nullopt;
@@ -420,12 +421,7 @@ private:
     std::optional<QList<BandCell>> row()
     {
         QList<BandCell> cells;
-        while (!reader_.atEnd()) {
-            if (!reader_.atTag()) {
-                if (!reader_.text().trimmed().isEmpty())
-                    return std::nullopt;
-                continue;
-            }
+        while (reader_.skipSpace() && !reader_.atEnd()) {
             const std::optional<Tag> next = reader_.tag();
             if (!next)
                 return std::nullopt;
