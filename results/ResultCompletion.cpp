@@ -159,12 +159,14 @@ std::map<int, TTimeValue> TResultCompletion::heatStarts()
     return starts;
 }
 
-// The times of each lane of the rows, in the order they were stored in.
+// The touch-pad, corrected and start-block times of each lane of the rows,
+// in the order they were stored in.
 std::unordered_map<int, std::vector<TResultCompletion::TimeRow>> TResultCompletion::laneTimes()
 {
     const TSqlRows rows = sql_.Query(
         QStringLiteral("SELECT LaneID, ID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times "
-                       "WHERE LaneID IN (SELECT LaneID FROM PrintResults) AND DayTime IS NOT NULL ORDER BY LaneID, ID"));
+                       "WHERE LaneID IN (SELECT LaneID FROM PrintResults) AND DayTime IS NOT NULL "
+                       "AND SUBSTR(Channel, 1, 1) IN ('T', 'C', 'B') ORDER BY LaneID, ID"));
     std::unordered_map<int, std::vector<TimeRow>> times;
     auto code = [&rows](int row, int field) {
         const QString value = RowText(rows, row, field);
@@ -420,31 +422,48 @@ void TResultCompletion::write(const std::vector<qint64>& unstarted, const std::v
     const QSqlDatabase connection = tables_.PrintResultADOTable.connection();
     WriteRowBatches(connection, QStringLiteral("DELETE FROM PrintResults WHERE ID IN ("), QStringLiteral(")"), 1, ids);
 
+    // Only a relay's rows have their gender, nation, takeover and swimmer
+    // texts changed.
+    const bool relay = event_.relayCount >= 2;
+    QStringList columns{QStringLiteral("EndTimeInt"),   QStringLiteral("EndTime"), QStringLiteral("BackupTime"),
+                        QStringLiteral("BTN1"),         QStringLiteral("BTN2"),    QStringLiteral("BTN3"),
+                        QStringLiteral("ReactionTime"), QStringLiteral("ForceTime"), QStringLiteral("Rank")};
+    if (relay)
+        columns << QStringLiteral("Gender") << QStringLiteral("Nation");
     QVariantList results;
-    results.reserve(static_cast<qsizetype>(rows.size()) * 12);
-    for (const ResultRow& row : rows)
+    results.reserve(static_cast<qsizetype>(rows.size()) * (columns.size() + 1));
+    for (const ResultRow& row : rows) {
         results << row.id << row.endTime << row.endTimeText << row.backup << row.buttons[0] << row.buttons[1]
-                << row.buttons[2] << row.reaction << row.force << row.gender << row.nation << row.rank;
+                << row.buttons[2] << row.reaction << row.force << row.rank;
+        if (relay)
+            results << row.gender << row.nation;
+    }
+    QStringList assignments;
+    for (const QString& column : columns)
+        assignments << column + QStringLiteral(" = Completed.") + column;
     WriteRowBatches(connection,
-                   QStringLiteral("WITH Completed (ID, EndTimeInt, EndTime, BackupTime, BTN1, BTN2, BTN3, ReactionTime, "
-                                  "ForceTime, Gender, Nation, Rank) AS ("),
-                   QStringLiteral(") UPDATE PrintResults SET EndTimeInt = Completed.EndTimeInt, "
-                                  "EndTime = Completed.EndTime, BackupTime = Completed.BackupTime, "
-                                  "BTN1 = Completed.BTN1, BTN2 = Completed.BTN2, BTN3 = Completed.BTN3, "
-                                  "ReactionTime = Completed.ReactionTime, ForceTime = Completed.ForceTime, "
-                                  "Gender = Completed.Gender, Nation = Completed.Nation, Rank = Completed.Rank "
-                                  "FROM Completed WHERE PrintResults.ID = Completed.ID"),
-                   12, results);
+                    QStringLiteral("WITH Completed (ID, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(") AS ("),
+                    QStringLiteral(") UPDATE PrintResults SET ") + assignments.join(QStringLiteral(", "))
+                        + QStringLiteral(" FROM Completed WHERE PrintResults.ID = Completed.ID"),
+                    static_cast<int>(columns.size()) + 1, results);
 
+    QStringList added{QStringLiteral("TimeID"),  QStringLiteral("LaneID"),           QStringLiteral("RelayNr"),
+                      QStringLiteral("Distance"), QStringLiteral("LapTime"),         QStringLiteral("IntermediateTime"),
+                      QStringLiteral("TurnTime")};
+    if (relay)
+        added << QStringLiteral("ForceTime") << QStringLiteral("ReactionTime") << QStringLiteral("CompetitorName");
     QVariantList intermediates;
-    intermediates.reserve(static_cast<qsizetype>(intermediates_.size()) * 10);
-    for (const IntermediateRow& row : intermediates_)
+    intermediates.reserve(static_cast<qsizetype>(intermediates_.size()) * added.size());
+    for (const IntermediateRow& row : intermediates_) {
         intermediates << row.timeId << row.laneId << row.relayNr << row.distance << row.lapTime << row.intermediateTime
-                      << row.turnTime << row.forceTime << row.reactionTime << row.competitorName;
+                      << row.turnTime;
+        if (relay)
+            intermediates << row.forceTime << row.reactionTime << row.competitorName;
+    }
     WriteRowBatches(connection,
-                   QStringLiteral("INSERT INTO PrintIntermediates (TimeID, LaneID, RelayNr, Distance, LapTime, "
-                                  "IntermediateTime, TurnTime, ForceTime, ReactionTime, CompetitorName) "),
-                   QString(), 10, intermediates);
+                    QStringLiteral("INSERT INTO PrintIntermediates (") + added.join(QStringLiteral(", "))
+                        + QStringLiteral(") "),
+                    QString(), static_cast<int>(added.size()), intermediates);
 }
 
 void TResultCompletion::buildLaneOrderedCopy()
