@@ -55,8 +55,9 @@ TTimeValue WrappedDifference(TTimeValue a, TTimeValue b);
 // times, starts and relay swimmers they need are read once for all rows,
 // and the completed rows are written back in a few statements, so an event
 // of thousands of swimmers costs no statement per swimmer. The results data
-// set is read again at the end and holds what the table holds. SQL failures
-// are reported by the runner.
+// set is read again at the end and holds what the table holds. The reads go
+// through the runner, which reports their failures; a refused write raises
+// EDatabaseError, as a refused post of a data set does.
 class TResultCompletion {
 public:
     TResultCompletion(TSqlRunner& sql, TPrintDataSets& tables, const TRuns& runs, const TLanePanelSnapshot& panels,
