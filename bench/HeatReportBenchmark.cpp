@@ -5,6 +5,8 @@
 // - HeatRunAndPdf: one heat of ten lanes of eight touches each.
 // - EventRunAndPdf/N: an event of N swimmers, eight to a heat, each with a
 //   start, a reaction time and eight touches.
+// - EventRun/N: the same event's print run and report data alone, without
+//   the layout and the PDF.
 #include "platform/ReportRender.h"
 #include "results/PrintRun.h"
 #include "results/ResultReports.h"
@@ -105,7 +107,8 @@ public:
     }
 
     // Each iteration one printout: the print run, the report filled with the
-    // built-in layout, the PDF written.
+    // built-in layout, the PDF written (without a layout name: the print run
+    // and the report's data only).
     void print(benchmark::State& state, PrintMode mode, qint64 heat, int touches, const QString& layoutName)
     {
         db_.commit();
@@ -120,8 +123,9 @@ public:
         input.mode = mode;
         input.event = TPrintEvent{static_cast<int>(event_), 400, 1, "FREE"};
         input.heatId = static_cast<int>(heat);
-        const platform::ReportTemplate layout =
-            platform::ReportTemplate::parse(platform::builtInReportTemplate(layoutName), layoutName);
+        const platform::ReportTemplate layout = layoutName.isEmpty()
+            ? platform::ReportTemplate()
+            : platform::ReportTemplate::parse(platform::builtInReportTemplate(layoutName), layoutName);
         const TReportSelection selection{static_cast<int>(meet_), static_cast<int>(session_), static_cast<int>(event_),
                                          static_cast<int>(heat)};
         const QString pdf = dir_.filePath("printout.pdf");
@@ -129,6 +133,10 @@ public:
             TPrintRun run(*sql_, db_);
             run.Run(input, runs, panels, settings, texts);
             run.CloseAll();
+            if (layoutName.isEmpty()) {
+                benchmark::DoNotOptimize(ResultReportData(*sql_, selection));
+                continue;
+            }
             const platform::FilledReport report = layout.fill(ResultReportData(*sql_, selection), ResultStyleRules());
             benchmark::DoNotOptimize(platform::writeReportPdf(report, pdf));
         }
@@ -161,7 +169,9 @@ void HeatRunAndPdf(benchmark::State& state)
 }
 BENCHMARK(HeatRunAndPdf)->Unit(benchmark::kMillisecond);
 
-void EventRunAndPdf(benchmark::State& state)
+// An event of swimmers, eight to a heat, printed with a layout (or, without
+// one, run and read only).
+void PrintEvent(benchmark::State& state, const QString& layoutName)
 {
     constexpr int Lanes = 8;
     const int swimmers = static_cast<int>(state.range(0));
@@ -176,10 +186,21 @@ void EventRunAndPdf(benchmark::State& state)
         file.addSwimmer(heat, laneNr, QString("Swimmer %1").arg(swimmer), QString("Club %1").arg(swimmer % 50), start,
                         300000 + (swimmer * 7919) % 50000, 8);
     }
-    file.print(state, PrintMode::Event, 0, 8, "PrintResultEvent");
+    file.print(state, PrintMode::Event, 0, 8, layoutName);
     state.counters["swimmers"] = swimmers;
 }
+
+void EventRunAndPdf(benchmark::State& state)
+{
+    PrintEvent(state, "PrintResultEvent");
+}
 BENCHMARK(EventRunAndPdf)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void EventRun(benchmark::State& state)
+{
+    PrintEvent(state, QString());
+}
+BENCHMARK(EventRun)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

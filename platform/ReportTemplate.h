@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 // The report engine's filling half: a report template of our own format is
 // filled with the rows of named data sets and becomes a list of bands, each a
@@ -104,12 +105,16 @@ public:
 
     FilledReport fill(const ReportData& data, const ReportStyleRules& rules = {}) const;
 
+    // A band's text as the filler reads it: its details, conditions and
+    // placeholders found once when the template is read, not for every row.
+    struct CompiledBody;
+
 private:
     struct BandTemplate {
         ReportBand::Kind kind = ReportBand::Body;
         QString dataSet;
         bool keepTogether = false;
-        QString body;
+        std::shared_ptr<const CompiledBody> body;
     };
 
     QString text_;

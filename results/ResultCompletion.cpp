@@ -1,10 +1,12 @@
 #include "results/ResultCompletion.h"
 
+#include "database/RowBatch.h"
 #include "foundations/KeTools.h"
+#include "foundations/MainTexts.h"
+#include "platform/DatabaseError.h"
 #include "platform/LocaleService.h"
 #include "results/PrintTables.h"
 #include "settings/Settings.h"
-#include "foundations/MainTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,103 +73,162 @@ void TResultCompletion::Run(const TPrintEvent& event, int finalTouch)
 {
     event_ = event;
     finalTouch_ = finalTouch;
-    DataSet& results = tables_.PrintResultADOTable;
+    intermediates_.clear();
+    teamNations_.clear();
+    relaySwimmers_.clear();
 
-    std::map<int, std::optional<TTimeValue>> starts;
-    int position = 0;
-    while (position < results.recordCount()) {
-        results.setRecNo(position + 1);
-        const int heatId = results.field(QStringLiteral("HeatID")).asInteger();
-        auto known = starts.find(heatId);
-        if (known == starts.end()) {
-            TTimeValue start = 0;
-            known = starts.emplace(heatId, startOfHeat(heatId, start) ? std::optional(start) : std::nullopt).first;
+    std::vector<ResultRow> rows = readResults();
+    if (!rows.empty()) {
+        const std::map<int, TTimeValue> starts = heatStarts();
+        const std::unordered_map<int, std::vector<TimeRow>> times = laneTimes();
+        if (event_.relayCount >= 2)
+            readRelaySwimmers();
+
+        static const std::vector<TimeRow> none;
+        std::vector<ResultRow> started;
+        std::vector<qint64> unstarted;
+        started.reserve(rows.size());
+        for (ResultRow& row : rows) {
+            const auto start = starts.find(row.heatId);
+            if (start == starts.end()) {
+                // Its heat has no valid start: the row is not printed.
+                unstarted.push_back(row.id);
+                continue;
+            }
+            const auto lane = times.find(row.laneId);
+            completeRow(row, lane == times.end() ? none : lane->second, start->second);
+            started.push_back(std::move(row));
         }
-        if (!known->second) {
-            // Its heat has no valid start: the row is not printed.
-            results.deleteRecord();
-            continue;
-        }
-        completeRow(*known->second);
-        ++position;
+        rank(started);
+        write(unstarted, started);
     }
-    rank();
     buildLaneOrderedCopy();
+    tables_.PrintResultADOTable.requery();
 }
 
-bool TResultCompletion::startOfHeat(int heatId, TTimeValue& start)
+std::vector<TResultCompletion::ResultRow> TResultCompletion::readResults() const
+{
+    DataSet& results = tables_.PrintResultADOTable;
+    if (!results.isActive())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    const platform::RowSet& table = results.rows();
+    const auto column = [&table](const char* name) { return table.checkedFieldIndex(QString::fromLatin1(name)); };
+    const int id = column("ID"), heat = column("HeatID"), laneNr = column("LaneNr"), lane = column("LaneID"),
+              endTimeInt = column("EndTimeInt"), team = column("RelayTeamID"), endTime = column("EndTime"),
+              backup = column("BackupTime"), reaction = column("ReactionTime"), force = column("ForceTime"),
+              gender = column("Gender"), nation = column("Nation");
+    const int buttons[] = {column("BTN1"), column("BTN2"), column("BTN3")};
+
+    std::vector<ResultRow> rows;
+    rows.reserve(static_cast<size_t>(table.rowCount()));
+    for (int i = 0; i < table.rowCount(); ++i) {
+        const platform::RowSet::Row& values = table.row(i);
+        ResultRow row;
+        row.id = table.value(i, id).asLargeInt();
+        row.heatId = table.value(i, heat).asInteger();
+        row.laneNr = table.value(i, laneNr).asInteger();
+        row.laneId = table.value(i, lane).asInteger();
+        row.endTime = table.value(i, endTimeInt).asInteger();
+        if (!table.value(i, team).isNull())
+            row.relayTeam = table.value(i, team).asInteger();
+        row.endTimeText = values.at(endTime);
+        row.backup = values.at(backup);
+        for (int k = 0; k < 3; ++k)
+            row.buttons[k] = values.at(buttons[k]);
+        row.reaction = values.at(reaction);
+        row.force = values.at(force);
+        row.gender = values.at(gender);
+        row.nation = values.at(nation);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The first valid start of each heat of the rows, by the order the times
+// were stored in.
+std::map<int, TTimeValue> TResultCompletion::heatStarts()
 {
     const TSqlRows rows = sql_.Query(
-        QStringLiteral("SELECT Times.DayTime FROM Times JOIN Lanes ON Times.LaneID = Lanes.ID "
-                       "WHERE Lanes.HeatID = ? AND Times.Channel IN ('I', 'E') AND Times.Side = 'R' "
-                       "AND Times.Invers = 'N' AND Times.Status = 'V' AND Times.DayTime IS NOT NULL "
-                       "ORDER BY Times.ID LIMIT 1"),
-        {heatId});
-    if (rows.isEmpty())
-        return false;
-    start = RowInt(rows, 0, 0);
-    return true;
+        QStringLiteral("SELECT Lanes.HeatID, Times.DayTime FROM Times JOIN Lanes ON Times.LaneID = Lanes.ID "
+                       "WHERE Lanes.HeatID IN (SELECT HeatID FROM PrintResults) AND Times.Channel IN ('I', 'E') "
+                       "AND Times.Side = 'R' AND Times.Invers = 'N' AND Times.Status = 'V' "
+                       "AND Times.DayTime IS NOT NULL ORDER BY Times.ID"));
+    std::map<int, TTimeValue> starts;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        starts.try_emplace(RowInt(rows, row, 0), RowInt(rows, row, 1));
+    return starts;
 }
 
-std::vector<TResultCompletion::TimeRow> TResultCompletion::laneTimes(int laneId)
+// The touch-pad, corrected and start-block times of each lane of the rows,
+// in the order they were stored in.
+std::unordered_map<int, std::vector<TResultCompletion::TimeRow>> TResultCompletion::laneTimes()
 {
-    const TSqlRows rows =
-        sql_.Query(QStringLiteral("SELECT ID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times "
-                                  "WHERE LaneID = ? AND DayTime IS NOT NULL ORDER BY ID"),
-                   {laneId});
-    std::vector<TimeRow> times;
-    times.reserve(static_cast<size_t>(rows.rowCount()));
+    const TSqlRows rows = sql_.Query(
+        QStringLiteral("SELECT LaneID, ID, RelayNr, DayTime, Channel, Side, Invers, Status FROM Times "
+                       "WHERE LaneID IN (SELECT LaneID FROM PrintResults) AND DayTime IS NOT NULL "
+                       "AND SUBSTR(Channel, 1, 1) IN ('T', 'C', 'B') ORDER BY LaneID, ID"));
+    std::unordered_map<int, std::vector<TimeRow>> times;
     auto code = [&rows](int row, int field) {
         const QString value = RowText(rows, row, field);
         return value.isEmpty() ? QChar() : value.at(0);
     };
     for (int row = 0; row < rows.rowCount(); ++row)
-        times.push_back({rows.value(row, 0).asLargeInt(), RowInt(rows, row, 1), RowInt(rows, row, 2), code(row, 3),
-                         code(row, 4), code(row, 5), code(row, 6)});
+        times[RowInt(rows, row, 0)].push_back({rows.value(row, 1).asLargeInt(), RowInt(rows, row, 2),
+                                               RowInt(rows, row, 3), code(row, 4), code(row, 5), code(row, 6),
+                                               code(row, 7)});
     return times;
 }
 
-void TResultCompletion::completeRow(TTimeValue start)
+void TResultCompletion::readRelaySwimmers()
 {
-    DataSet& row = tables_.PrintResultADOTable;
-    const int laneId = row.field(QStringLiteral("LaneID")).asInteger();
-    const int laneNr = row.field(QStringLiteral("LaneNr")).asInteger();
-    const int heatId = row.field(QStringLiteral("HeatID")).asInteger();
+    const TSqlRows nations = sql_.Query(
+        QStringLiteral("SELECT RelaySet.RelayID, Competitors.Nation FROM RelaySet "
+                       "JOIN Competitors ON RelaySet.CompID = Competitors.ID "
+                       "WHERE RelaySet.RelayID IN (SELECT RelayTeamID FROM PrintResults) "
+                       "GROUP BY RelaySet.RelayID, Competitors.Nation ORDER BY RelaySet.RelayID, Competitors.Nation"));
+    for (int row = 0; row < nations.rowCount(); ++row)
+        if (!RowIsNull(nations, row, 1))
+            teamNations_[RowInt(nations, row, 0)].append(RowText(nations, row, 1));
 
-    row.edit();
-    const TTimeValue raceTime = KeTools::DayTimeDiff(row.field(QStringLiteral("EndTimeInt")).asInteger(), start);
-    row.setField(QStringLiteral("EndTimeInt"), raceTime);
-    row.setField(QStringLiteral("EndTime"), text(raceTime, settings_.PrecisionTouchpads, settings_.TimeInSecondsMode));
+    // The first swimmer entered for a position swims it.
+    const TSqlRows swimmers = sql_.Query(
+        QStringLiteral("SELECT RelaySet.RelayID, RelaySet.RelayPosition, Competitors.FirstName, Competitors.LastName "
+                       "FROM RelaySet JOIN Competitors ON RelaySet.CompID = Competitors.ID "
+                       "WHERE RelaySet.RelayID IN (SELECT RelayTeamID FROM PrintResults) ORDER BY RelaySet.ID"));
+    for (int row = 0; row < swimmers.rowCount(); ++row)
+        relaySwimmers_.try_emplace({RowInt(swimmers, row, 0), RowInt(swimmers, row, 1)},
+                                   RowText(swimmers, row, 2) + QLatin1Char(' ') + RowText(swimmers, row, 3));
+}
+
+void TResultCompletion::completeRow(ResultRow& row, const std::vector<TimeRow>& times, TTimeValue start)
+{
+    row.endTime = KeTools::DayTimeDiff(row.endTime, start);
+    row.endTimeText = text(row.endTime, settings_.PrecisionTouchpads, settings_.TimeInSecondsMode);
 
     // The run store holds the manual buttons of its own heat only.
-    const TRunLane* lane = runs_.Lane(laneNr);
-    if (lane && heatId == runs_.HeatID && runs_.Touches >= 1) {
+    const TRunLane* lane = runs_.Lane(row.laneNr);
+    if (lane && row.heatId == runs_.HeatID && runs_.Touches >= 1) {
         const int index = runs_.Touches - 1;
         const int backup = GetManualButtonTime(*lane, index);
         if (backup >= 1)
-            row.setField(QStringLiteral("BackupTime"), text(KeTools::DayTimeDiff(backup, start),
-                                                            settings_.PrecisionManualButtons,
-                                                            settings_.TimeInSecondsMode));
+            row.backup = text(KeTools::DayTimeDiff(backup, start), settings_.PrecisionManualButtons,
+                              settings_.TimeInSecondsMode);
         const TRunTimes* buttons[] = {&lane->ManualTime1, &lane->ManualTime2, &lane->ManualTime3};
         for (int k = 0; k < 3; ++k) {
             const int time = TRunLane::Touch(*buttons[k], index + 1);
             if (time >= 1)
-                row.setField(QStringLiteral("BTN%1").arg(k + 1), text(KeTools::DayTimeDiff(time, start),
-                                                                      settings_.PrecisionManualButtons,
-                                                                      settings_.TimeInSecondsMode));
+                row.buttons[k] = text(KeTools::DayTimeDiff(time, start), settings_.PrecisionManualButtons,
+                                      settings_.TimeInSecondsMode);
         }
     }
 
-    const std::vector<TimeRow> times = laneTimes(laneId);
-    measureStart(times, start);
+    measureStart(row, times, start);
     if (event_.relayCount >= 2)
-        completeRelay();
-    row.post();
-
-    addIntermediates(times, laneId, start);
+        completeRelay(row);
+    addIntermediates(row, times, start);
 }
 
-void TResultCompletion::measureStart(const std::vector<TimeRow>& times, TTimeValue start)
+void TResultCompletion::measureStart(ResultRow& row, const std::vector<TimeRow>& times, TTimeValue start)
 {
     const int window = settings_.TimingWindowStartBlocks;
     const int precision = settings_.PrecisionStartblock;
@@ -188,7 +249,6 @@ void TResultCompletion::measureStart(const std::vector<TimeRow>& times, TTimeVal
     };
     auto cut = [precision](TTimeValue d) { return KeTools::CutTimeDiff(d, 0, precision); };
 
-    DataSet& row = tables_.PrintResultADOTable;
     std::optional<TTimeValue> reaction;
     std::optional<TTimeValue> force;
     if (backstroke) {
@@ -212,38 +272,30 @@ void TResultCompletion::measureStart(const std::vector<TimeRow>& times, TTimeVal
         });
     }
     if (reaction)
-        row.setField(QStringLiteral("ReactionTime"), text(cut(*reaction), precision, settings_.TimeInSecondsMode));
+        row.reaction = text(cut(*reaction), precision, settings_.TimeInSecondsMode);
     if (force)
-        row.setField(QStringLiteral("ForceTime"), text(cut(*force), precision, false));
+        row.force = text(cut(*force), precision, false);
 }
 
-void TResultCompletion::completeRelay()
+void TResultCompletion::completeRelay(ResultRow& row)
 {
-    DataSet& row = tables_.PrintResultADOTable;
-    const QString gender = row.field(QStringLiteral("Gender")).asString();
+    const QString gender = row.gender.toString();
     if (!gender.isEmpty()) {
         const int offset = QStringLiteral("FMXA").indexOf(gender.at(0));
         if (offset >= 0)
-            row.setField(QStringLiteral("Gender"), texts_[kGenderTextFemale + offset]);
+            row.gender = texts_[kGenderTextFemale + offset];
     }
-    const platform::FieldValue team = row.field(QStringLiteral("RelayTeamID"));
-    if (team.isNull())
+    if (!row.relayTeam)
         return;
-    const TSqlRows nations = sql_.Query(QStringLiteral("SELECT Competitors.Nation FROM RelaySet "
-                                                       "JOIN Competitors ON RelaySet.CompID = Competitors.ID "
-                                                       "WHERE RelaySet.RelayID = ? GROUP BY Competitors.Nation"),
-                                        {team.asInteger()});
-    QString nation = row.field(QStringLiteral("Nation")).asString();
-    for (int i = 0; i < nations.rowCount(); ++i) {
-        if (RowIsNull(nations, i, 0))
-            continue;
-        nation = nation.isEmpty() ? RowText(nations, i, 0) : nation + QLatin1Char(' ') + RowText(nations, i, 0);
-    }
+    QString nation = row.nation.toString();
+    if (const auto nations = teamNations_.find(*row.relayTeam); nations != teamNations_.end())
+        for (const QString& each : nations->second)
+            nation = nation.isEmpty() ? each : nation + QLatin1Char(' ') + each;
     if (!nation.isEmpty())
-        row.setField(QStringLiteral("Nation"), nation);
+        row.nation = nation;
 }
 
-void TResultCompletion::addIntermediates(const std::vector<TimeRow>& times, int laneId, TTimeValue start)
+void TResultCompletion::addIntermediates(const ResultRow& row, const std::vector<TimeRow>& times, TTimeValue start)
 {
     // One touch each: a corrected time replaces the touch-pad time stored
     // before it, as on the lane panel.
@@ -259,33 +311,28 @@ void TResultCompletion::addIntermediates(const std::vector<TimeRow>& times, int 
     std::stable_sort(ordered.begin(), ordered.end(), [start](const TimeRow* a, const TimeRow* b) {
         return KeTools::DayTimeDiff(a->dayTime, start) < KeTools::DayTimeDiff(b->dayTime, start);
     });
-    for (const TimeRow* t : ordered)
-        sql_.Command(QStringLiteral("INSERT INTO PrintIntermediates (TimeID, LaneID, RelayNr, IntermediateTime) "
-                                    "VALUES (?, ?, ?, ?)"),
-                     {t->id, laneId, t->relayNr, QString::number(t->dayTime)});
-
-    DataSet& intermediates = tables_.PrintIntermediatesADOTable;
-    intermediates.requery();
     TTimeValue previous = start;
-    for (int position = 1; position <= intermediates.recordCount(); ++position) {
-        intermediates.setRecNo(position);
-        completeIntermediate(times, position, start, previous);
-    }
+    int position = 0;
+    for (const TimeRow* touch : ordered)
+        intermediates_.push_back(completeIntermediate(row, times, *touch, ++position, start, previous));
 }
 
-void TResultCompletion::completeIntermediate(const std::vector<TimeRow>& times, int position, TTimeValue start,
-                                             TTimeValue& previous)
+TResultCompletion::IntermediateRow TResultCompletion::completeIntermediate(const ResultRow& row,
+                                                                           const std::vector<TimeRow>& times,
+                                                                           const TimeRow& touch, int position,
+                                                                           TTimeValue start, TTimeValue& previous)
 {
-    DataSet& row = tables_.PrintIntermediatesADOTable;
-    const int relayNr = row.field(QStringLiteral("RelayNr")).asInteger();
-    const TTimeValue t = row.field(QStringLiteral("IntermediateTime")).asString().toInt();
+    IntermediateRow out;
+    out.timeId = touch.id;
+    out.laneId = row.laneId;
+    out.relayNr = touch.relayNr;
+    const int relayNr = touch.relayNr;
+    const TTimeValue t = touch.dayTime;
     const int window = settings_.TimingWindowStartBlocks;
-    row.edit();
 
     if (position == 1 || relayNr == 1)
         previous = start;
-    row.setField(QStringLiteral("LapTime"),
-                 text(KeTools::DayTimeDiff(t, previous), settings_.PrecisionTouchpads, settings_.TimeInSecondsMode));
+    out.lapTime = text(KeTools::DayTimeDiff(t, previous), settings_.PrecisionTouchpads, settings_.TimeInSecondsMode);
     previous = t;
 
     const double pool = settings_.PoolLength;
@@ -295,8 +342,7 @@ void TResultCompletion::completeIntermediate(const std::vector<TimeRow>& times, 
     // finished heat judged by its stored times).
     if (runs_.TouchesAtOneEnd && event_.distance > pool)
         distance *= 2;
-    row.setField(QStringLiteral("Distance"), QString::number(static_cast<qint64>(std::floor(distance + 0.5)))
-                                                 + QStringLiteral(" m"));
+    out.distance = QString::number(static_cast<qint64>(std::floor(distance + 0.5))) + QStringLiteral(" m");
 
     // The release of the touch pad at a turn; the final touch has none.
     if (relayNr != finalTouch_) {
@@ -305,7 +351,7 @@ void TResultCompletion::completeIntermediate(const std::vector<TimeRow>& times, 
                 && r.status == u'V') {
                 const TTimeValue held = WrappedDifference(r.dayTime, t);
                 if (held > 0)
-                    row.setField(QStringLiteral("TurnTime"), text(held, settings_.PrecisionTouchpads, false));
+                    out.turnTime = text(held, settings_.PrecisionTouchpads, false);
                 break;
             }
         }
@@ -329,56 +375,95 @@ void TResultCompletion::completeIntermediate(const std::vector<TimeRow>& times, 
         const QString force = takeover(u'I');
         const QString reaction = takeover(u'N');
         if (!force.isEmpty())
-            row.setField(QStringLiteral("ForceTime"), force);
+            out.forceTime = force;
         if (!reaction.isEmpty())
-            row.setField(QStringLiteral("ReactionTime"), reaction);
+            out.reactionTime = reaction;
+        // A takeover at the wall is no turn.
         if (!force.isEmpty() || !reaction.isEmpty())
-            row.setField(QStringLiteral("TurnTime"), QString());
+            out.turnTime = QVariant();
 
-        const platform::FieldValue team = tables_.PrintResultADOTable.field(QStringLiteral("RelayTeamID"));
         const int relayCount = event_.relayCount;
-        if (!team.isNull() && finalTouch_ >= 1 && (relayCount * (position + 1)) % finalTouch_ == 0) {
-            const TSqlRows swimmer = sql_.Query(
-                QStringLiteral("SELECT Competitors.FirstName, Competitors.LastName FROM RelaySet "
-                               "JOIN Competitors ON RelaySet.CompID = Competitors.ID "
-                               "WHERE RelaySet.RelayID = ? AND RelaySet.RelayPosition = ? ORDER BY RelaySet.ID LIMIT 1"),
-                {team.asInteger(), relayCount * (position + 1) / finalTouch_});
-            if (!swimmer.isEmpty())
-                row.setField(QStringLiteral("CompetitorName"),
-                             RowText(swimmer, 0, 0) + QLatin1Char(' ') + RowText(swimmer, 0, 1));
+        if (row.relayTeam && finalTouch_ >= 1 && (relayCount * (position + 1)) % finalTouch_ == 0) {
+            const auto swimmer = relaySwimmers_.find({*row.relayTeam, relayCount * (position + 1) / finalTouch_});
+            if (swimmer != relaySwimmers_.end())
+                out.competitorName = swimmer->second;
         }
     }
 
-    row.setField(QStringLiteral("IntermediateTime"),
-                 text(KeTools::DayTimeDiff(t, start), settings_.PrecisionTouchpads, settings_.TimeInSecondsMode));
-    row.post();
+    out.intermediateTime =
+        text(KeTools::DayTimeDiff(t, start), settings_.PrecisionTouchpads, settings_.TimeInSecondsMode);
+    return out;
 }
 
-void TResultCompletion::rank()
+void TResultCompletion::rank(std::vector<ResultRow>& rows)
 {
-    DataSet& results = tables_.PrintResultADOTable;
-    struct Entry {
-        qint64 id;
-        TTimeValue raceTime;
-    };
-    std::vector<Entry> entries;
-    const platform::RowSet& rows = results.rows();
-    for (int i = 0; i < rows.rowCount(); ++i)
-        entries.push_back({rows.value(i, QStringLiteral("ID")).asLargeInt(),
-                           rows.value(i, QStringLiteral("EndTimeInt")).asInteger()});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.raceTime < b.raceTime; });
+    std::vector<ResultRow*> byTime;
+    byTime.reserve(rows.size());
+    for (ResultRow& row : rows)
+        byTime.push_back(&row);
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [](const ResultRow* a, const ResultRow* b) { return a->endTime < b->endTime; });
     std::vector<TTimeValue> times;
-    for (const Entry& e : entries)
-        times.push_back(e.raceTime);
+    times.reserve(byTime.size());
+    for (const ResultRow* row : byTime)
+        times.push_back(row->endTime);
     const std::vector<int> places = ResultRanking(times);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!results.locate(QStringLiteral("ID"), entries[i].id))
-            continue;
-        results.edit();
-        results.setField(QStringLiteral("Rank"), places[i]);
-        results.post();
+    for (size_t i = 0; i < byTime.size(); ++i)
+        byTime[i]->rank = places[i];
+}
+
+// The rows of unstarted heats go, the completed rows are written over the
+// filled ones and their intermediates added, in the order of the rows.
+void TResultCompletion::write(const std::vector<qint64>& unstarted, const std::vector<ResultRow>& rows)
+{
+    QVariantList ids;
+    for (qint64 id : unstarted)
+        ids.append(id);
+    const QSqlDatabase connection = tables_.PrintResultADOTable.connection();
+    WriteRowBatches(connection, QStringLiteral("DELETE FROM PrintResults WHERE ID IN ("), QStringLiteral(")"), 1, ids);
+
+    // Only a relay's rows have their gender, nation, takeover and swimmer
+    // texts changed.
+    const bool relay = event_.relayCount >= 2;
+    QStringList columns{QStringLiteral("EndTimeInt"),   QStringLiteral("EndTime"), QStringLiteral("BackupTime"),
+                        QStringLiteral("BTN1"),         QStringLiteral("BTN2"),    QStringLiteral("BTN3"),
+                        QStringLiteral("ReactionTime"), QStringLiteral("ForceTime"), QStringLiteral("Rank")};
+    if (relay)
+        columns << QStringLiteral("Gender") << QStringLiteral("Nation");
+    QVariantList results;
+    results.reserve(static_cast<qsizetype>(rows.size()) * (columns.size() + 1));
+    for (const ResultRow& row : rows) {
+        results << row.id << row.endTime << row.endTimeText << row.backup << row.buttons[0] << row.buttons[1]
+                << row.buttons[2] << row.reaction << row.force << row.rank;
+        if (relay)
+            results << row.gender << row.nation;
     }
+    QStringList assignments;
+    for (const QString& column : columns)
+        assignments << column + QStringLiteral(" = Completed.") + column;
+    WriteRowBatches(connection,
+                    QStringLiteral("WITH Completed (ID, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(") AS ("),
+                    QStringLiteral(") UPDATE PrintResults SET ") + assignments.join(QStringLiteral(", "))
+                        + QStringLiteral(" FROM Completed WHERE PrintResults.ID = Completed.ID"),
+                    static_cast<int>(columns.size()) + 1, results);
+
+    QStringList added{QStringLiteral("TimeID"),  QStringLiteral("LaneID"),           QStringLiteral("RelayNr"),
+                      QStringLiteral("Distance"), QStringLiteral("LapTime"),         QStringLiteral("IntermediateTime"),
+                      QStringLiteral("TurnTime")};
+    if (relay)
+        added << QStringLiteral("ForceTime") << QStringLiteral("ReactionTime") << QStringLiteral("CompetitorName");
+    QVariantList intermediates;
+    intermediates.reserve(static_cast<qsizetype>(intermediates_.size()) * added.size());
+    for (const IntermediateRow& row : intermediates_) {
+        intermediates << row.timeId << row.laneId << row.relayNr << row.distance << row.lapTime << row.intermediateTime
+                      << row.turnTime;
+        if (relay)
+            intermediates << row.forceTime << row.reactionTime << row.competitorName;
+    }
+    WriteRowBatches(connection,
+                    QStringLiteral("INSERT INTO PrintIntermediates (") + added.join(QStringLiteral(", "))
+                        + QStringLiteral(") "),
+                    QString(), static_cast<int>(added.size()), intermediates);
 }
 
 void TResultCompletion::buildLaneOrderedCopy()

@@ -66,6 +66,28 @@ TEST(ReportTemplateTest, DetailInColumnsSharesTableRowsAndClosesTheLastOne)
     EXPECT_EQ(report.bands[1].html, "<table><tr><td>d</td><td>e</td></tr></table>");
 }
 
+// A layout is read once and filled again and again, each time with rows of
+// their own: columns in another order, a condition that holds for other rows.
+TEST(ReportTemplateTest, ALayoutReadOnceFillsEachReportFromItsOwnRows)
+{
+    const platform::ReportTemplate layout = platform::ReportTemplate::parse(kTemplate, "test");
+    platform::ReportData first;
+    first.setRows("R", rowsOf({"Name", "Mark", "Note"}, {{"Ann", "T", ""}, {"Bo", "C", ""}}));
+    platform::ReportData second;
+    second.setRows("R", rowsOf({"Note", "Mark", "Name"}, {{"late", "C", "Cy"}, {"", "T", "Di"}}));
+
+    QStringList bands;
+    for (const platform::ReportData* data : {&first, &second}) {
+        const platform::FilledReport report = layout.fill(*data);
+        for (const platform::ReportBand* band : report.bandsOf(platform::ReportBand::Body))
+            bands << band->html;
+    }
+    EXPECT_EQ(bands, QStringList({"<p>1. Ann</p><ul></ul><span style=\"\"></span>",
+                                  "<p>2. Bo B</p><ul></ul><span style=\"\"></span>",
+                                  "<p>1. Cy B (late)</p><ul></ul><span style=\"\"></span>",
+                                  "<p>2. Di</p><ul></ul><span style=\"\"></span>"}));
+}
+
 TEST(ReportTemplateTest, ForeignFileIsALoadFailureNamingIt)
 {
     QTemporaryDir dir;
