@@ -67,9 +67,11 @@ public:
         for (const BandBlock& block : blocks) {
             const auto* paragraph = std::get_if<BandParagraph>(&block);
             const auto* table = std::get_if<BandTable>(&block);
-            const double marginAbove = paragraph ? kParagraphMarginPx * scale_ : 0;
-            if (!first)
-                y += table ? 0 : std::max(marginBelow, marginAbove);
+            // A paragraph's margin above and below; a table follows the
+            // block before it without one.
+            const double margin = paragraph ? kParagraphMarginPx * scale_ : 0;
+            if (!first && !table)
+                y += std::max(marginBelow, margin);
             first = false;
             if (paragraph) {
                 y += layOutParagraph(*paragraph, y);
@@ -83,7 +85,7 @@ public:
                 rules_.push_back(QLineF(0, y + height / 2, width_, y + height / 2));
                 y += height;
             }
-            marginBelow = paragraph ? kParagraphMarginPx * scale_ : 0;
+            marginBelow = margin;
         }
         height_ = y;
         return true;
