@@ -3,6 +3,7 @@
 #include <QTextCharFormat>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -201,16 +202,12 @@ std::optional<Style> style(const QString& text, int allows)
         return std::nullopt;
     Style style;
     for (const StyleProperty& property : *properties) {
-        if (property.name == u"background-color" && (allows & AllowsBackground)) {
+        const bool background = property.name == u"background-color" && (allows & AllowsBackground);
+        if (background || (property.name == u"color" && (allows & AllowsColor))) {
             const auto read = colour(property.value);
             if (!read)
                 return std::nullopt;
-            style.background = *read;
-        } else if (property.name == u"color" && (allows & AllowsColor)) {
-            const auto read = colour(property.value);
-            if (!read)
-                return std::nullopt;
-            style.color = *read;
+            (background ? style.background : style.color) = *read;
         } else if (property.name == u"font-size" && (allows & AllowsFontSize)) {
             const auto read = pointSize(property.value);
             if (!read)
@@ -249,21 +246,22 @@ public:
         }
         return true;
     }
-    void lineBreak()
-    {
-        if (!text_.text.isEmpty() && text_.text.back() == u' ')
-            text_.text.chop(1);
-        put(QChar::LineSeparator);
-    }
+    void lineBreak() { put(QChar::LineSeparator); }
 
+    // An inline element opens and closes: the text in it has its format
+    // merged with those around it.
     void push(const QTextCharFormat& format)
     {
         QTextCharFormat merged = formats_.isEmpty() ? QTextCharFormat() : formats_.back();
         merged.merge(format);
         formats_.append(merged);
+        runOpen_ = false;
     }
-    void pop() { formats_.removeLast(); }
-    int depth() const { return static_cast<int>(formats_.size()); }
+    void pop()
+    {
+        formats_.removeLast();
+        runOpen_ = false;
+    }
 
     BandText take()
     {
@@ -274,26 +272,27 @@ public:
         text_.formats.removeIf([](const QTextLayout::FormatRange& range) { return range.length <= 0; });
         BandText done = std::move(text_);
         text_ = {};
+        runOpen_ = false;
         return done;
     }
 
 private:
+    // Text under a format extends the run its element opened.
     void put(QChar c)
     {
-        const QTextCharFormat format = formats_.isEmpty() ? QTextCharFormat() : formats_.back();
-        if (!format.properties().isEmpty()) {
-            QList<QTextLayout::FormatRange>& ranges = text_.formats;
-            const int at = static_cast<int>(text_.text.size());
-            if (!ranges.isEmpty() && ranges.back().start + ranges.back().length == at && ranges.back().format == format)
-                ++ranges.back().length;
+        if (!formats_.isEmpty() && formats_.back().propertyCount() > 0) {
+            if (runOpen_)
+                ++text_.formats.back().length;
             else
-                ranges.append({at, 1, format});
+                text_.formats.append({static_cast<int>(text_.text.size()), 1, formats_.back()});
+            runOpen_ = true;
         }
         text_.text.append(c);
     }
 
     BandText text_;
     QList<QTextCharFormat> formats_;
+    bool runOpen_ = false;
 };
 
 class BandParser {
@@ -318,14 +317,14 @@ public:
                 auto paragraph = this->paragraph(*tag);
                 if (!paragraph)
                     return std::nullopt;
-                blocks.append(*paragraph);
+                blocks.append(std::move(*paragraph));
             } else if (tag->name == u"table" && !tag->selfClosing) {
                 auto table = this->table(*tag);
                 if (!table)
                     return std::nullopt;
                 // A table without rows takes no room at all.
                 if (!table->rows.isEmpty())
-                    blocks.append(*table);
+                    blocks.append(std::move(*table));
             } else {
                 return std::nullopt;
             }
@@ -407,13 +406,13 @@ private:
             if (!next)
                 return std::nullopt;
             if (next->closing && next->name == u"table")
-                return wellFormed(table) ? std::optional<BandTable>(table) : std::nullopt;
+                return wellFormed(table) ? std::optional<BandTable>(std::move(table)) : std::nullopt;
             if (next->closing || next->name != u"tr" || next->selfClosing || !next->attributes.isEmpty())
                 return std::nullopt;
             auto row = this->row();
             if (!row)
                 return std::nullopt;
-            table.rows.append(*row);
+            table.rows.append(std::move(*row));
         }
         return std::nullopt;
     }
@@ -432,7 +431,7 @@ private:
             auto cell = this->cell(*next);
             if (!cell)
                 return std::nullopt;
-            cells.append(*cell);
+            cells.append(std::move(*cell));
         }
         return std::nullopt;
     }
