@@ -6,7 +6,6 @@
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/WinGrodanImportUnit.h"
-#include "boards/LumarControlUnit.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "lenex/ImportLenexUnit.h"
