@@ -1,5 +1,7 @@
 #include "boards/IntermissionRules.h"
 
+#include "boards/LaneBoardAddress.h"
+
 #include <QRegularExpression>
 
 namespace Intermission {
@@ -31,10 +33,8 @@ QByteArray unaddressed(const QByteArray& line)
 
 char AddressOfRow(int row)
 {
-    if (row >= 1 && row <= 10)
-        return static_cast<char>('A' + row - 1);
-    if (row >= 11 && row <= 32)
-        return static_cast<char>('A' + row + 1);
+    if (row > kNoAddressRow && row < kAllAddressesRow)
+        return LumarAddress(row - 1);
     if (row == kAllAddressesRow)
         return 'L';
     return '0';

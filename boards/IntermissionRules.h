@@ -14,9 +14,9 @@ constexpr int kAddressRows = 34;
 constexpr int kNoAddressRow = 0;
 constexpr int kAllAddressesRow = kAddressRows - 1;
 
-// The board address of a row of the address list: '0' for no address, 'A' to
-// 'J' for boards 1 to 10, 'M' on for boards 11 to 32 ('K' and 'L' are no
-// board's address), 'L' for all boards.
+// The board address of a row of the address list: '0' for no address, a
+// lane board's own address for boards 1 to 32 ('A' to 'J', then 'M' on),
+// 'L' for all boards.
 char AddressOfRow(int row);
 
 // The custom text line: eight blanks, the two-character number, a blank, the

@@ -113,10 +113,7 @@ bool TLumarCommands::BeginIntermission()
 void TLumarCommands::EndIntermission()
 {
     outputs_.Console().SendConsoleCommand(ConsoleCommands::DayTimeOff());
-    if (TARES* calypso = outputs_.Calypso())
-        calypso->SetDayTimeEnabled(false);
-    if (TCOLORADO* colorado = outputs_.Colorado())
-        colorado->SetDayTimeEnabled(false);
+    setSerialDayTime(false);
     outputs_.ClearDisplayBoards();
     outputs_.Console().SendConsoleCommand(ConsoleCommands::IntermissionBusMode(false));
 }
@@ -125,10 +122,19 @@ void TLumarCommands::clearOutputs()
 {
     outputs_.Console().SendConsoleCommand(ConsoleCommands::DayTimeOff());
     outputs_.ClearDisplayBoards();
-    if (TARES* calypso = outputs_.Calypso())
-        calypso->SetDayTimeEnabled(false);
-    if (TCOLORADO* colorado = outputs_.Colorado())
-        colorado->SetDayTimeEnabled(false);
+    setSerialDayTime(false);
+}
+
+std::array<TSerialBoard*, 2> TLumarCommands::serialBoards()
+{
+    return {outputs_.Calypso(), outputs_.Colorado()};
+}
+
+void TLumarCommands::setSerialDayTime(bool on)
+{
+    for (TSerialBoard* board : serialBoards())
+        if (board)
+            board->SetDayTimeEnabled(on);
 }
 
 void TLumarCommands::sendText(char address, const QByteArray& text)
@@ -142,10 +148,7 @@ void TLumarCommands::sendText(char address, const QByteArray& text)
 void TLumarCommands::showDayTime(char address)
 {
     outputs_.Console().SendConsoleCommand(ConsoleCommands::DayTimeOn(address));
-    if (TARES* calypso = outputs_.Calypso())
-        calypso->SetDayTimeEnabled(true);
-    if (TCOLORADO* colorado = outputs_.Colorado())
-        colorado->SetDayTimeEnabled(true);
+    setSerialDayTime(true);
 }
 
 void TLumarCommands::showResult(int heatId, const TResultOptions& options)
@@ -218,13 +221,11 @@ void TLumarCommands::laneOrdered(const THeatResult& result, int heatId, const TR
         const TTimeValue runTime = result.RunTime(finisher);
         outputs_.Console().SendConsoleCommand(HeatResultLines::LaneOrderedRow(
             LumarAddress(lane - settings_.CountLanesFrom), i, runTime, eightDigits, settings_.TimeInSecondsMode));
-        if (TARES* calypso = outputs_.Calypso()) {
-            calypso->SetRankOriented(false);
-            calypso->ShowLaneResult(lane, runTime, i, true);
-        }
-        if (TCOLORADO* colorado = outputs_.Colorado()) {
-            colorado->SetRankOriented(false);
-            colorado->ShowLaneResult(lane, runTime, i, true);
+        for (TSerialBoard* board : serialBoards()) {
+            if (board) {
+                board->SetRankOriented(false);
+                board->ShowLaneResult(lane, runTime, i, true);
+            }
         }
         if (!skorvid)
             continue;
@@ -269,13 +270,11 @@ void TLumarCommands::rankOrdered(const THeatResult& result, int heatId, const TR
         const TTimeValue runTime = result.RunTime(finisher);
         outputs_.Console().SendConsoleCommand(HeatResultLines::RankOrderedRow(
             LumarAddress(i - 1), i, lane, runTime, eightDigits, settings_.TimeInSecondsMode));
-        if (TARES* calypso = outputs_.Calypso()) {
-            calypso->SetRankOriented(true);
-            calypso->ShowResult(i, lane, runs_.Finished, i, runTime);
-        }
-        if (TCOLORADO* colorado = outputs_.Colorado()) {
-            colorado->SetRankOriented(true);
-            colorado->ShowResult(i, lane, runs_.Finished, i, runTime);
+        for (TSerialBoard* board : serialBoards()) {
+            if (board) {
+                board->SetRankOriented(true);
+                board->ShowResult(i, lane, runs_.Finished, i, runTime);
+            }
         }
         if (!skorvid)
             continue;

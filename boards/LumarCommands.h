@@ -6,11 +6,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+
 class TARES;
 class TCOLORADO;
 class TConsoleLink;
 class TRaceLane;
 class TRuns;
+class TSerialBoard;
 class TSqlRunner;
 struct TSettings;
 
@@ -99,6 +102,9 @@ private:
     };
 
     void clearOutputs();
+    // The Calypso and the Colorado board, in that order; null where there is none.
+    std::array<TSerialBoard*, 2> serialBoards();
+    void setSerialDayTime(bool on);
     void sendText(char address, const QByteArray& text);
     void showDayTime(char address);
     void showResult(int heatId, const TResultOptions& options);

@@ -296,29 +296,19 @@ void TLumarControl::ShowDPCBClick(QObject*)
     SendTextRB->setChecked(true);
 }
 
-void TLumarControl::ClearLumarRBClick(QObject*)
+// Only the custom text and the day time go to a chosen board.
+void TLumarControl::updateAddressEnabled()
 {
-    if (ClearLumarRB->isChecked())
-        AddressCB->setEnabled(false);
+    AddressCB->setEnabled(SendTextRB->isChecked() || ShowDayTimeRB->isChecked());
 }
 
-void TLumarControl::SendTextRBClick(QObject*)
-{
-    if (SendTextRB->isChecked())
-        AddressCB->setEnabled(true);
-}
+void TLumarControl::ClearLumarRBClick(QObject*) { updateAddressEnabled(); }
 
-void TLumarControl::ShowDayTimeRBClick(QObject*)
-{
-    if (ShowDayTimeRB->isChecked())
-        AddressCB->setEnabled(true);
-}
+void TLumarControl::SendTextRBClick(QObject*) { updateAddressEnabled(); }
 
-void TLumarControl::ShowResultRBClick(QObject*)
-{
-    if (ShowResultRB->isChecked())
-        AddressCB->setEnabled(false);
-}
+void TLumarControl::ShowDayTimeRBClick(QObject*) { updateAddressEnabled(); }
+
+void TLumarControl::ShowResultRBClick(QObject*) { updateAddressEnabled(); }
 
 void TLumarControl::OnlyFirst3CBClick(QObject*)
 {

@@ -107,6 +107,7 @@ protected:
 
 private:
     void storeFixedTexts();
+    void updateAddressEnabled();
 };
 
 extern TLumarControl* LumarControl;
