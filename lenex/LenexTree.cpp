@@ -14,48 +14,46 @@ bool TLenexElement::named(int node, QAnyStringView name) const
     return name.isEmpty() || QAnyStringView::equal(tree_->names[tree_->nodes[static_cast<size_t>(node)].name], name);
 }
 
-bool TLenexElement::hasAttribute(QAnyStringView name) const
+const detail::TTreeNodes::Attribute* TLenexElement::findAttribute(QAnyStringView name) const
 {
     if (isNull())
-        return false;
-    const detail::TTreeNodes::Node& element = node();
-    for (int i = element.firstAttribute; i < element.firstAttribute + element.attributeCount; ++i)
-        if (QAnyStringView::equal(tree_->names[tree_->attributes[static_cast<size_t>(i)].name], name))
-            return true;
-    return false;
-}
-
-QString TLenexElement::attribute(QAnyStringView name, const QString& defaultValue) const
-{
-    if (isNull())
-        return defaultValue;
+        return nullptr;
     const detail::TTreeNodes::Node& element = node();
     for (int i = element.firstAttribute; i < element.firstAttribute + element.attributeCount; ++i) {
         const detail::TTreeNodes::Attribute& found = tree_->attributes[static_cast<size_t>(i)];
         if (QAnyStringView::equal(tree_->names[found.name], name))
-            return found.value;
+            return &found;
     }
-    return defaultValue;
+    return nullptr;
+}
+
+bool TLenexElement::hasAttribute(QAnyStringView name) const
+{
+    return findAttribute(name) != nullptr;
+}
+
+QString TLenexElement::attribute(QAnyStringView name, const QString& defaultValue) const
+{
+    const detail::TTreeNodes::Attribute* found = findAttribute(name);
+    return found ? found->value : defaultValue;
+}
+
+TLenexElement TLenexElement::firstNamedFrom(int sibling, QAnyStringView name) const
+{
+    for (; sibling >= 0; sibling = tree_->nodes[static_cast<size_t>(sibling)].next)
+        if (named(sibling, name))
+            return TLenexElement(tree_, sibling);
+    return {};
 }
 
 TLenexElement TLenexElement::firstChildElement(QAnyStringView name) const
 {
-    if (isNull())
-        return {};
-    for (int child = node().firstChild; child >= 0; child = tree_->nodes[static_cast<size_t>(child)].next)
-        if (named(child, name))
-            return TLenexElement(tree_, child);
-    return {};
+    return isNull() ? TLenexElement() : firstNamedFrom(node().firstChild, name);
 }
 
 TLenexElement TLenexElement::nextSiblingElement(QAnyStringView name) const
 {
-    if (isNull())
-        return {};
-    for (int sibling = node().next; sibling >= 0; sibling = tree_->nodes[static_cast<size_t>(sibling)].next)
-        if (named(sibling, name))
-            return TLenexElement(tree_, sibling);
-    return {};
+    return isNull() ? TLenexElement() : firstNamedFrom(node().next, name);
 }
 
 bool TLenexElement::hasDescendant(QAnyStringView name) const

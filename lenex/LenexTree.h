@@ -71,6 +71,11 @@ private:
     }
     const detail::TTreeNodes::Node& node() const { return tree_->nodes[static_cast<size_t>(index_)]; }
     bool named(int node, QAnyStringView name) const;
+    // The attribute of that name, or none.
+    const detail::TTreeNodes::Attribute* findAttribute(QAnyStringView name) const;
+    // The first element of that name on the chain of siblings that starts
+    // at the node (-1: none).
+    TLenexElement firstNamedFrom(int sibling, QAnyStringView name) const;
 
     std::shared_ptr<const detail::TTreeNodes> tree_;
     int index_ = -1;

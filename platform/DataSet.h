@@ -156,6 +156,8 @@ public:
     void setField(const QString& name, const QVariant& value);
     bool isModified() const { return !modified_.isEmpty(); }
 
+    // Raises EDatabaseError when the data set is closed.
+    void checkActive() const;
     // Every row as read (without a pending insert).
     const RowSet& rows() const;
     // Counts every change of the rows themselves (reads, posts, deletes), so a
@@ -192,7 +194,6 @@ public:
 private:
     friend class DataSource;
 
-    void checkActive() const;
     void checkWritable() const;
     // Reads the rows that wait for their first use, if any do.
     void readPendingRows() const;

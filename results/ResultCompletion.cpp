@@ -3,7 +3,6 @@
 #include "database/RowBatch.h"
 #include "foundations/KeTools.h"
 #include "foundations/MainTexts.h"
-#include "platform/DatabaseError.h"
 #include "platform/LocaleService.h"
 #include "results/PrintTables.h"
 #include "settings/Settings.h"
@@ -109,8 +108,7 @@ void TResultCompletion::Run(const TPrintEvent& event, int finalTouch)
 std::vector<TResultCompletion::ResultRow> TResultCompletion::readResults() const
 {
     DataSet& results = tables_.PrintResultADOTable;
-    if (!results.isActive())
-        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    results.checkActive();
     const platform::RowSet& table = results.rows();
     const auto column = [&table](const char* name) { return table.checkedFieldIndex(QString::fromLatin1(name)); };
     const int id = column("ID"), heat = column("HeatID"), laneNr = column("LaneNr"), lane = column("LaneID"),
