@@ -111,7 +111,7 @@ QByteArray Value(int line, TTimeValue value, bool rankOrdered)
         shown[plus] = ' ';
     QByteArray text;
     if (rankOrdered) {
-        text += line <= 9 ? ' ' : Digit(line / 10);
+        text += Digit(line / 10);
         text += Digit(line);
     } else {
         text += "  ";

@@ -32,7 +32,8 @@ QByteArray BlankLane(int line, char column1);
 // The event and the heat numbers.
 QByteArray EventHeat(int line, char column1, int event, int heat);
 // A start reaction or take-over time with three decimals, a blank in place of
-// a plus sign; lane-ordered after two blanks, rank-ordered after the line number.
+// a plus sign; lane-ordered after two blanks, rank-ordered after the line number
+// in two digits (line 4 as "04").
 QByteArray Value(int line, TTimeValue value, bool rankOrdered);
 // A free text: one character in column 1, two and eight characters in the
 // text; control characters become blanks.

@@ -65,7 +65,8 @@ void TCOLORADO::ShowResult(int index, int lane, bool finished, int place, TTimeV
         other = lane > 9 ? 0 : lane;
     }
     sendOnChannel(channel, ColoradoFrames::Result(channel, other, time));
-    restartHold(lane, finished ? 10 * HoldTime() : HoldTime());
+    // The hold belongs to the channel written: rank-ordered that is the place's.
+    restartHold(channel, finished ? 10 * HoldTime() : HoldTime());
 }
 
 void TCOLORADO::ClearLane(int lane)

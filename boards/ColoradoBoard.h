@@ -5,8 +5,9 @@
 // The Colorado board: lane n (or, rank-ordered, place n) on channel n, the
 // running time on channel 0, the time of day on channel 3, event and heat on
 // channel 12. An intermediate result is blanked after the hold time, a final
-// one after ten times as long. Channel 32 would reach the board as channel 0
-// and overwrite the running time: nothing is sent for it.
+// one after ten times as long, each by the hold timer of its channel. Channel
+// 32 would reach the board as channel 0 and overwrite the running time:
+// nothing is sent for it.
 class TCOLORADO final : public TSerialBoard {
 public:
     TCOLORADO(std::unique_ptr<TByteLink> link, const TSettings& settings, const TRuns& runs, Lanes lanes,

@@ -2,6 +2,7 @@
 
 #include "boards/SkorvidLayout.h"
 #include "boards/SkorvidLibrary.h"
+#include "boards/StatusLaneNames.h"
 #include "database/CompetitionDatabase.h"
 #include "database/HeatLoadQueries.h"
 #include "foundations/Constants.h"
@@ -375,10 +376,41 @@ void TDisplayLibraryDriver::LaneTime(const TLaneTime& event)
         sendLane(event.lane, event.lane.touches, -1 - static_cast<int>(event.lane.status), 0);
 }
 
+// With "Send status to display board", every shown lane with a status first
+// (its names and its status, without rank or lap), then the lane itself
+// unless the heat's whole result follows.
 void TDisplayLibraryDriver::LaneStatusChanged(const TLaneStatusChanged& event)
 {
-    if (!event.heatResultShown && SkorvidInUse())
+    if (!SkorvidInUse())
+        return;
+    if (settings_.SendStatusToDisplayBoard)
+        sendLaneStatuses();
+    if (!event.heatResultShown)
         sendLane(event.lane, event.lane.touches, -1 - static_cast<int>(event.lane.status), 0);
+}
+
+void TDisplayLibraryDriver::sendLaneStatuses()
+{
+    CompetitionDatabase* database = host_->Database();
+    if (!database || !database->IsOpen())
+        return;
+    const int relayCount = database->EventADOTable.fieldOrEmpty("RelayCount").asInteger();
+    for (int lane = settings_.CountLanesFrom; lane < settings_.CountLanesFrom + settings_.NumberOfLanes; ++lane) {
+        const TRaceLane* panel = host_->Lane(lane);
+        if (!panel || panel->GetStatus() == LaneStatus::None)
+            continue;
+        const std::optional<HeatResultQuery::TResultLane> entry
+            = HeatResultQuery::LaneEntry(*database, runs_.HeatID, lane);
+        if (!entry)
+            continue;
+        const StatusLaneNames::TNames names = StatusLaneNames::NamesOf(*database, *entry, relayCount);
+        for (const QString& line : names.log)
+            host_->Log(line);
+        if (names.record)
+            SendCompetitorToSkorvid(lane, *names.record);
+        SkorvidCompetitorTime(lane, SkorvidLaneTime, StatusLaneNames::StatusTime(panel->GetStatus()),
+                              StatusLaneNames::kNoRank, StatusLaneNames::kNoLap, 0);
+    }
 }
 
 void TDisplayLibraryDriver::LaneTouchesChanged(const TLaneTouchesChanged& event)

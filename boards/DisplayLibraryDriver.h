@@ -127,6 +127,8 @@ public:
 private:
     // A lane's result with this lap, or no time (noResultTime) with noResultLap.
     void sendLane(const TBoardLane& lane, int lap, int noResultTime, int noResultLap);
+    // Every shown lane whose panel has a status: its names and its status.
+    void sendLaneStatuses();
     void setLayout(int layout);
     // The loader's reason, logged and shown.
     void reportLoadFailure(const QString& fileName);

@@ -47,12 +47,12 @@ int ResultMode(int displayMode, bool showRankingAfterHeat, bool heatFinished)
     return laneOrdered && showRankingAfterHeat && heatFinished ? displayMode + 1 : displayMode;
 }
 
-int ShownRows(std::span<const TTimeValue> finishTimes, bool onlyFirst3, bool laneOrdered, int divisor)
+int ShownRows(std::span<const TTimeValue> runTimes, bool onlyFirst3, bool laneOrdered, int divisor)
 {
-    const int rows = static_cast<int>(finishTimes.size());
+    const int rows = static_cast<int>(runTimes.size());
     if (!onlyFirst3 || rows <= 3)
         return rows;
-    if (laneOrdered && divisor > 0 && finishTimes[2] / divisor == finishTimes[3] / divisor)
+    if (laneOrdered && divisor > 0 && runTimes[2] / divisor == runTimes[3] / divisor)
         return 4;
     return 3;
 }

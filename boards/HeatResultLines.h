@@ -23,8 +23,8 @@ int ResultMode(int displayMode, bool showRankingAfterHeat, bool heatFinished);
 
 // How many finishers the boards show: all, or with "only the first 3" the
 // first 3 and, lane-ordered, a 4th that ties with the 3rd at the touch pads'
-// precision. finishTimes are fastest first.
-int ShownRows(std::span<const TTimeValue> finishTimes, bool onlyFirst3, bool laneOrdered, int divisor);
+// precision. runTimes are the finishers', fastest first.
+int ShownRows(std::span<const TTimeValue> runTimes, bool onlyFirst3, bool laneOrdered, int divisor);
 
 // "DTG", 11 blanks, the event number, 4 blanks, the heat number, CR.
 QByteArray Header(int eventNr, int heatNr);

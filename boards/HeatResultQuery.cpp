@@ -2,8 +2,11 @@
 
 #include "database/HeatLoadQueries.h"
 #include "database/SqlRunner.h"
+#include "foundations/KeTools.h"
 
 #include <QTime>
+
+#include <algorithm>
 
 namespace HeatResultQuery {
 
@@ -46,6 +49,11 @@ int packedDateOf(const platform::FieldValue& value)
 
 } // namespace
 
+TTimeValue THeatResult::RunTime(const TFinisher& finisher) const
+{
+    return KeTools::DayTimeDiff(finisher.finish, start.value_or(0));
+}
+
 THeatResult ReadHeatResult(TSqlRunner& database, int heatId)
 {
     THeatResult result;
@@ -82,6 +90,9 @@ THeatResult ReadHeatResult(TSqlRunner& database, int heatId)
         {heatId, result.maxTouch});
     for (int row = 0; row < finishers.rowCount(); ++row)
         result.finishers.push_back({entryOf(finishers, row, 0), RowInt(finishers, row, 3)});
+    // Equal run times keep the order of their lanes.
+    std::stable_sort(result.finishers.begin(), result.finishers.end(),
+                     [&result](const TFinisher& a, const TFinisher& b) { return result.RunTime(a) < result.RunTime(b); });
     return result;
 }
 
@@ -96,9 +107,24 @@ std::vector<TResultLane> LanesWithoutResult(TSqlRunner& database, int heatId)
 
 std::vector<TResultLane> LanesWithStatus(TSqlRunner& database, int heatId)
 {
-    return entries(database.Query(QStringLiteral("SELECT LaneNr, CompetitorID, RelayTeamID FROM Lanes WHERE HeatID=? "
-                                                 "AND Status IS NOT NULL AND Status<>'' ORDER BY LaneNr, ID"),
-                                  {heatId}));
+    const TSqlRows rows = database.Query(QStringLiteral("SELECT LaneNr, CompetitorID, RelayTeamID, Status FROM Lanes "
+                                                        "WHERE HeatID=? AND Status IS NOT NULL AND Status<>'' "
+                                                        "ORDER BY LaneNr, ID"),
+                                         {heatId});
+    std::vector<TResultLane> lanes = entries(rows);
+    for (int row = 0; row < rows.rowCount(); ++row)
+        lanes[static_cast<size_t>(row)].status = LaneStatusFromText(RowText(rows, row, 3));
+    return lanes;
+}
+
+std::optional<TResultLane> LaneEntry(TSqlRunner& database, int heatId, int lane)
+{
+    const TSqlRows rows = database.Query(QStringLiteral("SELECT LaneNr, CompetitorID, RelayTeamID FROM Lanes "
+                                                        "WHERE HeatID=? AND LaneNr=? ORDER BY ID LIMIT 1"),
+                                         {heatId, lane});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return entryOf(rows, 0, 0);
 }
 
 std::optional<TDisplayHeat> DisplayHeatOf(TSqlRunner& database, int heatId, int touches)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boards/BoardEvents.h"
+#include "foundations/LaneStatus.h"
 #include "foundations/TimeValue.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ struct TResultLane {
     int lane = 0;
     int competitorId = 0;
     int relayTeamId = 0;
+    // The stored status, where the query reads it (none for any other text).
+    LaneStatus status = LaneStatus::None;
 };
 
 // A lane that reached the heat's last touch: its finish day time.
@@ -39,18 +42,22 @@ struct THeatResult {
     int eventNr = 0;
     int heatNr = 0;
     int relayCount = 0;
-    // The switched-on lanes without a status that reached maxTouch, fastest first.
+    // The switched-on lanes without a status that reached maxTouch, fastest
+    // first (by run time, so a heat that crosses midnight ranks right).
     std::vector<TFinisher> finishers;
 
-    TTimeValue RunTime(const TFinisher& finisher) const { return finisher.finish - start.value_or(0); }
+    // The time from the start to the finish, across midnight too.
+    TTimeValue RunTime(const TFinisher& finisher) const;
 };
 
 THeatResult ReadHeatResult(TSqlRunner& database, int heatId);
 
 // The lanes that are switched off or have a status, by lane number.
 std::vector<TResultLane> LanesWithoutResult(TSqlRunner& database, int heatId);
-// The lanes that have a status, by lane number.
+// The lanes that have a status, by lane number, with their status.
 std::vector<TResultLane> LanesWithStatus(TSqlRunner& database, int heatId);
+// The entry of one lane of the heat; none when the heat has no such lane.
+std::optional<TResultLane> LaneEntry(TSqlRunner& database, int heatId, int lane);
 
 // The heat with its meet, session and event for the display software; none
 // when the heat has no meet with a name. touches: the laps of the heat.

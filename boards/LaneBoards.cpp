@@ -19,6 +19,10 @@ TLaneBoards::TLaneBoards(std::function<TConsoleLink&()> console, const TSettings
     , runs_(runs)
     , lanes_(std::move(lanes))
     , reactivate_(reactivate)
+    , printer_([this](const QByteArray& line) {
+        if (this->console().Operational())
+            this->console().SendConsoleCommand(line);
+    })
 {
     QObject::connect(&reactivate_, &QTimer::timeout, [this] { ReactivateDisplayTimerTimer(); });
 }
@@ -151,9 +155,7 @@ void TLaneBoards::StartDifference(const TStartDifference& event)
                 console().SendConsoleCommand(line);
         }
     }
-    if (console().Operational())
-        console().SendConsoleCommand(
-            ConsoleCommands::StartDifferencePrint(event.lane, event.turnEnd, event.difference));
+    printer_(ConsoleCommands::StartDifferencePrint(event.lane, event.turnEnd, event.difference));
 }
 
 void TLaneBoards::HeatRanked(const THeatRanked& event)

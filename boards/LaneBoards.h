@@ -15,9 +15,10 @@ struct TSettings;
 // The lane boards and the running-time board behind the console, as far as
 // they follow single happenings of a race: blanking every board, the lanes'
 // statuses, the start differences of a backstroke start (with the board
-// output switched off and on around them), and the team points. Every line
-// goes through the console link, which sends only while its port is open;
-// lines that need the operational link test it here.
+// output switched off and on around them, and a line for the printer), and
+// the team points. Every board line goes through the console link, which
+// sends only while its port is open; lines that need the operational link
+// test it here.
 class TLaneBoards final : public TBoardDriver {
 public:
     // A lane panel by lane number; null where there is none.
@@ -64,6 +65,12 @@ public:
     void HeatRanked(const THeatRanked& event) override;
     void SetHeatResults(TLumarCommands* results) { results_ = results; }
 
+    // Where the console printer's lines go: the console's while its link
+    // runs, unless the owner routes them (through the hand-held timer when it
+    // stands in for the console).
+    using Printer = std::function<void(const QByteArray& line)>;
+    void SetPrinter(Printer printer) { printer_ = std::move(printer); }
+
 private:
     bool laneShown(int lane) const;
     bool rankOutput() const;
@@ -76,4 +83,5 @@ private:
     Lanes lanes_;
     QTimer& reactivate_;
     TLumarCommands* results_ = nullptr;
+    Printer printer_;
 };

@@ -5,6 +5,7 @@
 #include "boards/HeatResultLines.h"
 #include "boards/IntermissionRules.h"
 #include "boards/LaneBoardAddress.h"
+#include "boards/StatusLaneNames.h"
 #include "foundations/KeTools.h"
 #include "foundations/RaceLane.h"
 #include "foundations/Runs.h"
@@ -95,7 +96,8 @@ void TLumarCommands::AvoidLumarDayTimeOnRaceStopedTimer()
         || outputs_.BoardOutputDeactivated() || outputs_.IntermissionOpen())
         return;
     if (settings_.SendResultIfHeatFinished) {
-        ShowHeatResultOnLumar();
+        outputs_.UncheckOnlyFirst3();
+        ICChangeLumarControlEvent(TLumarCommand::ShowResult, 0, runs_.HeatID, false, "0");
         return;
     }
     console.SendConsoleCommand(boardText(KeTools::FormatLumarLine('J', std::abs(runs_.EventNr), 'C',
@@ -190,17 +192,41 @@ void TLumarCommands::showResult(int heatId, const TResultOptions& options)
         return;
     }
     if (settings_.SendStatusToDisplayBoard && settings_.DisplayMode >= 0 && settings_.DisplayMode <= 3
-        && !options.onlyFirst3)
+        && !options.onlyFirst3) {
         outputs_.SendLaneStatusesOfHeat(heatId);
+        statusLanesToDisplay(heatId, result.relayCount);
+    }
+}
+
+// Beside the status lines, the display software gets each lane with a
+// status: its names and its status, without rank or lap.
+void TLumarCommands::statusLanesToDisplay(int heatId, int relayCount)
+{
+    if (!outputs_.SkorvidLoaded())
+        return;
+    TSqlRunner& database = *outputs_.Database();
+    for (const TResultLane& entry : HeatResultQuery::LanesWithStatus(database, heatId)) {
+        if (entry.status == LaneStatus::None)
+            continue;
+        const StatusLaneNames::TNames names = StatusLaneNames::NamesOf(database, entry, relayCount);
+        for (const QString& line : names.log)
+            outputs_.Log(line);
+        if (names.record)
+            outputs_.SendCompetitorToSkorvid(entry.lane, *names.record);
+        outputs_.SkorvidCompetitorTime(entry.lane, kLaneTimeKind, StatusLaneNames::StatusTime(entry.status),
+                                       StatusLaneNames::kNoRank, StatusLaneNames::kNoLap, 0.0f);
+    }
 }
 
 namespace {
 
-std::vector<TTimeValue> finishTimes(const THeatResult& result)
+// The finishers' run times, fastest first: a tie for third place is one at
+// the touch pads' precision, across midnight too.
+std::vector<TTimeValue> runTimes(const THeatResult& result)
 {
     std::vector<TTimeValue> times;
     for (const auto& finisher : result.finishers)
-        times.push_back(finisher.finish);
+        times.push_back(result.RunTime(finisher));
     return times;
 }
 
@@ -209,7 +235,7 @@ std::vector<TTimeValue> finishTimes(const THeatResult& result)
 void TLumarCommands::laneOrdered(const THeatResult& result, int heatId, const TResultOptions& options)
 {
     const int divisor = HeatResultLines::RunTimeDivisor(settings_.PrecisionTouchpads);
-    const std::vector<TTimeValue> times = finishTimes(result);
+    const std::vector<TTimeValue> times = runTimes(result);
     const int shown = HeatResultLines::ShownRows(times, options.onlyFirst3, true, divisor);
     const bool eightDigits = settings_.DisplayDigits == 8;
     const bool skorvid = outputs_.SkorvidLoaded();
@@ -258,7 +284,7 @@ void TLumarCommands::laneOrdered(const THeatResult& result, int heatId, const TR
 
 void TLumarCommands::rankOrdered(const THeatResult& result, int heatId, const TResultOptions& options)
 {
-    const std::vector<TTimeValue> times = finishTimes(result);
+    const std::vector<TTimeValue> times = runTimes(result);
     const int shown = HeatResultLines::ShownRows(times, options.onlyFirst3, false, 1);
     const bool eightDigits = settings_.DisplayDigits == 8;
     const bool skorvid = outputs_.SkorvidLoaded();

@@ -52,9 +52,11 @@ public:
     virtual void SendCompetitorToSkorvid(int index, const TDisplayCompetitor& competitor) = 0;
     virtual void SkorvidCompetitorTime(int lane, int kind, int time, int rank, int lap, float points) = 0;
 
-    // The intermission control: open, and its "Show only first 3".
+    // The intermission control: open, and its "Show only first 3", which
+    // stores every change of its check.
     virtual bool IntermissionOpen() const = 0;
     virtual bool OnlyFirst3Checked() const = 0;
+    virtual void UncheckOnlyFirst3() = 0;
 
     virtual void Log(const QString& line) = 0;
 };
@@ -85,8 +87,9 @@ public:
     // intermission control's options say, after a change in full.
     void HeatRanked(const THeatRanked& event);
     // One tick of the timer that keeps the boards off the day time while the
-    // race is stopped: the heat's result again, or the event and heat with
-    // the console's time of day on board 'J'.
+    // race is stopped: the heat's whole result again ("Show only first 3"
+    // unchecked for good), or the event and heat with the console's time of
+    // day on board 'J'.
     void AvoidLumarDayTimeOnRaceStopedTimer();
 
     // The start of an intermission: false (and nothing sent) without an
@@ -111,6 +114,7 @@ private:
     void laneOrdered(const HeatResultQuery::THeatResult& result, int heatId, const TResultOptions& options);
     void rankOrdered(const HeatResultQuery::THeatResult& result, int heatId, const TResultOptions& options);
     void winner(const HeatResultQuery::THeatResult& result, int mode);
+    void statusLanesToDisplay(int heatId, int relayCount);
 
     // The display software's record of a lane, sent with the index; false
     // when the lane has no entry for the event.

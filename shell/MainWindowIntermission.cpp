@@ -63,6 +63,11 @@ public:
 
     bool IntermissionOpen() const override { return LumarControl && LumarControl->isVisible(); }
     bool OnlyFirst3Checked() const override { return LumarControl && LumarControl->OnlyFirst3CB->isChecked(); }
+    void UncheckOnlyFirst3() override
+    {
+        if (LumarControl)
+            LumarControl->OnlyFirst3CB->setChecked(false);
+    }
 
     void Log(const QString& line) override { form_.DebugLog(line); }
 
@@ -85,6 +90,7 @@ void TForm1::CreateLumarCommands()
     LumarOutputs = std::make_unique<TMainWindowLumarOutputs>(*this);
     LumarCommands = std::make_unique<TLumarCommands>(*LumarOutputs, Settings, Runs);
     LaneBoards->SetHeatResults(LumarCommands.get());
+    LaneBoards->SetPrinter([this](const QByteArray& line) { SendPrinterLines({line}); });
     connect(IntermissionControl1, &QAction::triggered, this, [this] { IntermissionControl1Click(IntermissionControl1); });
     connect(AvoidLumarDayTimeOnRaceStoped, &QTimer::timeout, this,
             [this] { AvoidLumarDayTimeOnRaceStopedTimer(AvoidLumarDayTimeOnRaceStoped); });

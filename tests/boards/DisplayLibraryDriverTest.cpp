@@ -1,9 +1,13 @@
 #include "boards/DisplayLibraryDriver.h"
 
 #include "boards/BoardHub.h"
+#include "database/CompetitionDatabase.h"
+#include "foundations/MainTexts.h"
 #include "foundations/Runs.h"
 #include "settings/Settings.h"
 #include "tests/shell/RecordingLibrary.h"
+#include "tests/support/FakeRaceLane.h"
+#include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -119,6 +124,85 @@ TEST_F(DisplayLibraryDriverTest, LaneEventsSendTheLanesTimeOrItsStatus)
         c.raise(hub);
         EXPECT_EQ(recording.calls(), c.calls);
     }
+}
+
+// A program with a competition database and lane panels; the log is kept.
+class MeetHost final : public TDisplayLibraryHost {
+public:
+    MeetHost(CompetitionDatabase& database, std::map<int, testsupport::FakeRaceLane>& panels, QStringList& log)
+        : database_(database)
+        , panels_(panels)
+        , log_(log)
+    {
+    }
+    TRegTools* SettingsStore() override { return nullptr; }
+    CompetitionDatabase* Database() override { return &database_; }
+    bool ConsoleOperational() const override { return false; }
+    bool RaceRunning() const override { return false; }
+    const TRaceLane* Lane(int lane) const override
+    {
+        const auto found = panels_.find(lane);
+        return found == panels_.end() ? nullptr : &found->second;
+    }
+    const TRecord* CurrentRecord(int) const override { return nullptr; }
+    void Log(const QString& line) override { log_ << line; }
+
+private:
+    CompetitionDatabase& database_;
+    std::map<int, testsupport::FakeRaceLane>& panels_;
+    QStringList& log_;
+};
+
+// A lane's new status: with "Send status to display board" every shown lane
+// with a status gets its names (when its entry is found) and its status,
+// without rank or lap; then the lane itself its status as before.
+TEST_F(DisplayLibraryDriverTest, AStatusSendsTheNamesAndStatusOfEveryStatusLane)
+{
+    testsupport::TemporaryCompetitionDb meet;
+    const int heat = meet.AddHeat(meet.AddEvent(meet.AddSession(meet.AddMeet("Open"), 1), 1), 1);
+    const int anna = meet.Exec("INSERT INTO Competitors (FirstName, LastName, License, Birthday, Gender, Nation, Club) "
+                               "VALUES ('Anna', 'Berg', 'L1', '2008-03-04', 'F', 'NOR', 'Oslo')");
+    meet.AddLane(heat, 1);
+    meet.AddLane(heat, 2, false, anna, {}, "DSQ");
+    meet.AddLane(heat, 3, false, 999, {}, "DNS");
+    meet.AddLane(heat, 4, false, {}, {}, "DNF");
+    meet.AddLane(heat, 5, false, anna, {}, "DSQ"); // not shown
+    meet.db().close();
+    TMainTexts texts;
+    CompetitionDatabase database(TUsedDatabaseSetting {}, texts, [](const QString&) {});
+    ASSERT_TRUE(database.LoadDatabase(meet.path()));
+
+    std::map<int, testsupport::FakeRaceLane> panels;
+    for (const auto& [lane, status] : {std::pair{1, LaneStatus::None}, std::pair{2, LaneStatus::DSQ},
+                                       std::pair{3, LaneStatus::DNS}, std::pair{4, LaneStatus::DNF},
+                                       std::pair{5, LaneStatus::DSQ}}) {
+        panels[lane].status = status;
+        panels[lane].enabled = status == LaneStatus::None;
+    }
+    settings.CountLanesFrom = 1;
+    settings.NumberOfLanes = 4;
+    runs.HeatID = heat;
+    TBoardHub meetHub;
+    auto& onMeet = meetHub.Add(
+        std::make_unique<TDisplayLibraryDriver>(std::make_unique<MeetHost>(database, panels, log), settings, runs));
+    ASSERT_TRUE(onMeet.LoadSkorvid(QStringLiteral(RECORDING_SKORVID_PATH)));
+    onMeet.SetUseSkorvid(true);
+    recording.clear();
+
+    const TLaneStatusChanged disqualified{shownLane(2, 312000, -1, 2, LaneStatus::DSQ, false), false};
+    meetHub.LaneStatusChanged(disqualified);
+    EXPECT_EQ(recording.calls(), (QStringList{"SetCompetitor|2|Anna|Berg|L1|" + QString::number((2008 << 16) + (3 << 8) + 4)
+                                                  + "|F|NOR|||Oslo|||",
+                                              "CompetitorTime|2|6|-2|-1|-1|0.00", "CompetitorTime|3|6|-4|-1|-1|0.00",
+                                              "SetCompetitor|4||||0||||||||", "CompetitorTime|4|6|-3|-1|-1|0.00",
+                                              "CompetitorTime|2|6|-2|-1|0|0.00"}));
+    EXPECT_EQ(log, QStringList{"Error: Could not locate CompetitorsADOTable (SendLaneStatusToLumar): 999"});
+
+    recording.clear();
+    settings.SendStatusToDisplayBoard = false;
+    meetHub.LaneStatusChanged(disqualified);
+    EXPECT_EQ(recording.calls(), QStringList{"CompetitorTime|2|6|-2|-1|0|0.00"});
+    onMeet.ReleaseSkorvid();
 }
 
 TEST_F(DisplayLibraryDriverTest, TheRunningTimeGoesToCompetitorOne)

@@ -1,12 +1,15 @@
 // The intermission control as the operator uses it: the dialog alone, and
 // opened from the main window with the console simulator on the other side.
 
+#include "boards/CalypsoBoard.h"
+#include "boards/ColoradoBoard.h"
 #include "boards/LumarControlUnit.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "language/LanguageChoice.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PumpingWait.h"
+#include "tests/shell/RecordingLibrary.h"
 #include "tests/support/NumberedLanguageFile.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -191,17 +195,17 @@ TEST_F(IntermissionDialog, TextsFromTheLanguageFile)
     language::InstallLanguageChoice(before);
 }
 
-// One meet with heat 1 of event 1.
 // One meet: heat 1 of event 1, and event 2 with two heats.
 struct IntermissionMeet {
     testsupport::TemporaryCompetitionDb f;
+    int firstHeat = 0;
     int secondFinal = 0;
     IntermissionMeet()
     {
         const int session = f.AddSession(f.AddMeet("Meet", "NOR", "2026-06-01"), 1);
-        const int heat = f.AddHeat(f.AddEvent(session, 1), 1);
-        f.AddLane(heat, 1);
-        f.AddLane(heat, 2);
+        firstHeat = f.AddHeat(f.AddEvent(session, 1), 1);
+        f.AddLane(firstHeat, 1);
+        f.AddLane(firstHeat, 2);
         const int second = f.AddEvent(session, 2);
         f.AddHeat(second, 1);
         secondFinal = f.AddHeat(second, 2);
@@ -216,6 +220,7 @@ protected:
         TRegTools reg;
         console.mapToPort(reg, 1);
         reg.WriteInteger(kSettingsKey, kTimingComPort, 1);
+        prepare(reg);
         form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
         form->FormCreate(form.get());
@@ -230,6 +235,9 @@ protected:
         control.reset();
         LinkWindowFixture::TearDown();
     }
+
+    // What a test adds to the store and the meet before the program starts.
+    virtual void prepare(TRegTools&) {}
 
     bool operational()
     {
@@ -304,15 +312,137 @@ TEST_F(IntermissionWindow, AnIntermissionOnTheConsole)
     closing << "SBMS0W0";
     EXPECT_EQ(console.lines(), closing);
 
-    // With the race stopped the timer shows the heat's result in full; the
-    // operator's "Show only first 3" stays as it was, and stored.
+    // With the race stopped the timer shows the heat's result in full, and
+    // leaves "Show only first 3" unchecked, stored so.
     control->OnlyFirst3CB->setChecked(true);
     form->AvoidLumarDayTimeOnRaceStoped->setInterval(10);
     form->AvoidLumarDayTimeOnRaceStoped->start();
-    platform::waitPumping(50);
+    EXPECT_TRUE(platform::waitPumping(3000, [this] { return !control->OnlyFirst3CB->isChecked(); }));
     form->AvoidLumarDayTimeOnRaceStoped->stop();
-    EXPECT_TRUE(control->OnlyFirst3CB->isChecked());
-    EXPECT_EQ(TRegTools().ReadInteger(kSettingsKey, QStringLiteral("Show only first 3 at ranking"), -1), 1);
+    EXPECT_EQ(TRegTools().ReadInteger(kSettingsKey, QStringLiteral("Show only first 3 at ranking"), -1), 0);
+}
+
+// The current heat started at 23:58:59.45 and finished across midnight;
+// lane 4 was disqualified. The Calypso board is on port 3, the Colorado
+// board on port 4, the display library records its calls.
+class IntermissionResultWindow : public IntermissionWindow {
+protected:
+    void prepare(TRegTools& reg) override
+    {
+        ASSERT_TRUE(recording.isLoaded());
+        calypso.mapToPort(reg, 3);
+        colorado.mapToPort(reg, 4);
+        reg.WriteInteger(kSettingsKey, kDisplayMode, 0);
+        reg.WriteInteger(kSettingsKey, kSendStatusToDisplayBoard, 1);
+
+        testsupport::TemporaryCompetitionDb& f = meet.f;
+        const int heat = meet.firstHeat;
+        const int lane1 = f.Int(QStringLiteral("SELECT ID FROM Lanes WHERE HeatID=? AND LaneNr=1"), {heat});
+        const int lane2 = f.Int(QStringLiteral("SELECT ID FROM Lanes WHERE HeatID=? AND LaneNr=2"), {heat});
+        const int lane3 = f.AddLane(heat, 3);
+        const int eva = f.Exec(QStringLiteral("INSERT INTO Competitors (FirstName, LastName) VALUES ('Eva', 'Dahl')"));
+        const int lane4 = f.AddLane(heat, 4, true, eva, {}, QStringLiteral("DSQ"));
+        constexpr int start = 863394500; // 23:58:59.45
+        f.AddTime(lane1, 0, start, "E");
+        f.AddTime(lane1, 1, 863988300, "T"); // 23:59:58.83, 59.38 s
+        f.AddTime(lane2, 1, 10000, "T");     // 00:00:01.00, 1:01.55
+        f.AddTime(lane3, 1, 2000, "T");      // 00:00:00.20, 1:00.75
+        f.AddTime(lane4, 1, 1000, "T");
+    }
+
+    testsupport::ConsoleSimulator calypso;
+    testsupport::ConsoleSimulator colorado;
+    RecordingLibrary recording{QStringLiteral(RECORDING_SKORVID_PATH)};
+};
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray result;
+    for (const int value : values)
+        result += static_cast<char>(value);
+    return result;
+}
+
+// The display library's calls for lanes 1 to 4 after the heat: the names,
+// and of a time the lane, kind, time, rank and lap.
+QStringList firstLanesAfterTheHeat(const QStringList& calls)
+{
+    QStringList shown;
+    const qsizetype heat = calls.indexOf(QRegularExpression(QStringLiteral("SetHeat\\|1\\|.*")));
+    for (const QString& call : calls.mid(heat < 0 ? calls.size() : heat)) {
+        const QString name = call.section(QLatin1Char('|'), 0, 0);
+        if (call.section(QLatin1Char('|'), 1, 1).toInt() > 4)
+            continue;
+        if (name == QLatin1String("CompetitorTime"))
+            shown << call.section(QLatin1Char('|'), 0, 5);
+        else if (name == QLatin1String("SetCompetitor"))
+            shown << call;
+    }
+    return shown;
+}
+
+// "Show result for this Heat" ranks by the time from the start, across
+// midnight: every output shows the same places and times.
+TEST_F(IntermissionResultWindow, AHeatAcrossMidnightRanksByItsRunTimes)
+{
+    ASSERT_TRUE(operational());
+    ASSERT_TRUE(form->ARES->Set_ComPort(3));
+    ASSERT_TRUE(form->Colorado->Set_ComPort(4));
+    console.injectLine("SSTS");
+    ASSERT_TRUE(platform::waitPumping(3000, [this] { return form->IntermissionControl1->isEnabled(); }));
+
+    const QList<QByteArray> rows{"DTGA   C     1  0:59.38 ", "DTGC   C     2  1:00.75 ", "DTGB   C     3  1:01.55 "};
+    const QByteArray statusLine = "DTGD   C        D SQ.  ";
+    const QByteArray calypsoResults = QByteArray("\x01\x14S02\x02\x08" "1 \x02 1    59.38 \x04")
+        + "\x01\x14S02\x02\x08\n\n" "3 \x02 2  1:00.75 \x04" + "\x01\x14S02\x02\x08\n" "2 \x02 3  1:01.55 \x04";
+    const QByteArray tail = bytes({0x0F, 0x1F, 0x2F, 0x3F, 0x4D, 0x5D, 0x6F, 0x7F});
+    const QByteArray coloradoResults = bytes({0xBC, 0x0E, 0x1E, 0x20, 0x30, 0x4A, 0x56, 0x6C, 0x77, 0xBD}) + tail
+        + bytes({0xB8, 0x0C, 0x1D, 0x20, 0x3E, 0x4F, 0x5F, 0x68, 0x7A, 0xB9}) + tail
+        + bytes({0xBA, 0x0D, 0x1C, 0x20, 0x3E, 0x4F, 0x5E, 0x6A, 0x7A, 0xBB}) + tail;
+
+    QList<QByteArray> lines;
+    QByteArray calypsoBytes;
+    QByteArray coloradoBytes;
+    QStringList display;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(console.waitForLine("SBMS1W1"));
+        EXPECT_EQ(control->HeatIDs[control->HeatCB->currentIndex()], meet.firstHeat);
+        calypso.clearReceived();
+        colorado.clearReceived();
+        recording.clear();
+        console.clearReceived();
+        control->OnlyFirst3CB->setChecked(false);
+        control->ShowResultRB->click();
+        control->SendDataB->click();
+        EXPECT_TRUE(console.waitForLine(statusLine));
+        platform::waitPumping(5000, [&] {
+            return calypso.bytes().endsWith(calypsoResults) && colorado.bytes().endsWith(coloradoResults);
+        });
+        lines = console.lines();
+        calypsoBytes = calypso.bytes();
+        coloradoBytes = colorado.bytes();
+        display = recording.calls();
+        control->StopB->click();
+    });
+    form->IntermissionControl1->trigger();
+
+    const qsizetype header = lines.indexOf("DTG" + QByteArray(11, ' ') + " 1     1");
+    ASSERT_GE(header, 0) << QByteArray(lines.join('\n')).toStdString();
+    EXPECT_EQ(lines.mid(header + 1), rows + QList<QByteArray>{statusLine});
+
+    // The results come after the blank lines of the clear.
+    EXPECT_TRUE(calypsoBytes.endsWith(calypsoResults)) << calypsoBytes.toHex(' ').toStdString();
+
+    EXPECT_TRUE(coloradoBytes.endsWith(coloradoResults)) << coloradoBytes.toHex(' ').toStdString();
+
+    // The finishers with their run times and places, the disqualified lane
+    // after them, then its names and its status on their own.
+    const QString eva = QStringLiteral("SetCompetitor|4|Eva|Dahl||0||||||||");
+    EXPECT_EQ(firstLanesAfterTheHeat(display),
+              (QStringList{"CompetitorTime|1|6|593800|1|1", "CompetitorTime|3|6|607500|2|1",
+                           "CompetitorTime|2|6|615500|3|1", eva, "CompetitorTime|4|6|-2|4|1", eva,
+                           "CompetitorTime|4|6|-2|-1|-1"}))
+        << display.join('\n').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "boards/LaneBoards.h"
 #include "boards/LumarCommands.h"
 #include "foundations/Runs.h"
+#include "platform/PumpingWait.h"
 #include "settings/Settings.h"
 #include "tests/support/FakeRaceLane.h"
 #include "tests/support/MemoryLink.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,7 @@ public:
 
     bool IntermissionOpen() const override { return open; }
     bool OnlyFirst3Checked() const override { return onlyFirst3; }
+    void UncheckOnlyFirst3() override { onlyFirst3 = false; }
     void Log(const QString& line) override { log << line; }
 
     testsupport::RecordingConsoleLink console;
@@ -225,23 +228,40 @@ TEST_F(LumarCommandsTest, RankOrderedResultByPlace)
                                                          "<statuses " + QByteArray::number(heat) + ">"}));
 }
 
+// A Calypso and a Colorado board on memory links with their ports open,
+// handed to the commands.
+struct SerialBoardPair {
+    SerialBoardPair(FakeLumarOutputs& outputs, const TSettings& settings, const TRuns& runs)
+    {
+        const auto noLanes = [](int) -> const TRaceLane* { return nullptr; };
+        const auto state = [] { return TControllerState::RaceStopped; };
+        auto calypsoLink = std::make_unique<testsupport::MemoryLink>();
+        auto coloradoLink = std::make_unique<testsupport::MemoryLink>();
+        calypsoDevice = calypsoLink.get();
+        coloradoDevice = coloradoLink.get();
+        calypso = std::make_unique<TARES>(std::move(calypsoLink), settings, runs, noLanes, state);
+        colorado = std::make_unique<TCOLORADO>(std::move(coloradoLink), settings, runs, noLanes, state);
+        EXPECT_TRUE(calypso->Set_ComPort(3));
+        EXPECT_TRUE(colorado->Set_ComPort(4));
+        outputs.calypso = calypso.get();
+        outputs.colorado = colorado.get();
+    }
+
+    testsupport::MemoryLink* calypsoDevice = nullptr;
+    testsupport::MemoryLink* coloradoDevice = nullptr;
+    std::unique_ptr<TARES> calypso;
+    std::unique_ptr<TCOLORADO> colorado;
+};
+
 // Each line of a result goes to the Calypso and the Colorado board as well,
 // which turn to the order of the result.
 TEST_F(LumarCommandsTest, SerialBoardsMirrorTheResultAndTheCustomText)
 {
-    TBoardHub hub;
-    const auto noLanes = [](int) -> const TRaceLane* { return nullptr; };
-    const auto state = [] { return TControllerState::RaceStopped; };
-    auto calypsoLink = std::make_unique<testsupport::MemoryLink>();
-    auto coloradoLink = std::make_unique<testsupport::MemoryLink>();
-    testsupport::MemoryLink& calypsoDevice = *calypsoLink;
-    testsupport::MemoryLink& coloradoDevice = *coloradoLink;
-    TARES calypso(std::move(calypsoLink), settings, runs, noLanes, state);
-    TCOLORADO colorado(std::move(coloradoLink), settings, runs, noLanes, state);
-    ASSERT_TRUE(calypso.Set_ComPort(3));
-    ASSERT_TRUE(colorado.Set_ComPort(4));
-    outputs.calypso = &calypso;
-    outputs.colorado = &colorado;
+    SerialBoardPair boards(outputs, settings, runs);
+    TARES& calypso = *boards.calypso;
+    TCOLORADO& colorado = *boards.colorado;
+    testsupport::MemoryLink& calypsoDevice = *boards.calypsoDevice;
+    testsupport::MemoryLink& coloradoDevice = *boards.coloradoDevice;
     finisher(1, 600000);
     finisher(2, 590000);
 
@@ -278,6 +298,57 @@ TEST_F(LumarCommandsTest, SerialBoardsMirrorTheResultAndTheCustomText)
     EXPECT_EQ(outputs.console.lines, (QList<QByteArray>{"DAYOFF\r", "<clear>", "SBMS0W0\r"}));
 }
 
+// The lines a board blanked: the Calypso's by the line feeds of each frame,
+// the Colorado's by the channel of each 18-byte frame (all of them blanks here).
+std::multiset<int> calypsoLines(const QByteArray& written)
+{
+    std::multiset<int> lines;
+    for (const QByteArray& frame : written.split('\x04'))
+        if (!frame.isEmpty())
+            lines.insert(static_cast<int>(frame.count('\n')) + 1);
+    return lines;
+}
+
+std::multiset<int> coloradoChannels(const QByteArray& written)
+{
+    std::multiset<int> channels;
+    for (qsizetype at = 0; at + 18 <= written.size(); at += 18) {
+        const int first = static_cast<unsigned char>(written.at(at));
+        channels.insert(~((first & 0x7F) >> 1) & 0x1F);
+    }
+    return channels;
+}
+
+// A rank-ordered result of a heat not finished holds each place's line for
+// the display time; when it runs out, exactly those lines go blank, once.
+TEST_F(LumarCommandsTest, RankOrderedResultsAreBlankedOnThePlacesLines)
+{
+    SerialBoardPair boards(outputs, settings, runs);
+    settings.DisplayMode = 1;
+    settings.NumberOfLanes = 8;
+    for (TSerialBoard* board : {static_cast<TSerialBoard*>(boards.calypso.get()),
+                                static_cast<TSerialBoard*>(boards.colorado.get())})
+        board->SetDisplayTime(1000);
+    finisher(7, 610000);
+    finisher(3, 600000);
+    finisher(6, 620000);
+    meet.AddLane(heat, 1);
+    meet.AddLane(heat, 2);
+
+    showResult();
+    boards.calypsoDevice->ClearWritten();
+    boards.coloradoDevice->ClearWritten();
+    ASSERT_TRUE(platform::waitPumping(5000, [&] {
+        for (int index = 0; index < TSerialBoard::kHoldTimers; ++index)
+            if (boards.calypso->HoldRunning(index) || boards.colorado->HoldRunning(index))
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(calypsoLines(boards.calypsoDevice->Written()), (std::multiset<int>{1, 2, 3}));
+    EXPECT_EQ(coloradoChannels(boards.coloradoDevice->Written()), (std::multiset<int>{1, 2, 3}));
+    EXPECT_EQ(boards.coloradoDevice->Written().size(), 3 * 18);
+}
+
 TEST_F(LumarCommandsTest, DayTimeAndTheIntermissionOnTheConsole)
 {
     commands.ICChangeLumarControlEvent(TLumarCommand::ShowDayTime, 'L', 0, false, "0");
@@ -297,7 +368,8 @@ TEST_F(LumarCommandsTest, DayTimeAndTheIntermissionOnTheConsole)
 }
 
 // While the race is stopped the timer sends the heat's whole result each
-// tick, or the event, the console's time of day and the heat to board 'J'.
+// tick, unchecking "Show only first 3" for good, or the event, the console's
+// time of day and the heat to board 'J'.
 TEST_F(LumarCommandsTest, TheDayTimeTimerWhileTheRaceIsStopped)
 {
     finisher(1, 600000);
@@ -308,7 +380,10 @@ TEST_F(LumarCommandsTest, TheDayTimeTimerWhileTheRaceIsStopped)
     commands.AvoidLumarDayTimeOnRaceStopedTimer();
     commands.AvoidLumarDayTimeOnRaceStopedTimer();
     EXPECT_EQ(outputs.console.lines.count(header(1, 1)), 2);
+    EXPECT_FALSE(outputs.onlyFirst3);
 
+    // A tick that does nothing leaves the box alone.
+    outputs.onlyFirst3 = true;
     for (bool* blocking : {&outputs.open, &outputs.portOpen}) {
         outputs.console.lines.clear();
         *blocking = !*blocking;
@@ -319,6 +394,7 @@ TEST_F(LumarCommandsTest, TheDayTimeTimerWhileTheRaceIsStopped)
     outputs.raceStopped = false;
     commands.AvoidLumarDayTimeOnRaceStopedTimer();
     EXPECT_TRUE(outputs.console.lines.isEmpty());
+    EXPECT_TRUE(outputs.onlyFirst3);
 
     outputs.raceStopped = true;
     settings.SendResultIfHeatFinished = false;
@@ -355,7 +431,8 @@ TEST_F(LumarCommandsTest, TheLaneBoardsShowTheHubsHeatResult)
 
 // The display software gets the heat, then each finisher's record and time
 // with its rank at the touch pads' precision, then the lanes without a
-// result with their status as the time.
+// result with their status as the time; with the status lines, each lane
+// with a status once more, without rank or lap.
 TEST_F(LumarCommandsTest, DisplaySoftwareGetsEveryLaneOfTheResult)
 {
     settings.NumberOfLanes = 4;
@@ -381,7 +458,8 @@ TEST_F(LumarCommandsTest, DisplaySoftwareGetsEveryLaneOfTheResult)
                            "time 1 kind 6 591230 rank 1 lap 1", "competitor 2 FirstName|Lund||||||||| 0",
                            "time 2 kind 6 591280 rank 1 lap 1", "competitor 3 |||||||||| 0",
                            "time 3 kind 6 -4 rank 3 lap 1", "competitor 4 |||||||||| 0",
-                           "time 4 kind 6 -1 rank 4 lap 1"}));
+                           "time 4 kind 6 -1 rank 4 lap 1", "competitor 3 |||||||||| 0",
+                           "time 3 kind 6 -4 rank -1 lap -1"}));
     EXPECT_EQ(text(outputs.log), text(QStringList{"::ICChangeLumarControlEvent1 SkorvidSetCompetitor: First name:FirstName "
                                         "Last Name:Lund",
                                         "No Competitor on Lane (ICChangeLumarControlEvent): 3",
@@ -399,12 +477,17 @@ TEST_F(LumarCommandsTest, RelayTeamsAndMissingRecordsOnTheDisplaySoftware)
     meet.AddTime(laneId, 0, kStart, "E");
     meet.AddTime(laneId, 1, kStart + 2400000, "T");
     meet.AddTime(meet.AddLane(relayHeat, 2, true, {}, 999), 1, kStart + 2500000, "T");
+    meet.AddLane(relayHeat, 3, true, {}, 998, "DSQ");
 
     showResult(relayHeat);
-    EXPECT_EQ(text(outputs.display.mid(2)), text(QStringList{"competitor 1 Oslo SK||2|M||||||| 0",
-                                                   "time 1 kind 6 2400000 rank 1 lap 1",
-                                                   "competitor 2 |||||||||| 0", "time 2 kind 6 2500000 rank 2 lap 1"}));
-    EXPECT_EQ(outputs.log, QStringList{"Error: Could not locate RelayTeamADOTable (ICChangeLumarControlEvent): 999"});
+    EXPECT_EQ(text(outputs.display.mid(2)),
+              text(QStringList{"competitor 1 Oslo SK||2|M||||||| 0", "time 1 kind 6 2400000 rank 1 lap 1",
+                               "competitor 2 |||||||||| 0", "time 2 kind 6 2500000 rank 2 lap 1",
+                               "competitor 3 |||||||||| 0", "time 3 kind 6 -1 rank 3 lap 1",
+                               "time 3 kind 6 -2 rank -1 lap -1"}));
+    EXPECT_EQ(outputs.log, (QStringList{"Error: Could not locate RelayTeamADOTable (ICChangeLumarControlEvent): 999",
+                                        "Error: Could not locate RelayTeamADOTable (ICChangeLumarControlEvent): 998",
+                                        "Error: Could not locate RelayTeamADOTable (SendLaneStatusToLumar): 998"}));
 }
 
 } // namespace

@@ -120,6 +120,15 @@ TEST_F(SerialBoards, CalypsoLinesFollowTheFirstLane)
     calypsoDevice->ClearWritten();
     calypso->ShowValue(4, -500);
     EXPECT_EQ(calypsoDevice->Written().mid(13, 12), QByteArray("      -0.050"));
+
+    // Rank-ordered, the line number in two digits takes the place of the two blanks.
+    calypso->SetRankOriented(true);
+    for (const auto& [lane, text] : {std::pair{4, "04     0.123"}, std::pair{12, "12     0.123"}}) {
+        calypsoDevice->ClearWritten();
+        calypso->ShowValue(lane, 1230);
+        EXPECT_EQ(calypsoDevice->Written().right(13).left(12), QByteArray(text)) << lane;
+        EXPECT_EQ(calypsoDevice->Written().at(calypsoDevice->Written().size() - 16), ' ') << "column 1";
+    }
 }
 
 TEST_F(SerialBoards, CalypsoTextStaysOnTheBoardAndPrintable)

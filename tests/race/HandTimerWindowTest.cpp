@@ -32,12 +32,13 @@ struct HandTimerRace {
     testsupport::MemoryUsbLink* usb = nullptr;
     QList<QByteArray> packets;
     int devices;
-    HeatFile file{50, 1, "FREE", 2};
+    HeatFile file;
     std::unique_ptr<Race> race;
 
-    explicit HandTimerRace(const QTime& now, int timers = 1)
+    explicit HandTimerRace(const QTime& now, int timers = 1, const char* stroke = "FREE")
         : clock(QDateTime(QDate(2026, 6, 1), now))
         , devices(timers)
+        , file(50, 1, stroke, 2)
     {
         SetHandTimerLinkMaker([this] {
             auto link = std::make_unique<testsupport::MemoryUsbLink>();
@@ -186,6 +187,22 @@ TEST(HandTimerWindow, TheEndOfHeatsPrinterLinesGoToTheTimerInPackets)
     ASSERT_GE(timer.packets.size(), 4);
     EXPECT_EQ(timer.packets.mid(0, 4), QList<QByteArray>({packet("DTP \r"), packet("DTP \r"),
                                                            QByteArray("DTP-------------"), packet("----------\r")}));
+}
+
+// The reaction at a backstroke start goes to the printer, through the timer
+// while it stands in for the console.
+TEST(HandTimerWindow, ABackstrokeReactionIsPrintedThroughTheTimer)
+{
+    HandTimerRace timer(QTime(9, 59, 30), 1, "BACK");
+    ASSERT_TRUE(timer.ready());
+    TForm1& form = timer.form();
+    timer.timerLine('0', "10:00:00.0000");
+    ASSERT_EQ(form.Runs.StartTime, T0);
+    TRunLane::SetChangeover(form.Runs.Lane(1)->BlockTime, 0, T0 + 6570);
+    timer.packets.clear();
+
+    form.OnStartDiffTimeMainTimer(timer.race->lane(1).StartDiffTimeMainTimer);
+    EXPECT_EQ(timer.packets, (QList<QByteArray>{QByteArray("DTP01 SBs       "), packet("   +0.65\r")}));
 }
 
 TEST(HandTimerWindow, TheAboutBoxShowsTheTimersProgramAndVersion)

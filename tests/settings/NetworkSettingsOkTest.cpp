@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -242,7 +243,8 @@ TEST_F(NetworkSettingsOk, BoardsStoreWhatTheyHold)
     host.calls.clear();
     apply(chosen);
 
-    EXPECT_EQ(host.calls.filter(QStringLiteral("board")), (QStringList{"board 26x8", "board 16x2"}));
+    EXPECT_EQ(host.calls.filter(QRegularExpression(QStringLiteral("^board "))),
+              (QStringList{"board 26x8", "board 16x2"}));
     EXPECT_EQ(store.ReadString(kSettingsKey, QStringLiteral("VEXL 16x2 IP"), QString()), QStringLiteral("192.168.1.17"));
     EXPECT_EQ(store.ReadInteger(kSettingsKey, QStringLiteral("VEXL 26x8 enabled"), -1), 1);
     EXPECT_EQ(store.ReadInteger(kSettingsKey, QStringLiteral("VEXL 26x8 Racemode"), -1), 1);
