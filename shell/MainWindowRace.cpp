@@ -19,6 +19,7 @@
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
 #include "timing/HandTimerLink.h"
+#include "timing/KeCom.h"
 #include "timing/TimeRecord.h"
 
 #include <QAction>
@@ -174,6 +175,9 @@ bool TRaceWindowView::DayTimeRefreshActive() const
 {
     return form_.AvoidLumarDayTimeOnRaceStoped && form_.AvoidLumarDayTimeOnRaceStoped->isActive();
 }
+
+bool TRaceWindowView::VideoPortOpen() const { return form_.ComVideo && form_.ComVideo->ok(); }
+void TRaceWindowView::WriteVideoLog(const QString& line) { form_.VideoLogFile.Write(line); }
 
 // --- attaching ------------------------------------------------------------------------------
 

@@ -47,6 +47,8 @@ public:
     void StartLaneOrientedLayout() override;
     void ShowLaneCompetitor(int lane) override;
     bool DayTimeRefreshActive() const override;
+    bool VideoPortOpen() const override;
+    void WriteVideoLog(const QString& line) override;
 
 private:
     TForm1& form_;
