@@ -351,6 +351,8 @@ QString TRaceController::insertTimeRow(const TTimeRow& row)
     } catch (const std::exception& error) {
         lastRefusal_ = QString::fromLocal8Bit(error.what());
     }
+    if (lastRefusal_.isEmpty() && view_)
+        view_->TimeRowStored(row.LaneID, row.Channel);
     return lastRefusal_;
 }
 

@@ -5,6 +5,7 @@
 #include "shell/MainWindowRace.h"
 
 #include "boards/BoardHub.h"
+#include "database/EditTimesUnit.h"
 #include "database/NavigationControl.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
@@ -155,6 +156,12 @@ void TRaceWindowView::ShowNote(const QString& text)
 {
     if (form_.CurrentMessages)
         form_.CurrentMessages->ShowCurrentMessage(text);
+}
+
+void TRaceWindowView::TimeRowStored(int laneId, char channel)
+{
+    if (EditTimes)
+        EditTimes->TimeStored(laneId, channel);
 }
 
 TConsoleLink& TRaceWindowView::Console() { return *form_.ConsoleLink; }

@@ -31,6 +31,7 @@ public:
     void ReloadLanes(bool forgetLoadedHeat) override;
     void ReplaceWithManual(int lane) override;
     void ShowNote(const QString& text) override;
+    void TimeRowStored(int laneId, char channel) override;
 
     // --- TRaceParts ----------------------------------------------------------------
     TConsoleLink& Console() override;

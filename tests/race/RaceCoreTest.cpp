@@ -104,6 +104,7 @@ public:
     void ReloadLanes(bool) override {}
     void ReplaceWithManual(int) override {}
     void ShowNote(const QString& text) override { notes << text; }
+    void TimeRowStored(int, char) override {}
 
     TConsoleLink& Console() override { return *console; }
     bool ConsolePortOpen() const override { return console->ConsolePortOpen(); }
