@@ -40,7 +40,7 @@ QString failureReason(const platform::ProgramRun& add, const QString& shareName)
     if (!add.started)
         return QStringLiteral("The program \"net\" was not found: sharing needs Samba with user shares enabled.");
     if (!add.finished)
-        return QStringLiteral("\"net usershare add\" did not end within %1 seconds.")
+        return QStringLiteral("\"net usershare add\" did not end normally within %1 seconds.")
             .arg(SplashShareCommandLimitMs / 1000);
     if (add.exitCode != 0)
         return add.output.isEmpty()

@@ -11,7 +11,7 @@ namespace platform {
 
 struct ProgramRun {
     bool started = false;   // false: no such program, or not allowed to run
-    bool finished = false;  // ended by itself within the limit
+    bool finished = false;  // ended normally (no crash, not killed) within the limit
     int exitCode = -1;
     QString output;         // standard output and error together, trimmed
 };
