@@ -431,6 +431,7 @@ QString TEditTimes::SourceText(const QString& channel) const
 
 void TEditTimes::FillTimesList()
 {
+    refillPending_ = false;
     TimesListView->clear();
     if (!listRunner_->IsOpen())
         return;
@@ -449,6 +450,20 @@ void TEditTimes::FillTimesList()
     }
     if (TimesListView->topLevelItemCount() > 0)
         TimesListView->setCurrentItem(TimesListView->topLevelItem(0));
+}
+
+void TEditTimes::TimeStored(int laneId, char channel)
+{
+    if (refillPending_ || !isVisible() || !TLaneTimesList::MayList(LaneID, laneId, channel))
+        return;
+    refillPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refillPending_ && isVisible())
+                FillTimesList();
+        },
+        Qt::QueuedConnection);
 }
 
 void TEditTimes::TimesListViewSelectItem()

@@ -48,6 +48,11 @@ public:
 
     // Builds the list again; the first item becomes the selected one.
     void FillTimesList();
+    // A row of Times was stored (lane row, channel). While the editor is
+    // shown and the row is one its list may show, the list is built again
+    // right after the caller has returned: one build for a burst of rows,
+    // none when the editor builds it itself meanwhile.
+    void TimeStored(int laneId, char channel);
 
     void TimesListViewSelectItem();
     // Stores the correction of the selected time. False when the typed time
@@ -131,6 +136,7 @@ private:
     std::unique_ptr<Runner> listRunner_;
     std::unique_ptr<Runner> lookupRunner_;
     std::unique_ptr<TLaneTimesList> times_;
+    bool refillPending_ = false;
 };
 
 extern TEditTimes* EditTimes;

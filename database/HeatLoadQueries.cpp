@@ -52,10 +52,9 @@ TLaneEntry THeatLoadQueries::Competitor(int heatId, int laneNumber)
     entry.gender = RowText(rows, 0, 6);
     entry.nation = RowText(rows, 0, 7);
     entry.clubName = RowText(rows, 0, 8);
-    entry.name = entry.firstName;
     if (!prefix.isEmpty() || !middle.isEmpty())
-        entry.name += " " + prefix + middle;
-    entry.name += " " + entry.lastName;
+        entry.firstName += " " + prefix + middle;
+    entry.name = entry.firstName + " " + entry.lastName;
     entry.club = entry.clubName + ", " + entry.nation;
     return entry;
 }

@@ -24,7 +24,7 @@ struct TLaneEntry {
     QString club;  // the panel's club text
     bool found = false;  // a competitor or relay team is entered
     // For the display library
-    QString firstName;
+    QString firstName;  // the name without the last name: first name, then prefix and middle name
     QString lastName;
     QString license;
     QDate birthday;

@@ -193,6 +193,11 @@ std::optional<TTimeChange> TLaneTimesList::Update(const TSelectedTime& selected,
     return TTimeChange { dayTime, selected.ID, valid, selected.WasValid, channel.toLatin1(), touches };
 }
 
+bool TLaneTimesList::MayList(int laneId, int rowLaneId, char channel)
+{
+    return rowLaneId == laneId || channel == 'I' || channel == 'E';
+}
+
 bool TLaneTimesList::IsTypedTimeOfDay(const QString& text, QChar timeSeparator)
 {
     QStringList fields = text.split(timeSeparator);

@@ -85,6 +85,10 @@ public:
     // The value the list shows for a row of the heat.
     QString TimeText(const QString& channel, int relayNr, TTimeValue dayTime);
 
+    // A stored row the list of lane row `laneId` may show: a row of that lane
+    // or a start (channel 'I' or 'E') of any lane.
+    static bool MayList(int laneId, int rowLaneId, char channel);
+
     // A typed time in the editor's form (hh:mm:ss with decimals) is a time
     // of day: hours 0-23, minutes and seconds 0-59. False for anything else.
     static bool IsTypedTimeOfDay(const QString& text, QChar timeSeparator);

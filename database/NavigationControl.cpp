@@ -677,9 +677,8 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
         const TLaneRow row = laneRow ? *laneRow : queries.LaneRowById(panel->GetLaneID());
         const LaneStatus status = LaneStatusFromText(row.status);
         if (panel->GetLaneEnabled() || status != LaneStatus::None) {
-            const QString firstPart = entry.name.section(' ', 0, 0);
             neighbours_.boards.LaneEntryShown({ laneNr,
-                { { firstPart, entry.lastName, entry.license, entry.gender, entry.nation, QString(), QString(),
+                { { entry.firstName, entry.lastName, entry.license, entry.gender, entry.nation, QString(), QString(),
                       entry.clubName, QString(), QString(), QString() },
                     PackedDate(entry.birthday) } });
         } else {

@@ -221,7 +221,13 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
                 return false;
             break;
         default: {
-            const TLaneRecordOutcome outcome = rules.ApplyLaneRecord(record, *panel, event, false);
+            const TLaneRecordOutcome outcome = rules.ApplyLaneRecord(record, *panel, event, parts_->VideoPortOpen());
+            if (outcome.VideoFinishMissing && VideoFinishWarnings.First(Runs.HeatID, Runs.StartTime, record.Lane)) {
+                // In the messages window: a box would hold up the next record.
+                const QString warning = TVideoFinishWarnings::Text(record.Lane);
+                parts_->WriteVideoLog(warning);
+                view_->ShowNote(warning);
+            }
             if (outcome.CameraMarker)
                 parts_->Cameras().TouchMarked({ Runs.EventNr, Runs.HeatNr, record.Time, record.Touchnumber,
                                                 record.Source, record.Lane, Runs.Touches });
@@ -345,6 +351,8 @@ QString TRaceController::insertTimeRow(const TTimeRow& row)
     } catch (const std::exception& error) {
         lastRefusal_ = QString::fromLocal8Bit(error.what());
     }
+    if (lastRefusal_.isEmpty() && view_)
+        view_->TimeRowStored(row.LaneID, row.Channel);
     return lastRefusal_;
 }
 

@@ -8,6 +8,7 @@
 #include "race/KeptTimes.h"
 #include "race/LivePlaces.h"
 #include "race/RaceControl.h"
+#include "race/VideoFinishWarnings.h"
 #include "foundations/Runs.h"
 #include "timing/ConsoleNoticeSink.h"
 
@@ -73,6 +74,8 @@ public:
     // next time and on the retry timer, which runs while any is kept.
     TKeptTimes KeptTimes;
     QTimer KeptTimesRetryTimer;
+    // The lanes of the run warned of a finish the video interface has not sent.
+    TVideoFinishWarnings VideoFinishWarnings;
 
     // --- time processing ------------------------------------------------------------
     // One time record from the console, the hand-held timer, the lane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TBoardDriver;
 class TCameraNeighbour;
 class TConsoleLink;
@@ -37,4 +39,8 @@ public:
     virtual void ShowLaneCompetitor(int lane) = 0;
     // The day-time refresh of the lane boards while the race is stopped runs.
     virtual bool DayTimeRefreshActive() const = 0;
+    // The video interface's port is open, so its finish is awaited for each
+    // lane; a line of its log.
+    virtual bool VideoPortOpen() const = 0;
+    virtual void WriteVideoLog(const QString& line) = 0;
 };

@@ -55,4 +55,6 @@ public:
     // A note for the operator that must not stop the program: shown without
     // a modal box and without running the message loop.
     virtual void ShowNote(const QString& text) = 0;
+    // A row of Times was stored (also a kept one, later): lane row and channel.
+    virtual void TimeRowStored(int laneId, char channel) = 0;
 };

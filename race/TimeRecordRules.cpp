@@ -140,8 +140,9 @@ TLaneRecordOutcome TTimeRecordRules::touchPad(TTimeRecord& r, TRaceLane& lane, c
         if (hasStart() && isOneOf(r.Source, "STC") && r.Touchnumber >= 1 && (r.Valid == 1 || !lane.GetLaneEnabled())) {
             keepTouch(run.TouchpadTime, r, "Touchpad time");
             lane.SetTotalTime(KeTools::DayTimeDiff(r.Time, runs_.StartTime));
+            // The video files the time of touch n in slot n (not n - 1 as the console's arrays do).
             out.VideoFinishMissing = videoInUse && r.Touchnumber == runs_.Touches
-                && TRunLane::Touch(run.VideoTime, r.Touchnumber) < 0;
+                && TRunLane::Changeover(run.VideoTime, r.Touchnumber) < 0;
             const bool valid = r.Valid == 1;
             if (valid && r.Source == 'S') {
                 lane.SetBlockTimeMain(lane.GetMaxTouches() > r.Touchnumber ? settings_.BlockTimeForFinish : 0);

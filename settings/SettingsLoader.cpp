@@ -41,7 +41,7 @@ TSettings loadSettings(TRegTools& tools, const SettingsEnvironment& environment)
 void writeMissingDefaults(TRegTools& tools, const SettingsEnvironment& environment, const TSettings& record)
 {
     for (const SettingDefinition& row : settingsTable()) {
-        if (row.isRecordField() || row.key == SettingKey::Cameras)
+        if (row.isRecordField() || row.key == SettingKey::Cameras || !row.defaultAtStartUp)
             continue;
         // A value that stands there is left to whoever uses it, also one of
         // another type: that reader reports it and goes on with the default.

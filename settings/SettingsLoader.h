@@ -18,7 +18,8 @@ TSettings loadSettings(TRegTools& tools, const SettingsEnvironment& environment)
 // Writes the default of every value of the settings and files keys that is
 // not a field of the record and is missing from the store, so that each one
 // stands there after the first start. Values already stored are not read. The
-// camera list is not touched: its key exists only when cameras were configured.
+// camera list is not touched: its key exists only when cameras were configured,
+// nor are the values read only where they are used.
 void writeMissingDefaults(TRegTools& tools, const SettingsEnvironment& environment, const TSettings& record);
 
 } // namespace settings

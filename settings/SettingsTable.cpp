@@ -115,6 +115,12 @@ SettingDefinition cameraValue(SettingDefinition row)
     return row;
 }
 
+SettingDefinition readWhereUsed(SettingDefinition row)
+{
+    row.defaultAtStartUp = false;
+    return row;
+}
+
 std::vector<SettingDefinition> buildTable()
 {
     using T = TSettings;
@@ -312,7 +318,8 @@ std::vector<SettingDefinition> buildTable()
 
         // The files key's values outside the record.
         textValue(kUsedDatabase, QString(), Files),
-        textValue(kSplashExchangeShareName, kDefaultShareName, Files),
+        // Read only while the Splash exchange is on and has its folder.
+        readWhereUsed(textValue(kSplashExchangeShareName, kDefaultShareName, Files)),
         value(kWinGrodanLastExchangeFile, Files, SettingType::Text, QString(), DefaultRule::WinGrodanStartList),
     };
     return rows;

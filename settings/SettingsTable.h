@@ -77,6 +77,9 @@ struct SettingDefinition {
     int listIndex = -1;        // element of TSettings::RecordList
     StoredBy storedBy = StoredBy::Nobody;
     bool perCamera = false;
+    // False for a value that is read, and its default written, only where it
+    // is used, so that the start-up does not fill it in.
+    bool defaultAtStartUp = true;
 
     bool isRecordField() const { return !std::holds_alternative<std::monostate>(field); }
     int clamp(int value) const;

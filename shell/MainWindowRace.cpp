@@ -5,6 +5,7 @@
 #include "shell/MainWindowRace.h"
 
 #include "boards/BoardHub.h"
+#include "database/EditTimesUnit.h"
 #include "database/NavigationControl.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
@@ -19,6 +20,7 @@
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
 #include "timing/HandTimerLink.h"
+#include "timing/KeCom.h"
 #include "timing/TimeRecord.h"
 
 #include <QAction>
@@ -156,6 +158,12 @@ void TRaceWindowView::ShowNote(const QString& text)
         form_.CurrentMessages->ShowCurrentMessage(text);
 }
 
+void TRaceWindowView::TimeRowStored(int laneId, char channel)
+{
+    if (EditTimes)
+        EditTimes->TimeStored(laneId, channel);
+}
+
 TConsoleLink& TRaceWindowView::Console() { return *form_.ConsoleLink; }
 bool TRaceWindowView::ConsolePortOpen() const { return form_.ConsolePortOpen(); }
 TBoardDriver& TRaceWindowView::Boards() { return *form_.Boards; }
@@ -174,6 +182,9 @@ bool TRaceWindowView::DayTimeRefreshActive() const
 {
     return form_.AvoidLumarDayTimeOnRaceStoped && form_.AvoidLumarDayTimeOnRaceStoped->isActive();
 }
+
+bool TRaceWindowView::VideoPortOpen() const { return form_.ComVideo && form_.ComVideo->ok(); }
+void TRaceWindowView::WriteVideoLog(const QString& line) { form_.VideoLogFile.Write(line); }
 
 // --- attaching ------------------------------------------------------------------------------
 

@@ -31,6 +31,7 @@ public:
     void ReloadLanes(bool forgetLoadedHeat) override;
     void ReplaceWithManual(int lane) override;
     void ShowNote(const QString& text) override;
+    void TimeRowStored(int laneId, char channel) override;
 
     // --- TRaceParts ----------------------------------------------------------------
     TConsoleLink& Console() override;
@@ -47,6 +48,8 @@ public:
     void StartLaneOrientedLayout() override;
     void ShowLaneCompetitor(int lane) override;
     bool DayTimeRefreshActive() const override;
+    bool VideoPortOpen() const override;
+    void WriteVideoLog(const QString& line) override;
 
 private:
     TForm1& form_;

@@ -10,6 +10,8 @@
 #include "exchange/LenexResultsFragment.h"
 #include "exchange/SplashNameRequests.h"
 #include "exchange/SplashShare.h"
+#include "foundations/Constants.h"
+#include "foundations/RegTools.h"
 #include "platform/DatabaseError.h"
 #include "platform/StatusBar.h"
 #include "platform/WaitCursor.h"
@@ -164,7 +166,10 @@ void TForm1::SendResultsToSplash(int LenEventID, int LenHeatID)
 
 void TForm1::CreateSplashShare(const QString& ShareName, const QString& Folder)
 {
-    ShareExchangeFolder(ShareName, Folder, Messages[185], [this](const QString& line) { DebugLog(line); });
+    ShareExchangeFolder(
+        ShareName, Folder, { Messages[103], Messages[186], Messages[185] },
+        [this](const QString& name) { Tools->WriteString(kFilesKey, kSplashExchangeShareName, name); },
+        [this](const QString& line) { DebugLog(line); });
 }
 
 void TExportLenForm::FormCreate(QObject* Sender) { FormCreate(Sender, Form1 ? Form1->LanguageFileName : QString()); }

@@ -475,8 +475,9 @@ TEST(HeatLoad, CompetitorAndRelayTexts)
         const char* prefix;
         const char* middle;
         const char* name;
-    } names[] = { { "", "", "Anna Berg" }, { "van", "", "Anna van Berg" }, { "", "Maria", "Anna Maria Berg" },
-        { "van", "der", "Anna vander Berg" } };
+        const char* firstName;  // for the display: the name without the last name
+    } names[] = { { "", "", "Anna Berg", "Anna" }, { "van", "", "Anna van Berg", "Anna van" },
+        { "", "Maria", "Anna Maria Berg", "Anna Maria" }, { "van", "der", "Anna vander Berg", "Anna vander" } };
     int lane = 1;
     for (const auto& n : names) {
         const int c = f.Exec("INSERT INTO Competitors (FirstName, NamePrefix, MiddleName, LastName, Club, Nation, Birthday) "
@@ -485,6 +486,7 @@ TEST(HeatLoad, CompetitorAndRelayTexts)
         f.AddLane(heat, lane, true, c);
         const TLaneEntry e = THeatLoadQueries(f.sql()).Competitor(heat, lane++);
         EXPECT_EQ(e.name, n.name);
+        EXPECT_EQ(e.firstName, n.firstName);
         EXPECT_EQ(e.club, "SC Nord, NOR");
         EXPECT_EQ(PackedDate(e.birthday), 2001 * 65536 + 2 * 256 + 3);
     }

@@ -2,6 +2,7 @@
 #include "exchange/ExportLenexUnit.h"
 #include "exchange/SplashFormat.h"
 #include "foundations/Constants.h"
+#include "foundations/KeTools.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -124,35 +126,134 @@ TEST(SplashWindow, OnePollImportsTheMeetAnswersTheRequestAndTellsTheVersion)
     EXPECT_FALSE(rig.import->isVisible());
 }
 
-TEST(SplashWindow, ShareCreationTellsTheOperatorAndTheExchangeGoesOn)
+// A stand-in for Samba's "net" program, first and alone on PATH while it
+// lives: each call's arguments go to calls(), one a line, "--" after each
+// call; a share once added is listed by "net usershare info". `refusal`, when
+// set, is what every call writes to its error output before it fails.
+class StandInNet {
+public:
+    explicit StandInNet(const QByteArray& refusal = {}, bool present = true)
+        : oldPath_(qgetenv("PATH"))
+    {
+        if (present) {
+            QFile net(bin_.filePath("net"));
+            EXPECT_TRUE(net.open(QIODevice::WriteOnly));
+            QByteArray script = "#!/bin/sh\n"
+                                "dir='" + state_.path().toLocal8Bit() + "'\n"
+                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$dir/calls\"\n"
+                                "printf -- '--\\n' >> \"$dir/calls\"\n";
+            if (!refusal.isEmpty())
+                script += "printf '%s\\n' '" + refusal + "' >&2\nexit 255\n";
+            script += "case \"$2\" in\n"
+                      "info) [ -f \"$dir/$3\" ] && printf '[%s]\\n' \"$3\"; exit 0 ;;\n"
+                      "add) printf '%s' \"$4\" > \"$dir/$3\"; exit 0 ;;\n"
+                      "esac\n"
+                      "exit 1\n";
+            net.write(script);
+            net.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", bin_.path().toLocal8Bit());
+    }
+    ~StandInNet() { qputenv("PATH", oldPath_); }
+    StandInNet(const StandInNet&) = delete;
+    StandInNet& operator=(const StandInNet&) = delete;
+
+    void addShare(const QString& name, const QString& folder)
+    {
+        QFile share(state_.filePath(name));
+        EXPECT_TRUE(share.open(QIODevice::WriteOnly));
+        share.write(folder.toLocal8Bit());
+    }
+    QStringList calls() const { return linesOf(state_.filePath("calls")); }
+
+private:
+    QByteArray oldPath_;
+    QTemporaryDir bin_;
+    QTemporaryDir state_;
+};
+
+// "Create share" on the stand-in net: a share already there is left alone
+// (nothing run but the look-up, nothing logged, stored or shown); a new one
+// is added with each value as one argument, a folder with blanks and quotes
+// included, and its name stored; a refusal and a missing net leave the stored
+// name alone and say why in the box. The exchange goes on.
+TEST(SplashWindow, ShareCreationOnSambaUserShares)
 {
-    SplashRig rig;
-    TForm1& form = *rig.form;
-    form.Tools->WriteString(kFilesKey, kSplashExchangeShareName, "Exchange");
-    TNetworkSettingsForm network;
-    network.FormCreate(&network);
-    network.setShareSource([] { return QStringList(); });
-    network.setShareCreator(
-        [&form](const QString& name, const QString& folder) { form.CreateSplashShare(name, folder); });
-    network.SplashExchangeDirE->setText(rig.exchange);
-    rig.boxes.expect(platform::IDOK);
-    network.CreateShareBClick(network.CreateShareB);
+    const QString refusal = QStringLiteral(
+        "net usershare add: cannot open usershare directory /var/lib/samba/usershares. Error No such file or directory");
+    enum class Net { AlreadyShared, Adds, Refuses, Missing };
+    const struct {
+        Net net;
+        const char* what;
+    } cases[] = {
+        { Net::AlreadyShared, "already shared" },
+        { Net::Adds, "created" },
+        { Net::Refuses, "refused" },
+        { Net::Missing, "net missing" },
+    };
+    for (const auto& c : cases) {
+        SplashRig rig;
+        TForm1& form = *rig.form;
+        form.Tools->WriteString(kFilesKey, kSplashExchangeShareName, "Exchange");
+        const QString folder = rig.exchange + QStringLiteral("/Meet \"12\" A");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        StandInNet net(c.net == Net::Refuses ? refusal.toLocal8Bit() : QByteArray(), c.net != Net::Missing);
+        if (c.net == Net::AlreadyShared)
+            net.addShare(QStringLiteral("Tarvelon"), folder);
 
-    ASSERT_EQ(rig.boxes.shown().size(), 1u);
-    EXPECT_EQ(rig.boxes.shown()[0].caption, "Error creating share");
-    EXPECT_TRUE(rig.boxes.shown()[0].text.contains(QDir::toNativeSeparators(rig.exchange)));
-    EXPECT_TRUE(rig.boxes.shown()[0].text.contains("\"Tarvelon\""));
-    EXPECT_EQ(form.Tools->ReadString(kFilesKey, kSplashExchangeShareName, QString()), "Exchange");
-    EXPECT_TRUE(rig.log().contains("Create share: no share created on this system; share " + rig.exchange))
-        << rig.log().toStdString();
+        TNetworkSettingsForm network;
+        network.FormCreate(&network);
+        network.setShareSource([] { return QStringList(); });
+        network.setShareCreator(
+            [&form](const QString& name, const QString& folder) { form.CreateSplashShare(name, folder); });
+        network.SplashExchangeDirE->setText(folder);
+        if (c.net == Net::Refuses || c.net == Net::Missing)
+            rig.boxes.expect(platform::IDOK);
+        network.CreateShareBClick(network.CreateShareB);
 
-    QFile send(rig.sendFile());
-    ASSERT_TRUE(send.open(QIODevice::WriteOnly));
-    send.write("ASK RESULTS;EVENTID=99;HEATID=1\n");
-    send.close();
-    rig.tick();
-    EXPECT_EQ(linesOf(rig.receiveFile()),
-              QStringList({"SEND RESULTS;NOT FOUND", form.Splash->Exchange.SplashVersionLine}));
+        const QString stored = form.Tools->ReadString(kFilesKey, kSplashExchangeShareName, QString());
+        const QStringList lookUp { "usershare", "info", "Tarvelon", "--" };
+        switch (c.net) {
+        case Net::AlreadyShared:
+            EXPECT_EQ(net.calls(), lookUp);
+            EXPECT_EQ(stored, "Exchange");
+            EXPECT_TRUE(rig.boxes.shown().empty());
+            EXPECT_FALSE(rig.log().contains("Execute:"));
+            break;
+        case Net::Adds:
+        {
+            const QStringList add { "usershare", "add", "Tarvelon", folder, "Exchange folder for Splash Tarvelon",
+                                    KeTools::GetUserName() + ":F", "--" };
+            EXPECT_EQ(net.calls(), lookUp + add + lookUp);
+        }
+            EXPECT_EQ(stored, "Tarvelon");
+            EXPECT_TRUE(rig.boxes.shown().empty());
+            EXPECT_TRUE(rig.log().contains("Execute:net usershare add Tarvelon \"" + folder + "\""))
+                << rig.log().toStdString();
+            break;
+        case Net::Refuses:
+        case Net::Missing: {
+            ASSERT_EQ(rig.boxes.shown().size(), 1u) << c.what;
+            const auto& box = rig.boxes.shown()[0];
+            EXPECT_EQ(box.caption, "Error creating share");
+            EXPECT_TRUE(box.text.startsWith("Could not create share. Maybe you do not have sufficient rights"));
+            EXPECT_TRUE(box.text.contains(c.net == Net::Refuses ? refusal : QStringLiteral("\"net\" was not found")))
+                << box.text.toStdString();
+            EXPECT_EQ(stored, "Exchange") << c.what;
+            break;
+        }
+        }
+        EXPECT_EQ(network.SplashShareName, "Tarvelon") << c.what;
+
+        QFile send(rig.sendFile());
+        ASSERT_TRUE(send.open(QIODevice::WriteOnly));
+        send.write("ASK RESULTS;EVENTID=99;HEATID=1\n");
+        send.close();
+        rig.tick();
+        EXPECT_EQ(linesOf(rig.receiveFile()),
+                  QStringList({ "SEND RESULTS;NOT FOUND", form.Splash->Exchange.SplashVersionLine }))
+            << c.what;
+    }
 }
 
 // The main window on a heat of two lanes (Lenex event 17, heat 4), the

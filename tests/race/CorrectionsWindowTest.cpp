@@ -3,6 +3,7 @@
 #include "database/EditCompetitorsUnit.h"
 #include "database/EditRelayTeamUnit.h"
 #include "database/EditTimesUnit.h"
+#include "platform/PumpingWait.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/OperatorInput.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,6 +166,69 @@ TEST(CorrectionsWindow, TimesEditorOnTheStartRowsAndItsChangesComeBack)
     EXPECT_EQ(testsupport::valueOnFile(file.f.path(), "SELECT DayTime FROM Times WHERE Channel='E'").toInt(),
               T0 - ms(1000));
     EXPECT_TRUE(race.logged("Could not send change to controller: changed in database."));
+    EditTimes = nullptr;
+}
+
+// The times editor open on lane 2 while times arrive: its list follows each
+// time of its lane and each start (stored on lane 1's row), and every build
+// selects the first item, the newest time. A time of lane 1 leaves the list,
+// and what the operator typed, alone.
+TEST(CorrectionsWindow, TimesEditorListFollowsTheTimesStoredWhileItIsOpen)
+{
+    testsupport::ScopedLocale locale { QLatin1Char(':'), QLatin1Char('.') };
+    HeatFile file(100, 1, "FREE");
+    Race race(file);
+    TForm1& form = *race.form;
+    form.Runs.Touches = 2;
+    race.lane(1).SetMaxTouches(2);
+    race.lane(2).SetMaxTouches(2);
+    TEditTimes editor;
+    EditTimes = &editor;
+    editor.FormCreate(&editor);
+    ASSERT_TRUE(race.feed(0, 0, 'E', 0, 1, T0));
+
+    const auto items = [&editor] {
+        QStringList texts;
+        for (int i = 0; i < editor.TimesListView->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = editor.TimesListView->topLevelItem(i);
+            texts << item->text(TEditTimes::RelayColumn) + item->text(TEditTimes::SourceColumn);
+        }
+        return texts;
+    };
+    const auto firstSelected = [&editor] {
+        const QTreeWidgetItem* first = editor.TimesListView->topLevelItem(0);
+        return first && editor.TimesListView->currentItem() == first && first->isSelected();
+    };
+    QStringList afterTouch;
+    QStringList afterCorrectedStart;
+    QString typedBefore;
+    QString typed;
+    bool selected = true;
+    testsupport::whenShown(&editor, [&] {
+        race.feed(2, 0, 'T', 1, 1, T0 + ms(30000));
+        platform::waitPumping(10000, [&] { return items().size() == 2; });
+        afterTouch = items();
+        selected = selected && firstSelected();
+
+        editor.TimeME->setText(QStringLiteral("00:00:29.9000"));
+        typedBefore = editor.TimeME->displayText();
+        race.feed(1, 0, 'T', 1, 1, T0 + ms(31000));
+        QCoreApplication::processEvents();
+        typed = editor.TimeME->displayText();
+
+        race.feed(0, 5, 'C', 1, 1, T0 + ms(100));  // the corrected start, as the console sends it back
+        platform::waitPumping(10000, [&] { return items().size() == 3; });
+        afterCorrectedStart = items();
+        selected = selected && firstSelected();
+        editor.reject();
+    });
+    form.OnEditTimesEvent(&race.lane(2), 2);
+
+    EXPECT_EQ(afterTouch, QStringList({ "1T", "0E" }));
+    EXPECT_EQ(typed, typedBefore);
+    EXPECT_EQ(typed, QStringLiteral("00:00:29.9000"));
+    EXPECT_EQ(afterCorrectedStart, QStringList({ "1T", "0I", "0E" }));
+    EXPECT_TRUE(selected);
     EditTimes = nullptr;
 }
 

@@ -28,6 +28,7 @@
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLinkController.h"
 #include "timing/HandTimerLink.h"
+#include "timing/VideoLineCheck.h"
 
 #include <QTemporaryDir>
 
@@ -103,6 +104,7 @@ public:
     void ReloadLanes(bool) override {}
     void ReplaceWithManual(int) override {}
     void ShowNote(const QString& text) override { notes << text; }
+    void TimeRowStored(int, char) override {}
 
     TConsoleLink& Console() override { return *console; }
     bool ConsolePortOpen() const override { return console->ConsolePortOpen(); }
@@ -119,6 +121,10 @@ public:
     void StartLaneOrientedLayout() override {}
     void ShowLaneCompetitor(int) override {}
     bool DayTimeRefreshActive() const override { return false; }
+    bool VideoPortOpen() const override { return videoPortOpen; }
+    void WriteVideoLog(const QString& line) override { videoLog << line; }
+    bool videoPortOpen = false;
+    QStringList videoLog;
 };
 
 // A 50 m freestyle heat on lanes 1 and 2 of a competition file (or another
@@ -653,6 +659,30 @@ TEST_F(RaceOnMemoryLink, LanesWhosePlaceMovedAreSentAgain)
         << calls.join('\n').toStdString();
     EXPECT_EQ(placesChanged(),
         QStringList { "PlacesChanged lane=2 time=625000 place=2 touches=2 finished=1 status=0 enabled=1" });
+}
+
+// With the video interface's port open, a lane's last touch whose finish the
+// video has not sent is warned of in the video log and the messages window,
+// never in a box (the next record may come any moment), and once per lane: a
+// second hit on the pad says nothing new. The lane whose finish the video
+// sent is not warned of.
+TEST_F(RaceOnMemoryLink, MissingVideoFinishIsWarnedOfOncePerLane)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    window.videoPortOpen = true;
+    receive({ "ANS002", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)),
+        timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)) });
+    // The video's finish of lane 2 (touch 2, 62.5 s into the race) comes before the console's.
+    TTimeValue videoReference = 0;
+    CheckVideoLine("F02002  00:01:02.5000\r", race->Runs, videoReference);
+    receive({ timeRecordLine(1, 0, 'S', 2, true, T0 + ms(61230)), timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)),
+        timeRecordLine(1, 0, 'S', 2, true, T0 + ms(61900)) });
+
+    const QString warning = QStringLiteral("Warning: Did not receive a FinishTime from Video interface yet (lane 1)");
+    EXPECT_EQ(window.videoLog.join('|').toStdString(), warning.toStdString());
+    EXPECT_EQ(window.notes.join('|').toStdString(), warning.toStdString());
+    EXPECT_EQ(boxes.texts(), QStringList {});
 }
 
 // A database that refuses every write in the middle of a heat: no box, one

@@ -113,8 +113,9 @@ TEST_F(SettingsTest, AnEmptyStoreFillsItselfWithEveryDefault)
     EXPECT_EQ(record, expected);
 
     // Every value of the settings and files keys now stands in the store with
-    // its default, except the empty texts and the manual Euroconsult address,
-    // which is not read while the automatic address is on.
+    // its default, except the empty texts, the manual Euroconsult address,
+    // which is not read while the automatic address is on, and the Splash
+    // share's name, read only while the exchange is on.
     QStringList missing;
     for (const SettingDefinition& row : settingsTable()) {
         if (row.key == SettingKey::Cameras)
@@ -127,7 +128,7 @@ TEST_F(SettingsTest, AnEmptyStoreFillsItselfWithEveryDefault)
     }
     EXPECT_EQ(missing, (QStringList{QStringLiteral("Euroconsult manual IP"), QStringLiteral("Record List 0"),
                                     QStringLiteral("Record List 1"), QStringLiteral("Record List 2"),
-                                    QStringLiteral("Used Database")}));
+                                    QStringLiteral("Used Database"), QStringLiteral("Splash Exchange Share Name")}));
     EXPECT_FALSE(reg.KeyExists(HKEY_CURRENT_USER, kC)) << "reading does not create the camera key";
 
     // Defaults that follow something else than a fixed number.
@@ -145,7 +146,6 @@ TEST_F(SettingsTest, AnEmptyStoreFillsItselfWithEveryDefault)
         {"Class Form Window Width", 320},
         {"Skorvid Delay time for Reaction Time", 50000},
         {"Skorvid Delay time for Lane Time", 50000},
-        {"Splash Exchange Share Name", QStringLiteral("Tarvelon")},
         {"WinGrodan last Exchange File", exchange + QStringLiteral("/StartList.txt")},
         {"Lumar Text for Intermission Control", QStringLiteral(" V:OR.U \n R:ud.uv\n A:SC.S ")},
         {"Class Form Font name", QStringLiteral("LcdD")},

@@ -223,7 +223,8 @@ TEST_F(DisplayLibraryBinding, ASecondSendOfTheHeatDuringTheFirstIsDropped)
 }
 
 // Moving to a heat hands meet, session, event, records and heat to the
-// display, then one competitor a lane; editing the meet sends the meet.
+// display, then one competitor a lane, with the whole first name of a name of
+// three words; editing the meet sends the meet.
 TEST_F(DisplayLibraryBinding, AHeatComingIntoViewGoesToTheDisplay)
 {
     testsupport::TemporaryCompetitionDb f;
@@ -232,7 +233,7 @@ TEST_F(DisplayLibraryBinding, AHeatComingIntoViewGoesToTheDisplay)
     f.AddHeat(event, 2);
     const int heat = f.AddHeat(event, 3);
     const int anna = f.Exec("INSERT INTO Competitors (FirstName, LastName, Nation, Club) VALUES (?, ?, ?, ?)",
-                            { "Anna", "Berg", "NOR", "SK Oslo" });
+                            { "Anna Maria", "Berg", "NOR", "SK Oslo" });
     f.AddLane(heat, 1, true, anna);
     TRegTools().WriteString(kFilesKey, kUsedDatabase, f.path());
     store(kNumberOfLanes, 3);
@@ -252,7 +253,8 @@ TEST_F(DisplayLibraryBinding, AHeatComingIntoViewGoesToTheDisplay)
     EXPECT_TRUE(calls.at(3).startsWith(QStringLiteral("SetHeat|3|Heat 3|"))) << calls.at(3).toStdString();
     const QStringList competitors = calls.mid(4);
     ASSERT_EQ(competitors.size(), 3) << calls.join('\n').toStdString();
-    EXPECT_TRUE(competitors.at(0).startsWith("SetCompetitor|1|Anna|Berg|")) << competitors.at(0).toStdString();
+    EXPECT_TRUE(competitors.at(0).startsWith("SetCompetitor|1|Anna Maria|Berg|")) << competitors.at(0).toStdString();
+    EXPECT_EQ(competitors.filter(QRegularExpression("^SetCompetitor\\|1\\|")).size(), 1);
     EXPECT_EQ(competitors.at(2), QStringLiteral("SetCompetitor|3||||0||||||||"));
 
     recording.clear();

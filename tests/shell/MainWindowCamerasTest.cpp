@@ -140,4 +140,22 @@ TEST_F(VideoPort, VideoLinesAreCheckedAgainstTheConsolesTimes)
         EXPECT_TRUE(log.contains(box.text.trimmed())) << box.text.toStdString();
 }
 
+// A lane's finish whose time the video has not sent is warned of in the video
+// log and the messages window; no box holds up the next record.
+TEST_F(VideoPort, AFinishTheVideoDidNotSendIsWarnedOfWithoutABox)
+{
+    auto messages = std::make_unique<testsupport::RecordingCurrentMessages>();
+    const testsupport::RecordingCurrentMessages& shown = *messages;
+    form->CurrentMessages = std::move(messages);
+    form->Runs.Touches = 1;
+    form->LanePanels[1]->SetMaxTouches(1);
+    ASSERT_TRUE(form->ProcessTimes(0, 0, 'E', 0, 1, T0));
+    ASSERT_TRUE(form->ProcessTimes(1, 0, 'S', 1, 1, T0 + ms(30000)));
+
+    const QString warning = QStringLiteral("Warning: Did not receive a FinishTime from Video interface yet (lane 1)");
+    EXPECT_EQ(videoLog().count(warning), 1) << videoLog().toStdString();
+    EXPECT_EQ(shown.texts, QStringList { warning });
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 } // namespace
