@@ -101,6 +101,17 @@ void TLenexImport::DeleteTeamWithoutLane(int teamId)
     }
 }
 
+void TLenexImport::NoteIfUnshown(int laneNr, const QString& who)
+{
+    if (!ShownLanes || ShownLanes->contains(laneNr))
+        return;
+    unshown_ << QStringLiteral("event %1 heat %2 lane %3 %4")
+                    .arg(tables_.EventADOTable.field(QStringLiteral("EventNr")).asString(),
+                         tables_.HeatADOTable.field(QStringLiteral("HeatNumber")).asString())
+                    .arg(laneNr)
+                    .arg(who);
+}
+
 // --- clubs ---------------------------------------------------------------------------
 
 bool TLenexImport::ImportClubs()
@@ -334,6 +345,10 @@ bool TLenexImport::ImportEntry()
     if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
         return false;
     ++stored_.lanes;
+    const platform::DataSet& competitor = tables_.CompetitorsADOTable;
+    NoteIfUnshown(laneNr, (competitor.field(QStringLiteral("FirstName")).asString() + QLatin1Char(' ')
+                           + competitor.field(QStringLiteral("LastName")).asString())
+                              .trimmed());
     DeleteTeamWithoutLane(formerTeam);
     return true;
 }
@@ -437,6 +452,7 @@ bool TLenexImport::ImportRelayEntry(const lenex::TLenexElement& relay, const QSt
     if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
         return false;
     ++stored_.lanes;
+    NoteIfUnshown(laneNr, teamName);
     if (formerTeam != team)
         DeleteTeamWithoutLane(formerTeam);
     return true;

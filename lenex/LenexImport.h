@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/UnshownEntries.h"
 #include "lenex/LenexAthletes.h"
 #include "lenex/LenexTables.h"
 #include "lenex/LenexTree.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class EDatabaseError;
 
@@ -111,6 +113,12 @@ public:
     // nothing, or meets without a start list (also in the log and the memo);
     // empty when it stored a start list or record lists.
     QString StoredNote;
+    // The lanes the main window shows; without them entries are not checked.
+    std::optional<TShownLanes> ShownLanes;
+    // The entries the last file or Splash download placed outside the shown
+    // lanes (also in the log and the memo, and the window stays up); empty
+    // when there are none.
+    QString UnshownNote;
     lenex::TLenexTree LenexDoc;
     lenex::TLenexElement MeetNode;
     lenex::TLenexElement HeatNode;
@@ -210,6 +218,10 @@ private:
     void WriteRelayMember(const lenex::TLenexElement& member, int team, int competitor);
     // Deletes the relay team when no lane refers to it any more.
     void DeleteTeamWithoutLane(int teamId);
+    // Remembers an entry just placed in a lane the main window does not show.
+    void NoteIfUnshown(int laneNr, const QString& who);
+    // Tells the entries placed outside the shown lanes; true when there were any.
+    bool TellUnshownEntries(const QString& source);
 
     // The steps of a Splash start list.
     void SendNamesOfHeat(int meetId, int sessionId, int eventId);
@@ -233,4 +245,6 @@ private:
     Stored stored_;
     // The competitors of the meet being imported, by their athleteid.
     lenex::TMeetAthletes meetAthletes_;
+    // Entries placed outside the shown lanes ("event 1 heat 2 lane 0 Anna Berg").
+    QStringList unshown_;
 };
