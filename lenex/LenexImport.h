@@ -2,6 +2,7 @@
 
 #include "database/UnshownEntries.h"
 #include "lenex/LenexAthletes.h"
+#include "lenex/LenexMeetEvents.h"
 #include "lenex/LenexTables.h"
 #include "lenex/LenexTree.h"
 #include "platform/LogSink.h"
@@ -245,6 +246,8 @@ private:
     Stored stored_;
     // The competitors of the meet being imported, by their athleteid.
     lenex::TMeetAthletes meetAthletes_;
+    // The events of the meet being imported, by their eventid.
+    lenex::TMeetEvents meetEvents_;
     // Entries placed outside the shown lanes ("event 1 heat 2 lane 0 Anna Berg").
     QStringList unshown_;
 };
