@@ -8,8 +8,8 @@
 // 360 one of 20 MB. One benchmark parses the bytes with QDomDocument; the
 // other imports the file into a fresh copy of the template database, logging
 // to a file as the program does. The import reports its time per parse of
-// the same file as "ratio". A third times the refusal of a file nested far
-// deeper than Lenex nests.
+// the same file as "ratio". Two more time the refusal of a file nested far
+// deeper than Lenex nests and of one whose element has 200,000 attributes.
 
 #include "foundations/KeLog.h"
 #include "lenex/LenexImport.h"
@@ -387,5 +387,30 @@ void BM_RefuseDeepLenex(benchmark::State& state)
         state.SkipWithError("the deep file was not refused");
 }
 BENCHMARK(BM_RefuseDeepLenex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A hostile file whose one element has 200,000 attributes (2.3 MB): how long
+// the import takes to refuse it.
+void BM_RefuseManyAttributes(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Attributes.lef"));
+    {
+        QByteArray tag = "<LENEX version=\"3.0\"><CONSTRUCTOR";
+        for (int i = 0; i < 200000; ++i)
+            tag += " a" + QByteArray::number(i) + "=\"1\"";
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(tag + "/></LENEX>");
+    }
+    KeLog log;
+    log.Open(folder.filePath(QStringLiteral("Attributes.log")));
+    ImportTarget target(log);
+    bool refused = true;
+    for (auto _ : state)
+        refused = !target.import->ImportLenex(file) && refused;
+    if (!refused)
+        state.SkipWithError("the file was not refused");
+}
+BENCHMARK(BM_RefuseManyAttributes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
