@@ -116,13 +116,19 @@ void TDisplayLibraryDriver::SendSkorvidDestination()
     if (!SkorvidInUse() || !store)
         return;
     settings::SettingValues values(*store, {}, settings_);
+    destinationNote_.clear();
     if (values.readInteger(kSkorvidBroadcast) != 0) {
         library_->SetIPBroadcastNetwork();
     } else {
         const QString address = values.readText(kSkorvidIP);
-        if (address.trimmed().isEmpty())
-            host_->Log(QStringLiteral("Warning: \"Skorvid IP\" is empty: the display data goes to 255.255.255.255"));
-        library_->SetIP(address);
+        if (library_->SetIP(address) == 0) {
+            destinationNote_ = QStringLiteral("Warning: \"Skorvid IP\" \"%1\" is neither an IP address nor a host name "
+                                              "that can be found: no display data is sent until it is corrected in the "
+                                              "network settings.")
+                                   .arg(address);
+            host_->Log(destinationNote_);
+            host_->Note(destinationNote_);
+        }
     }
     library_->SetIPPort(values.readInteger(kSkorvidPort));
     delays_ = {settings_.DisplayTime, settings_.DisplayTime, values.readInteger(kSkorvidDelayTimeForReactionTime),

@@ -35,6 +35,8 @@ public:
     // The event's record of record list 0 to 2; null where there is none.
     virtual const TRecord* CurrentRecord(int slot) const = 0;
     virtual void Log(const QString& line) = 0;
+    // A note for the operator that waits for no answer (the current messages).
+    virtual void Note(const QString& line) = 0;
 };
 
 // The display software, fed through the display library (boards/SkorvidLibrary.h):
@@ -59,7 +61,12 @@ public:
     // points it at its destination and sets layout 0; a failure is logged and shown.
     void StartSkorvid(const QString& fileName);
     // Destination, port and delays from the settings, to the library in use.
+    // "Skorvid IP" that is neither an IP address nor a host name that
+    // resolves is refused by the library (nothing is sent, nothing
+    // broadcast): logged and noted, and kept in DestinationNote().
     void SendSkorvidDestination();
+    // Why the display data goes nowhere; empty while the destination is sound.
+    const QString& DestinationNote() const { return destinationNote_; }
     // The network settings' switch: releases the library or binds it again
     // (a failure is logged and shown, as at start-up), then sends
     // destination, port and delays anew.
@@ -140,6 +147,7 @@ private:
     std::unique_ptr<QTimer> layoutDelayTimer_;
     bool useSkorvid_ = false;
     int layout_ = -1;
+    QString destinationNote_;
     QString loadError_;
     std::array<int, 5> delays_{};
     bool sendingAll_ = false;

@@ -34,6 +34,17 @@ QString KeVEXL::SetHost(const QString& host)
         return host_;
     textLink_ = makeLink_(host, TextPort);
     controlLink_ = makeLink_(host, ControlPort);
+    hostNotFound_ = false;
+    // Both links look the same name up: the board hears of it once.
+    for (TByteLink* link : {textLink_.get(), controlLink_.get()}) {
+        link->OnError = [this](TByteLink::ErrorKind kind, const QString& message) {
+            if (kind != TByteLink::ErrorKind::NotFound || hostNotFound_)
+                return;
+            hostNotFound_ = true;
+            if (OnHostNotFound)
+                OnHostNotFound(message);
+        };
+    }
     textLink_->Open();
     controlLink_->Open();
     return host_;

@@ -35,10 +35,12 @@ public:
     KeVEXL(const KeVEXL&) = delete;
     KeVEXL& operator=(const KeVEXL&) = delete;
 
-    // Both links now lead to this host (resolved once, here); an empty host
-    // sends nothing. Returns the host the links lead to.
+    // Both links now lead to this host (a name is looked up until it is
+    // found); an empty host sends nothing. Returns the host the links lead to.
     QString SetHost(const QString& host);
     QString GetHost() const { return host_; }
+    // Raised once per host when its name cannot be found, with the link's reason.
+    std::function<void(const QString& reason)> OnHostNotFound;
 
     // 0 <= mode < 32; other values send nothing.
     void SendRaceMode(int mode);
@@ -68,4 +70,5 @@ private:
     std::unique_ptr<QTimer> secondHalfTimer_;
     QString pendingText_;
     QString host_;
+    bool hostNotFound_ = false;
 };

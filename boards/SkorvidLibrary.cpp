@@ -130,10 +130,9 @@ QString TSkorvidLibrary::Version() const
     return QString::fromUtf16(buffer);
 }
 
-void TSkorvidLibrary::SetIP(const QString& address) const
+quint32 TSkorvidLibrary::SetIP(const QString& address) const
 {
-    if (bound_)
-        functions_.SetIP(utf16(address).c_str());
+    return bound_ ? functions_.SetIP(utf16(address).c_str()) : 0;
 }
 
 void TSkorvidLibrary::SetIPBroadcastNetwork() const

@@ -64,7 +64,9 @@ public:
     QString Version() const;
     const TSkorvidFunctions& Functions() const { return functions_; }
 
-    void SetIP(const QString& address) const;
+    // The library's answer: the address in network byte order, 0 when the
+    // text is no address and nothing is sent (or no library is bound).
+    quint32 SetIP(const QString& address) const;
     void SetIPBroadcastNetwork() const;
     void SetIPPort(int port) const;
     void SetNewLayout(int layout) const;

@@ -63,6 +63,7 @@ void TVexlBoards::Create(TRegTools* store)
                 continue;
             settings::SettingValues values(*store, {}, settings_);
             board.Enabled = values.readBool(setup.enabled);
+            noteHostNotFound(board, setup.host);
             board.SetIP(values.readText(setup.host));
             board.SetRaceMode(values.readInteger(setup.raceMode));
             if (setup.type == Vexl26x5)
@@ -112,6 +113,13 @@ QList<TVexlLane> TVexlBoards::shownLanes() const
     for (int i = 0; i < kMostLines; ++i)
         lanes << host_->Lane(settings_.CountLanesFrom + i);
     return lanes;
+}
+
+void TVexlBoards::noteHostNotFound(TVEXL& board, const QString& setting)
+{
+    board.Sender().OnHostNotFound = [this, setting](const QString& reason) {
+        host_->ReportError(QStringLiteral("Network board \"%1\": ").arg(setting) + reason);
+    };
 }
 
 void TVexlBoards::report(const std::exception* error)

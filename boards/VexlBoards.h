@@ -31,8 +31,8 @@ public:
     virtual bool RaceStopped() const = 0;
     virtual TVexlTexts Texts() const = 0;
     virtual void Log(const QString& line) = 0;
-    // A failure while the lines were written: logged and shown among the
-    // current messages.
+    // A failure while the lines were written, or a board whose host cannot be
+    // found: logged and shown among the current messages.
     virtual void ReportError(const QString& text) = 0;
 };
 
@@ -89,6 +89,8 @@ private:
     // Only enabled boards are written; with none the lanes are not even read.
     bool anyEnabled() const;
     void report(const std::exception* error);
+    // A board whose host (the setting named) cannot be found is reported once.
+    void noteHostNotFound(TVEXL& board, const QString& setting);
 
     std::unique_ptr<TVexlHost> host_;
     const TSettings& settings_;

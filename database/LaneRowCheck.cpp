@@ -9,7 +9,8 @@ constexpr int LaneBelowPoolCaption = 70;
 constexpr int LaneAbovePoolText = 71;
 constexpr int LaneAbovePoolCaption = 72;
 
-const char* const UsedLane = "(Lanes.CompetitorID IS NOT NULL OR EXISTS (SELECT 1 FROM Times WHERE Times.LaneID = Lanes.ID))";
+const char* const UsedLane = "(Lanes.CompetitorID IS NOT NULL OR Lanes.RelayTeamID IS NOT NULL "
+                             "OR EXISTS (SELECT 1 FROM Times WHERE Times.LaneID = Lanes.ID))";
 
 class LaneRepair {
 public:

@@ -9,6 +9,7 @@
 #include "database/LevelEditors.h"
 #include "database/RowId.h"
 #include "database/TouchCount.h"
+#include "database/UnshownEntries.h"
 #include "foundations/Constants.h"
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
@@ -585,6 +586,8 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         }
         ShowLaneCompetitor(lane, &row);
     }
+    if (const QString note = HeatUnshownEntriesNote(sql_, heatId, { first, last - first + 1 }); !note.isEmpty())
+        view_.ShowMessageLine(note);
     neighbours_.boards.LanesLoaded({});
 
     const bool finished = fieldOf(heats, "Finished").asBoolean();

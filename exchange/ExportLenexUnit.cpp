@@ -82,9 +82,9 @@ TSqlRows TExportLenForm::SendSQLQry(const QString& SQL, const QVariantList& valu
     }
 }
 
-QStringList TExportLenForm::ExportHeatResults(int HeatID, int LenHeatID, float SplitDistance)
+QStringList TExportLenForm::ExportHeatResults(int HeatID, int LenHeatID, float SplitDistance, const TShownLanes& Pool)
 {
     return HeatResultsFragment([this](const QString& statement, const QVariantList& values) {
         return SendSQLQry(statement, values);
-    }, HeatID, LenHeatID, SplitDistance);
+    }, HeatID, LenHeatID, SplitDistance, Pool);
 }

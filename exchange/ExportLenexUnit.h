@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
+#include "database/UnshownEntries.h"
 #include "platform/DataSet.h"
 #include "platform/LogSink.h"
 
@@ -33,8 +34,9 @@ public:
     // raised, so that an export ends rather than answer with missing rows.
     TSqlRows SendSQLQry(const QString& SQL, const QVariantList& values = {});
     // The Lenex results fragment of the heat with this Heat.ID, for Splash's
-    // heat id, with splits every SplitDistance (see LenexResultsFragment.h).
-    QStringList ExportHeatResults(int HeatID, int LenHeatID, float SplitDistance);
+    // heat id, with splits every SplitDistance, of the pool's lanes (see
+    // LenexResultsFragment.h).
+    QStringList ExportHeatResults(int HeatID, int LenHeatID, float SplitDistance, const TShownLanes& Pool);
 
     platform::DataSet SQLADOQuery1;
     QString LastError;

@@ -1,7 +1,6 @@
 #include "exchange/HyTekResultFile.h"
 
 #include "foundations/KeTools.h"
-#include "platform/CodePages.h"
 
 #include <algorithm>
 
@@ -39,10 +38,12 @@ QString oneField(QString text)
     return text;
 }
 
-// Seconds with two decimals, cut toward zero, in the operator's decimal separator.
+// Seconds with two decimals, cut toward zero. The meet manager reads '.'
+// whatever the operator's locale; a value that cuts to zero has no sign.
 QString secondsText(TTimeValue value)
 {
-    return platform::fromWindows1252(KeTools::FloatToStrWidth(0, 2, value / 10000.0, false));
+    const TTimeValue hundredths = value / 100 * 100;
+    return QString::fromLatin1(KeTools::FormatTimeMode(hundredths, 2, 0, ':', '.', false, true));
 }
 
 // The run time to a day time, or nothing when there is no time after the start.
@@ -81,36 +82,66 @@ QString takeoverField(const TRunLane& lane, int touch, int precision, int window
     return field;
 }
 
-QString laneLine(const TRuns& runs, const THeat& heat, int laneNr)
+// "Format version 2" gives every lane line four reaction fields, one per leg
+// of a relay, whether the event is a relay or not.
+constexpr int Version2LegFields = 4;
+
+bool isVersion2(const THeat& heat)
+{
+    return heat.format >= 1;
+}
+
+// The reaction at the start and, in a relay, the takeovers. "Standard" has
+// one field per T / R touches (R fields when T is a multiple of R), or the
+// reaction and R - 1 empty fields when there are fewer touches than legs.
+QString legFields(const TRunLane& lane, const TRuns& runs, const THeat& heat)
 {
     const int relayCount = std::max(1, heat.relayCount);
     const int touches = runs.Touches;
+    const TTimeValue start = runs.StartTime;
+    const int precision = heat.precisionTouchpads;
+    const int window = heat.timingWindowStartBlocks;
+    const bool relay = relayCount >= 2 && touches >= relayCount;
+    QString fields;
+    if (isVersion2(heat)) {
+        const int legs = relay ? std::min(relayCount, Version2LegFields) : 1;
+        for (int leg = 0; leg < legs; ++leg) {
+            const int touch = leg * touches / relayCount;
+            fields += touch == 0 ? reactionField(lane, start, precision, window)
+                                 : takeoverField(lane, touch, precision, window);
+        }
+        return fields + QString(Version2LegFields - legs, QLatin1Char(';'));
+    }
+    if (!relay)
+        return reactionField(lane, start, precision, window) + QString(relayCount - 1, QLatin1Char(';'));
+    const int touchesPerLeg = touches / relayCount;
+    for (int touch = 0; touch < touches; touch += touchesPerLeg)
+        fields += touch == 0 ? reactionField(lane, start, precision, window)
+                             : takeoverField(lane, touch, precision, window);
+    return fields;
+}
+
+QString laneLine(const TRuns& runs, const THeat& heat, int laneNr)
+{
+    const int touches = runs.Touches;
     const TRunLane* lane = runs.Lane(laneNr);
     const bool inPool = laneNr < heat.countLanesFrom + heat.numberOfLanes;
-    if (!lane || !inPool || !heat.lanes[static_cast<size_t>(laneNr)].enabled)
-        return QStringLiteral("0") + QString(relayCount + touches + 3, QLatin1Char(';'));
+    const TLaneState* state = lane ? &heat.lanes[static_cast<size_t>(laneNr)] : nullptr;
+    // A status given on the panel shows the lane switched off, yet it swam.
+    const bool swum = state && (state->enabled || state->status != LaneStatus::None);
+    if (!inPool || !swum) {
+        const int legs = isVersion2(heat) ? Version2LegFields : std::max(1, heat.relayCount);
+        return QStringLiteral("0") + QString(legs + touches + 3, QLatin1Char(';'));
+    }
 
-    const TLaneState& state = heat.lanes[static_cast<size_t>(laneNr)];
     const TTimeValue start = runs.StartTime;
-    QString line = state.status != LaneStatus::None || state.place <= 0 ? QStringLiteral("Q")
-                                                                         : QString::number(state.place);
+    QString line = state->status != LaneStatus::None || state->place <= 0 ? QStringLiteral("Q")
+                                                                           : QString::number(state->place);
     for (int touch = 1; touch <= touches; ++touch)
         line += QLatin1Char(';') + runTimeText(TRunLane::Touch(lane->TouchpadTime, touch), start);
     for (const TRunTimes* button : { &lane->ManualTime1, &lane->ManualTime2, &lane->ManualTime3 })
         line += QLatin1Char(';') + runTimeText(TRunLane::Touch(*button, touches), start);
-
-    const int precision = heat.precisionTouchpads;
-    const int window = heat.timingWindowStartBlocks;
-    if (relayCount < 2 || touches < relayCount) {
-        line += reactionField(*lane, start, precision, window) + QString(relayCount - 1, QLatin1Char(';'));
-        return line;
-    }
-    // One field per leg: the start, then each change-over.
-    const int touchesPerLeg = touches / relayCount;
-    for (int touch = 0; touch < touches; touch += touchesPerLeg)
-        line += touch == 0 ? reactionField(*lane, start, precision, window)
-                           : takeoverField(*lane, touch, precision, window);
-    return line;
+    return line + legFields(*lane, runs, heat);
 }
 
 } // namespace

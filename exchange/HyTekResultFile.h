@@ -12,13 +12,14 @@
 // The result of one heat for the Hy-Tek meet manager's generic file sharing:
 // its file name and its lines, from the run store and a snapshot of what the
 // main window shows. Every time after the header is in seconds with two
-// decimals, cut (not rounded), in the operator's decimal separator.
+// decimals, cut (not rounded), with '.' whatever the operator's locale.
 namespace HyTekResultFile {
 
 inline constexpr int FirstCounter = 1;
 inline constexpr int LastCounter = 9999;
 
-// One lane as its panel shows it at the time of the export.
+// One lane as its panel shows it at the time of the export. A lane with a
+// status shows switched off but is written with its times all the same.
 struct TLaneState {
     bool enabled = false;
     LaneStatus status = LaneStatus::None;
@@ -50,7 +51,8 @@ QChar RoundLetter(const QString& final);
 QString FileName(const TRuns& runs, const THeat& heat, int counter);
 
 // The header line and format x 2 + 10 lane lines from CountLanesFrom on,
-// without line ends.
+// without line ends. "Format version 2" gives every lane line four reaction
+// fields, as its readers count them.
 QStringList Lines(const TRuns& runs, const THeat& heat, int counter);
 
 } // namespace HyTekResultFile

@@ -13,13 +13,24 @@ namespace {
 
 // The relay leg of a lane line in the longer layout that current meet
 // managers write for scoreboards: field 4 holds 0 for the lane's own entry
-// and 1 to 4 for a relay member on its team's lane, and every later field
-// stands one place further on (";75;2;0;McCall,;Marceline;CLUB;Club name;").
-// -1 for a line of the plain layout, whose field 4 is a name.
+// (a swimmer, or a relay team) and 1 to 8 for a relay member on its team's
+// lane, and every later field stands one place further on
+// (";75;2;0;McCall,;Marceline;CLUB;Club name;"; a team without a swimmer on
+// a leg gets ";0;4;5;;;;;"). -1 for a line of the plain layout, whose field 4
+// is a name.
 int relayLegOf(const QString& line)
 {
     const QString leg = field(line, 4).trimmed();
-    return leg.size() == 1 && leg.at(0) >= QLatin1Char('0') && leg.at(0) <= QLatin1Char('4') ? leg.toInt() : -1;
+    return leg.size() == 1 && leg.at(0) >= QLatin1Char('0') && leg.at(0) <= QLatin1Char('8') ? leg.toInt() : -1;
+}
+
+// "McCall," as the longer layout writes a last name.
+QString lastNameOf(const QString& line)
+{
+    QString lastName = field(line, 5);
+    if (lastName.endsWith(QLatin1Char(',')))
+        lastName.chop(1);
+    return lastName;
 }
 
 // What the event text tells of an event the database does not hold yet: a
@@ -78,23 +89,34 @@ void ImportHyTekScoreboardStartlist(TImportMeet& meet, const QStringList& lines,
                 continue;
             }
             const int leg = relayLegOf(line);
-            // A relay member names a swimmer of the team already on the
-            // lane; the lane stays the team's.
-            if (leg > 0)
-                continue;
-            const int shift = leg == 0 ? 1 : 0;
             TImportLanes& entry = heat->Lanes[static_cast<std::size_t>(position)];
-            if (relay) {
-                entry.SetFullName(field(line, 4 + shift));
-            } else {
-                QString lastName = field(line, 4 + shift);
-                // The longer layout writes "McCall," for the last name.
-                if (shift != 0 && lastName.endsWith(QLatin1Char(',')))
-                    lastName.chop(1);
-                entry.SetLastName(lastName);
-                entry.SetFirstName(field(line, 5 + shift));
+            // A relay member is a swimmer of the team on the lane; the lane
+            // stays the team's.
+            if (leg > 0) {
+                TImportRelayMember member { leg, field(line, 6), lastNameOf(line), field(line, 8) };
+                if (relay && !(member.FirstName.isEmpty() && member.LastName.isEmpty()))
+                    entry.Members.push_back(std::move(member));
+                continue;
             }
-            entry.Club = field(line, 7 + shift);
+            if (leg == 0) {
+                if (relay) {
+                    entry.SetFullName(field(line, 5));
+                    entry.MembersListed = true;
+                    entry.Members.clear();
+                } else {
+                    entry.SetLastName(lastNameOf(line));
+                    entry.SetFirstName(field(line, 6));
+                }
+                entry.Club = field(line, 8);
+                continue;
+            }
+            if (relay) {
+                entry.SetFullName(field(line, 4));
+            } else {
+                entry.SetLastName(field(line, 4));
+                entry.SetFirstName(field(line, 5));
+            }
+            entry.Club = field(line, 7);
             continue;
         }
 

@@ -57,6 +57,14 @@ int ImportInteger(const QString& text, int fallback);
 // (444444430A gives -65). The text must not be empty.
 int ImportEventNumber(const QString& text);
 
+// A swimmer of a relay team, on the leg the start list gives (from 1).
+struct TImportRelayMember {
+    int Leg = 0;
+    QString FirstName;
+    QString LastName;
+    QString Club;
+};
+
 class TImportLanes {
 public:
     QString FullName;
@@ -66,6 +74,11 @@ public:
     int BirthYear = 0;
     QString License;
     QString Club;
+    // A relay team's swimmers. Listed: the file gives the team's swimmers
+    // (possibly none), so the team is this lane's own and not one of the
+    // same name elsewhere.
+    bool MembersListed = false;
+    std::vector<TImportRelayMember> Members;
 
     void Reset() { *this = TImportLanes(); }
     // "Anna Maria Berg": first name "Anna", last name "Maria Berg"; a text

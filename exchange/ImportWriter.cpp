@@ -106,7 +106,8 @@ private:
     // heats: every row but the surplus heats kept for their times.
     QList<int> HeatPositions(const QSet<qint64>& kept) const;
     void WriteLanes(const TImportEvents& event, const TImportHeats& heat);
-    QVariant RelayTeamOf(const TImportLanes& lane) const;
+    QVariant RelayTeamOf(const TImportLanes& lane, qint64 laneTeam, int gender) const;
+    void WriteMembers(qint64 team, const std::vector<TImportRelayMember>& members, int gender) const;
     QVariant CompetitorOf(const TImportLanes& lane, int gender) const;
 
     TImportMeet& m_;
@@ -179,12 +180,17 @@ void TImportMeet::Writer::WriteEvent(int index, TImportEvents& event)
     rows.setField(QStringLiteral("EventNr"), event.Number);
     // A lettered number (-1265 for 12A) is ordered by its digits.
     rows.setField(QStringLiteral("Order"), event.Number >= 0 ? event.Number : -(event.Number / 100));
+    // A row with the default single swimmer for an event the file names a
+    // relay was never set up as one: the file's legs and distance hold.
+    const int storedRelayCount = rows.field(QStringLiteral("RelayCount")).asInteger();
+    const bool relayByFile = event.RelayCount == 0 && event.TextRelayCount > 1 && storedRelayCount < 2;
+    const int storedDistance = static_cast<int>(rows.field(QStringLiteral("Distance")).asFloat());
     if (event.Distance == 0)
-        event.Distance = storedOrTold(static_cast<int>(rows.field(QStringLiteral("Distance")).asFloat()),
-                                      event.TextDistance, 100);
+        event.Distance = relayByFile && event.TextDistance > 0 ? event.TextDistance
+                                                               : storedOrTold(storedDistance, event.TextDistance, 100);
     rows.setField(QStringLiteral("Distance"), event.Distance);
     if (event.RelayCount == 0)
-        event.RelayCount = storedOrTold(rows.field(QStringLiteral("RelayCount")).asInteger(), event.TextRelayCount, 1);
+        event.RelayCount = relayByFile ? event.TextRelayCount : storedOrTold(storedRelayCount, event.TextRelayCount, 1);
     rows.setField(QStringLiteral("RelayCount"), event.RelayCount);
     rows.setField(QStringLiteral("SwimStyleName"), event.Name);
     rows.setField(QStringLiteral("Stroke"), strokeText(event.Stroke));
@@ -274,7 +280,7 @@ void TImportMeet::Writer::WriteLanes(const TImportEvents& event, const TImportHe
             QVariant competitor;
             QVariant team;
             if (relay)
-                team = RelayTeamOf(lane);
+                team = RelayTeamOf(lane, rows.field(QStringLiteral("RelayTeamID")).asLargeInt(), event.Gender);
             else
                 competitor = CompetitorOf(lane, event.Gender);
             rows.setField(QStringLiteral("CompetitorID"), competitor);
@@ -285,20 +291,51 @@ void TImportMeet::Writer::WriteLanes(const TImportEvents& event, const TImportHe
     }
 }
 
-QVariant TImportMeet::Writer::RelayTeamOf(const TImportLanes& lane) const
+QVariant TImportMeet::Writer::RelayTeamOf(const TImportLanes& lane, qint64 laneTeam, int gender) const
 {
     if (lane.Club.isEmpty())
         return {};
     platform::DataSet& teams = m_.RelayTeamADOTable;
-    if (teams.isEmpty())
+    if (lane.MembersListed) {
+        // The swimmers the file lists are this lane's team; a team of the
+        // same name elsewhere ("CLUB - A" of another event) keeps its own.
+        if (laneTeam > 0 && teams.locate(QStringLiteral("ID"), laneTeam)
+            && teams.field(QStringLiteral("TeamName")).asString() == lane.FullName)
+            teams.edit();
+        else
+            m_.AddRelayTeam();
+    } else if (teams.isEmpty()) {
         teams.append();
-    else if (!teams.locate(QStringLiteral("TeamName"), lane.FullName))
+    } else if (!teams.locate(QStringLiteral("TeamName"), lane.FullName)) {
         m_.AddRelayTeam();
-    else
+    } else {
         teams.edit();
+    }
     teams.setField(QStringLiteral("TeamName"), lane.FullName);
     Post(teams, "RelayTeamADOTable");
-    return teams.field(QStringLiteral("ID")).asLargeInt();
+    const qint64 team = teams.field(QStringLiteral("ID")).asLargeInt();
+    if (lane.MembersListed)
+        WriteMembers(team, lane.Members, gender);
+    return team;
+}
+
+void TImportMeet::Writer::WriteMembers(qint64 team, const std::vector<TImportRelayMember>& members, int gender) const
+{
+    m_.SendSQLCmd(QStringLiteral("DELETE FROM RelaySet WHERE RelayID = ?"), {team});
+    // Only a women's event tells the swimmers' gender: any other (a mixed
+    // relay too) reads as a men's event.
+    const int memberGender = gender == GenderFemale ? GenderFemale : GenderUnknown;
+    for (const TImportRelayMember& member : members) {
+        TImportLanes swimmer;
+        swimmer.SetLastName(member.LastName);
+        swimmer.SetFirstName(member.FirstName);
+        swimmer.Club = member.Club;
+        const QVariant competitor = CompetitorOf(swimmer, memberGender);
+        if (competitor.isNull())
+            continue;
+        m_.SendSQLCmd(QStringLiteral("INSERT INTO RelaySet (RelayID, CompID, RelayPosition) VALUES (?, ?, ?)"),
+                      {team, competitor, member.Leg});
+    }
 }
 
 QVariant TImportMeet::Writer::CompetitorOf(const TImportLanes& lane, int gender) const

@@ -1,6 +1,7 @@
 #include "exchange/LenexResultsFragment.h"
 
 #include "foundations/KeTools.h"
+#include "foundations/Runs.h"
 #include "foundations/TimeValue.h"
 #include "platform/DataSet.h"
 
@@ -86,13 +87,17 @@ FragmentHeat readHeatRows(const TResultsQuery& query, int heatId)
                        "WHERE Lanes.HeatID = ? AND Times.DayTime IS NOT NULL ORDER BY Times.ID"),
         {heatId});
     for (int r = 0; r < times.rowCount(); ++r) {
+        // A touch number no lane holds is a damaged row.
+        const int touch = times.value(r, 1).asInteger();
+        if (touch < 0 || touch > RunTouchEntries)
+            continue;
         const QString channel = times.value(r, 3).asString();
         const bool valid =
             times.value(r, 6).asString() == QLatin1String("V") && times.value(r, 5).asString() == QLatin1String("N");
         const bool start = valid && (channel == QLatin1String("I") || channel == QLatin1String("E"))
             && times.value(r, 4).asString() == QLatin1String("R");
-        heat.times.push_back({times.value(r, 0).asInteger(), times.value(r, 1).asInteger(),
-                              times.value(r, 2).asInteger(), channel, valid, start});
+        heat.times.push_back({times.value(r, 0).asInteger(), touch, times.value(r, 2).asInteger(), channel, valid,
+                              start});
     }
     return heat;
 }
@@ -133,15 +138,18 @@ TResultsQuery DataSetResultsQuery(platform::DataSet& query)
     };
 }
 
-QStringList HeatResultsFragment(const TResultsQuery& query, int heatId, int lenHeatId, float splitDistance)
+QStringList HeatResultsFragment(const TResultsQuery& query, int heatId, int lenHeatId, float splitDistance,
+                                const TShownLanes& pool)
 {
     const FragmentHeat heat = readHeatRows(query, heatId);
 
-    // From the lowest lane of the heat to its highest enabled lane; a
-    // missing value counts as 0.
+    // From the lowest lane of the heat to its highest enabled lane, of the
+    // pool's lanes; a missing value counts as 0.
     std::optional<int> lowest;
     std::optional<int> highest;
     for (const FragmentLane& lane : heat.lanes) {
+        if (!pool.contains(lane.number))
+            continue;
         lowest = std::min(lowest.value_or(lane.number), lane.number);
         if (lane.enabled)
             highest = std::max(highest.value_or(lane.number), lane.number);

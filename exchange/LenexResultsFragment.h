@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
+#include "database/UnshownEntries.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,8 @@ class DataSet;
 
 // The results of one heat as Splash takes them: a Lenex fragment of one HEAT
 // with its RESULTS, one RESULT per lane number from the lowest lane of the
-// heat to the highest enabled one, each with its status, final time, backup
-// times, reaction time and splits.
+// heat to the highest enabled one, within the pool's lanes, each with its
+// status, final time, backup times, reaction time and splits.
 //
 //   <HEAT heatid="...">
 //       <RESULTS>
@@ -25,9 +26,10 @@ class DataSet;
 //
 // Times are run times from the heat's start (the first valid start record),
 // "HH:MM:SS.hh" with the digits cut; reaction times are signed hundredths.
-// The heat's touch count is its highest touch over all enabled lanes: the
-// last touch is the RESULT's swimtime, the ones before it are SPLITs every
-// split distance. Of several touch-pad rows of one touch the last stored
+// The heat's touch count is its highest touch over all enabled lanes (at
+// most the touches a lane holds): the last touch is the RESULT's swimtime,
+// the ones before it are SPLITs every split distance. Lane rows outside the
+// pool (a damaged row numbered 1,000,000) are left out. Of several touch-pad rows of one touch the last stored
 // counts, as the printed results take it. A lane without a row, or any lane of
 // a heat that never started, is "DNS".
 
@@ -40,7 +42,8 @@ using TResultsQuery = std::function<TSqlRows(const QString& statement, const QVa
 TResultsQuery DataSetResultsQuery(platform::DataSet& query);
 
 // The fragment's lines, no XML declaration, one element a line.
-QStringList HeatResultsFragment(const TResultsQuery& query, int heatId, int lenHeatId, float splitDistance);
+QStringList HeatResultsFragment(const TResultsQuery& query, int heatId, int lenHeatId, float splitDistance,
+                                const TShownLanes& pool);
 
 // The distance between two touches: the pool length with touch pads at both
 // ends (the main and the second bus), two pool lengths otherwise.

@@ -51,6 +51,8 @@ bool TSplashLenexImports::ImportMeeting(const QString& document)
     const auto refresh = qScopeGuard([this] { RefreshNavigation(); });
     const platform::WaitCursor waiting;
     const TLenexImportTablesOpen tables(*ImportLenForm, database.connection());
+    if (const TNavigationControl* navigation = window_.navigation())
+        ImportLenForm->SetShownLanes({navigation->FirstLane(), navigation->LastLane() - navigation->FirstLane() + 1});
     return ImportLenForm->ImportLenexMeeting(document);
 }
 

@@ -114,6 +114,11 @@ void TImportLenForm::SetGenderWords(const std::array<QString, 4>& words)
     Import->GenderWords = words;
 }
 
+void TImportLenForm::SetShownLanes(const TShownLanes& lanes)
+{
+    Import->ShownLanes = lanes;
+}
+
 bool TImportLenForm::ImportLenex(const QString& path)
 {
     documentShown_ = false;

@@ -43,6 +43,9 @@ public:
     // "female", "male", "mixed", "all" in the main window's language (the
     // built-in English ones until set).
     void SetGenderWords(const std::array<QString, 4>& words);
+    // The lanes the main window shows: entries placed outside them are named
+    // at the end of the import.
+    void SetShownLanes(const TShownLanes& lanes);
     bool ImportSendNames(const QString& block, int meetId, int sessionId, int eventId);
 
     // While a batch of files is imported the window stays up between two

@@ -101,6 +101,17 @@ void TLenexImport::DeleteTeamWithoutLane(int teamId)
     }
 }
 
+void TLenexImport::NoteIfUnshown(int laneNr, const QString& who)
+{
+    if (!ShownLanes || ShownLanes->contains(laneNr))
+        return;
+    unshown_ << QStringLiteral("event %1 heat %2 lane %3 %4")
+                    .arg(tables_.EventADOTable.field(QStringLiteral("EventNr")).asString(),
+                         tables_.HeatADOTable.field(QStringLiteral("HeatNumber")).asString())
+                    .arg(laneNr)
+                    .arg(who);
+}
+
 // --- clubs ---------------------------------------------------------------------------
 
 bool TLenexImport::ImportClubs()
@@ -109,6 +120,7 @@ bool TLenexImport::ImportClubs()
         lenex::ChildElements(MeetNode.firstChildElement(QStringLiteral("CLUBS")), QStringLiteral("CLUB"));
     Log(QStringLiteral("Start Import %1 clubs").arg(clubs.size()));
     meetAthletes_.Load(tables_.Connection(), idOf(tables_.MeetADOTable));
+    meetEvents_.Load(tables_.Connection(), idOf(tables_.MeetADOTable));
     for (int c = 0; c < clubs.size(); ++c) {
         if (CancelImport)
             return true;
@@ -273,23 +285,17 @@ bool TLenexImport::ImportEntry()
         return true;
     }
 
-    // One lookup finds the session and the event among the meet's sessions.
-    SendSQLQry(QStringLiteral("SELECT s.ID, e.ID FROM Event e JOIN Sessions s ON s.ID = e.SessionID "
-                              "WHERE s.MeetID = ? AND e.Len_EventID = ? ORDER BY s.ID, e.ID LIMIT 1"),
-               {idOf(tables_.MeetADOTable), eventId});
-    if (!tables_.SQLADOQuery1.isActive())
-        throw EDatabaseError(QStringLiteral("Event lookup failed: ") + ErrorText);
-    if (!tables_.SQLADOQuery1.isEmpty()) {
-        const int sessionRow = tables_.SQLADOQuery1.field(0).asInteger();
-        const int eventRow = tables_.SQLADOQuery1.field(1).asInteger();
-        MoveToId(sessions, sessionRow);
-        MoveToId(events, eventRow);
+    // The session and the event among the meet's sessions.
+    if (const std::optional<lenex::TMeetEvents::Row> found = meetEvents_.Find(eventId)) {
+        MoveToId(sessions, found->session);
+        MoveToId(events, found->event);
     } else {
         sessions.last();
         if (!AddEvent())
             return true;
         events.setField(QStringLiteral("Len_EventID"), eventId);
         events.post();
+        meetEvents_.Remember(eventId, {idOf(sessions), idOf(events)});
         Log(QStringLiteral("No suitable Event found for this enty: Created new one. Entry Nr.:%1").arg(eventId));
     }
 
@@ -334,6 +340,10 @@ bool TLenexImport::ImportEntry()
     if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
         return false;
     ++stored_.lanes;
+    const platform::DataSet& competitor = tables_.CompetitorsADOTable;
+    NoteIfUnshown(laneNr, (competitor.field(QStringLiteral("FirstName")).asString() + QLatin1Char(' ')
+                           + competitor.field(QStringLiteral("LastName")).asString())
+                              .trimmed());
     DeleteTeamWithoutLane(formerTeam);
     return true;
 }
@@ -353,22 +363,25 @@ bool TLenexImport::ImportRelayEntry(const lenex::TLenexElement& relay, const QSt
     if (teamName.isEmpty())
         teamName = number < 0 ? clubName : clubName + QLatin1Char(' ') + QString::number(number);
 
-    // The heat of the entry, within this meet.
-    SendSQLQry(QStringLiteral("SELECT s.ID, e.ID, h.ID FROM Heat h JOIN Event e ON e.ID = h.EventID "
-                              "JOIN Sessions s ON s.ID = e.SessionID "
-                              "WHERE s.MeetID = ? AND e.Len_EventID = ? AND h.LEN_HeatID = ? ORDER BY h.ID LIMIT 1"),
-               {idOf(tables_.MeetADOTable), eventId, heatId});
-    platform::DataSet& query = tables_.SQLADOQuery1;
-    if (!query.isActive())
-        throw EDatabaseError(QStringLiteral("Heat lookup failed: ") + ErrorText);
-    if (query.isEmpty()) {
+    // The heat of the entry, within this meet: the first one with the
+    // heatid among the meet's events with the eventid.
+    int sessionRow = 0;
+    int eventRow = 0;
+    int heatRow = 0;
+    for (const lenex::TMeetEvents::Row& event : meetEvents_.All(eventId)) {
+        const int heat = FirstId(QStringLiteral("SELECT ID FROM Heat WHERE EventID = ? AND LEN_HeatID = ? ORDER BY ID LIMIT 1"),
+                                 {event.event, heatId});
+        if (heat != 0 && (heatRow == 0 || heat < heatRow)) {
+            sessionRow = event.session;
+            eventRow = event.event;
+            heatRow = heat;
+        }
+    }
+    if (heatRow == 0) {
         Log(QStringLiteral("No heat for the relay entry: ") + teamName
             + QStringLiteral(" Event:%1 Heat:%2").arg(eventId).arg(heatId));
         return true;
     }
-    const int sessionRow = query.field(0).asInteger();
-    const int eventRow = query.field(1).asInteger();
-    const int heatRow = query.field(2).asInteger();
     if (!MoveToId(tables_.SessionADOTable, sessionRow) || !MoveToId(tables_.EventADOTable, eventRow))
         return true;
     if (!MoveToId(tables_.HeatADOTable, heatRow)) {
@@ -437,6 +450,7 @@ bool TLenexImport::ImportRelayEntry(const lenex::TLenexElement& relay, const QSt
     if (!PostRow(lanes, QStringLiteral("LanesADOTable")))
         return false;
     ++stored_.lanes;
+    NoteIfUnshown(laneNr, teamName);
     if (formerTeam != team)
         DeleteTeamWithoutLane(formerTeam);
     return true;

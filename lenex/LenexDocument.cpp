@@ -40,6 +40,75 @@ QString declaredEncoding(const QByteArray& bytes)
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
+int lineOf(const QString& text, qsizetype position)
+{
+    return static_cast<int>(QStringView(text).left(position).count(QLatin1Char('\n'))) + 1;
+}
+
+// Where the markup at position ends: just past the terminator, or the end of
+// the text when it has none (the parser then reports the document as cut off).
+qsizetype pastTerminator(const QString& text, qsizetype position, QLatin1StringView terminator)
+{
+    const qsizetype found = text.indexOf(terminator, position);
+    return found < 0 ? text.size() : found + terminator.size();
+}
+
+// Every start tag of the text, with its attributes counted (by their "=",
+// outside the quoted values) and its length measured, in one linear pass
+// ahead of the parser. Comments, CDATA sections, processing instructions and
+// end tags are passed over; a document type declaration ends the pass, since
+// the parser refuses it before any tag after it.
+void checkStartTags(const QString& text)
+{
+    const qsizetype size = text.size();
+    qsizetype at = text.indexOf(QLatin1Char('<'));
+    while (at >= 0 && at + 1 < size) {
+        const QChar kind = text.at(at + 1);
+        qsizetype next = at + 1;
+        if (kind == QLatin1Char('!')) {
+            const QStringView rest = QStringView(text).mid(at);
+            if (rest.startsWith(u"<!--"))
+                next = pastTerminator(text, at + 4, QLatin1StringView("-->"));
+            else if (rest.startsWith(u"<![CDATA["))
+                next = pastTerminator(text, at + 9, QLatin1StringView("]]>"));
+            else
+                return;
+        } else if (kind == QLatin1Char('?')) {
+            next = pastTerminator(text, at + 2, QLatin1StringView("?>"));
+        } else if (kind == QLatin1Char('/')) {
+            next = pastTerminator(text, at + 2, QLatin1StringView(">"));
+        } else {
+            int attributes = 0;
+            QChar quote;
+            for (next = at + 1; next < size; ++next) {
+                const QChar c = text.at(next);
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('=')) {
+                    if (++attributes > kMaxElementAttributes)
+                        throw ELenexDocumentError(QStringLiteral("An element of the Lenex document has more than %1 "
+                                                                 "attributes (line %2), which no Lenex element has: it "
+                                                                 "was not imported.")
+                                                      .arg(kMaxElementAttributes)
+                                                      .arg(lineOf(text, at)));
+                } else if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
+                    break;
+                }
+                if (next - at >= kMaxStartTagChars)
+                    throw ELenexDocumentError(QStringLiteral("A start tag of the Lenex document is longer than %1 "
+                                                             "characters (line %2), which no Lenex file has: it was "
+                                                             "not imported.")
+                                                  .arg(kMaxStartTagChars)
+                                                  .arg(lineOf(text, at)));
+            }
+        }
+        at = next < size ? text.indexOf(QLatin1Char('<'), next) : -1;
+    }
+}
+
 QString megabytes(qint64 bytes)
 {
     return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
@@ -86,6 +155,7 @@ TDecodedText DecodeLenexText(const QByteArray& bytes)
 void LoadLenexDocument(TLenexTree& document, const QString& text)
 {
     CheckDocumentSize(text.size());
+    checkStartTags(text);
 
     // Elements are read with their qualified names, prefixes and all, and a
     // prefix needs no declaration. No document type declaration, no nesting

@@ -9,7 +9,8 @@
 // A Lenex text that cannot be read: not well-formed, in an encoding the
 // program does not know, carrying a document type declaration (Lenex has
 // none; refusing it keeps external entities and entity bombs out), nested
-// deeper or larger than any Lenex file is.
+// deeper, larger or with a start tag longer or with more attributes than any
+// Lenex file has.
 class ELenexDocumentError : public AppException {
 public:
     explicit ELenexDocumentError(QString message, std::source_location where = std::source_location::current())
@@ -27,6 +28,13 @@ constexpr qint64 kMaxDocumentBytes = qint64(50) * 1024 * 1024;
 // (LENEX, MEETS, MEET, CLUBS, CLUB, RELAYS, RELAY, RESULTS, RESULT,
 // RELAYPOSITIONS, RELAYPOSITION, MEETINFO); far deeper is no Lenex file.
 constexpr int kMaxDocumentDepth = 32;
+// The most attributes of one element read. The richest Lenex elements (MEET,
+// ATHLETE, RESULT) have a few dozen; the XML reader takes time that grows
+// with the square of an element's attributes, so a start tag with many
+// thousands would hold the import (and a Splash start list during a heat).
+constexpr int kMaxElementAttributes = 256;
+// The longest start tag read, in characters.
+constexpr int kMaxStartTagChars = 64 * 1024;
 
 // Throws ELenexDocumentError naming the size when a document of that many
 // bytes is too large to be read.
@@ -50,7 +58,9 @@ TDecodedText DecodeLenexText(const QByteArray& bytes);
 
 // Reads a decoded Lenex text into the tree, replacing what it held, in one
 // pass. Throws ELenexDocumentError with the parser's message and position, or
-// naming the limit a text too large or too deeply nested passed.
+// naming the limit a text too large, too deeply nested or with a start tag
+// too long or with too many attributes passed (those two before the parser
+// sees the text).
 void LoadLenexDocument(TLenexTree& document, const QString& text);
 
 } // namespace lenex

@@ -54,6 +54,7 @@ bool TLenexImport::ImportMeetSafely()
 {
     Savepoint("SAVEPOINT LenexMeet");
     const int lanesBefore = stored_.lanes;
+    const qsizetype unshownBefore = unshown_.size();
     bool imported = false;
     try {
         imported = ImportMeet();
@@ -65,6 +66,7 @@ bool TLenexImport::ImportMeetSafely()
         return true;
     }
     stored_.lanes = lanesBefore;
+    unshown_.resize(unshownBefore);
     Savepoint("ROLLBACK TO LenexMeet");
     Savepoint("RELEASE LenexMeet");
     tables_.Reread();
@@ -110,6 +112,8 @@ bool TLenexImport::ImportLenex(const QString& path)
 {
     CancelImport = false;
     StoredNote.clear();
+    UnshownNote.clear();
+    unshown_.clear();
     stored_ = {};
     if (!QFileInfo(path).isFile())
         return false;
@@ -125,6 +129,7 @@ bool TLenexImport::ImportLenex(const QString& path)
         } else {
             CommitDocument();
             StoredNote = NoteOnWhatWasStored(QFileInfo(path).fileName(), surprising);
+            surprising = TellUnshownEntries(QFileInfo(path).fileName()) || surprising;
         }
         LenexDoc.clear();
         // A file that left nothing where the operator expects it keeps the
@@ -205,6 +210,8 @@ bool TLenexImport::ImportLenexMeeting(const QString& text)
     // A cancel left over from an earlier import must not stop this one.
     CancelImport = false;
     StoredNote.clear();
+    UnshownNote.clear();
+    unshown_.clear();
     stored_ = {};
     view_.ShowWindow();
     try {
@@ -259,6 +266,7 @@ bool TLenexImport::ImportLenexMeeting(const QString& text)
             // the memo, and the window closes as always.
             bool surprising = false;
             StoredNote = NoteOnWhatWasStored(QStringLiteral("the Splash download"), surprising);
+            TellUnshownEntries(QStringLiteral("the Splash download"));
         } else {
             RollBackDocument();
         }
@@ -318,4 +326,13 @@ QString TLenexImport::NoteOnWhatWasStored(const QString& source, bool& surprisin
                     true);
     return tell(QStringLiteral("No start list was imported from %1: it holds the meet's program without entries.").arg(source),
                 false);
+}
+
+bool TLenexImport::TellUnshownEntries(const QString& source)
+{
+    if (!ShownLanes || unshown_.isEmpty())
+        return false;
+    UnshownNote = source + QStringLiteral(": ") + UnshownEntriesNote(unshown_, *ShownLanes);
+    Tell(UnshownNote);
+    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "database/UnshownEntries.h"
 #include "lenex/LenexAthletes.h"
+#include "lenex/LenexMeetEvents.h"
 #include "lenex/LenexTables.h"
 #include "lenex/LenexTree.h"
 #include "platform/LogSink.h"
@@ -12,6 +14,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class EDatabaseError;
 
@@ -111,6 +114,12 @@ public:
     // nothing, or meets without a start list (also in the log and the memo);
     // empty when it stored a start list or record lists.
     QString StoredNote;
+    // The lanes the main window shows; without them entries are not checked.
+    std::optional<TShownLanes> ShownLanes;
+    // The entries the last file or Splash download placed outside the shown
+    // lanes (also in the log and the memo, and the window stays up); empty
+    // when there are none.
+    QString UnshownNote;
     lenex::TLenexTree LenexDoc;
     lenex::TLenexElement MeetNode;
     lenex::TLenexElement HeatNode;
@@ -210,6 +219,10 @@ private:
     void WriteRelayMember(const lenex::TLenexElement& member, int team, int competitor);
     // Deletes the relay team when no lane refers to it any more.
     void DeleteTeamWithoutLane(int teamId);
+    // Remembers an entry just placed in a lane the main window does not show.
+    void NoteIfUnshown(int laneNr, const QString& who);
+    // Tells the entries placed outside the shown lanes; true when there were any.
+    bool TellUnshownEntries(const QString& source);
 
     // The steps of a Splash start list.
     void SendNamesOfHeat(int meetId, int sessionId, int eventId);
@@ -233,4 +246,8 @@ private:
     Stored stored_;
     // The competitors of the meet being imported, by their athleteid.
     lenex::TMeetAthletes meetAthletes_;
+    // The events of the meet being imported, by their eventid.
+    lenex::TMeetEvents meetEvents_;
+    // Entries placed outside the shown lanes ("event 1 heat 2 lane 0 Anna Berg").
+    QStringList unshown_;
 };

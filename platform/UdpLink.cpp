@@ -2,33 +2,65 @@
 
 #include <QHostInfo>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
-TUdpLink::TUdpLink(const QString& host, quint16 port)
-    : host_(host.trimmed())
-    , port_(port)
+TUdpLink::HostLookup TUdpLink::SystemLookup()
 {
-    if (host_.isEmpty())
-        return;
-    if (address_.setAddress(host_))
-        return;
-    lookupId_ = QHostInfo::lookupHost(host_, this, [this](const QHostInfo& info) {
-        lookupId_ = -1;
-        for (const QHostAddress& found : info.addresses()) {
-            if (found.protocol() == QAbstractSocket::IPv4Protocol) {
-                address_ = found;
-                return;
-            }
-        }
-        if (!info.addresses().isEmpty())
-            address_ = info.addresses().constFirst();
-    });
+    return [](const QString& host, QObject* context, std::function<void(const QList<QHostAddress>&)> done) {
+        QHostInfo::lookupHost(host, context, [done = std::move(done)](const QHostInfo& info) { done(info.addresses()); });
+    };
 }
 
-TUdpLink::~TUdpLink()
+TUdpLink::TUdpLink(const QString& host, quint16 port, std::chrono::milliseconds lookupRetry, HostLookup lookup)
+    : host_(host.trimmed())
+    , port_(port)
+    , lookup_(std::move(lookup))
+    , retry_(std::make_unique<QTimer>())
 {
-    if (lookupId_ >= 0)
-        QHostInfo::abortHostLookup(lookupId_);
+    retry_->setSingleShot(true);
+    retry_->setInterval(lookupRetry);
+    QObject::connect(retry_.get(), &QTimer::timeout, this, [this] { lookUp(); });
+    if (host_.isEmpty() || address_.setAddress(host_))
+        return;
+    lookUp();
+}
+
+TUdpLink::~TUdpLink() = default;
+
+void TUdpLink::lookUp()
+{
+    if (lookingUp_ || host_.isEmpty() || !address_.isNull())
+        return;
+    lookingUp_ = true;
+    lookup_(host_, this, [this](const QList<QHostAddress>& found) { lookedUp(found); });
+}
+
+void TUdpLink::lookedUp(const QList<QHostAddress>& found)
+{
+    lookingUp_ = false;
+    for (const QHostAddress& address : found) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+            address_ = address;
+            return;
+        }
+    }
+    if (!found.isEmpty()) {
+        address_ = found.constFirst();
+        return;
+    }
+    errorText_ = QStringLiteral("The host \"%1\" cannot be found: nothing is sent to %2 until it is found (looked "
+                                "up again every %3 s)")
+                     .arg(host_, Name())
+                     .arg(std::chrono::duration_cast<std::chrono::seconds>(retry_->intervalAsDuration()).count());
+    if (socket_)
+        retry_->start();
+    // Said once: the lookups that follow fail the same way.
+    if (!notFoundReported_) {
+        notFoundReported_ = true;
+        if (OnError)
+            OnError(ErrorKind::NotFound, errorText_);
+    }
 }
 
 bool TUdpLink::Open()
@@ -43,11 +75,13 @@ bool TUdpLink::Open()
     }
     socket_ = std::move(socket);
     QObject::connect(socket_.get(), &QUdpSocket::readyRead, this, [this] { readDatagrams(); });
+    lookUp();
     return true;
 }
 
 void TUdpLink::Close()
 {
+    retry_->stop();
     socket_.reset();
 }
 

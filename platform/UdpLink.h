@@ -3,21 +3,37 @@
 #include "platform/ByteLink.h"
 
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
+class QTimer;
 class QUdpSocket;
 
 // Datagrams to one host and port as a byte link: each Write goes out as one
-// datagram, at once. The host is resolved once, when the link is made (a
-// name is looked up without blocking; until it is found, and for good when it
-// cannot be found or is empty, writes send nothing). Broadcast addresses are
-// allowed. Datagrams that come back to the link's own port are received
-// bytes, one chunk per datagram.
+// datagram, at once. A host name is looked up without blocking, when the link
+// is made; until it is found writes send nothing. A name that cannot be found
+// is reported once (OnError, NotFound) and looked up again at the next Open
+// and every lookupRetry while the link is open, until it is found. An empty
+// host sends nothing, for good. Broadcast addresses are allowed. Datagrams
+// that come back to the link's own port are received bytes, one chunk per
+// datagram.
 class TUdpLink final : public QObject, public TByteLink {
 public:
-    TUdpLink(const QString& host, quint16 port);
+    // Looks a host name up and hands what it found (nothing when the name
+    // cannot be found) to done, later, on the thread of the link; nothing is
+    // handed once context is gone.
+    using HostLookup = std::function<void(const QString& host, QObject* context,
+                                          std::function<void(const QList<QHostAddress>&)> done)>;
+    // The system's resolver.
+    static HostLookup SystemLookup();
+    static constexpr std::chrono::milliseconds DefaultLookupRetry { 30000 };
+
+    TUdpLink(const QString& host, quint16 port, std::chrono::milliseconds lookupRetry = DefaultLookupRetry,
+             HostLookup lookup = SystemLookup());
     ~TUdpLink() override;
 
     // The host as it was given.
@@ -42,12 +58,17 @@ public:
     bool OutputDrained() const override { return true; }
 
 private:
+    void lookUp();
+    void lookedUp(const QList<QHostAddress>& found);
     void readDatagrams();
 
     QString host_;
     quint16 port_ = 0;
     QHostAddress address_;
-    int lookupId_ = -1;
+    HostLookup lookup_;
+    bool lookingUp_ = false;
+    bool notFoundReported_ = false;
+    std::unique_ptr<QTimer> retry_;
     std::unique_ptr<QUdpSocket> socket_;
     QString errorText_;
 };

@@ -17,6 +17,7 @@
 #include "shell/MainWindowHeatPush.h"
 #include "shell/MainWindowVexl.h"
 #include "timing/ConsoleLink.h"
+#include "timing/CurrentMessages.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ public:
             : nullptr;
     }
     void Log(const QString& line) override { form_.DebugLog(line); }
+    void Note(const QString& line) override
+    {
+        if (form_.CurrentMessages)
+            form_.CurrentMessages->ShowCurrentMessage(line);
+    }
 
 private:
     TForm1& form_;

@@ -78,6 +78,7 @@ void TForm1::Lenex1Click(QObject*)
                 MainTablesAside aside(*Database, *ImportLenForm);
                 const platform::WaitCursor waiting;
                 ImportLenForm->SetGenderWords({Messages[113], Messages[114], Messages[115], Messages[116]});
+                ImportLenForm->SetShownLanes({Settings.CountLanesFrom, Settings.NumberOfLanes});
                 ImportLenForm->BeginBatch();
                 for (const QString& file : staging.Files) {
                     try {

@@ -75,6 +75,9 @@ void TForm1::FormShow(QObject* Sender)
     if (readBool(*this, kUseSkorvid, true)) {
         if (SkorvidInUse()) {
             DebugLog(QStringLiteral("Skorvid loaded:") + DisplayLibrary->Library()->Version());
+            // The start-up's note came before the window of current messages.
+            if (!DisplayLibrary->DestinationNote().isEmpty())
+                ShowMessageNB(DisplayLibrary->DestinationNote());
         } else if (!DisplayLibrary->LoadError().isEmpty()) {
             // Only a load that was tried and failed has a reason to report.
             DebugLog(QStringLiteral("Could not load Skorvid:") + SkorvidFileName + QStringLiteral("Reason:")

@@ -62,7 +62,9 @@ TMainWindowSplash::TMainWindowSplash(TForm1& form, TSplashExchange& exchange)
                   .fragment =
                       [&form](int heatId, int lenHeatId, float splitDistance) {
                           const platform::WaitCursor waiting;
-                          return exportOn(form).ExportHeatResults(heatId, lenHeatId, splitDistance);
+                          return exportOn(form).ExportHeatResults(
+                              heatId, lenHeatId, splitDistance,
+                              {form.Settings.CountLanesFrom, form.Settings.NumberOfLanes});
                       },
                   .splitDistance =
                       [&form] {

@@ -47,7 +47,9 @@ std::uint32_t DisplayLibrary::setIP(const char16_t* address) noexcept
 {
     std::array<char, LineEncoder::MaxLineBytes> utf8;
     const std::size_t length = encodeUtf8(readText(address, utf8.size()), utf8);
-    m_destination.address = parseDottedAddress({utf8.data(), length});
+    // A text that is no address gives no destination, never the broadcast
+    // address: broadcasting is SetIPBroadcastNetwork's alone.
+    m_destination.address = resolveAddress({utf8.data(), length}).value_or(0);
     return m_destination.address;
 }
 
@@ -261,6 +263,8 @@ LineEncoder& DisplayLibrary::competitorLine(std::int32_t index, std::string_view
 
 int DisplayLibrary::send(std::string_view bytes) noexcept
 {
+    if (m_destination.address == 0)
+        return -1;
     return m_sender.sendTo(m_destination, bytes);
 }
 

@@ -26,8 +26,10 @@ extern "C" {
 SKORVID_EXPORT int GetSkorvidVersion(char16_t* buffer) noexcept;
 
 // Sets the destination address from a dotted IPv4 text (one to four parts,
-// octal with a leading 0, hexadecimal with 0x). A text that is no address gives
-// 255.255.255.255. Returns the new address in network byte order.
+// octal with a leading 0, hexadecimal with 0x) or a host name. A text that is
+// neither an address nor a name that resolves leaves no destination: nothing
+// is sent until another is set. Returns the new address in network byte
+// order, 0 for none.
 SKORVID_EXPORT std::uint32_t SetIP(const char16_t* address) noexcept;
 
 // Sets the destination address to the directed broadcast address of the local

@@ -12,6 +12,15 @@ QString localTime(TTimeValue time)
     return QString::fromLatin1(KeTools::FormatTimeLocal(time, 4, 13));
 }
 
+// Seconds with 4 decimals, zero-filled to 7 characters; a longer text is
+// written whole, never cut to the width.
+QString secondsText(qint64 difference)
+{
+    const double seconds = double(difference) / kTimeSecond;
+    const QByteArray whole = KeTools::FloatToStrWidth(0, 4, seconds, true);
+    return QString::fromLatin1(whole.size() > 7 ? whole : KeTools::FloatToStrWidth(7, 4, seconds, true));
+}
+
 bool isOwnLine(const QByteArray& line)
 {
     return line.startsWith("ID") || line.startsWith("Start") || (!line.isEmpty() && line[0] >= '0' && line[0] <= '9');
@@ -34,11 +43,11 @@ void checkFinish(const TRunLane& lane, int touch, TTimeValue startTime, QStringL
                             .arg(localTime(lane.ForceTime[i]), localTime(lane.VideoForceTime[i]));
     // The console's touch-pad times are times of day, the video's run times.
     for (int j = 1; j < touch; ++j) {
-        const int runTime = lane.TouchpadTime[j - 1] - startTime;
+        const qint64 runTime = qint64(lane.TouchpadTime[j - 1]) - startTime;
         if (lane.VideoTime[j] / 100 != runTime / 100)
             warnings << QStringLiteral("Warning: Mismatch at intermediates: Touch%1 Intermediate:%2 Video intermediate:%3")
                             .arg(j)
-                            .arg(localTime(runTime / 100 * 100), localTime(lane.VideoTime[j]));
+                            .arg(localTime(static_cast<TTimeValue>(runTime / 100 * 100)), localTime(lane.VideoTime[j]));
     }
 }
 
@@ -52,14 +61,17 @@ QStringList CheckVideoLine(const QByteArray& line, TRuns& runs, TTimeValue& refe
         return {QStringLiteral("Warning: String Length not correct:") + QString::fromLatin1(line)};
 
     const char kind = line[0];
+    if (kind != 'R' && kind != 'M' && kind != 'I' && kind != 'F')
+        return {};
     const TTimeValue time = KeTools::ParseTime(line.mid(8, 13));
+    // A time of the video system is a run time within one day; anything
+    // else (an hour count of 24 or more, a sign) is no time of a race.
+    if (time < 0 || time >= kTimeDay)
+        return {QStringLiteral("Warning: Time out of range:") + QString::fromLatin1(line)};
     if (kind == 'R') {
         referenceTime = time;
         return {};
     }
-    if (kind != 'M' && kind != 'I' && kind != 'F')
-        return {};
-
     const int laneNumber = number(line.mid(1, 2));
     const int touch = number(line.mid(3, 3));
     TRunLane* lane = runs.Lane(laneNumber);
@@ -74,7 +86,7 @@ QStringList CheckVideoLine(const QByteArray& line, TRuns& runs, TTimeValue& refe
     const QString what = kind == 'F' ? QStringLiteral("finish") : QStringLiteral("intermediate");
     if (time < referenceTime)
         warnings << QStringLiteral("Warning: Backjump of %1 Time: ").arg(what)
-                + QString::fromLatin1(KeTools::FloatToStrWidth(7, 4, (time - referenceTime) / 10000.0, true));
+                + secondsText(qint64(time) - referenceTime);
     lane->VideoTime[touch] = time;
     // The console's touch n + 1 is already there.
     if (lane->TouchpadTime[touch] > 0)

@@ -15,6 +15,6 @@ class TRuns;
 // store and compared with them; every difference that matters is a warning,
 // returned in order. referenceTime is the time of the last 'R' line.
 //
-// A lane outside 0..32 or a touch outside 0..399 is rejected with a warning
-// and changes nothing.
+// A lane outside 0..32, a touch outside 0..399 or a time outside one day is
+// rejected with a warning and changes nothing.
 QStringList CheckVideoLine(const QByteArray& line, TRuns& runs, TTimeValue& referenceTime);

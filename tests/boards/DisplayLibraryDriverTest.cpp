@@ -33,6 +33,7 @@ public:
     const TRaceLane* Lane(int) const override { return nullptr; }
     const TRecord* CurrentRecord(int) const override { return nullptr; }
     void Log(const QString& line) override { log_ << line; }
+    void Note(const QString&) override {}
 
 private:
     QStringList& log_;

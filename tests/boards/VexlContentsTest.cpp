@@ -339,4 +339,36 @@ TEST(VexlBoardsStoreTest, AFreshStoreGivesFiveDisabledBoardsInRaceMode)
     TRegTools::SetStoreFileName(QString());
 }
 
+// A board whose host cannot be found is reported once, naming its setting,
+// however often its two links say so; a new host may be reported again.
+TEST(VexlBoardsStoreTest, ABoardWhoseHostCannotBeFoundIsReportedOnce)
+{
+    QTemporaryDir dir;
+    TRegTools::SetStoreFileName(dir.filePath(QStringLiteral("Tarvelon.reg")));
+    TRegTools store;
+    store.WriteString(kSettingsKey, QStringLiteral("VEXL 26x8 IP"), QStringLiteral("board.invalid"));
+    TSettings settings;
+    TRuns runs;
+    QMap<QString, QList<testsupport::MemoryLink*>> links;
+    KeVEXL::LinkMaker maker = [&](const QString& host, quint16) -> std::unique_ptr<TByteLink> {
+        auto link = std::make_unique<testsupport::MemoryLink>();
+        links[host] << link.get();
+        return link;
+    };
+    auto made = std::make_unique<FakeVexlHost>();
+    FakeVexlHost& host = *made;
+    TVexlBoards boards(std::move(made), settings, runs, maker);
+    boards.Create(&store);
+    ASSERT_EQ(links.value("board.invalid").size(), 2);
+    for (int round = 0; round < 2; ++round)
+        for (testsupport::MemoryLink* link : links.value("board.invalid"))
+            link->InjectError(TByteLink::ErrorKind::NotFound, QStringLiteral("The host cannot be found"));
+    EXPECT_EQ(host.errors, QStringList { "Network board \"VEXL 26x8 IP\": The host cannot be found" });
+
+    boards.Board(0)->SetIP(QStringLiteral("other.invalid"));
+    links.value("other.invalid").first()->InjectError(TByteLink::ErrorKind::NotFound, QStringLiteral("Not found"));
+    EXPECT_EQ(host.errors.size(), 2);
+    TRegTools::SetStoreFileName(QString());
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "database/LevelCreation.h"
 #include "database/NavigationQueries.h"
 #include "database/TouchCount.h"
+#include "database/UnshownEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -326,30 +327,39 @@ TEST(LaneRows, LanesBelowAndAboveTheExistingOnesAreEnabled)
     EXPECT_TRUE(u.Lanes().startsWith("1:1,2:1,3:0"));
 }
 
+// A lane outside the pool that holds a time, a competitor or a relay team stays.
 TEST(LaneRows, LanesOutsideThePoolGoOnlyWithAConsoleAndWhenUnused)
 {
+    enum class Use { None, Time, Competitor, RelayTeam };
     struct {
         bool operational;
-        bool usedLane10;
+        Use lane10;
         const char* lanes;
         int box;
     } cases[] = {
-        { true, false, "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1", 71 },
-        { false, false, "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1,9:1,10:1", -1 },
-        { true, true, "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1,9:1,10:1", -1 },
+        { true, Use::None, "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1", 71 },
+        { false, Use::None, "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1,9:1,10:1", -1 },
+        { true, Use::Time, "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1,9:1,10:1", -1 },
+        { true, Use::Competitor, "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1,9:1,10:1", -1 },
+        { true, Use::RelayTeam, "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1,9:1,10:1", -1 },
     };
     for (const auto& c : cases) {
         LaneFixture t;
-        for (int lane = 1; lane <= 10; ++lane) {
-            const int id = t.f.AddLane(t.heat, lane);
-            if (lane == 10 && c.usedLane10)
-                t.f.AddTime(id, 1, 5000, "T");
-        }
+        for (int lane = 1; lane < 10; ++lane)
+            t.f.AddLane(t.heat, lane);
+        const QVariant competitor = c.lane10 == Use::Competitor
+            ? QVariant(t.f.Exec("INSERT INTO Competitors (LastName) VALUES ('Ash')")) : QVariant();
+        const QVariant team = c.lane10 == Use::RelayTeam
+            ? QVariant(t.f.Exec("INSERT INTO RelayTeam (TeamName) VALUES ('Club')")) : QVariant();
+        const int lane10 = t.f.AddLane(t.heat, 10, true, competitor, team);
+        if (c.lane10 == Use::Time)
+            t.f.AddTime(lane10, 1, 5000, "T");
         t.Repair({ .countLanesFrom = 1, .numberOfLanes = 8, .consoleOperational = c.operational });
+        SCOPED_TRACE(static_cast<int>(c.lane10));
         EXPECT_EQ(t.Lanes(), c.lanes);
         EXPECT_EQ(t.boxes.value(0, -1), c.box);
         EXPECT_TRUE(t.log.contains("Maximum Lane Number does not fit"));
-        if (c.usedLane10) {
+        if (c.lane10 != Use::None) {
             EXPECT_TRUE(t.log.contains("Maximum Lane Number: Competitors or Times available on this lanes: Lanes not deleted!"));
         }
     }
@@ -465,6 +475,31 @@ TEST(HeatLoad, DisplayDate)
 {
     EXPECT_EQ(PackedDate(QDate()), 0);
     EXPECT_EQ(PackedDate(QDate(2026, 12, 17)), 2026 * 65536 + 12 * 256 + 17);
+}
+
+// A start list of a pool numbered 0 to 9 in a window that shows lanes 1 to
+// 8: the entries of lanes 0 and 9 are named, empty lanes outside are not.
+TEST(HeatLoad, EntriesOutsideTheShownLanesAreNamed)
+{
+    testsupport::TemporaryCompetitionDb f;
+    const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M"), 1), 1), 1);
+    const auto swimmer = [&](const char* first, const char* last) {
+        return f.Exec("INSERT INTO Competitors (FirstName, LastName) VALUES (?, ?)", { first, last });
+    };
+    f.AddLane(heat, 0, true, swimmer("Anna", "Berg"));
+    f.AddLane(heat, 1, true, swimmer("Bo", "Dahl"));
+    f.AddLane(heat, 9, true, QVariant(), f.Exec("INSERT INTO RelayTeam (TeamName) VALUES ('SK Vik A')"));
+    f.AddLane(heat, 10, false);
+    f.AddLane(heat, 11, true, swimmer("", "Ek"));
+
+    EXPECT_EQ(HeatUnshownEntriesNote(f.sql(), heat, { 1, 8 }).toStdString(),
+              "3 entries lie outside the lanes shown (1 to 8) and will not be shown, timed or ranked: lane 0 Anna Berg; "
+              "lane 9 SK Vik A; lane 11 Ek. The first lane is set in the settings, Hardware, \"First lane on bus "
+              "(finish, main)\" (now lane 1), the number of lanes under \"Number of lanes\" (now 8).");
+    EXPECT_TRUE(HeatUnshownEntriesNote(f.sql(), heat, { 0, 10 }).startsWith("1 entry lies outside the lanes shown (0 to 9) "
+                                                                            "and will not be shown, timed or ranked: "
+                                                                            "lane 11 Ek."));
+    EXPECT_EQ(HeatUnshownEntriesNote(f.sql(), heat, { 0, 12 }), "");
 }
 
 TEST(HeatLoad, CompetitorAndRelayTexts)

@@ -381,6 +381,29 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
         form.grab().save(keep + "/navigation-relay.png");
 }
 
+// A heat imported from a pool numbered 0 to 9 into a window that shows lanes
+// 1 to 8: its load says which entries lie outside and where the first lane is set.
+TEST(NavigationWindow, AHeatWithEntriesOutsideTheShownLanesSaysSo)
+{
+    testsupport::TemporaryCompetitionDb f;
+    const int session = f.AddSession(f.AddMeet("City Games", "NOR", "2026-06-01"), 1, "Finals", "SCM");
+    const int heat = f.AddHeat(f.AddEvent(session, 1, 100, 1, "100m Freestyle", "M"), 1);
+    for (int lane = 0; lane <= 9; ++lane)
+        f.AddLane(heat, lane, true,
+                  f.Exec("INSERT INTO Competitors (FirstName, LastName) VALUES ('Swimmer', ?)", { QString::number(lane) }));
+    f.db().close();
+
+    NavigationWindowRig rig(8);
+    ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
+    EXPECT_EQ(rig.lanes[1]->GetCompetitorName(), "Swimmer 1");
+    const QStringList& messages = rig.fakes.messages->texts;
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith("2 entries lie outside the lanes shown (1 to 8) and will not be shown, timed or "
+                                       "ranked: lane 0 Swimmer 0; lane 9 Swimmer 9."))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("\"First lane on bus (finish, main)\" (now lane 1)"));
+}
+
 TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
 {
     testsupport::TemporaryCompetitionDb f;

@@ -82,6 +82,21 @@ TEST(HyTekExportWindow, TheMenuItemWritesTheHeatFromTheCurrentRowsAndPanels)
     EXPECT_TRUE(heat.messages->texts.isEmpty());
 }
 
+// Disqualified from the lane panel after its times: the panel shows the lane
+// switched off, the file gives it "Q" and its times.
+TEST(HyTekExportWindow, ALaneDisqualifiedOnItsPanelKeepsItsTimes)
+{
+    ExportedHeat heat;
+    heat.race->lane(2).StatusDSQ->trigger();
+    ASSERT_FALSE(heat.race->lane(2).GetLaneEnabled());
+    heat.form().HyTekExportFile->trigger();
+
+    const QStringList lines = heat.written("004-012-03F0001.gen");
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[1], "1;30.10;60.10;;;;");
+    EXPECT_EQ(lines[2], "Q;30.20;60.20;;;;");
+}
+
 TEST(HyTekExportWindow, AnUnwritableFolderIsLoggedAndShownAndTheHandlerReturns)
 {
     ExportedHeat heat;

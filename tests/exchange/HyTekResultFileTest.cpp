@@ -2,8 +2,8 @@
 #include "exchange/HyTekResultFile.h"
 #include "foundations/TimeValue.h"
 #include "platform/CodePages.h"
-#include "platform/LocaleService.h"
 #include "tests/exchange/ReadOnlyFolder.h"
+#include "tests/support/ScopedServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -287,18 +287,73 @@ TEST(HyTekResultFile, RelayFieldsPerLeg)
     }
 }
 
-TEST(HyTekResultFile, HeaderTextsStayOneFieldAndTimesTakeTheLocaleSeparator)
+// "Format version 2" as its readers count the fields: every lane line, of an
+// individual event or a relay, empty or not, has the place, one split per
+// length, three backups and four reaction fields.
+TEST(HyTekResultFile, Version2LinesCarryFourReactionFields)
+{
+    struct {
+        const char* name;
+        Heat heat;
+        int relayCount, touches;
+        std::map<int, QString> lines;  // by lane
+    } cases[] = {
+        { "individual", individualHeat(), 1, 2,
+          { { 1, "1;28.51;59.87;59.90;59.85;59.93;+0.65;;;" },
+            { 4, "4;30.00;63.00;;;;-0.05;;;" },
+            { 5, "0;;;;;;;;;" },
+            { 8, "7;33.00;65.00;;;;0.00;;;" },
+            { 11, "0;;;;;;;;;" } } },
+        { "relay of four legs", relayHeat(), 4, 8,
+          { { 1, "1;28.11;60.02;88.40;120.33;148.90;180.47;208.76;240.15;240.20;;240.11;+0.62;0.31;-0.03;+" },
+            { 12, "0;;;;;;;;;;;;;;;" } } },
+        { "relay of three legs", relayHeat(), 3, 6, {} },
+        { "relay with fewer lengths than legs", relayHeat(), 4, 2,
+          { { 1, "1;28.11;60.02;;;;+0.62;;;" } } },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heat& h = c.heat;
+        h.heat.format = 1;
+        h.heat.relayCount = c.relayCount;
+        h.runs->Touches = c.touches;
+        const QStringList lines = HyTekResultFile::Lines(*h.runs, h.heat, 1);
+        ASSERT_EQ(lines.size(), 13);
+        for (int lane = 1; lane <= 12; ++lane)
+            EXPECT_EQ(lines[lane].split(QLatin1Char(';')).size(), 1 + c.touches + 3 + 4) << lane;
+        for (const auto& [lane, line] : c.lines)
+            EXPECT_EQ(lines[lane], line) << lane;
+    }
+}
+
+TEST(HyTekResultFile, HeaderTextsStayOneFieldAndTimesKeepTheirPointUnderAGermanLocale)
 {
     Heat h = individualHeat();
     h.heat.timingName = QStringLiteral("Pool;East\r\nside");
     h.heat.version = QStringLiteral("3;1\n");
-    platform::setLocaleSeparators({ QLatin1Char(':'), QLatin1Char(',') });
+    const testsupport::ScopedLocale german { QLatin1Char(':'), QLatin1Char(',') };
     const QStringList lines = HyTekResultFile::Lines(*h.runs, h.heat, 1);
-    platform::resetLocaleSeparators();
-
     EXPECT_EQ(lines[0], "12;3;2;F;1;Pool East  side;3 1 ");
-    EXPECT_EQ(lines[1], "1;28,51;59,87;59,90;59,85;59,93;+0,65");
-    EXPECT_EQ(lines[4], "4;30,00;63,00;;;;-0,05");
+    EXPECT_EQ(lines[1], "1;28.51;59.87;59.90;59.85;59.93;+0.65");
+    EXPECT_EQ(lines[4], "4;30.00;63.00;;;;-0.05");
+
+    QTemporaryDir dir;
+    const Exported exported(dir.path(), individualHeat());
+    EXPECT_EQ(fileBytes(exported.outcome.path), golden("001-012-03F0001.gen"));
+}
+
+// A status given on the lane panel shows the lane switched off; the lane swam
+// all the same and keeps its times behind the "Q".
+TEST(HyTekResultFile, ALaneWithAStatusFromItsPanelIsWrittenWithItsTimes)
+{
+    for (const LaneStatus status : { LaneStatus::DSQ, LaneStatus::DNF, LaneStatus::DNS }) {
+        Heat h(12, 3, 2);
+        h.add({ 1, 0, status, { 29.10, 61.23 }, { 61.20, {}, {} }, { { 0, 0.71 } }, false });
+        h.add({ 2, 0, LaneStatus::None, { 30.00, 62.00 }, {}, {}, false });  // switched off
+        const QStringList lines = HyTekResultFile::Lines(*h.runs, h.heat, 1);
+        EXPECT_EQ(lines[1], "Q;29.10;61.23;61.20;;;+0.71") << static_cast<int>(status);
+        EXPECT_EQ(lines[2], "0;;;;;;");
+    }
 }
 
 TEST(HyTekResultExport, EachExportTakesTheNextFreeCounter)

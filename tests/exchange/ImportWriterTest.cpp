@@ -303,6 +303,55 @@ TEST(ImportWriter, AScoreboardListIntoANewSessionTakesThePoolsLanesAndItsRelays)
     EXPECT_EQ(rig.Text("SELECT COUNT(*) FROM Competitors"), "2");
 }
 
+// The relay heats of a meet manager's scoreboard list: each team on its lane
+// and its swimmers on their legs, in a new session and in one whose events
+// already have heats and lanes (the relay rows with the default single
+// swimmer, or set up as relays by a schedule). Teams of the same name in two
+// events keep their own swimmers, and a second import changes nothing.
+TEST(ImportWriter, RelayTeamsOfAScoreboardListLandOnTheirLanesWithTheirSwimmers)
+{
+    for (const bool withLanes : { false, true }) {
+        SCOPED_TRACE(withLanes ? "session with lanes" : "new session");
+        WriterRig rig;
+        if (withLanes) {
+            for (const int number : { 1, 101, 102 }) {
+                const int heat = rig.AddHeat(rig.AddEvent(number), 1);
+                for (int lane = 1; lane <= 8; ++lane)
+                    rig.AddLane(heat, lane);
+            }
+            rig.Exec("UPDATE Event SET Distance = 50, RelayCount = 4 WHERE EventNr = 102");
+        }
+        QFile file(QStringLiteral(EXCHANGE_FIXTURES "/RelayTeams.slx"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = platform::decodeTextFile(file.readAll()).split(QRegularExpression("\r\n|\n"));
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            ImportHyTekScoreboardStartlist(rig.model, lines, 1);
+            rig.model.PoolFirstLane = 1;
+            rig.model.PoolLaneCount = 8;
+            ASSERT_TRUE(rig.Write()) << rig.model.LastError.toStdString();
+
+            EXPECT_EQ(rig.Column("SELECT EventNr || ' ' || RelayCount || ' ' || Distance FROM Event ORDER BY ID"),
+                      QStringList({ withLanes ? "1 1 200.0" : "1 1 100.0", "101 4 50.0", "102 4 50.0" }));
+            const QString ofLanes = " FROM Lanes l JOIN Heat h ON h.ID = l.HeatID JOIN Event e ON e.ID = h.EventID ";
+            EXPECT_EQ(rig.Column("SELECT e.EventNr || ' ' || l.LaneNr || ' ' || t.TeamName || ' ' || l.Enabled"
+                                 + ofLanes + "JOIN RelayTeam t ON t.ID = l.RelayTeamID ORDER BY e.EventNr, l.LaneNr"),
+                      QStringList({ "101 4 SKL - A 1", "101 5 SKV - A 1", "102 4 SKL - A 1" }));
+            EXPECT_EQ(rig.Column("SELECT e.EventNr || ' ' || s.RelayPosition || ' ' || c.FirstName || ' ' || c.LastName"
+                                 " || ' ' || c.Gender" + ofLanes + "JOIN RelaySet s ON s.RelayID = l.RelayTeamID "
+                                 "JOIN Competitors c ON c.ID = s.CompID ORDER BY e.EventNr, s.RelayPosition"),
+                      QStringList({ "101 1 Maja Lind F", "101 2 Sara Holm F", "101 3 Anna Berg F", "101 4 Ida Dahl F",
+                                    "102 1 Olle Nord U", "102 2 Per Sand U", "102 3 Bo Vik U", "102 4 Nils Ek U" }));
+            EXPECT_EQ(rig.Column("SELECT e.EventNr || ' ' || l.LaneNr || ' ' || c.LastName" + ofLanes
+                                 + "JOIN Competitors c ON c.ID = l.CompetitorID ORDER BY l.LaneNr"),
+                      QStringList({ "1 2 Lind", "1 3 Ek" }));
+            // Maja Lind swims her own event and the relay.
+            EXPECT_EQ(rig.Text("SELECT COUNT(*) FROM Competitors"), "9");
+            EXPECT_EQ(rig.Text("SELECT COUNT(*) FROM RelayTeam"), "3");
+        }
+    }
+}
+
 TEST(ImportWriter, AWinGrodanReportLandsWhole)
 {
     WriterRig rig;

@@ -53,9 +53,10 @@ struct ResultsFile {
         query.setConnection(f.db());
     }
 
-    QStringList fragment(int heatId, float split)
+    // The pool's lanes 1 to 8.
+    QStringList fragment(int heatId, float split, const TShownLanes& pool = {1, 8})
     {
-        return HeatResultsFragment(DataSetResultsQuery(query), heatId, 3, split);
+        return HeatResultsFragment(DataSetResultsQuery(query), heatId, 3, split, pool);
     }
 };
 
@@ -121,6 +122,27 @@ TEST(LenexResultsFragment, SplitsAtAnOddPoolLengthAndLanesShortOfTheLastTouch)
     EXPECT_EQ(SplitDistance(25.0f, true, false), 50.0f);
 }
 
+// Damaged rows cannot make the answer grow: only the pool's lanes are
+// answered (not a lane row numbered 1,000,000, nor lane 0 of a pool counted
+// from 1), and no touch beyond those a lane holds counts.
+TEST(LenexResultsFragment, OnlyThePoolsLanesAndTouchesAreAnswered)
+{
+    ResultsFile file;
+    const QStringList sound = file.fragment(file.heat, 50.0f);
+    const int damaged = file.f.AddLane(file.heat, 1000000);
+    file.f.AddTime(damaged, 1, T0 + 300000, "T", "T");
+    const int lane0 = file.f.AddLane(file.heat, 0);
+    file.f.AddTime(lane0, 1000000, T0 + 400000, "T", "T");
+    file.f.AddTime(file.f.Int("SELECT ID FROM Lanes WHERE HeatID = ? AND LaneNr = 4", {file.heat}), 1000000,
+                   T0 + 500000, "T", "T");
+    EXPECT_EQ(file.fragment(file.heat, 50.0f).join('\n').toStdString(), sound.join('\n').toStdString());
+
+    // A pool counted from 0 answers lane 0 as well.
+    const QStringList fromZero = file.fragment(file.heat, 50.0f, {0, 10});
+    EXPECT_EQ(fromZero.filter("<RESULT ").size(), 5);  // lanes 0 to 4, the highest enabled
+    EXPECT_TRUE(fromZero.filter("<RESULT ").first().contains("lane=\"0\""));
+}
+
 TEST(SplashResults, AFinishedHeatIsAnsweredInOneBlockAnyOtherNotFound)
 {
     ResultsFile file;
@@ -132,7 +154,7 @@ TEST(SplashResults, AFinishedHeatIsAnsweredInOneBlockAnyOtherNotFound)
     ASSERT_TRUE(exchange.AppendToSplash({"STATUS;EVENTID=12;HEATID=3;OFFICIAL"}, error));
     const TResultsQuery query = DataSetResultsQuery(file.query);
     std::function<QStringList(int, int, float)> fragment = [&query](int heatId, int lenHeatId, float split) {
-        return HeatResultsFragment(query, heatId, lenHeatId, split);
+        return HeatResultsFragment(query, heatId, lenHeatId, split, {1, 8});
     };
     TSplashResultsWriter writer(exchange, {.query = query,
                                            .fragment = [&fragment](int h, int l, float d) { return fragment(h, l, d); },

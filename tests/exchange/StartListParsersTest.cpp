@@ -214,6 +214,35 @@ TEST(HyTekScoreboard, LongerLaneLinesCarryTheLegBeforeTheNames)
     EXPECT_EQ(meet.Event(0).Heat(0).Lanes[0].Club, "Club A");
 }
 
+// A relay team's line and its swimmers on their legs; the legs the team
+// leaves open (";0;4;5;;;;;") take nothing from it.
+TEST(HyTekScoreboard, RelayTeamsKeepTheirLaneAndTheirSwimmers)
+{
+    TImportMeet meet;
+    ImportHyTekScoreboardStartlist(meet, fixtureLines("RelayTeams.slx"), 1);
+    ASSERT_EQ(meet.EventCount, 3);
+    const TImportLanes& team = meet.Event(1).Heat(0).Lanes[3];
+    EXPECT_EQ(team.FullName, "SKL - A");
+    EXPECT_EQ(team.Club, "SK Lund");
+    EXPECT_TRUE(team.MembersListed);
+    QStringList members;
+    for (const TImportRelayMember& member : team.Members)
+        members << QString("%1 %2 %3 %4").arg(member.Leg).arg(member.FirstName, member.LastName, member.Club);
+    EXPECT_EQ(members, QStringList({ "1 Maja Lind SK Lund", "2 Sara Holm SK Lund", "3 Anna Berg SK Lund",
+                                     "4 Ida Dahl SK Lund" }));
+
+    const TImportLanes& open = meet.Event(1).Heat(0).Lanes[4];
+    EXPECT_EQ(open.FullName, "SKV - A");
+    EXPECT_EQ(open.Club, "SK Vik");
+    EXPECT_TRUE(open.MembersListed);
+    EXPECT_TRUE(open.Members.empty());
+
+    // A counted from 0 pool puts lane 4 at position 4.
+    ImportHyTekScoreboardStartlist(meet, fixtureLines("RelayTeams.slx"), 0);
+    EXPECT_EQ(meet.Event(2).Heat(0).Lanes[4].Members.size(), 4u);
+    EXPECT_TRUE(meet.Event(2).Heat(0).Lanes[3].FullName.isEmpty());
+}
+
 // What an event text tells of a new event row; the database's own row wins (Distance and RelayCount stay 0).
 TEST(HyTekScoreboard, EventTextsGiveTheRelayCountAndDistanceOfANewEvent)
 {

@@ -1,14 +1,15 @@
 // How long a full meet takes to import, against the bare parse of its XML.
 //
 // A fixed-seed generator writes a meet as real Lenex files carry it: per 40
-// clubs 800 athletes and 3,000 entries, relays with their members, four
-// sessions of events and heats, a record list, and a result with splits for
-// every entry. The argument is the number of clubs: 40 make a file of 2 MB,
+// clubs 800 athletes, 3,000 entries and 60 events (every tenth of a session
+// a relay), so a bigger meet has more events of the same size as a real one
+// does; relays with their members, four sessions of events and heats, a
+// record list, and a result with splits for every entry. The argument is the number of clubs: 40 make a file of 2 MB,
 // 360 one of 20 MB. One benchmark parses the bytes with QDomDocument; the
 // other imports the file into a fresh copy of the template database, logging
 // to a file as the program does. The import reports its time per parse of
-// the same file as "ratio". A third times the refusal of a file nested far
-// deeper than Lenex nests.
+// the same file as "ratio". Two more time the refusal of a file nested far
+// deeper than Lenex nests and of one whose element has 200,000 attributes.
 
 #include "foundations/KeLog.h"
 #include "lenex/LenexImport.h"
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -32,7 +34,8 @@ namespace {
 constexpr int kAthletesPerClub = 20;
 constexpr int kEntriesPerClub = 75;
 constexpr int kSessions = 4;
-constexpr int kEventsPerSession = 10;  // the last of each session a relay
+constexpr int kEventsPerClub = 3;  // per 2 clubs: 60 events for 40 clubs, 540 for 360
+constexpr int kRelayEvery = 10;    // the tenth event of a session a relay, the 20th ...
 constexpr int kLanes = 8;
 
 QString swimTime(QRandomGenerator& random, int base)
@@ -58,11 +61,12 @@ QByteArray GenerateMeet(int clubs)
         QString stroke;
         QList<std::pair<int, int>> placed;  // athlete (or relay) index, entry order
     };
+    const int eventsPerSession = std::max(kRelayEvery, clubs * kEventsPerClub / 2 / kSessions);
     QList<Event> events;
     for (int s = 0; s < kSessions; ++s)
-        for (int e = 0; e < kEventsPerSession; ++e) {
-            const bool relay = e == kEventsPerSession - 1;
-            events.append({100 * (s + 1) + e, relay, relay ? 100 : distances[random.bounded(4)],
+        for (int e = 0; e < eventsPerSession; ++e) {
+            const bool relay = e % kRelayEvery == kRelayEvery - 1;
+            events.append({1000 * (s + 1) + e, relay, relay ? 100 : distances[random.bounded(4)],
                            QString::fromLatin1(strokes[random.bounded(5)]), {}});
         }
     QList<int> individual;
@@ -111,11 +115,11 @@ QByteArray GenerateMeet(int clubs)
         xml.writeAttribute("date", QStringLiteral("2015-03-%1").arg(14 + s / 2));
         xml.writeAttribute("daytime", s % 2 ? "15:00" : "09:00");
         xml.writeStartElement("EVENTS");
-        for (int e = 0; e < kEventsPerSession; ++e) {
-            const Event& event = events[s * kEventsPerSession + e];
+        for (int e = 0; e < eventsPerSession; ++e) {
+            const Event& event = events[s * eventsPerSession + e];
             xml.writeStartElement("EVENT");
             xml.writeAttribute("eventid", QString::number(event.id));
-            xml.writeAttribute("number", QString::number(s * kEventsPerSession + e + 1));
+            xml.writeAttribute("number", QString::number(s * eventsPerSession + e + 1));
             xml.writeAttribute("gender", e % 2 ? "F" : "M");
             xml.writeAttribute("round", "TIM");
             xml.writeEmptyElement("SWIMSTYLE");
@@ -129,7 +133,8 @@ QByteArray GenerateMeet(int clubs)
             xml.writeAttribute("agemax", "-1");
             xml.writeEndElement();
             xml.writeStartElement("HEATS");
-            const int entries = event.relay ? clubs * 2 / static_cast<int>(relayEvents.size()) : event.placed.size();
+            const int relayCount = static_cast<int>(relayEvents.size());
+            const int entries = event.relay ? (clubs * 2 + relayCount - 1) / relayCount : event.placed.size();
             for (int h = 0; h * kLanes < entries; ++h) {
                 xml.writeEmptyElement("HEAT");
                 xml.writeAttribute("heatid", QString::number(event.id * 100 + h + 1));
@@ -382,5 +387,30 @@ void BM_RefuseDeepLenex(benchmark::State& state)
         state.SkipWithError("the deep file was not refused");
 }
 BENCHMARK(BM_RefuseDeepLenex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A hostile file whose one element has 200,000 attributes (2.3 MB): how long
+// the import takes to refuse it.
+void BM_RefuseManyAttributes(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Attributes.lef"));
+    {
+        QByteArray tag = "<LENEX version=\"3.0\"><CONSTRUCTOR";
+        for (int i = 0; i < 200000; ++i)
+            tag += " a" + QByteArray::number(i) + "=\"1\"";
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(tag + "/></LENEX>");
+    }
+    KeLog log;
+    log.Open(folder.filePath(QStringLiteral("Attributes.log")));
+    ImportTarget target(log);
+    bool refused = true;
+    for (auto _ : state)
+        refused = !target.import->ImportLenex(file) && refused;
+    if (!refused)
+        state.SkipWithError("the file was not refused");
+}
+BENCHMARK(BM_RefuseManyAttributes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -208,6 +208,41 @@ TEST(LenexEntries, AthletesOfTwoMeetsKeepApart)
     EXPECT_EQ(rig.Count("Competitors"), 3);
 }
 
+// A start list of a pool numbered 0 to 9 (the invitation's lanes 0 to 7 and
+// more) into a window that shows lanes 1 to 8: the entries of lane 0 and 9
+// are stored, and the end of the import names them in the log and the memo
+// and leaves the window up. Inside the lanes shown nothing is said.
+TEST(LenexEntries, EntriesOutsideTheShownLanesAreNamedAtTheEnd)
+{
+    InvitedRig rig;
+    rig.import.ShownLanes = TShownLanes { 1, 8 };
+    ASSERT_TRUE(rig.Clubs("<CLUB name=\"SC Nord\"><ATHLETES>"
+                          "<ATHLETE athleteid=\"1\" firstname=\"Anna\" lastname=\"Berg\"><ENTRIES>"
+                          "<ENTRY eventid=\"12\" heatid=\"1201\" lane=\"0\"/></ENTRIES></ATHLETE>"
+                          "<ATHLETE athleteid=\"2\" firstname=\"Bo\" lastname=\"Dahl\"><ENTRIES>"
+                          "<ENTRY eventid=\"12\" heatid=\"1201\" lane=\"1\"/></ENTRIES></ATHLETE></ATHLETES>"
+                          "<RELAYS><RELAY name=\"Nord A\"><ENTRIES><ENTRY eventid=\"11\" heatid=\"1101\" lane=\"9\"/>"
+                          "</ENTRIES></RELAY></RELAYS></CLUB>"));
+    EXPECT_EQ(rig.Text("SELECT group_concat(LaneNr) FROM (SELECT LaneNr FROM Lanes ORDER BY LaneNr)").toStdString(), "0,1,9");
+    const std::string note = rig.import.UnshownNote.toStdString();
+    EXPECT_EQ(note.rfind("Clubs.lef: 2 entries lie outside the lanes shown (1 to 8) and will not be shown, timed or "
+                         "ranked: event 2 heat 1 lane 0 Anna Berg; event 1 heat 1 lane 9 Nord A. The first lane is set in "
+                         "the settings",
+                         0),
+              0u)
+        << note;
+    EXPECT_TRUE(rig.log.contains(rig.import.UnshownNote));
+    EXPECT_EQ(rig.view.memo.last(), rig.import.UnshownNote);
+    EXPECT_TRUE(rig.view.visible);
+
+    rig.import.ShownLanes = TShownLanes { 0, 10 };
+    ASSERT_TRUE(rig.Clubs("<CLUB name=\"SC Nord\"><ATHLETES><ATHLETE athleteid=\"1\" firstname=\"Anna\" "
+                          "lastname=\"Berg\"><ENTRIES><ENTRY eventid=\"12\" heatid=\"1201\" lane=\"0\"/></ENTRIES>"
+                          "</ATHLETE></ATHLETES></CLUB>"));
+    EXPECT_TRUE(rig.import.UnshownNote.isEmpty());
+    EXPECT_FALSE(rig.view.visible);
+}
+
 TEST(LenexEntries, MeetWithoutSessionsRefusesEntries)
 {
     LenexImportRig rig;

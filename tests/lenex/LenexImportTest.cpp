@@ -285,6 +285,71 @@ TEST(LenexImport, TooDeepOrTooLargeDocumentsAreRefused)
     EXPECT_EQ(rig.Count("Meet"), 0);
 }
 
+// No Lenex element has hundreds of attributes or a start tag of 64 KB: such
+// a tag is refused before the parser, whose time grows with the square of an
+// element's attributes, sees it. What only looks like attributes (in a
+// comment, a CDATA section, a quoted value) counts for nothing.
+TEST(LenexImport, StartTagsWithTooManyAttributesOrTooLongAreRefused)
+{
+    const auto meet = [](const QByteArray& inside) {
+        return "<LENEX version=\"3.0\">" + inside + "<MEETS><MEET name=\"Open\"/></MEETS></LENEX>";
+    };
+    const auto attributes = [](int count) {
+        QByteArray tag = "<CONSTRUCTOR";
+        for (int i = 0; i < count; ++i)
+            tag += " a" + QByteArray::number(i) + "=\"1\"";
+        return tag + "/>";
+    };
+    const struct {
+        const char* name;
+        QByteArray inside;
+        const char* refusal;  // nullptr: imported
+    } cases[] = {
+        { "as many attributes as an element may have", attributes(lenex::kMaxElementAttributes), nullptr },
+        { "one more", attributes(lenex::kMaxElementAttributes + 1),
+          "An element of the Lenex document has more than 256 attributes (line 1), which no Lenex element has" },
+        { "200,000 attributes", attributes(200000), "has more than 256 attributes (line 1)" },
+        { "a value of 70,000 characters", "<CONSTRUCTOR name=\"" + QByteArray(70000, 'x') + "\"/>",
+          "A start tag of the Lenex document is longer than 65536 characters (line 1)" },
+        { "equal signs in a comment, a CDATA section and quoted values",
+          "<!-- " + QByteArray("a=1 ").repeated(1000) + "--><CONSTRUCTOR name=\"" + QByteArray("=>").repeated(400)
+              + "\" version='" + QByteArray("=\"").repeated(400) + "'><CONTACT><![CDATA["
+              + QByteArray("=").repeated(1000) + "]]></CONTACT></CONSTRUCTOR>",
+          nullptr },
+    };
+    for (const auto& c : cases) {
+        LenexImportRig rig;
+        const bool imported = rig.import.ImportLenex(rig.File("Tag.lef", meet(c.inside)));
+        EXPECT_EQ(imported, c.refusal == nullptr) << c.name << rig.view.memo.join('\n').toStdString();
+        EXPECT_EQ(rig.Count("Meet"), c.refusal ? 0 : 1) << c.name;
+        if (c.refusal) {
+            ASSERT_EQ(rig.view.memo.size(), 1) << c.name;
+            EXPECT_TRUE(rig.view.memo[0].contains(c.refusal)) << c.name << ": " << rig.view.memo[0].toStdString();
+        }
+    }
+
+    // A Splash download and a Splash start list during a heat go through the same reader.
+    LenexImportRig rig;
+    ASSERT_TRUE(rig.import.ImportLenex(rig.File("Invitation.lef", LenexImportRig::Fixture("Invitation.lef"))));
+    const QString before = rig.Dump();
+    rig.view.memo.clear();
+    EXPECT_FALSE(rig.import.ImportLenexMeeting(QString::fromLatin1(meet(attributes(200000)))));
+    const int meetId = rig.Text("SELECT ID FROM Meet").toInt();
+    const int sessionId = rig.Text("SELECT MIN(ID) FROM Sessions").toInt();
+    const int eventId = rig.Text("SELECT ID FROM Event WHERE Len_EventID = 12").toInt();
+    QByteArray heat = "<HEAT heatid=\"1201\"><ENTRIES><ENTRY lane=\"1\"" + QByteArray(" a=\"1\"").repeated(200000)
+                      + "/></ENTRIES></HEAT>";
+    try {
+        rig.import.ImportSendNames(QString::fromLatin1(heat), meetId, sessionId, eventId);
+        ADD_FAILURE() << "the start list was read";
+    } catch (const ELenexDocumentError& error) {
+        EXPECT_TRUE(error.message().contains("has more than 256 attributes")) << error.message().toStdString();
+    }
+    EXPECT_EQ(rig.Dump().toStdString(), before.toStdString());
+    ASSERT_EQ(rig.view.memo.size(), 1);
+    EXPECT_TRUE(rig.view.memo[0].contains("has more than 256 attributes")) << rig.view.memo[0].toStdString();
+}
+
 // Whatever ends a document early keeps nothing of it.
 TEST(LenexImport, FailureOrCancelKeepsNothingOfTheDocument)
 {

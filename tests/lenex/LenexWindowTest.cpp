@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The main window on a fresh competition database with its navigation, and
@@ -198,6 +200,24 @@ TEST(LenexMenu, AFileThatStoredNoStartListLeavesTheWindowUp)
     rig.dialogs.expectFiles({alpha});
     rig.form->Lenex1->trigger();
     EXPECT_FALSE(rig.import->isVisible());
+}
+
+// Lanes counted from 1 in the settings: an entry of lane 0 is named at the
+// end of the import, and the window stays up with it.
+TEST(LenexMenu, AnEntryOutsideTheShownLanesLeavesTheWindowUpWithItsNote)
+{
+    MenuRig rig;
+    rig.form->Settings.CountLanesFrom = 1;
+    rig.form->Settings.NumberOfLanes = 8;
+    const QString invitation = rig.File("Invitation.lef", LenexImportRig::Fixture("Invitation.lef"));
+    const QString entries = rig.File("Lane0.lef", LenexImportRig::Fixture("Entries.lef").replace("lane=\"3\"", "lane=\"0\""));
+    rig.dialogs.expectFiles({invitation, entries});
+    rig.form->Lenex1->trigger();
+    EXPECT_TRUE(rig.import->isVisible());
+    const QString note = "Lane0.lef: 1 entry lies outside the lanes shown (1 to 8) and will not be shown, timed or ranked: "
+                         "event 2 heat 1 lane 0 Lena Berger.";
+    EXPECT_TRUE(rig.import->ErrorMemo->toPlainText().contains(note)) << rig.import->ErrorMemo->toPlainText().toStdString();
+    EXPECT_TRUE(std::any_of(rig.log.begin(), rig.log.end(), [&](const QString& line) { return line.startsWith(note); }));
 }
 
 TEST(LenexWindow, LanguageFileSection)

@@ -140,6 +140,48 @@ TEST_F(DisplayLibraryBinding, ALibraryWithoutAnExportIsRefusedAndNeverCalled)
     EXPECT_EQ(incomplete.calls(), QStringList{"GetSkorvidVersion"});
 }
 
+// "Skorvid IP" with the broadcast setting off: a host name is taken, a text
+// that is neither an address nor a name that resolves is refused by the
+// library (it broadcasts nothing) and noted, naming the setting, in the log
+// and the current messages. With the broadcast setting on only the
+// broadcast address is asked for.
+TEST_F(DisplayLibraryBinding, TheDisplayAddressIsANumberOrAHostNameAndATypoIsNoted)
+{
+    const struct {
+        const char* address;
+        bool refused;
+    } cases[] = { { "localhost", false }, { "127.0.0.1", false }, { "192.168.1.300", true }, { "board.invalid", true } };
+    store(kSkorvidBroadcast, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        store(kSkorvidIP, QString::fromLatin1(c.address));
+        recording.clear();
+        form = std::make_unique<testsupport::TestMainWindow>();
+        auto messages = std::make_unique<testsupport::RecordingCurrentMessages>();
+        const QStringList& noted = messages->texts;
+        form->CurrentMessages = std::move(messages);
+        form->FormCreate(form.get());
+        EXPECT_EQ(recording.calls().value(1), QStringLiteral("SetIP|") + c.address);
+        const QString note = QStringLiteral("Warning: \"Skorvid IP\" \"%1\" is neither an IP address nor a host name "
+                                            "that can be found: no display data is sent until it is corrected in the "
+                                            "network settings.")
+                                 .arg(c.address);
+        EXPECT_EQ(form->DisplayLibrary->DestinationNote(), c.refused ? note : QString());
+        EXPECT_EQ(logStartingWith("Warning: \"Skorvid IP\""), c.refused ? QStringList{note} : QStringList{});
+        EXPECT_EQ(noted, c.refused ? QStringList{note} : QStringList{});
+        form->FormClose(form.get());
+        form->FormDestroy(form.get());
+        form.reset();
+        debugWindow->DebugMemo->clear();
+    }
+
+    store(kSkorvidBroadcast, 1);
+    recording.clear();
+    create();
+    EXPECT_EQ(recording.calls().mid(1, 2), (QStringList{"SetIPBroadcastNetwork", "SetIPPort|26"}));
+    EXPECT_TRUE(form->DisplayLibrary->DestinationNote().isEmpty());
+}
+
 TEST_F(DisplayLibraryBinding, OnlyTheProgramFolderIsSearched)
 {
     testsupport::TestMainWindow window;
@@ -164,7 +206,7 @@ TEST_F(DisplayLibraryBinding, TheStartUpBindsDestinationDelaysAndLayoutOrReports
     EXPECT_FALSE(form->DisplayLibrary->UseSkorvid());
     EXPECT_EQ(form->DisplayLibrary->Library(), nullptr);
 
-    // One address, empty: sent as an empty text, with a warning.
+    // One address, empty: sent as an empty text, which the library refuses, with a warning.
     store(kSkorvidBroadcast, 0);
     store(kSkorvidIP, QString());
     store(kSkorvidDelayTimeForLaneTime, 20000);
@@ -172,7 +214,7 @@ TEST_F(DisplayLibraryBinding, TheStartUpBindsDestinationDelaysAndLayoutOrReports
     create();
     EXPECT_EQ(recording.calls().mid(1, 3),
               (QStringList{"SetIP|", "SetIPPort|26", "SetSettings|50000|50000|50000|50000|20000"}));
-    EXPECT_EQ(logStartingWith("Warning: \"Skorvid IP\" is empty").size(), 1);
+    EXPECT_EQ(logStartingWith("Warning: \"Skorvid IP\" \"\" is neither").size(), 1);
     form->FormClose(form.get());
 
     // Switched off: nothing is loaded, the second stage says so.

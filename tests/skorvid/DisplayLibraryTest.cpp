@@ -77,19 +77,28 @@ TEST_F(DisplayLibraryTest, DestinationStartsAtLoopbackPort26AndFollowsTheSetters
         std::u16string text;
         const char* expected;
     };
+    // A text that is neither an address nor a name that resolves leaves no
+    // destination (0), never the broadcast address.
     const Case cases[] = {
         {u"192.168.1.20", "192.168.1.20"},
         {u"0x7f.1", "127.0.0.1"},
         {u"010.0.0.1", "8.0.0.1"},
         {u"10.65536", "10.1.0.0"},
-        {u"scoreboard.local", "255.255.255.255"},
-        {u"", "255.255.255.255"},
-        {u"192.168.1.\u00e4", "255.255.255.255"},
+        {u"localhost", "127.0.0.1"},
+        {u"255.255.255.255", "255.255.255.255"},  // as typed
+        {u"192.168.1.300", "0.0.0.0"},
+        {u"board.invalid", "0.0.0.0"},
+        {u"", "0.0.0.0"},
+        {u"0.0.0.0", "0.0.0.0"},
+        {u"192.168.1.\u00e4", "0.0.0.0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(library.setIP(c.text.c_str()), ip(c.expected)) << c.expected;
         EXPECT_EQ(library.destination().address, ip(c.expected));
     }
+    // Without a destination nothing is sent.
+    EXPECT_EQ(library.setNewLayout(0), -1);
+    EXPECT_TRUE(sender.sent.empty());
 
     EXPECT_EQ(library.setIPPort(70000), htons(4464));
     EXPECT_EQ(library.destination().port, htons(4464));

@@ -245,9 +245,21 @@ TEST_F(SkorvidLibraryTest, ResultsAreTheLastSendOrTheDestination)
     EXPECT_EQ(result, static_cast<std::int32_t>(lastLine.size()));
 
     EXPECT_EQ(lib.setIPPort(70000), htons(4464));
-    // Not an address: the limited broadcast, set but never sent to here.
-    EXPECT_EQ(lib.setIP(u"scoreboard"), 0xFFFFFFFFu);
+    // Not an address: no destination, and nothing is sent.
+    EXPECT_EQ(lib.setIP(u"board.invalid"), 0u);
+    EXPECT_EQ(lib.setNewLayout(3), -1);
     EXPECT_EQ(lib.setIP(u"127.0.0.1"), htonl(INADDR_LOOPBACK));
+}
+
+TEST_F(SkorvidLibraryTest, AHostNameIsLookedUpAndATypoSendsNothing)
+{
+    EXPECT_EQ(lib.setIP(u"localhost"), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(linesOf([&] { lib.setSession(1, u"x"); }),
+              (Lines{"Session\tSessionNumber\t1\r", "Session\tSessionName\tx\r"}));
+    EXPECT_EQ(lib.setIP(u"192.168.1.300"), 0u);
+    EXPECT_EQ(lib.setSession(2, u"y"), -1);
+    EXPECT_EQ(lib.setIP(u"127.0.0.1"), htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(linesOf([] {}), Lines{});
 }
 
 TEST_F(SkorvidLibraryTest, SendsCountTheirBytesEvenWhenNobodyListens)

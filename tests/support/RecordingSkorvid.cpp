@@ -1,8 +1,10 @@
 // A display library for tests: it exports the thirteen functions of the real
-// one, sends nothing and records every call as one text line. Its version
+// one, sends nothing and records every call as one text line; SetIP answers
+// as the real one does. Its version
 // text can be changed, and a build without SetSettings stands for a library
 // that lacks an export.
 
+#include "skorvid/Destination.h"
 #include "skorvid/Skorvid.h"
 
 #include <cstdio>
@@ -97,7 +99,7 @@ int GetSkorvidVersion(char16_t* buffer) noexcept
 std::uint32_t SetIP(const char16_t* address) noexcept
 {
     record("SetIP", {field(address)});
-    return 0;
+    return skorvid::resolveAddress(address ? utf8(address) : std::string()).value_or(0);
 }
 
 std::uint32_t SetIPBroadcastNetwork() noexcept

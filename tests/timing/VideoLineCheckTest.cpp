@@ -38,11 +38,20 @@ TEST(VideoLineCheckTest, LinesOfEveryKind)
         {"touch 400", videoLine('M', "01", "400", "00:00:20.0000"),
          {QStringLiteral("Warning: Lane or touch out of range:M01400  00:00:20.0000\r")}},
         {"unknown kind", videoLine('X', "01", "001", "00:00:20.0000"), {}},
+        {"a time of 59 hours", videoLine('F', "01", "002", "59:59:59.9999"),
+         {QStringLiteral("Warning: Time out of range:F01002  59:59:59.9999\r")}},
+        {"an hour count past the parser's", videoLine('I', "01", "001", "99:00:00.0000"),
+         {QStringLiteral("Warning: Time out of range:I01001  99:00:00.0000\r")}},
+        {"a day", videoLine('M', "01", "001", "24:00:00.0000"),
+         {QStringLiteral("Warning: Time out of range:M01001  24:00:00.0000\r")}},
+        {"a negative reference", videoLine('R', "01", "000", "-0:00:10.0000"),
+         {QStringLiteral("Warning: Time out of range:R01000  -0:00:10.0000\r")}},
     };
     for (const Case& c : cases) {
         TRuns runs;
         TTimeValue reference = 0;
         EXPECT_EQ(joined(CheckVideoLine(c.line, runs, reference)), joined(c.warnings)) << c.what;
+        EXPECT_EQ(reference, 0) << c.what;
         for (const TRunLane& lane : runs.Lanes)
             for (int slot = 0; slot < RunTouchEntries; ++slot)
                 ASSERT_TRUE(lane.VideoTime[slot] == NoRunTime && lane.VideoForceTime[slot] == NoRunTime) << c.what;
@@ -61,6 +70,14 @@ TEST(VideoLineCheckTest, BackjumpDelayAndMismatches)
     EXPECT_EQ(CheckVideoLine(videoLine('I', "03", "001", "00:00:10.0000"), runs, reference),
               QStringList{QStringLiteral("Warning: Backjump of intermediate Time: -0.5000")});
     EXPECT_EQ(lane.VideoTime[1], 100000) << "stored all the same";
+
+    // Far apart, the difference is taken in 64 bits.
+    reference = 0;
+    EXPECT_EQ(CheckVideoLine(videoLine('R', "03", "000", "23:59:59.9999"), runs, reference), QStringList{});
+    EXPECT_EQ(joined(CheckVideoLine(videoLine('I', "03", "001", "00:00:00.0000"), runs, reference)),
+              "Warning: Backjump of intermediate Time: -86399.9999");
+    reference = 105000;
+    lane.VideoTime[1] = 100000;
 
     // The console's touch 2 is already there when the video's touch 1 arrives.
     lane.TouchpadTime[1] = kVideoStart + 200000;
