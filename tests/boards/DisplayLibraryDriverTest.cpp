@@ -147,6 +147,7 @@ public:
     }
     const TRecord* CurrentRecord(int) const override { return nullptr; }
     void Log(const QString& line) override { log_ << line; }
+    void Note(const QString&) override {}
 
 private:
     CompetitionDatabase& database_;
