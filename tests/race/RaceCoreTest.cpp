@@ -678,7 +678,7 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
         lines << timeRecordLine(lane, 0, lane == 1 ? 'T' : 'S', touch, true, time);
         expected << row(lane == 1 ? lane1 : lane2, touch, time, lane == 1 ? "TTNV" : "TSNV");
     }
-    // A corrected time as well, whose invalidation of the older row is refused too.
+    // A corrected time as well: the older rows of its touch give way to it when it is stored.
     lines << timeRecordLine(1, 0, 'C', 1, true, T0 + ms(600));
     expected << row(lane1, 1, T0 + ms(600), "CUNV");
     receive(lines);
@@ -692,11 +692,13 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
     EXPECT_EQ(window.lanes[2].touches, 250);
     EXPECT_EQ(log.filter(QStringLiteral("Time not stored, kept in memory: ")).size(), 501);
 
-    EXPECT_EQ(log.filter(QStringLiteral("SendSQLCmd: Exception occured: database or disk is full")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("SendSQLCmd: Exception occured: database or disk is full")).size(), 0);
 
     ASSERT_TRUE(testsupport::runOnFile(file.path(),
         { QStringLiteral("DROP TRIGGER FullDisk"), QStringLiteral("DROP TRIGGER FullDiskUpdate") }));
     ASSERT_TRUE(platform::waitPumping(10000, [this] { return race->KeptTimes.Empty(); }));
+    expected[1] = row(lane1, 1, T0 + ms(500), "TTNI");
+    expected[2] = row(lane1, 1, T0 + ms(1000), "TTNI");
     EXPECT_EQ(storedRows(), expected);
     EXPECT_EQ(log.filter(QStringLiteral("Kept time stored: ")).size(), 501);
     EXPECT_FALSE(race->KeptTimesRetryTimer.isActive());
