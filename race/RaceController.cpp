@@ -420,11 +420,18 @@ QString TRaceController::storeTimeWrites(const std::deque<TTimeWrite>& writes)
             lastRefusal_ = QStringLiteral("no database connection");
             return lastRefusal_;
         }
-        lastRefusal_ = database_->TryInOneTransaction([this, &writes] {
-            for (const TTimeWrite& write : writes)
-                for (const auto& [statement, values] : TimeWriteStatements(write))
-                    if (const QString failure = database_->TryCommand(statement, values); !failure.isEmpty())
-                        return failure;
+        QList<QPair<QString, QVariantList>> statements;
+        for (const TTimeWrite& write : writes)
+            statements += TimeWriteStatements(write);
+        // One statement is a transaction of its own.
+        if (statements.size() == 1) {
+            lastRefusal_ = database_->TryCommand(statements[0].first, statements[0].second);
+            return lastRefusal_;
+        }
+        lastRefusal_ = database_->TryInOneTransaction([this, &statements] {
+            for (const auto& [statement, values] : statements)
+                if (const QString failure = database_->TryCommand(statement, values); !failure.isEmpty())
+                    return failure;
             return QString();
         });
     } catch (const std::exception& error) {
