@@ -81,13 +81,15 @@ public:
 
     // --- time processing ------------------------------------------------------------
     // One time record from the console, the hand-held timer, the lane
-    // simulator or the manual start. True when its row was stored or kept to
-    // be stored; a time that could not be stored still reaches the run store
-    // and the lane panel.
+    // simulator or the manual start. True when its row went to the store
+    // (stored, waiting for the records that arrived with it, or kept); a time
+    // that could not be stored still reaches the run store and the lane panel.
+    // "Add new Time" is logged once the row is committed.
     bool ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time);
-    // Stores one row of Times; false when there is no database or no lane
-    // row. A row the database refuses is kept (see KeptTimes) and counts as
-    // stored; the operator is told once, without a modal box.
+    // Stores one row of Times (between BeginTimeRecords and EndTimeRecords,
+    // at the End); false when there is no database or no lane row. A row the
+    // database refuses is kept (see KeptTimes) and the result is still true;
+    // the operator is told once, without a modal box.
     bool SaveTimeInDatabase(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers, char Status);
     // Stores the kept rows now, as the retry timer does.
     void RetryKeptTimes();
