@@ -59,7 +59,8 @@ const TableStep tableSteps[] = {
 };
 
 // How long the check of a file waits for a lock another program holds before
-// the operator is asked, and how long every later statement waits.
+// the operator is asked, and how long every later statement waits (outside
+// the quiet paths, which wait ShortBusyMilliseconds).
 constexpr int checkBusyMilliseconds = 1000;
 constexpr int busyMilliseconds = 5000;
 
@@ -384,6 +385,43 @@ QString CompetitionDatabase::TryCommand(const QString& statement, const QVariant
     return {};
 }
 
+QString CompetitionDatabase::TryInOneTransaction(const std::function<QString()>& work)
+{
+    if (!isOpen())
+        return QStringLiteral("The database connection is not open");
+    QSqlQuery control(connection());
+    if (!control.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return platform::sqlErrorText(control.lastError());
+    QString failure = work();
+    if (failure.isEmpty() && !control.exec(QStringLiteral("COMMIT")))
+        failure = platform::sqlErrorText(control.lastError());
+    // A commit that failed may have been rolled back by the engine already.
+    if (!failure.isEmpty())
+        control.exec(QStringLiteral("ROLLBACK"));
+    return failure;
+}
+
+void CompetitionDatabase::BeginQuietFailures()
+{
+    if (quiet_++ == 0)
+        setBusyWait(ShortBusyMilliseconds);
+}
+
+void CompetitionDatabase::EndQuietFailures()
+{
+    if (quiet_ > 0 && --quiet_ == 0)
+        setBusyWait(busyMilliseconds);
+}
+
+void CompetitionDatabase::setBusyWait(int milliseconds)
+{
+    if (!isOpen())
+        return;
+    QSqlQuery pragma(connection());
+    if (!pragma.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(milliseconds)))
+        log(QStringLiteral("Database busy wait not set: ") + platform::sqlErrorText(pragma.lastError()));
+}
+
 bool CompetitionDatabase::SendSQLCmd(const QString& statement, const QVariantList& values, qint64* insertedId)
 {
     const QString failure = TryCommand(statement, values, insertedId);
@@ -437,7 +475,8 @@ void CompetitionDatabase::openCompetitionFile(const QString& file)
         ? connection()
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMilliseconds));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(quiet_ > 0 ? ShortBusyMilliseconds : busyMilliseconds));
     if (!db.open())
         raise(db.lastError(), file);
 

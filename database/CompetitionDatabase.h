@@ -110,15 +110,19 @@ public:
     // empty when the statement ran.
     QString TryCommand(const QString& statement, const QVariantList& values = {}, qint64* insertedId = nullptr);
 
+    // Runs work, whose statements go through TryCommand, as one transaction:
+    // committed when work returns no failure, else rolled back. The failure's
+    // reason, empty when committed; nothing is logged or shown.
+    QString TryInOneTransaction(const std::function<QString()>& work);
+
     // Between Begin and End (nested pairs count), a failure is logged and
-    // becomes the error text as always, but no box is shown: for a path that
-    // must not wait for the operator, such as a time being recorded.
-    void BeginQuietFailures() { ++quiet_; }
-    void EndQuietFailures()
-    {
-        if (quiet_ > 0)
-            --quiet_;
-    }
+    // becomes the error text as always, but no box is shown, and a lock
+    // another program holds on the file costs a statement a short wait
+    // (ShortBusyMilliseconds) instead of seconds: for a path that must not
+    // wait, such as a time being recorded.
+    void BeginQuietFailures();
+    void EndQuietFailures();
+    static constexpr int ShortBusyMilliseconds = 100;
 
     // The same two as the runner the navigation and the editors' logic take.
     TSqlRows Query(const QString& statement, const QVariantList& values = {}) override
@@ -175,6 +179,8 @@ private:
     // switches its journal and brings its schema up to date.
     void openCompetitionFile(const QString& file);
     bool copyTemplate(const QString& target);
+    // How long a statement waits for another connection's lock, now.
+    void setBusyWait(int milliseconds);
 
     TUsedDatabaseSetting usedDatabase_;
     const TMainTexts& texts_;

@@ -1,24 +1,31 @@
 #pragma once
 
-#include "timing/TimeRecord.h"
+#include "race/TimeStore.h"
 
 #include <QString>
 
 #include <deque>
 #include <functional>
 
-// The rows of Times the database refused (a full disk, a read-only file),
-// kept in memory in the order they came and stored, still in that order, as
-// soon as the database takes a row again. A new row never passes a kept one:
-// while rows are kept, a new row waits behind them. The log names every row
-// kept and every kept row stored later.
+// The rows of Times on their way into the database, in the order they came.
+// Rows that arrive together wait and are stored together, in one transaction
+// (Store); a row counts as stored once that transaction is committed, and
+// only then is its log line written. Rows the database refuses (a full disk,
+// a read-only file, a lock another program holds) are kept in memory and
+// stored, still in that order, as soon as the database takes rows again
+// (Retry); meanwhile a new row never passes them and waits behind them
+// without being tried. The log names every row kept and every kept row
+// stored later.
 class TKeptTimes {
 public:
-    // Stores one row; the reason it was refused, empty when it was stored.
-    using Insert = std::function<QString(const TTimeRow&)>;
+    // Stores rows in one transaction; the reason it was refused, empty when committed.
+    using StoreAll = std::function<QString(const std::deque<TTimeWrite>&)>;
     using Log = std::function<void(const QString&)>;
 
-    TKeptTimes(Insert insert, Log log);
+    TKeptTimes(StoreAll store, Log log);
+
+    // A row waits for the next Store.
+    void Add(TTimeWrite write);
 
     enum class TOutcome {
         Stored,
@@ -26,25 +33,30 @@ public:
         // Kept, and the first since every row was stored: the operator hears of it.
         FirstKept,
     };
-    // Stores the row of this lane after every kept one, or keeps it.
-    TOutcome Store(const TTimeRow& row, int lane);
-    // Stores the kept rows in order up to the first refusal; the number stored.
+    // Stores the waiting rows, unless rows are kept: then they wait behind them.
+    TOutcome Store();
+    // Stores the kept rows and every row behind them; the number stored.
     int Retry();
-    // Forgets every kept row, each named in the log with the reason.
+    // Forgets every row, each named in the log with the reason.
     void GiveUp(const QString& reason);
 
-    bool Empty() const { return kept_.empty(); }
-    int Count() const { return static_cast<int>(kept_.size()); }
+    // Nothing waits and nothing is kept.
+    bool Empty() const { return rows_.empty(); }
+    // The rows kept or waiting.
+    int Count() const { return static_cast<int>(rows_.size()); }
+    // Rows wait that Store has not tried yet.
+    bool Waiting() const { return rows_.size() > kept_; }
+    // The oldest row kept or waiting; only when not Empty.
+    const TTimeWrite& Front() const { return rows_.front(); }
 
 private:
-    struct TKept {
-        TTimeRow row;
-        int lane = 0;
-    };
-    void keep(const TKept& kept, const QString& reason);
-    static QString describe(const TKept& kept);
+    // The rows from kept_ on join the kept ones.
+    void keepWaiting(const QString& reason);
+    static QString describe(const TTimeWrite& write);
 
-    Insert insert_;
+    StoreAll store_;
     Log log_;
-    std::deque<TKept> kept_;
+    std::deque<TTimeWrite> rows_;
+    // The first kept_ rows were refused or queued behind refused ones.
+    size_t kept_ = 0;
 };

@@ -26,7 +26,8 @@ struct TLaneSwitch {
 
 // Whether a touch is made at the turn end of the pool: only with touch pads
 // there, and then every other touch, the first one for a race started at the
-// start end, the second for one started at the turn end.
+// start end, the second for one started at the turn end. The one rule for
+// every time the program sends back to the console as a touch ("IDT").
 bool TouchAtTurnEnd(bool turnEndBus, bool startAtTurnEnd, int touch);
 
 // The console lines of a lane switched on or off. The last time is sent as a

@@ -93,7 +93,7 @@ QString invalidatedLine(int count, int heatId)
 
 TRaceController::TRaceController(TSettings& settings, const TMainTexts& texts,
     std::unique_ptr<CompetitionDatabase>& database, QString& errorText, KeLog& logFile, LogSink log)
-    : KeptTimes([this](const TTimeRow& row) { return insertTimeRow(row); },
+    : KeptTimes([this](const std::deque<TTimeWrite>& writes) { return storeTimeWrites(writes); },
           [this](const QString& line) { this->log(line); })
     , settings_(settings)
     , texts_(texts)
@@ -143,14 +143,25 @@ bool TRaceController::databaseOpen() const
     return database_ && database_->isOpen();
 }
 
+// Race control's statements see the times that arrived before them: those
+// still waiting are stored first.
 bool TRaceController::command(const QString& statement, const QVariantList& values)
 {
+    storeWaitingTimes();
     return database_ && database_->SendSQLCmd(statement, values);
 }
 
 platform::RowSet TRaceController::query(const QString& statement, const QVariantList& values)
 {
+    storeWaitingTimes();
     return database_ ? database_->SendSQLQry(statement, values) : platform::RowSet();
+}
+
+// A box waits for the operator: the times that arrived before it are stored first.
+int TRaceController::askOperator(const QString& text, const QString& caption, unsigned flags)
+{
+    storeWaitingTimes();
+    return ShowMessageBox(text, caption, flags);
 }
 
 void TRaceController::log(const QString& line) const
@@ -165,7 +176,7 @@ void TRaceController::reportError(const QString& method, const std::exception* e
     if (error)
         errorText_ += QLatin1Char(' ') + QString::fromLocal8Bit(error->what());
     log(errorText_);
-    ShowMessageBox(errorText_, QString(), platform::MB_OK);
+    askOperator(errorText_, QString(), platform::MB_OK);
 }
 
 bool TRaceController::CompetitionOpen() const
@@ -213,15 +224,28 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
 
         int laneId = panel->GetLaneID();
         char channel = TimeCode::Undetermined;
+        bool replacesTouch = false;
+        // The console sends the start of the run again (a recall): the run goes on.
+        const bool runsStart = recalling() && record.Valid == 1 && record.Time == Runs.StartTime
+            && (RecordKindOf(record) == TRecordKind::ExternalStart || RecordKindOf(record) == TRecordKind::InternalStart);
         switch (RecordKindOf(record)) {
         case TRecordKind::ExternalStart:
         case TRecordKind::InternalStart:
         case TRecordKind::CorrectedStart:
-            if (!startRecord(record, laneId, channel))
+            if (!startRecord(record, laneId, channel, runsStart))
                 return false;
             break;
         default: {
+            // A touch the console sends again (a recall) that the run holds
+            // already does not take the lane's count back.
+            TRunLane& run = Runs.Lanes[static_cast<size_t>(record.Lane)];
+            const int countBefore = run.TouchCount;
+            const bool runHasTouch = recalling() && RecordKindOf(record) == TRecordKind::TouchPad
+                && record.Touchnumber >= 1 && record.Touchnumber <= countBefore
+                && TRunLane::Touch(run.TouchpadTime, record.Touchnumber) == record.Time;
             const TLaneRecordOutcome outcome = rules.ApplyLaneRecord(record, *panel, event, parts_->VideoPortOpen());
+            if (runHasTouch && run.TouchCount < countBefore)
+                run.TouchCount = countBefore;
             if (outcome.VideoFinishMissing && VideoFinishWarnings.First(Runs.HeatID, Runs.StartTime, record.Lane)) {
                 // In the messages window: a box would hold up the next record.
                 const QString warning = TVideoFinishWarnings::Text(record.Lane);
@@ -232,10 +256,7 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
                 parts_->Cameras().TouchMarked({ Runs.EventNr, Runs.HeatNr, record.Time, record.Touchnumber,
                                                 record.Source, record.Lane, Runs.Touches });
             channel = outcome.ChannelCode;
-            if (outcome.InvalidateOlderRows)
-                command(QStringLiteral("UPDATE Times SET Status='I' WHERE LaneID=? AND Status='V' AND RelayNr=? "
-                                       "AND (Channel='T' OR Channel='C') AND Invers='N'"),
-                    { laneId, record.Touchnumber });
+            replacesTouch = outcome.InvalidateOlderRows;
             break;
         }
         }
@@ -243,17 +264,24 @@ bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touch
         // Storing
         const char side = TimeCode::SideOf(record.Source);
         const char status = TimeCode::StatusOf(record.Valid);
-        if (status == TimeCode::Valid
+        if (status == TimeCode::Valid && !runsStart
             && (channel == TimeCode::ChannelExternalStart || channel == TimeCode::ChannelInternalStart))
             validStartFollowUp();
         if (side == TimeCode::Undetermined && channel == TimeCode::Undetermined) {
             log(RecordFieldsLine(QStringLiteral("Unknown new Time: "), record));
             return false;
         }
-        const bool stored = SaveTimeInDatabase(laneId, record.Touchnumber, record.Time, channel, side, trigger, status);
-        log(RecordFieldsLine(QStringLiteral("Add new Time: "), record));
-        if (!stored)
+        TTimeWrite write;
+        write.row = { laneId, record.Touchnumber, record.Time, channel, side, trigger, status };
+        write.replacesTouch = replacesTouch;
+        // A recalled time gives way to nothing but its own stored copy.
+        write.replacesCopy = recalling() && status == TimeCode::Valid;
+        write.storedLine = RecordFieldsLine(QStringLiteral("Add new Time: "), record);
+        const bool stored = storeTime(std::move(write));
+        if (!stored) {
+            log(RecordFieldsLine(QStringLiteral("Add new Time: "), record));
             reportTimeNotStored(record, laneId);
+        }
 
         if (record.Valid == 1)
             UpdateLane(record.Lane);
@@ -299,32 +327,70 @@ void TRaceController::reportTimeNotStored(const TTimeRecord& record, int laneId)
 bool TRaceController::SaveTimeInDatabase(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers,
     char Status)
 {
+    TTimeWrite write;
+    write.row = { LaneID, RelayNr, DayTime, Channel, Side, Invers, Status };
+    return storeTime(std::move(write));
+}
+
+bool TRaceController::storeTime(TTimeWrite write)
+{
     if (!databaseOpen())
         return false;
-    if (LaneID == 0) {
+    if (write.row.LaneID == 0) {
         log(QStringLiteral("SaveTimeInDatabase: Wrong Prameter: LaneID=0"));
         return false;
     }
+    // Rows wait for the file they belong to.
     keptFileChanged();
-    const TTimeRow row { LaneID, RelayNr, DayTime, Channel, Side, Invers, Status };
-    const int laneNr = laneOfRowId(LaneID);
-    const TKeptTimes::TOutcome outcome = KeptTimes.Store(row, laneNr);
-    if (outcome == TKeptTimes::TOutcome::Stored)
-        return true;
-    if (!KeptTimesRetryTimer.isActive())
-        KeptTimesRetryTimer.start();
-    if (outcome == TKeptTimes::TOutcome::FirstKept) {
-        // Said once, and not in a modal box: the next time may arrive any moment.
+    if (KeptTimes.Empty())
         keptFile_ = database_->fileName();
+    write.lane = laneOfRowId(write.row.LaneID);
+    KeptTimes.Add(std::move(write));
+    if (timeRecordsTogether_ == 0)
+        storeWaitingTimes();
+    return true;
+}
+
+void TRaceController::BeginTimeRecords()
+{
+    ++timeRecordsTogether_;
+}
+
+void TRaceController::EndTimeRecords()
+{
+    if (timeRecordsTogether_ > 0 && --timeRecordsTogether_ == 0)
+        storeWaitingTimes();
+}
+
+// The times that wait go into the database together. Refused, they are kept
+// and the retry timer offers them again; the operator is told once, without
+// a modal box, since the next time may arrive any moment.
+void TRaceController::storeWaitingTimes()
+{
+    if (!KeptTimes.Waiting())
+        return;
+    const QuietDatabase quiet(database_);
+    switch (KeptTimes.Store()) {
+    case TKeptTimes::TOutcome::Stored:
+        timesStored();
+        return;
+    case TKeptTimes::TOutcome::Kept:
+        break;
+    case TKeptTimes::TOutcome::FirstKept: {
+        const TTimeWrite& first = KeptTimes.Front();
         errorText_ = QStringLiteral("Times cannot be stored in the competition database (%1). The time of lane %2, "
                                     "touch %3 and every later one are kept and stored as soon as the database "
                                     "accepts them again.")
                          .arg(lastRefusal_)
-                         .arg(laneNr)
-                         .arg(RelayNr);
-        view_->ShowNote(errorText_);
+                         .arg(first.lane)
+                         .arg(first.row.RelayNr);
+        if (view_)
+            view_->ShowNote(errorText_);
+        break;
     }
-    return true;
+    }
+    if (!KeptTimesRetryTimer.isActive())
+        KeptTimesRetryTimer.start();
 }
 
 void TRaceController::RetryKeptTimes()
@@ -333,26 +399,52 @@ void TRaceController::RetryKeptTimes()
         KeptTimesRetryTimer.stop();
         return;
     }
-    if (KeptTimes.Retry() == 0 || !KeptTimes.Empty())
+    const QuietDatabase quiet(database_);
+    if (KeptTimes.Retry() == 0)
         return;
     KeptTimesRetryTimer.stop();
     log(QStringLiteral("Every kept time is stored"));
     if (view_)
         view_->ShowNote(QStringLiteral("The competition database accepts times again: every kept time is stored."));
+    timesStored();
 }
 
-QString TRaceController::insertTimeRow(const TTimeRow& row)
+// After a time was stored: the lane boards get the heat result again when a
+// correction asked for it.
+void TRaceController::timesStored()
+{
+    if (!LumarResultPending || !parts_)
+        return;
+    LumarResultPending = false;
+    parts_->Boards().HeatRanked({ Runs.HeatID, false });
+}
+
+QString TRaceController::storeTimeWrites(const std::deque<TTimeWrite>& writes)
 {
     try {
-        if (!databaseOpen())
+        if (!databaseOpen()) {
             lastRefusal_ = QStringLiteral("no database connection");
+            return lastRefusal_;
+        }
+        QList<QPair<QString, QVariantList>> statements;
+        for (const TTimeWrite& write : writes)
+            statements += TimeWriteStatements(write);
+        // One statement is a transaction of its own.
+        if (statements.size() == 1)
+            lastRefusal_ = database_->TryCommand(statements[0].first, statements[0].second);
         else
-            lastRefusal_ = database_->TryCommand(TimeRowInsertStatement, TimeRowValues(row));
+            lastRefusal_ = database_->TryInOneTransaction([this, &statements] {
+                for (const auto& [statement, values] : statements)
+                    if (const QString failure = database_->TryCommand(statement, values); !failure.isEmpty())
+                        return failure;
+                return QString();
+            });
     } catch (const std::exception& error) {
         lastRefusal_ = QString::fromLocal8Bit(error.what());
     }
     if (lastRefusal_.isEmpty() && view_)
-        view_->TimeRowStored(row.LaneID, row.Channel);
+        for (const TTimeWrite& write : writes)
+            view_->TimeRowStored(write.row.LaneID, write.row.Channel);
     return lastRefusal_;
 }
 
@@ -395,23 +487,26 @@ int TRaceController::startLaneRowId(int recordLane) const
     return own ? own->GetLaneID() : 0;
 }
 
-bool TRaceController::startRecord(TTimeRecord& record, int& laneId, char& channel)
+bool TRaceController::startRecord(TTimeRecord& record, int& laneId, char& channel, bool runsStart)
 {
     const QString time = LogTimeText(record.Time);
     const auto noLaneRow = [this] {
-        ShowMessageBox(texts_[NoValidLaneText], texts_[NoLaneEnabledText], 0);
+        askOperator(texts_[NoValidLaneText], texts_[NoLaneEnabledText], 0);
         return false;
     };
     switch (RecordKindOf(record)) {
     case TRecordKind::ExternalStart:
-        parts_->Cameras().RaceStarted(record.Time);
+        if (!runsStart)
+            parts_->Cameras().RaceStarted(record.Time);
         channel = TimeCode::ChannelExternalStart;
         laneId = startLaneRowId(record.Lane);
         if (laneId == 0)
             return noLaneRow();
         record.Touchnumber = 0;
         log(QStringLiteral("New External Start Time: ") + time);
-        if (record.Valid == 1)
+        if (runsStart)
+            log(QStringLiteral("The recalled start is the run's start: the run goes on"));
+        else if (record.Valid == 1)
             startSequence(record.Time, true);
         else
             detectFalseStart(record.Time);
@@ -423,7 +518,9 @@ bool TRaceController::startRecord(TTimeRecord& record, int& laneId, char& channe
         if (laneId == 0)
             return noLaneRow();
         record.Touchnumber = 0;
-        if (record.Valid == 1) {
+        if (runsStart) {
+            log(QStringLiteral("The recalled start is the run's start: the run goes on"));
+        } else if (record.Valid == 1) {
             parts_->Cameras().RaceStarted(record.Time);
             startSequence(record.Time, false);
             const TRaceLane* own = lane(record.Lane);
@@ -944,7 +1041,7 @@ void TRaceController::endHeat(QObject* sender)
         return;
     }
     if (!AllLanesFinished()
-        && ShowMessageBox(texts_[NotAllFinishedText], texts_[NotAllFinishedCaptionText],
+        && askOperator(texts_[NotAllFinishedText], texts_[NotAllFinishedCaptionText],
                platform::MB_YESNO | platform::MB_ICONQUESTION)
             != platform::IDYES) {
         // A change of event or heat that asked for the end is taken back.
@@ -1103,7 +1200,7 @@ void TRaceController::storeLaneStatuses(const QList<QPair<int, LaneStatus>>& sta
 void TRaceController::FalseStart()
 {
     try {
-        if (ShowMessageBox(texts_[FalseStartQuestionText], texts_[FalseStartCaptionText],
+        if (askOperator(texts_[FalseStartQuestionText], texts_[FalseStartCaptionText],
                 platform::MB_YESNO | platform::MB_ICONQUESTION)
             != platform::IDYES)
             return;
@@ -1263,15 +1360,12 @@ void TRaceController::BusesUnknown()
     log(QStringLiteral("Touches not confirmed by a bus report: %1 per lane is a guess").arg(Runs.Touches));
 }
 
-// The console's stored times are recalled: the heat's valid times give way
-// to the ones the console sends again, and the heat counts as running.
+// The console's stored times are recalled: each time it sends again takes
+// the place of its stored copy when it arrives, the run goes on from what it
+// holds, and every stored time the console does not send stays.
 void TRaceController::StoredTimesRecalled()
 {
-    Runs.StartTime = NoRunTime;
-    if (CompetitionOpen()) {
-        InvalidateValidTimes(*database_, Runs.HeatID);
-        database_->TimesADOTable.requery();
-    }
+    recalledHeat_ = Runs.HeatID;
     view_->EnableFalseStart(true);
     view_->EnableEndHeat(true);
     DisableNavigation();
@@ -1282,6 +1376,7 @@ void TRaceController::StoredTimesRecalled()
 // still be ended (or taken back as a false start).
 void TRaceController::StoredTimesRefused()
 {
+    recalledHeat_ = 0;
     const bool started = Runs.StartTime != NoRunTime && !Runs.Finished;
     view_->EnableFalseStart(started);
     view_->EnableEndHeat(started);
@@ -1289,6 +1384,11 @@ void TRaceController::StoredTimesRefused()
         DisableNavigation();
     else
         EnableNavigation();
+}
+
+bool TRaceController::recalling() const
+{
+    return recalledHeat_ > 0 && recalledHeat_ == Runs.HeatID;
 }
 
 bool TRaceController::HeatHasValidTimes() const

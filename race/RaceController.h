@@ -70,22 +70,29 @@ public:
     // Ends the heat a little after every lane has all its touches, so that the
     // manual buttons of the last touch still arrive.
     QTimer EndHeatDelayTimer;
-    // The rows the database refused, in order; they are stored before the
-    // next time and on the retry timer, which runs while any is kept.
+    // The rows of Times on their way into the database: those of time
+    // records that arrive together wait and are stored together; those the
+    // database refused are kept, in order, and stored on the retry timer,
+    // which runs while any is kept.
     TKeptTimes KeptTimes;
     QTimer KeptTimesRetryTimer;
     // The lanes of the run warned of a finish the video interface has not sent.
     TVideoFinishWarnings VideoFinishWarnings;
+    // A correction asked for the heat result on the lane boards: it is shown
+    // again when the next time is stored.
+    bool LumarResultPending = false;
 
     // --- time processing ------------------------------------------------------------
     // One time record from the console, the hand-held timer, the lane
-    // simulator or the manual start. True when its row was stored or kept to
-    // be stored; a time that could not be stored still reaches the run store
-    // and the lane panel.
+    // simulator or the manual start. True when its row went to the store
+    // (stored, waiting for the records that arrived with it, or kept); a time
+    // that could not be stored still reaches the run store and the lane panel.
+    // "Add new Time" is logged once the row is committed.
     bool ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time);
-    // Stores one row of Times; false when there is no database or no lane
-    // row. A row the database refuses is kept (see KeptTimes) and counts as
-    // stored; the operator is told once, without a modal box.
+    // Stores one row of Times (between BeginTimeRecords and EndTimeRecords,
+    // at the End); false when there is no database or no lane row. A row the
+    // database refuses is kept (see KeptTimes) and the result is still true;
+    // the operator is told once, without a modal box.
     bool SaveTimeInDatabase(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers, char Status);
     // Stores the kept rows now, as the retry timer does.
     void RetryKeptTimes();
@@ -139,6 +146,10 @@ public:
     const TRuns& CurrentRun() const override { return Runs; }
     bool CompetitionOpen() const override;
     bool TimeReported(const TTimeRecord& record) override;
+    // The rows of the time records reported between Begin and End are stored
+    // together, at the End.
+    void BeginTimeRecords() override;
+    void EndTimeRecords() override;
     void StartConfirmed() override;
     void RaceStateReported(TControllerState state) override;
     void TouchesReported(int touches) override;
@@ -160,21 +171,34 @@ private:
     bool databaseOpen() const;
     bool command(const QString& statement, const QVariantList& values = {});
     platform::RowSet query(const QString& statement, const QVariantList& values = {});
+    // A message box, once the waiting times are stored.
+    int askOperator(const QString& text, const QString& caption, unsigned flags);
     void log(const QString& line) const;
     void reportError(const QString& method, const std::exception* error);
 
     void enterRunningHeat();
     // The lane row of a start: the first lane in use that has one, else the record's own.
     int startLaneRowId(int recordLane) const;
-    // The start records; false when no lane row was found.
-    bool startRecord(TTimeRecord& record, int& laneId, char& channel);
+    // The start records; false when no lane row was found. runsStart: the
+    // record is the run's own start sent again, and starts nothing.
+    bool startRecord(TTimeRecord& record, int& laneId, char& channel, bool runsStart);
     void startSequence(TTimeValue startTime, bool external);
     void validStartFollowUp();
     void detectFalseStart(TTimeValue invalidStart);
     void clearStoredLaneStatus(const TRaceLane& panel);
     void reportTimeNotStored(const TTimeRecord& record, int laneId);
-    // One row into the open database; the reason it was refused, empty when stored.
-    QString insertTimeRow(const TTimeRow& row);
+    // A time to the database: at once, or at the end of the time records
+    // that arrive together. False when there is no database or no lane row.
+    bool storeTime(TTimeWrite write);
+    // The waiting times into the database, in one transaction.
+    void storeWaitingTimes();
+    void timesStored();
+    // Rows into the open database in one transaction; the reason they were
+    // refused, empty when committed.
+    QString storeTimeWrites(const std::deque<TTimeWrite>& writes);
+    // The console's recall of the current heat's times runs: each time it
+    // sends again replaces its stored copy.
+    bool recalling() const;
     // The lane whose panel holds this lane row; 0 when none does.
     int laneOfRowId(int laneId) const;
     // Kept rows wait for the file they belong to; another file gives them up.
@@ -204,4 +228,8 @@ private:
     // The competition file the kept rows belong to, and why the last row was refused.
     QString keptFile_;
     QString lastRefusal_;
+    // Time records reported together (nesting depth).
+    int timeRecordsTogether_ = 0;
+    // The heat whose times the console recalls; 0 none.
+    int recalledHeat_ = 0;
 };

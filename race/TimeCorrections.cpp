@@ -2,6 +2,7 @@
 
 #include "foundations/KeTools.h"
 #include "platform/BeepService.h"
+#include "race/LaneEnableRules.h"
 #include "foundations/RaceLane.h"
 #include "settings/Settings.h"
 #include "timing/ConsoleCommands.h"
@@ -57,11 +58,6 @@ TManualReplacement ChooseManualReplacement(const TRunLane& lane)
     if (touchpadTimeOf(lane, c + 2) == NoRunTime && manualTimeOf(lane, c + 2) != NoRunTime)
         return { c + 2, manualTimeOf(lane, c + 2) };
     return {};
-}
-
-char ReplacementSource(bool turnEndBus, int touch)
-{
-    return turnEndBus && touch % 2 == 0 ? TimeCode::SideTurn : TimeCode::SideStart;
 }
 
 TTimeEditDecision DecideTimeEdit(const TTimeEdit& edit, char sideLetter, bool consoleOperational,
@@ -128,7 +124,8 @@ void TTimeCorrections::ReplaceWithManual(int lane, TRaceLane& panel, bool turnEn
         replacementDone();
         return;
     }
-    const char source = ReplacementSource(turnEndBus, take.touch);
+    const char source
+        = TouchAtTurnEnd(turnEndBus, n_.runs.StartAtTurnEnd, take.touch) ? TimeCode::SideTurn : TimeCode::SideStart;
     if (n_.console.Operational()) {
         n_.console.SendConsoleCommand(ConsoleCommands::InsertTime(lane, 0, source, take.touch, take.time));
         TRunLane::SetTouch(run->TouchpadTime, take.touch, take.time);

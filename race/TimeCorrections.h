@@ -34,10 +34,6 @@ struct TManualReplacement {
 };
 TManualReplacement ChooseManualReplacement(const TRunLane& lane);
 
-// The source letter of a replaced touch: the turn end ('T') for the even
-// touches of a lane with a turn-end bus, else the start end ('S').
-char ReplacementSource(bool turnEndBus, int touch);
-
 // One time changed in the times editor, as the editor hands it on. The row is
 // invalid already; for a valid time it still holds its old values.
 struct TTimeEdit {
@@ -97,7 +93,8 @@ class TTimeCorrections {
 public:
     explicit TTimeCorrections(TCorrectionNeighbours neighbours);
 
-    // The manual time in place of the lane's missing or wrong touch-pad time.
+    // The manual time in place of the lane's missing or wrong touch-pad time,
+    // sent from the end of the pool where the touch was made (TouchAtTurnEnd).
     void ReplaceWithManual(int lane, TRaceLane& panel, bool turnEndBus);
     // The touch-pad time that a replacement of the last touch made invalid comes back.
     void RestoreLastTime(int lane, TRaceLane& panel);

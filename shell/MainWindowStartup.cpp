@@ -7,6 +7,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StatusBar.h"
+#include "race/RaceController.h"
 #include "settings/SettingValues.h"
 #include "shell/Application.h"
 #include "shell/InstanceCheck.h"
@@ -74,7 +75,7 @@ void TForm1::FormCreate(QObject* Sender)
         });
         core_.OpenProgramLog();
         core_.FindDocumentsFolder();
-        ShowResultOnLumarPending = false;
+        Race().LumarResultPending = false;
 
         // Settings, with the values the window applies at once.
         core_.LoadSettings(mainWindowEnvironment(*this));

@@ -6,6 +6,7 @@
 #include "database/CompetitionDatabase.h"
 #include "database/EditTimesUnit.h"
 #include "race/LaneUnit.h"
+#include "race/RaceController.h"
 #include "shell/Unit1.h"
 
 #include <QCheckBox>
@@ -45,7 +46,7 @@ TTimeCorrections TimeCorrectionsOf(TForm1& form)
         *form.ConsoleLink,
         sql,
         form.ControllerState,
-        form.ShowResultOnLumarPending,
+        form.Race().LumarResultPending,
         [&form](const QString& line) { form.DebugLog(line); },
         [&form](const TTimeRecord& r) { form.ProcessTimes(r.Lane, r.Channel, r.Source, r.Touchnumber, r.Valid, r.Time); },
         [&form](int lane) {

@@ -702,7 +702,6 @@ public:
     std::unique_ptr<QUdpSocket> EuroconsultUDPClient;
     std::unique_ptr<QUdpSocket> EuroconsultUDPServer;
     bool GermanPrinterText = false;
-    bool ShowResultOnLumarPending = false;
     // Race control's state: the race state and the run store of the heat being timed.
     TControllerState& ControllerState;
     TRuns& Runs;

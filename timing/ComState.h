@@ -15,3 +15,9 @@ enum class TComState : int {
     Operational = 8,
     FirmwareUpdate = 9,
 };
+
+// One of the handshake's steps, from the version question to the race information.
+inline bool InHandshake(TComState state)
+{
+    return state >= TComState::WaitingForVersion && state <= TComState::SendingRaceInfo;
+}

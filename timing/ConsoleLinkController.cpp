@@ -58,7 +58,7 @@ TConsoleLinkController::TConsoleLinkController(std::unique_ptr<TLinkView> view, 
     port_->setObjectName(QStringLiteral("COMOxel"));
     port_->SetPacketSize(1);
     port_->SetBaud(settings_.TimingComBaudrate);
-    port_->OnStringReceived = [this](TKComThread*, const QByteArray& line) { ComOXELStringReceived(line); };
+    port_->OnStringReceived = [this](TKComThread*, const QByteArray& line) { portLineReceived(line); };
     port_->OnError = [this](TKComThread* sender, TKComThread::ErrorKind kind, const QString& message) {
         OnConsolePortError(sender, kind, message);
     };

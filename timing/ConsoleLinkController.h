@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -40,7 +41,11 @@ struct TSettings;
 // Everything runs on the GUI thread. A question box or the wait for a printer
 // echo pumps the message loop: lines and timers then run inside it. While a
 // question of the handshake is open, the handshake's steps wait; notices and
-// settings echoes still apply.
+// settings echoes still apply. Time records that arrive during the handshake
+// or while a question is open are kept, in the order they came, and reach
+// race control once the race-state answer is known or the link is
+// operational. Time records already waiting behind one another reach race
+// control together, so that it stores them in one go.
 class TConsoleLinkController final : public QObject, public TConsoleLink {
 public:
     // store may be null (nothing is written back, automatic search finds nothing).
@@ -101,6 +106,10 @@ public:
     void HandleConsoleNotice(const QByteArray& line);
     void RaceStateNotice(const QByteArray& line);
     void TimeRecordNotice(const QByteArray& line);
+    // The time records kept during the handshake or a question, to race
+    // control in their order, when the time has come (see the class comment).
+    void ReleaseHeldTimeRecords();
+    int HeldTimeRecords() const { return static_cast<int>(heldTimeRecords_.size()); }
     void ApplyVersionAnswer(const QByteArray& line);
     void ApplySettingsEcho(const QByteArray& line);
     void ConsoleLifeTick(const QByteArray& line);
@@ -195,6 +204,10 @@ public:
 
 private:
     QTimer* makeTimer(const char* name, int interval);
+    // A line from the port, with the time records already waiting behind it.
+    void portLineReceived(const QByteArray& line);
+    // A time record the link takes: to race control.
+    void passTimeRecord(const QByteArray& line);
     void StartHandshakeOnOpenedPort(int setting);
     bool RaceStateCommandPending(const QByteArray& line) const;
     // Lane buses, touches and "Number of Lanes" of a bus report read already.
@@ -228,6 +241,13 @@ private:
     QElapsedTimer raceStateCommandSent_;
     // "REC" is sent when the line that asked for it has been handled.
     bool recallDue_ = false;
+    // Time records kept until the handshake allows them, oldest first; due
+    // once the race-state answer has been handled.
+    std::deque<QByteArray> heldTimeRecords_;
+    bool heldTimeRecordsDue_ = false;
+    bool releasingHeldTimeRecords_ = false;
+    // Time records from the port are being reported together.
+    bool timeRecordsTogether_ = false;
     // Times found wrong at start-up are cleared (stop, ready) with the race
     // information, unless the operator chose to keep them.
     bool deleteWrongTimesAtStart_ = true;

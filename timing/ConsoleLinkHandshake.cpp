@@ -32,11 +32,6 @@ constexpr int kInitSearchIntervalMs = 5000;
 // The console's last bus report, kept in the settings store across restarts.
 const QString kKeptBusReportValue = QStringLiteral("Last bus report");
 
-bool inHandshake(TComState state)
-{
-    return state >= TComState::WaitingForVersion && state <= TComState::SendingRaceInfo;
-}
-
 } // namespace
 
 void TConsoleLinkController::SetComState(TComState State)
@@ -72,7 +67,7 @@ int TConsoleLinkController::AskDuringHandshake(const QString& Text, const QStrin
     view_->LowerCommWindow();
     const int answer = platform::messageBoxService().show(Text, Caption, Flags);
     questionOpen_ = questionOpen;
-    if (searching && inHandshake(comState_))
+    if (searching && InHandshake(comState_))
         SearchForHardwareTimeoutTimer->start();
     return answer;
 }
@@ -167,7 +162,8 @@ void TConsoleLinkController::RaceStateAnswered(const QByteArray& line)
     }
 
     if (letter == 'L' || letter == 'R') {
-        if (race_.HeatHasValidTimes()) {
+        // Recalled times replace their stored copies one by one: nothing to delete then.
+        if (!recall && race_.HeatHasValidTimes()) {
             log(QStringLiteral("Question: Valid Times: Delete Times?"));
             if (AskDuringHandshake(text(79), text(80), platform::MB_YESNO | platform::MB_ICONQUESTION)
                 == platform::IDYES) {
@@ -183,6 +179,9 @@ void TConsoleLinkController::RaceStateAnswered(const QByteArray& line)
         deleteWrongTimesAtStart_ = false;
     }
 
+    // The time records kept while the operator was asked go to race control
+    // when this line has been handled.
+    heldTimeRecordsDue_ = true;
     if (recall) {
         // The recalled times are counted by the console's buses: known before
         // the first of them arrives.
@@ -354,7 +353,7 @@ void TConsoleLinkController::StartClockSync()
         EnterRaceInfoOrOperational();
     }
     questionOpen_ = false;
-    if (searching && inHandshake(comState_))
+    if (searching && InHandshake(comState_))
         SearchForHardwareTimeoutTimer->start();
     view_->RaiseCommWindow();
     view_->RepaintLanes();
@@ -434,7 +433,7 @@ void TConsoleLinkController::SearchForHardwareTimeoutTimerTimer()
 
 void TConsoleLinkController::HandshakeCancelledByOperator()
 {
-    if (!inHandshake(comState_))
+    if (!InHandshake(comState_))
         return;
     SetComState(TComState::ComUndefined);
     SearchForHardwareTimeoutTimer->stop();
@@ -491,7 +490,7 @@ void TConsoleLinkController::ApplyVersionAnswer(const QByteArray& line)
     if (answer.updateNeeded && !firmwareWarningShown_) {
         firmwareWarningShown_ = true;
         AskDuringHandshake(text(65), text(66), platform::MB_OK | platform::MB_ICONINFORMATION);
-        if (inHandshake(comState_))
+        if (InHandshake(comState_))
             view_->RaiseCommWindow();
     }
     switch (answer.storage) {

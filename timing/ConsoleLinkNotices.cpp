@@ -16,6 +16,8 @@
 #include "timing/NoticeRules.h"
 #include "timing/SettingsChain.h"
 
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 using ConsoleNotices::Kind;
@@ -23,8 +25,32 @@ using ConsoleNotices::Kind;
 namespace {
 
 constexpr int kFsbBeeps = 6;
+// At most this many time records from the port are reported together: the
+// event loop turns between such groups.
+constexpr int kTimeRecordsTogether = 100;
+
+bool isTimeRecord(const QByteArray& line)
+{
+    return ConsoleNotices::Classify(line).kind == Kind::TimeRecord;
+}
 
 } // namespace
+
+// A time record from the port takes the time records already received behind
+// it along: race control stores them together.
+void TConsoleLinkController::portLineReceived(const QByteArray& line)
+{
+    if (timeRecordsTogether_ || !isTimeRecord(line)) {
+        ComOXELStringReceived(line);
+        return;
+    }
+    const QScopedValueRollback<bool> together(timeRecordsTogether_, true);
+    race_.BeginTimeRecords();
+    const auto end = qScopeGuard([this] { race_.EndTimeRecords(); });
+    ComOXELStringReceived(line);
+    for (const QByteArray& next : port_->TakeWaitingLines(isTimeRecord, kTimeRecordsTogether - 1))
+        ComOXELStringReceived(next);
+}
 
 // A life tick takes its own path and is logged only on request. Every other
 // line is logged with "<", passes the connection step of the handshake and is
@@ -34,12 +60,14 @@ void TConsoleLinkController::ComOXELStringReceived(const QByteArray& line)
 {
     if (ConsoleNotices::Classify(line).kind == Kind::LifeTick) {
         ConsoleLifeTick(line);
-        return;
+    } else {
+        log(QStringLiteral("<") + ConsoleCommands::LogText(line));
+        if (!questionOpen_)
+            HandshakeStep(line);
+        HandleConsoleNotice(line);
     }
-    log(QStringLiteral("<") + ConsoleCommands::LogText(line));
-    if (!questionOpen_)
-        HandshakeStep(line);
-    HandleConsoleNotice(line);
+    // The times kept meanwhile go first: the recall's copies come after them.
+    ReleaseHeldTimeRecords();
     // The recall goes out once the race-state answer has been handled in
     // full: its notice may let the message loop run (the display library's
     // layout), and the console's answer must not overtake it there.
@@ -163,14 +191,28 @@ void TConsoleLinkController::HandleConsoleNotice(const QByteArray& line)
     }
 }
 
-// A time record: only on the operational link (or from the simulator while
-// no device is known); every record reaches time processing, which stores it.
+// A time record: on the operational link (or from the simulator while no
+// device is known) it goes to time processing, which stores it. During the
+// handshake, while a question is open, and behind records kept for these
+// reasons, it is kept in the order it came (see ReleaseHeldTimeRecords).
 void TConsoleLinkController::TimeRecordNotice(const QByteArray& line)
 {
-    if (!(comState_ == TComState::Operational || (settings_.EnableSimulator && deviceType_ == TDeviceType::None))) {
-        log(QStringLiteral("Init not finished: Time not added: ") + ConsoleCommands::LogText(line));
-        return;
+    if (!(settings_.EnableSimulator && deviceType_ == TDeviceType::None)) {
+        if (InHandshake(comState_) || questionOpen_ || releasingHeldTimeRecords_ || !heldTimeRecords_.empty()) {
+            heldTimeRecords_.push_back(line);
+            log(QStringLiteral("Init not finished: Time kept for later: ") + ConsoleCommands::LogText(line));
+            return;
+        }
+        if (comState_ != TComState::Operational) {
+            log(QStringLiteral("Init not finished: Time not added: ") + ConsoleCommands::LogText(line));
+            return;
+        }
     }
+    passTimeRecord(line);
+}
+
+void TConsoleLinkController::passTimeRecord(const QByteArray& line)
+{
     const ConsoleNotices::TimeRecordFields fields = ConsoleNotices::ParseTimeRecord(line);
     TTimeRecord record;
     record.Lane = fields.lane;
@@ -183,6 +225,29 @@ void TConsoleLinkController::TimeRecordNotice(const QByteArray& line)
         log(QStringLiteral("Wrong or invalid TIM Command: ") + ConsoleCommands::LogText(line));
     else if (settings_.BeepIfTimeReceived)
         platform::beep(platform::BeepKind::Default);
+}
+
+// The kept time records go once the race-state answer has been handled (the
+// operator has answered its questions) or once the link is operational, and
+// never while a question is open. Records that arrive while they are being
+// handed on (a box of race control may let the message loop run) join them
+// at the end.
+void TConsoleLinkController::ReleaseHeldTimeRecords()
+{
+    if (questionOpen_ || releasingHeldTimeRecords_ || !(heldTimeRecordsDue_ || comState_ == TComState::Operational))
+        return;
+    heldTimeRecordsDue_ = false;
+    if (heldTimeRecords_.empty())
+        return;
+    const QScopedValueRollback<bool> releasing(releasingHeldTimeRecords_, true);
+    log(QStringLiteral("Time records kept for later go to race control: %1").arg(heldTimeRecords_.size()));
+    race_.BeginTimeRecords();
+    const auto end = qScopeGuard([this] { race_.EndTimeRecords(); });
+    while (!heldTimeRecords_.empty()) {
+        const QByteArray line = heldTimeRecords_.front();
+        heldTimeRecords_.pop_front();
+        passTimeRecord(line);
+    }
 }
 
 // "SS" + letter: the console's race state, to race control; the status bar and

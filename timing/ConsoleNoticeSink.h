@@ -33,6 +33,10 @@ public:
     // "TIM": a time record (or one of the simulator's); false when time
     // processing refused it.
     virtual bool TimeReported(const TTimeRecord& record) = 0;
+    // Time records that arrived together are reported between Begin and End
+    // (pairs nest): race control may store them in one go at the End.
+    virtual void BeginTimeRecords() {}
+    virtual void EndTimeRecords() {}
     // "AST": the console started the race the program asked it to start.
     virtual void StartConfirmed() = 0;
     // "SS" + letter: the console's race state, whether it changed or not.

@@ -229,10 +229,21 @@ void TKComThread::Receive(const QByteArray& chunk)
     // event loop, one posted call per event.
     if (OnStringReceived)
         stringDecoder_.feed(chunk, [this](const QByteArray& line) {
-            dispatch([this, line] {
-                if (OnStringReceived)
-                    OnStringReceived(this, line);
-            });
+            waitingLines_.push_back(line);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    // Empty when the handler of an earlier line took this one with its own.
+                    if (waitingLines_.empty())
+                        return;
+                    runDispatched([this] {
+                        const QByteArray next = waitingLines_.front();
+                        waitingLines_.pop_front();
+                        if (OnStringReceived)
+                            OnStringReceived(this, next);
+                    });
+                },
+                Qt::QueuedConnection);
         });
     if (OnQuibBackupReceived)
         backupDecoder_.feed(chunk, [this](const timing::QuibBackupLine& line) {
@@ -262,20 +273,31 @@ void TKComThread::Receive(const QByteArray& chunk)
 void TKComThread::dispatch(std::function<void()> event)
 {
     QMetaObject::invokeMethod(
-        this,
-        [this, event = std::move(event)] {
-            // A handler further up the stack waits while pumping messages and
-            // this event runs inside its wait: the operator hears it.
-            if (dispatchDepth_ > 0)
-                platform::beep(platform::BeepKind::Information);
-            ++dispatchDepth_;
-            struct Leave {
-                int& depth;
-                ~Leave() { --depth; }
-            } leave{dispatchDepth_};
-            event();
-        },
-        Qt::QueuedConnection);
+        this, [this, event = std::move(event)] { runDispatched(event); }, Qt::QueuedConnection);
+}
+
+void TKComThread::runDispatched(const std::function<void()>& event)
+{
+    // A handler further up the stack waits while pumping messages and
+    // this event runs inside its wait: the operator hears it.
+    if (dispatchDepth_ > 0)
+        platform::beep(platform::BeepKind::Information);
+    ++dispatchDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{dispatchDepth_};
+    event();
+}
+
+QList<QByteArray> TKComThread::TakeWaitingLines(const std::function<bool(const QByteArray&)>& take, int max)
+{
+    QList<QByteArray> taken;
+    while (taken.size() < max && !waitingLines_.empty() && take(waitingLines_.front())) {
+        taken << waitingLines_.front();
+        waitingLines_.pop_front();
+    }
+    return taken;
 }
 
 // A failure of the link. A device that went away keeps failing: once the

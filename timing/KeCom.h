@@ -6,8 +6,10 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QList>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -135,6 +137,12 @@ public:
     // Feeds bytes to the decoders as if the port had received them.
     void Receive(const QByteArray& chunk);
 
+    // The received lines not yet handed to OnStringReceived, oldest first,
+    // taken from the front while `take` accepts them, at most `max`: a handler
+    // that deals with several lines at once takes those already waiting
+    // behind its own. A line taken is not handed on again.
+    QList<QByteArray> TakeWaitingLines(const std::function<bool(const QByteArray&)>& take, int max);
+
 private:
     struct Transfer;
 
@@ -146,6 +154,8 @@ private:
     void finishTransfer(bool aborted);
     void modemLinesChanged(bool cts, bool dsr, bool ring, bool rlsd);
     void dispatch(std::function<void()> event);
+    // Runs one event posted by dispatch (or a waiting line's hand-on).
+    void runDispatched(const std::function<void()>& event);
 
     std::unique_ptr<TByteLink> link_;
     // The link as a serial port; null for any other link.
@@ -163,6 +173,8 @@ private:
     timing::QuibBackupDecoder backupDecoder_;
     timing::LumarLineDecoder lumarDecoder_;
     timing::PacketDecoder packetDecoder_;
+    // Lines decoded and not yet handed on; each has a posted call that hands on the oldest.
+    std::deque<QByteArray> waitingLines_;
     int dispatchDepth_ = 0;
     std::unique_ptr<Transfer> transfer_;
     QTimer* drainTimer_ = nullptr;

@@ -118,7 +118,8 @@ TEST(CorrectionsWindow, RaisedCounterTakesTheManualTimeAndRestoreUndoesIt)
         lane.SetTouches(2);
         EXPECT_EQ(lane.GetTouches(), 2);
         EXPECT_EQ(lane.GetTotalTime(), ms(61000));
-        EXPECT_EQ(timesOf(file), QStringList({ "0ERNV", "1TTNV", "21SNV", "2TTNV" }));
+        // Touch 2 of a race started at the start end is made there.
+        EXPECT_EQ(timesOf(file), QStringList({ "0ERNV", "1TTNV", "21SNV", "2TSNV" }));
 
         // A pad time that came late is taken for the touch, then replaced by the manual time again.
         ASSERT_TRUE(race.feed(1, 0, 'S', 2, 1, T0 + ms(61500)));

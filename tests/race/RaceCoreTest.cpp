@@ -15,6 +15,7 @@
 #include "race/RaceController.h"
 #include "race/RaceParts.h"
 #include "race/RaceView.h"
+#include "race/TimeCorrections.h"
 #include "settings/Settings.h"
 #include "foundations/MainTexts.h"
 #include "tests/race/FakeRaceLane.h"
@@ -30,7 +31,12 @@
 #include "timing/HandTimerLink.h"
 #include "timing/VideoLineCheck.h"
 
+#include <QElapsedTimer>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -400,6 +406,119 @@ TEST_F(RaceOnMemoryLink, LineDropsMidHeatAndComesBack)
             QStringLiteral("%1|2|%2").arg(lane2).arg(T0 + ms(62500)) }));
 }
 
+// The console's times of a 50 m heat on two lanes, in the order it takes them.
+const QList<QByteArray> kConsoleTimes { timeRecordLine(0, 0, 'E', 0, true, T0),
+    timeRecordLine(1, 0, 'T', 1, true, T0 + ms(30000)), timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)),
+    timeRecordLine(1, 0, 'S', 2, true, T0 + ms(61230)), timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)) };
+
+struct AskedCase {
+    const char* name;
+    // The operator's answer to "restore times?".
+    bool recall;
+    // The console's times it sends again after "REC", by their place in kConsoleTimes.
+    QList<int> replayed;
+};
+
+void PrintTo(const AskedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LineDropsWhileTheOperatorIsAsked : public RaceOnMemoryLink, public ::testing::WithParamInterface<AskedCase> {
+protected:
+    // The valid rows as lane row, touch and time, sorted.
+    QStringList validRows()
+    {
+        QStringList rows = sql(QStringLiteral("SELECT LaneID || '|' || RelayNr || '|' || DayTime FROM Times "
+                                              "WHERE Status='V'"));
+        rows.sort();
+        return rows;
+    }
+    // The rows the console's times at these places make, sorted.
+    QStringList rowsOf(const QList<int>& places) const
+    {
+        const int laneOf[] = { lane1, lane1, lane2, lane1, lane2 };
+        const int touchOf[] = { 0, 1, 1, 2, 2 };
+        const int timeOf[] = { T0, T0 + ms(30000), T0 + ms(31500), T0 + ms(61230), T0 + ms(62500) };
+        QStringList rows;
+        for (int place : places)
+            rows << QStringLiteral("%1|%2|%3").arg(laneOf[place]).arg(touchOf[place]).arg(timeOf[place]);
+        rows.sort();
+        return rows;
+    }
+    // A box that stays open while the console sends a time: as a modal box
+    // does, it lets the line's bytes be handled meanwhile.
+    std::function<void()> whileOpenTheConsoleSends(int place)
+    {
+        return [this, place] {
+            const int held = console->HeldTimeRecords();
+            link->Feed(kConsoleTimes[place] + '\r');
+            EXPECT_TRUE(platform::waitPumping(5000, [&] { return console->HeldTimeRecords() == held + 1; }));
+            touchesWhileAsked << window.lanes[1].touches + window.lanes[2].touches;
+        };
+    }
+    QList<int> touchesWhileAsked;
+};
+
+// The line drops after lane 1's turn; while it is down the console takes
+// lane 2's turn. Back, the console runs its race and holds its times, and
+// while the operator reads the questions the swimmers go on touching. Every
+// time the console sent becomes one valid row, whatever the operator answers
+// and however much the console sends again; the start stays valid; the heat
+// ends after the last finish.
+TEST_P(LineDropsWhileTheOperatorIsAsked, EveryTimeTheConsoleSentIsOneValidRow)
+{
+    const AskedCase& c = GetParam();
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    settings.EndHeatAutomatic = true;
+    console->ReopenConsolePort->setInterval(5);
+    receive({ "ANS002", kConsoleTimes[0], kConsoleTimes[1] });
+    link->Lose();
+
+    scripted->answer("SST?", "SSTL");
+    QByteArray replay = "AUS";
+    for (int place : c.replayed)
+        replay += '\r' + kConsoleTimes[place];
+    scripted->answer("REC", replay);
+    // Lane 1 finishes while "restore times?" is open; refused, lane 2 finishes
+    // while "delete the heat's valid times?" is open, else after the recall.
+    boxes.expect(c.recall ? platform::IDYES : platform::IDNO, whileOpenTheConsoleSends(3));
+    if (!c.recall)
+        boxes.expect(platform::IDNO, whileOpenTheConsoleSends(4));
+    link->Restore();
+    ASSERT_TRUE(platform::waitPumping(5000, [this] { return boxes.pendingAnswers() == 0; }));
+    // Nothing reached the run while a question was open.
+    EXPECT_EQ(touchesWhileAsked, QList<int>(c.recall ? 1 : 2, 1));
+    QList<int> sent { 0, 1, 3 };
+    if (c.recall) {
+        // Each time sent again is in once, and the heat waits for lane 2.
+        sent << c.replayed;
+        const QStringList recalled = rowsOf(QList<int>(QSet<int>(sent.begin(), sent.end()).values()));
+        ASSERT_TRUE(platform::waitPumping(5000, [&] { return console->Operational() && validRows() == recalled; }))
+            << validRows().join(' ').toStdString();
+        EXPECT_EQ(race->Runs.StartTime, T0);
+        EXPECT_FALSE(race->Runs.Finished);
+        EXPECT_FALSE(race->EndHeatDelayTimer.isActive());
+        receive({ kConsoleTimes[4] });
+    }
+    sent << 4;
+
+    ASSERT_TRUE(platform::waitPumping(5000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    EXPECT_EQ(validRows(), rowsOf(QList<int>(QSet<int>(sent.begin(), sent.end()).values())));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND Channel='E'")), QStringList { "1" });
+    EXPECT_EQ(window.lanes[1].totalTime, ms(61230));
+    EXPECT_EQ(window.lanes[2].totalTime, ms(62500));
+    EXPECT_EQ(heatFinished(), "1");
+    EXPECT_TRUE(log.filter(QStringLiteral("Time not added")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LineDropsWhileTheOperatorIsAsked,
+    ::testing::Values(AskedCase { "Refused", false, {} }, AskedCase { "RecalledNothingSentAgain", true, {} },
+        AskedCase { "RecalledPartSentAgain", true, { 0, 1, 2 } },
+        AskedCase { "RecalledAllSentAgain", true, { 0, 1, 2, 3 } }),
+    [](const ::testing::TestParamInfo<AskedCase>& info) { return std::string(info.param.name); });
+
 // "Manual start" while the console cannot take the command (its line lost)
 // is the PC's start, as without a console.
 TEST_F(RaceOnMemoryLink, ManualStartWhileTheLineIsLostTakesThePcTime)
@@ -708,7 +827,7 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
         lines << timeRecordLine(lane, 0, lane == 1 ? 'T' : 'S', touch, true, time);
         expected << row(lane == 1 ? lane1 : lane2, touch, time, lane == 1 ? "TTNV" : "TSNV");
     }
-    // A corrected time as well, whose invalidation of the older row is refused too.
+    // A corrected time as well: the older rows of its touch give way to it when it is stored.
     lines << timeRecordLine(1, 0, 'C', 1, true, T0 + ms(600));
     expected << row(lane1, 1, T0 + ms(600), "CUNV");
     receive(lines);
@@ -722,11 +841,13 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
     EXPECT_EQ(window.lanes[2].touches, 250);
     EXPECT_EQ(log.filter(QStringLiteral("Time not stored, kept in memory: ")).size(), 501);
 
-    EXPECT_EQ(log.filter(QStringLiteral("SendSQLCmd: Exception occured: database or disk is full")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("SendSQLCmd: Exception occured: database or disk is full")).size(), 0);
 
     ASSERT_TRUE(testsupport::runOnFile(file.path(),
         { QStringLiteral("DROP TRIGGER FullDisk"), QStringLiteral("DROP TRIGGER FullDiskUpdate") }));
     ASSERT_TRUE(platform::waitPumping(10000, [this] { return race->KeptTimes.Empty(); }));
+    expected[1] = row(lane1, 1, T0 + ms(500), "TTNI");
+    expected[2] = row(lane1, 1, T0 + ms(1000), "TTNI");
     EXPECT_EQ(storedRows(), expected);
     EXPECT_EQ(log.filter(QStringLiteral("Kept time stored: ")).size(), 501);
     EXPECT_FALSE(race->KeptTimesRetryTimer.isActive());
@@ -737,6 +858,155 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
     EXPECT_EQ(storedRows().size(), expected.size() + 1);
     EXPECT_TRUE(race->KeptTimes.Empty());
     EXPECT_EQ(window.notes.size(), 2);
+}
+
+// Times the console sent together are stored together, in one transaction:
+// none is said to be stored before the last of them has been processed, and
+// a row the file refuses keeps them all, to be stored in their order later.
+TEST_F(RaceOnMemoryLink, TimesThatArriveTogetherAreStoredTogether)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    receive({ timeRecordLine(0, 0, 'E', 0, true, T0) });
+    QStringList expected = storedRows();
+    ASSERT_TRUE(testsupport::runOnFile(file.path(),
+        { QStringLiteral("CREATE TRIGGER RefuseOne BEFORE INSERT ON Times WHEN NEW.RelayNr = 12 AND NEW.LaneID = %1 "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(lane2) }));
+    const auto burst = [&](int first, int count) {
+        QByteArray bytes;
+        for (int i = first; i < first + count; ++i) {
+            const int lane = 1 + i % 2;
+            const int touch = 1 + i / 2;
+            const int time = T0 + ms(1000 + 100 * i);
+            bytes += timeRecordLine(lane, 0, 'T', touch, true, time) + '\r';
+            expected << row(lane == 1 ? lane1 : lane2, touch, time, "TTNV");
+        }
+        return bytes;
+    };
+    const auto timesStoredAfterTheLastProcessed = [this] {
+        qsizetype lastProcessed = -1;
+        qsizetype firstStored = -1;
+        for (qsizetype i = 0; i < log.size(); ++i) {
+            if (log[i].startsWith(QStringLiteral("New Touchpad Time")))
+                lastProcessed = i;
+            if (firstStored < 0 && log[i].startsWith(QStringLiteral("Add new Time")))
+                firstStored = i;
+        }
+        return firstStored > lastProcessed;
+    };
+
+    log.clear();
+    link->Feed(burst(0, 40));
+    ASSERT_TRUE(platform::waitPumping(5000, [this] { return race->KeptTimes.Count() == 40; }));
+    EXPECT_EQ(storedRows(), expected.mid(0, 1));
+    EXPECT_EQ(log.filter(QStringLiteral("New Touchpad Time")).size(), 40);
+    EXPECT_TRUE(log.filter(QStringLiteral("Add new Time")).isEmpty());
+
+    ASSERT_TRUE(testsupport::runOnFile(file.path(), { QStringLiteral("DROP TRIGGER RefuseOne") }));
+    ASSERT_TRUE(platform::waitPumping(10000, [this] { return race->KeptTimes.Empty(); }));
+    EXPECT_EQ(storedRows(), expected);
+    EXPECT_EQ(log.filter(QStringLiteral("Add new Time")).size(), 40);
+
+    log.clear();
+    link->Feed(burst(40, 20));
+    ASSERT_TRUE(platform::waitPumping(5000, [this] { return log.filter(QStringLiteral("Add new Time")).size() == 20; }));
+    EXPECT_TRUE(timesStoredAfterTheLastProcessed());
+    EXPECT_EQ(storedRows(), expected);
+}
+
+// "Take manual time" for lane 1's finish, which the pad missed in a 50 m
+// race started at the start end: the manual time goes to the console from
+// the turn end, where the finish was, and when the console reports it back
+// the lane boards get the heat result again.
+TEST_F(RaceOnMemoryLink, ManualTimeTakenGoesBackAndTheBoardsShowTheResultAgain)
+{
+    ASSERT_TRUE(operational());
+    settings.NumberOfLanes = 2;
+    const int manual = T0 + ms(29900);
+    receive({ "ANS001", timeRecordLine(0, 0, 'E', 0, true, T0), timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)),
+        timeRecordLine(1, 1, 'T', 1, true, manual) });
+    ASSERT_EQ(window.lanes[1].touches, 0);
+    const QByteArray sentBack = ConsoleCommands::InsertTime(1, 0, 'T', 1, manual);
+    scripted->answer(sentBack.chopped(1), timeRecordLine(1, 0, 'T', 1, true, manual));
+    link->ClearWritten();
+    window.board->calls.clear();
+
+    TTimeCorrections({ race->Runs, settings, *console, database.get(), race->ControllerState,
+                         race->LumarResultPending, [this](const QString& line) { log << line; },
+                         [this](const TTimeRecord& r) {
+                             race->ProcessTimes(r.Lane, r.Channel, r.Source, r.Touchnumber, r.Valid, r.Time);
+                         },
+                         [](int) {}, [this] { race->UpdateLaneRanks(); }, [] {}, [](int) {}, [] {} })
+        .ReplaceWithManual(1, window.lanes[1], window.lanes[1].secondBus);
+    EXPECT_EQ(link->WrittenLines(), QList<QByteArray> { sentBack.chopped(1) });
+    EXPECT_TRUE(race->LumarResultPending);
+    EXPECT_TRUE(window.board->calls.filter(QStringLiteral("HeatRanked")).isEmpty());
+
+    ASSERT_TRUE(platform::waitPumping(5000, [this] { return window.lanes[1].touches == 1; }));
+    EXPECT_EQ(window.lanes[1].totalTime, ms(29900));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Channel || Side || Status FROM Times WHERE LaneID=%1 AND Channel='T'").arg(lane1)),
+        QStringList { "TTV" });
+    EXPECT_EQ(window.board->calls.filter(QStringLiteral("HeatRanked")),
+        QStringList { QStringLiteral("HeatRanked heat=%1 end=0").arg(heat) });
+    EXPECT_FALSE(race->LumarResultPending);
+}
+
+// Another program (a database browser, a backup) holds a write lock on the
+// file for seconds while the console sends times: no time waits for it more
+// than briefly, the event loop keeps turning, and once the lock is gone every
+// time is stored, in the order it came.
+TEST_F(RaceOnMemoryLink, AnotherProgramsLockCostsEachTimeAShortWaitOnly)
+{
+    constexpr int LockMs = 4000;
+    // Far above the short busy wait, far below the lock: the point is "not seconds".
+    constexpr qint64 Generous = 2000;
+    ASSERT_TRUE(operational());
+    receive({ timeRecordLine(0, 0, 'E', 0, true, T0) });
+    QStringList expected = storedRows();
+
+    const QString lockName = QStringLiteral("another-program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+        other.setDatabaseName(file.path());
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(LockMs, [&lockName] { QSqlQuery(QSqlDatabase::database(lockName)).exec(QStringLiteral("COMMIT")); });
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticker.start(10);
+
+    // A time every 100 ms through the lock and a little after it, each
+    // waited for until its lane panel shows it.
+    qint64 longestRecord = 0;
+    for (int i = 0; clock.elapsed() < LockMs + 500; ++i) {
+        const int lane = 1 + i % 2;
+        const int touch = 1 + i / 2;
+        const int time = T0 + ms(1000 + 100 * i);
+        const qint64 sent = clock.elapsed();
+        link->Feed(timeRecordLine(lane, 0, 'T', touch, true, time) + '\r');
+        ASSERT_TRUE(platform::waitPumping(10000, [&] { return window.lanes[static_cast<size_t>(lane)].touches == touch; }));
+        longestRecord = std::max(longestRecord, clock.elapsed() - sent);
+        expected << row(lane == 1 ? lane1 : lane2, touch, time, "TTNV");
+        platform::waitPumping(std::max<qint64>(0, 100 - (clock.elapsed() - sent)));
+    }
+    ASSERT_TRUE(platform::waitPumping(20000, [this] { return race->KeptTimes.Empty(); }));
+    ticker.stop();
+    QSqlDatabase::removeDatabase(lockName);
+
+    EXPECT_LT(longestRecord, Generous);
+    EXPECT_LT(longestGap, Generous);
+    EXPECT_EQ(storedRows(), expected);
+    EXPECT_FALSE(log.filter(QStringLiteral("Time not stored, kept in memory: ")).isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList {});
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "race/TimeCorrections.h"
 
+#include "race/LaneEnableRules.h"
 #include "settings/Settings.h"
+#include "timing/ConsoleCommands.h"
 #include "tests/race/FakeRaceLane.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
@@ -133,9 +135,7 @@ TEST(TimeCorrections, ReplacementGoesToTheConsoleAndOnlyItsTimeStaysValid)
     const Case cases[] = {
         { "missing pad time of touch 3", { 3, { 30, 61, 0 }, { 0, 0, 92 } }, false, LaneStatus::None,
           { "IDT010S003110:01:32.0000\r" }, { "2TV", "3TI", "3CI" } },
-        { "touch 4 at the turn end", { 3, { 30, 61, 92 }, { 0, 0, 0, 123 } }, true, LaneStatus::None,
-          { "IDT010T004110:02:03.0000\r" }, { "2TV", "3TV", "3CV" } },
-        { "touch 4 without a turn-end bus", { 3, { 30, 61, 92 }, { 0, 0, 0, 123 } }, false, LaneStatus::None,
+        { "a manual time for touch 4 only", { 3, { 30, 61, 92 }, { 0, 0, 0, 123 } }, true, LaneStatus::None,
           { "IDT010S004110:02:03.0000\r" }, { "2TV", "3TV", "3CV" } },
         { "wrong pad time of touch 3", { 3, { 30, 61, 92 }, { 0, 0, 93 } }, false, LaneStatus::None,
           { "IDT010S003110:01:33.0000\r" }, { "2TV", "3TI", "3CI" } },
@@ -166,6 +166,55 @@ TEST(TimeCorrections, ReplacementGoesToTheConsoleAndOnlyItsTimeStaysValid)
     bench.console.operational = true;
     bench.corrections().ReplaceWithManual(Lane, bench.panel, false);
     EXPECT_EQ(TRunLane::Touch(bench.runs.Lanes[Lane].TouchpadTime, 3), at(92));
+}
+
+// A touch goes back to the console from the end of the pool where it was
+// made, by one rule for the manual time taken in its place and for the last
+// time of a lane switched on again.
+TEST(TimeCorrections, TouchesGoBackFromTheEndOfThePoolTheyWereMadeAt)
+{
+    struct Case {
+        bool turnEndBus;
+        bool startAtTurnEnd;
+        int touch;
+        char source;
+    };
+    const Case cases[] = {
+        { true, false, 1, 'T' },  // 50 m in a 50 m pool, started at the start end
+        { true, false, 2, 'S' },  // 100 m
+        { true, false, 3, 'T' },
+        { true, false, 4, 'S' },
+        { true, true, 1, 'S' },   // 50 m started at the turn end
+        { true, true, 2, 'T' },
+        { false, false, 1, 'S' }, // pads at the start end only
+        { false, true, 2, 'S' },
+    };
+    for (const Case& c : cases) {
+        const QString what = QStringLiteral("touch %1, turn bus %2, started at the turn end %3")
+                                 .arg(c.touch).arg(c.turnEndBus).arg(c.startAtTurnEnd);
+        // The touch lacks its pad time; its manual time takes the place.
+        LaneRun run { c.touch - 1, std::vector<int>(static_cast<size_t>(c.touch - 1), 0), {} };
+        for (int touch = 1; touch < c.touch; ++touch)
+            run.pads[static_cast<size_t>(touch - 1)] = 30 * touch;
+        run.manuals.assign(static_cast<size_t>(c.touch), 0);
+        run.manuals.back() = 30 * c.touch;
+        Bench bench(run);
+        bench.console.operational = true;
+        bench.runs.StartAtTurnEnd = c.startAtTurnEnd;
+        bench.corrections().ReplaceWithManual(Lane, bench.panel, c.turnEndBus);
+        EXPECT_EQ(bench.console.lines,
+                  QList<QByteArray> { ConsoleCommands::InsertTime(Lane, 0, c.source, c.touch, at(30 * c.touch)) })
+            << what.toStdString();
+
+        // The lane had all its touches and is switched on again.
+        TRuns runs = bench.runs;
+        runs.Touches = c.touch;
+        TRunLane::SetTouch(runs.Lanes[Lane].TouchpadTime, c.touch, at(30 * c.touch));
+        runs.Lanes[Lane].TouchCount = c.touch;
+        EXPECT_EQ(DecideLaneSwitch(runs, { Lane, true, c.touch, c.turnEndBus, true }).lines.last(),
+                  ConsoleCommands::InsertTime(Lane, 0, c.source, c.touch, at(30 * c.touch)))
+            << what.toStdString();
+    }
 }
 
 TEST(TimeCorrections, WithoutConsoleTheReplacementIsProcessedOnlyWhenSomethingTimesTheHeat)

@@ -1,6 +1,5 @@
 #include "race/LaneEnableRules.h"
 #include "race/TouchCountRules.h"
-#include "timing/ConsoleCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -151,38 +150,4 @@ TEST(LaneSwitch, LinesOfALaneSwitchedOnAndOff)
         EXPECT_EQ(result.resentTouch, 0);
     }
     EXPECT_EQ(DecideLaneSwitch(runs, { Lane, false, 4, true, true }).lines.first(), "SLM031\r");
-}
-
-// The finish goes back to the console from the end of the pool where it was
-// made: the start end for an even touch of a race started there.
-TEST(LaneSwitch, LastTimeComesFromTheEndOfThePoolItWasMadeAt)
-{
-    struct Case {
-        bool turnEndBus;
-        bool startAtTurnEnd;
-        int touches;
-        char source;
-    };
-    const Case cases[] = {
-        { true, false, 1, 'T' },  // 50 m in a 50 m pool, started at the start end
-        { true, false, 2, 'S' },  // 100 m
-        { true, false, 3, 'T' },
-        { true, true, 1, 'S' },   // 50 m started at the turn end
-        { true, true, 2, 'T' },
-        { false, false, 1, 'S' }, // pads at the start end only
-        { false, true, 2, 'S' },
-    };
-    for (const Case& c : cases) {
-        TRuns runs;
-        runs.StartTime = kStartTime;
-        runs.Touches = c.touches;
-        runs.StartAtTurnEnd = c.startAtTurnEnd;
-        for (int touch = 1; touch <= c.touches; ++touch)
-            TRunLane::SetTouch(runs.Lanes[Lane].TouchpadTime, touch, kStartTime + touch * 300000);
-        runs.Lanes[Lane].TouchCount = c.touches;
-        const TLaneSwitch result = DecideLaneSwitch(runs, { Lane, true, c.touches, c.turnEndBus, true });
-        EXPECT_EQ(result.lines.last(),
-                  ConsoleCommands::InsertTime(Lane, 0, c.source, c.touches, kStartTime + c.touches * 300000))
-            << "touches " << c.touches << " turn bus " << c.turnEndBus << " from the turn end " << c.startAtTurnEnd;
-    }
 }

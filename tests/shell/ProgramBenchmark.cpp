@@ -5,24 +5,35 @@
 //   lane panels, with N athletes in the meet.
 // - RecordInProgram: one "TIM" line handed to the main window as the console
 //   link hands it on, then the events it leaves behind (paints included)
-//   processed; median_us is the median time of the record itself (which the
-//   next record waits for), median_with_paint_us with the paint after it.
-// - BurstInProgram: 1,500 lines queued at once, as a console that sent them
-//   together leaves them, drained by the event loop; records_per_s is the rate.
+//   processed; median_us is the median time of the record itself, its
+//   durable commit included (which the next record waits for),
+//   median_with_paint_us with the paint after it.
+// - BurstInProgram: 1,500 lines received by the console port at once, as a
+//   console that sent them together leaves them, drained by the event loop;
+//   records_per_s is the rate.
+//
+// Each runs on a quiet disk (busy_disk:0) and while another process keeps
+// the disk busy (busy_disk:1): it writes 256 KiB and syncs them
+// (fdatasync), over and over, on the file system of the meet file.
+// fdatasync_ms is the median time one small write and its sync took meanwhile:
+// what a durable commit waits for.
 //
 // The debug window exists and logs as in the program; the console is the
-// simulator (no port), the display library is off.
+// simulator (no port open), the display library is off.
 #include "foundations/Constants.h"
 #include "foundations/MachineRegistry.h"
 #include "foundations/RegTools.h"
+#include "race/RaceController.h"
 #include "shell/Application.h"
 #include "shell/ProgramCore.h"
 #include "shell/ProgramEntry.h"
 #include "shell/Unit1.h"
 #include "tests/support/TimeRecordLines.h"
+#include "timing/ConsoleLinkController.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,11 +43,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +179,73 @@ void prepareSettings(const MeetFile& meet)
     reg.WriteString(machine::kPortsKey, QStringLiteral("COM1"), folder().filePath(QStringLiteral("no-console")));
 }
 
+// The argument that makes this program the process that keeps the disk busy.
+constexpr const char* KeepDiskBusy = "--keep-disk-busy";
+
+// Writes 256 KiB and syncs them to the file, over and over (within its first
+// 64 MiB), until the benchmark that started it ends it, or goes itself.
+int keepDiskBusy(const char* path)
+{
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return 1;
+    const pid_t parent = ::getppid();
+    std::vector<char> block(256 * 1024, 'x');
+    for (off_t at = 0; ::getppid() == parent; at = (at + static_cast<off_t>(block.size())) % (64 << 20)) {
+        if (::pwrite(fd, block.data(), block.size(), at) < 0 || ::fdatasync(fd) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+// Another process that keeps the disk of the meet files busy while it lives
+// (nothing when `busy` is false).
+class DiskLoad {
+public:
+    explicit DiskLoad(bool busy)
+    {
+        if (!busy)
+            return;
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {QString::fromLatin1(KeepDiskBusy), folder().filePath(QStringLiteral("disk-load.bin"))});
+        process_.waitForStarted();
+    }
+    ~DiskLoad()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+    DiskLoad(const DiskLoad&) = delete;
+    DiskLoad& operator=(const DiskLoad&) = delete;
+
+private:
+    QProcess process_;
+};
+
+// The median time of a small write and its fdatasync in the meet files' folder, in ms.
+double syncMilliseconds()
+{
+    const QByteArray path = QFile::encodeName(folder().filePath(QStringLiteral("sync-probe.bin")));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return -1;
+    std::vector<double> times;
+    const char block[4096] = {};
+    for (int i = 0; i < 21; ++i) {
+        const auto begin = Clock::now();
+        if (::pwrite(fd, block, sizeof block, 0) < 0 || ::fdatasync(fd) != 0)
+            break;
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    ::close(fd);
+    if (times.empty())
+        return -1;
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
 // The core of the program started last; it outlives the windows.
 std::unique_ptr<TProgramCore>& core()
 {
@@ -241,6 +324,7 @@ struct RunningProgram {
 
 void RecordInProgram(benchmark::State& state)
 {
+    const DiskLoad load(state.range(0) != 0);
     RunningProgram program;
     std::vector<double> record;
     std::vector<double> withPaint;
@@ -259,31 +343,35 @@ void RecordInProgram(benchmark::State& state)
     };
     state.counters["median_us"] = median(record);
     state.counters["median_with_paint_us"] = median(withPaint);
+    state.counters["fdatasync_ms"] = syncMilliseconds();
 }
-BENCHMARK(RecordInProgram)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(RecordInProgram)->ArgName("busy_disk")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BurstInProgram(benchmark::State& state)
 {
     constexpr int Burst = 1500;
+    const DiskLoad load(state.range(0) != 0);
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<RunningProgram>();
-        QList<QByteArray> lines;
+        QByteArray bytes;
         for (int i = 0; i < Burst; ++i)
-            lines << program->nextRecord();
+            bytes += program->nextRecord() + '\r';
+        // Each lane's last touch of the burst.
+        std::array<int, Lanes + 1> lastTouch{};
+        for (int i = 0; i < Burst; ++i)
+            lastTouch[static_cast<size_t>(i % Lanes + 1)] = i / Lanes + 1;
+        const auto drained = [&lastTouch] {
+            for (int lane = 1; lane <= Lanes; ++lane)
+                if (core()->Race->Runs.Lanes[static_cast<size_t>(lane)].TouchCount != lastTouch[static_cast<size_t>(lane)])
+                    return false;
+            return true;
+        };
         state.ResumeTiming();
         const auto begin = Clock::now();
-        int handled = 0;
-        for (const QByteArray& line : lines)
-            QMetaObject::invokeMethod(
-                Form1,
-                [line, &handled] {
-                    RunningProgram::receive(line);
-                    ++handled;
-                },
-                Qt::QueuedConnection);
-        while (handled < Burst)
+        core()->Link->COMOxel()->Receive(bytes);
+        while (!drained())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::processEvents();
         seconds += std::chrono::duration<double>(Clock::now() - begin).count();
@@ -292,13 +380,16 @@ void BurstInProgram(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["records_per_s"] = Burst * static_cast<double>(state.iterations()) / seconds;
+    state.counters["fdatasync_ms"] = syncMilliseconds();
 }
-BENCHMARK(BurstInProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BurstInProgram)->ArgName("busy_disk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], KeepDiskBusy) == 0)
+        return keepDiskBusy(argv[2]);
     // The program reads and writes settings, logs and documents: all of them
     // in a folder of the run's own.
     const QString home = folder().path();

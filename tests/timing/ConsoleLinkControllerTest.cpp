@@ -190,6 +190,42 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"SSTS", "ZRCINIT"}}),
     [](const ::testing::TestParamInfo<StoredTimesCase>& info) { return std::string(info.param.name); });
 
+// Time records that arrive during the handshake or while the operator is
+// asked are kept, and reach race control in the order they
+// came once the answer is known; one that arrives while the console's reset
+// asks its question comes after that question.
+TEST_F(ConsoleLinkOnMemory, TimeRecordsWaitForTheOperatorsAnswer)
+{
+    const auto whileAsked = [this](const QByteArray& line) {
+        return [this, line] {
+            const int held = controller->HeldTimeRecords();
+            link->Feed(line + '\r');
+            EXPECT_TRUE(platform::waitPumping(3000, [&] { return controller->HeldTimeRecords() == held + 1; }));
+        };
+    };
+    const auto timesReported = [this] { return race.calls.filter(QStringLiteral("TimeReported")); };
+    console->actAsZrcConsole();
+    // A time before the version answer.
+    console->answer("NSF?", "TIM010T001110:00:30.0000\rNSFF 08A1");
+    console->answer("SST?", "SSTL");
+    boxes.expect(platform::IDNO, whileAsked("TIM020T001110:00:31.0000"));  // restore the console's times?
+    open();
+    ASSERT_TRUE(operational());
+    EXPECT_EQ(timesReported(),
+              (QStringList{"TimeReported 1 0 T 1 1 360300000", "TimeReported 2 0 T 1 1 360310000"}));
+    EXPECT_LT(race.calls.indexOf(QStringLiteral("StoredTimesRefused")),
+              race.calls.indexOf(QStringLiteral("TimeReported 1 0 T 1 1 360300000")));
+    EXPECT_EQ(controller->HeldTimeRecords(), 0);
+
+    race.heatValidTimes = true;
+    race.calls.clear();
+    boxes.expect(platform::IDNO, whileAsked("TIM010T002110:01:00.0000"));  // the reset: delete the valid times?
+    receive({"INI"});
+    ASSERT_TRUE(platform::waitPumping(3000, [&] { return !timesReported().isEmpty(); }));
+    EXPECT_EQ(race.calls, (QStringList{"ConsoleResetToFirstHeat", "TimeReported 1 0 T 2 1 360600000"}));
+    EXPECT_TRUE(view->logged(QStringLiteral("Init not finished: Time kept for later: TIM010T002110:01:00.0000")));
+}
+
 TEST_F(ConsoleLinkOnMemory, RecalledTimesSkipTheSettings)
 {
     boxes.expect(platform::IDYES);

@@ -85,10 +85,10 @@ TEST_F(ConsoleLink, StartOnMappedPortAsksForTheVersion)
     // Received lines are logged with "<" and reach the parser.
     console.injectLine("NSFF 08A1");
     EXPECT_TRUE(waitForLog(QStringLiteral("<NSFF 08A1")));
-    // A time before the link is operational is refused; a life tick is not even logged.
+    // A time during the handshake is kept for later; a life tick is not even logged.
     console.injectLine("TAW12:00:00.0000");
     console.injectLine("TIM030S001110:00:05.1234");
-    EXPECT_TRUE(waitForLog(QStringLiteral("Init not finished: Time not added: TIM030S001110:00:05.1234")));
+    EXPECT_TRUE(waitForLog(QStringLiteral("Init not finished: Time kept for later: TIM030S001110:00:05.1234")));
     EXPECT_EQ(logCount(QStringLiteral("<TAW12:00:00.0000")), 0);
 }
 

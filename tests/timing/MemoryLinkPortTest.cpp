@@ -59,6 +59,23 @@ TEST_F(PortOnMemory, LinesComeFromChunksAndGoOutWhole)
     EXPECT_FALSE(port->CTS());
 }
 
+// The handler of a line may take the lines already received behind it, as
+// far as they suit it: those are not handed on again, the rest follow in order.
+TEST_F(PortOnMemory, AHandlerTakesTheLinesWaitingBehindItsOwn)
+{
+    QList<QList<QByteArray>> taken;
+    port->OnStringReceived = [this, &taken](TKComThread*, const QByteArray& line) {
+        lines << line;
+        if (line.startsWith("TIM"))
+            taken << port->TakeWaitingLines([](const QByteArray& next) { return next.startsWith("TIM"); }, 2);
+    };
+    link->Feed("TIM1\rTIM2\rTIM3\rTIM4\rAUS\rTIM5\r");
+    ASSERT_TRUE(platform::waitPumping(2000, [this] { return lines.size() == 4; }));
+    platform::waitPumping(20);
+    EXPECT_EQ(lines, (QList<QByteArray>{"TIM1\r", "TIM4\r", "AUS\r", "TIM5\r"}));
+    EXPECT_EQ(taken, (QList<QList<QByteArray>>{{"TIM2\r", "TIM3\r"}, {}, {}}));
+}
+
 // A link that takes bytes but sends none holds the transfer at its first
 // step; once the bytes leave, it runs to its one completion.
 TEST_F(PortOnMemory, StalledTransferWaitsThenCompletes)
