@@ -7,6 +7,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SqlText.h"
+#include "platform/WholeFileSave.h"
 #include "foundations/MainTexts.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -615,16 +615,13 @@ bool CompetitionDatabase::copyTemplate(const QString& target)
     // replaced database must not be applied to the new one.
     if (!fileName_.isEmpty() && sameFile(fileName_) == sameFile(target))
         CloseDatabase();
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (out.open(QIODevice::WriteOnly) && out.write(content) == content.size()) {
+    QString reason;
+    const auto removeJournals = [&target] {
         for (const char* suffix : {"-wal", "-shm", "-journal"})
             QFile::remove(target + QLatin1String(suffix));
-        if (out.commit())
-            return true;
-    }
-    const QString reason = out.errorString();
-    out.cancelWriting();
+    };
+    if (platform::saveWholeFile(target, content, reason, removeJournals))
+        return true;
     reportFailure(QStringLiteral("The new database could not be created: ") + target + QStringLiteral(": ") + reason);
     return false;
 }
