@@ -1,5 +1,6 @@
 #include "database/CompetitionDatabase.h"
 
+#include "database/FullDiskRetry.h"
 #include "database/MeetLevelLinks.h"
 #include "database/SchemaVersions.h"
 #include "foundations/Constants.h"
@@ -376,7 +377,7 @@ QString CompetitionDatabase::TryCommand(const QString& statement, const QVariant
         return platform::sqlErrorText(command.lastError());
     for (const QVariant& value : values)
         command.addBindValue(platform::toSqlValue(value));
-    if (!command.exec())
+    if (!execOnNearlyFullDisk(command, connection(), log_))
         return platform::sqlErrorText(command.lastError());
     if (insertedId)
         *insertedId = command.lastInsertId().toLongLong();
