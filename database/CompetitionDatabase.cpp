@@ -1,5 +1,6 @@
 #include "database/CompetitionDatabase.h"
 
+#include "database/FullDiskRetry.h"
 #include "database/MeetLevelLinks.h"
 #include "database/SchemaVersions.h"
 #include "foundations/Constants.h"
@@ -7,6 +8,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SqlText.h"
+#include "platform/WholeFileSave.h"
 #include "foundations/MainTexts.h"
 
 #include <QCoreApplication>
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -377,7 +378,7 @@ QString CompetitionDatabase::TryCommand(const QString& statement, const QVariant
         return platform::sqlErrorText(command.lastError());
     for (const QVariant& value : values)
         command.addBindValue(platform::toSqlValue(value));
-    if (!command.exec())
+    if (!execOnNearlyFullDisk(command, connection(), log_))
         return platform::sqlErrorText(command.lastError());
     if (insertedId)
         *insertedId = command.lastInsertId().toLongLong();
@@ -654,16 +655,13 @@ bool CompetitionDatabase::copyTemplate(const QString& target)
     // replaced database must not be applied to the new one.
     if (!fileName_.isEmpty() && sameFile(fileName_) == sameFile(target))
         CloseDatabase();
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (out.open(QIODevice::WriteOnly) && out.write(content) == content.size()) {
+    QString reason;
+    const auto removeJournals = [&target] {
         for (const char* suffix : {"-wal", "-shm", "-journal"})
             QFile::remove(target + QLatin1String(suffix));
-        if (out.commit())
-            return true;
-    }
-    const QString reason = out.errorString();
-    out.cancelWriting();
+    };
+    if (platform::saveWholeFile(target, content, reason, removeJournals))
+        return true;
     reportFailure(QStringLiteral("The new database could not be created: ") + target + QStringLiteral(": ") + reason);
     return false;
 }

@@ -1,10 +1,10 @@
 #include "exchange/HyTekResultExport.h"
 
 #include "platform/CodePages.h"
+#include "platform/WholeFileSave.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace HyTekResultExport {
 
@@ -19,13 +19,22 @@ int FreeCounter(const QString& folder, const TRuns& runs, const HyTekResultFile:
 }
 
 TOutcome Export(const QString& folder, const TRuns& runs, const HyTekResultFile::THeat& heat, const LogSink& log,
-                const LogSink& notice)
+                const LogSink& notice, const TRequest& request)
 {
+    // A file that could not be written is always news for the operator.
+    const auto tell = [&](const QString& text, bool writeFailed) {
+        log(text);
+        if (writeFailed || request.byOperator)
+            notice(text);
+    };
     TOutcome outcome;
+    if (!request.defaultFolder.isEmpty() && QDir::cleanPath(folder) == QDir::cleanPath(request.defaultFolder))
+        QDir().mkpath(folder);
     // An empty setting would mean the current folder.
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         outcome.path = folder;
-        log(QStringLiteral("Hy-Tek result file not written: the exchange folder \"%1\" does not exist").arg(folder));
+        tell(QStringLiteral("Hy-Tek result file not written: the exchange folder \"%1\" does not exist").arg(folder),
+             false);
         return outcome;
     }
 
@@ -35,18 +44,13 @@ TOutcome Export(const QString& folder, const TRuns& runs, const HyTekResultFile:
     for (const QString& line : HyTekResultFile::Lines(runs, heat, counter))
         bytes += platform::toWindows1252(line) + "\r\n";
 
-    QSaveFile file(outcome.path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    if (platform::saveWholeFile(outcome.path, bytes, outcome.reason)) {
         outcome.kind = TOutcome::Kind::Written;
-        log(QStringLiteral("Hy-Tek result file written: ") + outcome.path);
+        tell(QStringLiteral("Hy-Tek result file written: ") + outcome.path, false);
         return outcome;
     }
     outcome.kind = TOutcome::Kind::Failed;
-    outcome.reason = file.errorString();
-    const QString text =
-        QStringLiteral("Hy-Tek result file could not be written: %1: %2").arg(outcome.path, outcome.reason);
-    log(text);
-    notice(text);
+    tell(QStringLiteral("Hy-Tek result file could not be written: %1: %2").arg(outcome.path, outcome.reason), true);
     return outcome;
 }
 

@@ -17,14 +17,27 @@ struct TOutcome {
     QString reason;  // why a write failed
 };
 
+// Who asked for a file, and which folder may be made for it.
+struct TRequest {
+    // The operator chose the menu item: the notice tells every outcome, the
+    // file written too. Otherwise (the end of a heat) it tells only of a file
+    // that could not be written.
+    bool byOperator = false;
+    // The program's own exchange folder: made when it is the folder in use
+    // and does not exist yet, as on a fresh installation. A folder the
+    // operator chose is never made.
+    QString defaultFolder;
+};
+
 // The lowest counter whose file does not exist in the folder, or the last
 // counter when every one does.
 int FreeCounter(const QString& folder, const TRuns& runs, const HyTekResultFile::THeat& heat);
 
-// Writes the whole file at once (Windows-1252, every line ending in CR LF),
-// so the meet manager never reads a part of it. Nothing is raised: the log
-// gets one line for every outcome, the operator (notice) one for a failure.
+// Writes the whole file or nothing (Windows-1252, every line ending in CR
+// LF), so the meet manager never reads a part of it and no empty file is left
+// behind. Nothing is raised: the log gets one line for every outcome, the
+// operator (notice) what the request asks for.
 TOutcome Export(const QString& folder, const TRuns& runs, const HyTekResultFile::THeat& heat, const LogSink& log,
-                const LogSink& notice);
+                const LogSink& notice, const TRequest& request = {});
 
 } // namespace HyTekResultExport

@@ -15,6 +15,17 @@ TSplashExchange::TSplashExchange(LogSink log, std::function<void(const QString&)
     Reset();
 }
 
+namespace {
+
+// The lines of the file beyond what it was known to hold: those Splash added,
+// or all of them when Splash wrote the file anew.
+QStringList linesBeyond(const QByteArray& known, const QByteArray& now)
+{
+    return SplashFormat::LinesOf(now.startsWith(known) ? now.mid(known.size()) : now);
+}
+
+} // namespace
+
 void TSplashExchange::Reset()
 {
     ToSplashFile.clear();
@@ -22,11 +33,20 @@ void TSplashExchange::Reset()
     SplashVersionLine = SplashFormat::VersionLine();
     FromSplashFileTime = 0;
     IdleTicks = 0;
-    readBytes_.clear();
+    FolderMissing = false;
+    read_.clear();
+    known_.clear();
+    kept_.clear();
+    processAgain_ = false;
+    unwritten_.clear();
 }
 
 void TSplashExchange::SetFolder(const QString& folder)
 {
+    // Another folder's files have nothing of the old ones to go on with.
+    if (folder != folder_)
+        Reset();
+    folder_ = folder;
     if (folder.isEmpty()) {
         ToSplashFile.clear();
         ToSplashFileName.clear();
@@ -39,7 +59,18 @@ void TSplashExchange::SetFolder(const QString& folder)
 
 bool TSplashExchange::AppendToSplash(const QStringList& lines, QString& error)
 {
-    return SplashFormat::AppendLines(ToSplashFileName, lines, error, &ToSplashFile);
+    if (!SplashFormat::AppendLines(ToSplashFileName, unwritten_ + lines, error, &ToSplashFile))
+        return false;
+    unwritten_.clear();
+    return true;
+}
+
+bool TSplashExchange::AppendAnswer(const QStringList& lines, QString& error)
+{
+    if (AppendToSplash(lines, error))
+        return true;
+    unwritten_ += lines;
+    return false;
 }
 
 qint64 TSplashExchange::FromSplashFileWriteTime() const
@@ -55,27 +86,27 @@ bool TSplashExchange::ReadFromSplash(QString& error)
     QByteArray bytes;
     if (!SplashFormat::ReadFile(FromSplashFileName, bytes, error))
         return false;
-    readBytes_ = bytes;
-    FromSplashFile = SplashFormat::LinesOf(bytes);
+    FromSplashFile = kept_ + linesBeyond(known_, bytes);
+    read_ = bytes;
     return true;
 }
 
-bool TSplashExchange::EmptyFromSplash(const QStringList& keep, QString& error)
+bool TSplashExchange::EmptyFromSplash(const QStringList& keep, bool again, QString& error)
 {
-    // What Splash wrote since the read: the bytes behind what was read, or
-    // the whole file when Splash wrote it anew.
     QByteArray now;
-    if (!SplashFormat::ReadFile(FromSplashFileName, now, error))
-        return false;
-    const QStringList added =
-        SplashFormat::LinesOf(now.startsWith(readBytes_) ? now.mid(readBytes_.size()) : now);
-    if (!SplashFormat::WriteLines(FromSplashFileName, keep + added, error))
-        return false;
-    FromSplashFile = keep + added;
-    readBytes_.clear();
-    if (added.isEmpty())
-        FromSplashFileTime = FromSplashFileWriteTime();
-    return true;
+    const bool readable = SplashFormat::ReadFile(FromSplashFileName, now, error);
+    if (!readable)
+        now = read_;
+    const QStringList added = linesBeyond(read_, now);
+    kept_ = keep + added;
+    const QByteArray bytes = SplashFormat::BytesOf(kept_);
+    const bool written = readable && (now == bytes || SplashFormat::WriteLines(FromSplashFileName, kept_, error));
+    known_ = written ? bytes : now;
+    read_.clear();
+    FromSplashFile = kept_;
+    processAgain_ = again || !added.isEmpty();
+    FromSplashFileTime = FromSplashFileWriteTime();
+    return written;
 }
 
 void TSplashExchange::ReportError(const QString& text, bool showBox) const

@@ -1,9 +1,9 @@
 #include "exchange/SplashFormat.h"
 
 #include "foundations/KeTools.h"
+#include "platform/WholeFileSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace SplashFormat {
 
@@ -80,12 +80,7 @@ bool ReadFile(const QString& fileName, QByteArray& bytes, QString& error)
 
 bool WriteLines(const QString& fileName, const QStringList& lines, QString& error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(BytesOf(lines)) < 0 || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::saveWholeFile(fileName, BytesOf(lines), error);
 }
 
 bool AppendLines(const QString& fileName, const QStringList& lines, QString& error, QStringList* whole)

@@ -6,6 +6,8 @@
 #include "foundations/KeString.h"
 #include "platform/AppException.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <optional>
@@ -22,11 +24,13 @@ QString failureText(const std::exception& error)
 } // namespace
 
 TSplashPoll::TSplashPoll(TSplashExchange& exchange, TSplashImports& imports, TSplashResults& results,
-                         std::function<void(const QString& text)> showStatus)
+                         std::function<void(const QString& text)> showStatus,
+                         std::function<void(const QString& text)> notice)
     : exchange_(exchange)
     , imports_(imports)
     , results_(results)
     , showStatus_(std::move(showStatus))
+    , notice_(std::move(notice))
 {
 }
 
@@ -34,7 +38,9 @@ void TSplashPoll::Tick(const TSplashPollInputs& inputs, QTimer& timer)
 {
     timer.stop();
     try {
-        if (exchange_.FromSplashFileWriteTime() == exchange_.FromSplashFileTime) {
+        if (!FolderPresent(inputs)) {
+            // Nothing to read or write until the folder is back.
+        } else if (exchange_.FromSplashFileWriteTime() == exchange_.FromSplashFileTime && !exchange_.ProcessAgain()) {
             // "Waiting for Splash" from the eighth unchanged tick on, 6 s after the last change.
             if (++exchange_.IdleTicks > 7) {
                 showStatus_(inputs.waitingText);
@@ -58,6 +64,26 @@ void TSplashPoll::Tick(const TSplashPollInputs& inputs, QTimer& timer)
     }
     if (inputs.exchangeEnabled)
         timer.start();
+}
+
+// The folder may lie on a share or a stick that goes away; the poll waits for
+// it, shows that it does, and says so in the log once when it goes and once
+// when it is back.
+bool TSplashPoll::FolderPresent(const TSplashPollInputs& inputs)
+{
+    const QString& folder = exchange_.Folder();
+    const bool present = folder.isEmpty() || QFileInfo(folder).isDir();
+    if (present == exchange_.FolderMissing) {
+        exchange_.FolderMissing = !present;
+        exchange_.Log((present ? QStringLiteral("Splash exchange folder is back: ")
+                               : QStringLiteral("Splash exchange folder not found, the exchange waits for it: "))
+                      + folder);
+        if (present)
+            showStatus_(inputs.waitingText);
+    }
+    if (!present)
+        showStatus_(QStringLiteral("Splash folder not found: ") + QDir::toNativeSeparators(folder));
+    return present;
 }
 
 // A download that waits while the import window is up is answered busy, as
@@ -100,7 +126,7 @@ bool TSplashPoll::ProcessSplashFile(const TSplashPollInputs& inputs)
         while (auto block = SplashFormat::TakeBlock(lines, SplashFormat::DownloadStart, SplashFormat::DownloadEnd))
             download = std::move(block);
         if (download) {
-            AppendToSplash(TakeMeetDownload(*download, inputs));
+            AppendToSplash(TakeMeetDownload(*download, inputs), true);
             downloaded = true;
         }
         while (auto block = SplashFormat::TakeBlock(lines, SplashFormat::NamesStart, SplashFormat::NamesEnd))
@@ -112,20 +138,18 @@ bool TSplashPoll::ProcessSplashFile(const TSplashPollInputs& inputs)
         const QStringList keep = open < 0 ? QStringList() : lines.mid(open);
         if (open >= 0)
             lines.resize(open);
+        QStringList unanswered;
         for (const QString& line : lines) {
             if (SplashFormat::IsResultsRequest(line)) {
-                exchange_.Log(QStringLiteral("Splash ask for Results: ") + line.mid(12));
-                if (const auto request = SplashFormat::ParseResultsRequest(line))
-                    results_.SendResultsToSplash(request->lenEventId, request->lenHeatId);
+                AnswerResults(line, unanswered);
             } else if (const auto version = SplashFormat::VersionText(line)) {
                 showStatus_(inputs.connectedText + QLatin1Char(' ') + *version);
             }
         }
+        unanswered_ = unanswered;
 
-        if (!exchange_.EmptyFromSplash(keep, error))
-            exchange_.Log(QStringLiteral("Could not save FromSplashFile after reading") + exchange_.FromSplashFileName
-                          + QLatin1Char(' ') + error);
-        AppendToSplash(exchange_.SplashVersionLine);
+        IncomingEmptied(exchange_.EmptyFromSplash(unanswered + keep, !unanswered.isEmpty(), error), error);
+        AppendToSplash(exchange_.SplashVersionLine, false);
     } catch (const std::exception& error) {
         exchange_.Log(QStringLiteral("Could not process ImportFileFromSplash: ") + failureText(error));
         return false;
@@ -164,10 +188,61 @@ void TSplashPoll::ImportNames(const QString& block, const TSplashPollInputs& inp
     }
 }
 
-void TSplashPoll::AppendToSplash(const QString& line)
+// A request whose answer the outgoing file cannot take stays unanswered, to
+// be answered again at the next poll; it is logged once.
+void TSplashPoll::AnswerResults(const QString& line, QStringList& unanswered)
+{
+    if (!unanswered_.contains(line))
+        exchange_.Log(QStringLiteral("Splash ask for Results: ") + line.mid(12));
+    const auto request = SplashFormat::ParseResultsRequest(line);
+    if (!request)
+        return;
+    QString error;
+    if (results_.SendResultsToSplash(request->lenEventId, request->lenHeatId, error))
+        return;
+    unanswered << line;
+    OutgoingWritten(false, QStringLiteral("Could not save ToSplashFile") + exchange_.ToSplashFileName, error);
+}
+
+// An answer the file cannot take waits in memory and goes out with the next
+// write; the version line is written anew by every processing.
+void TSplashPoll::AppendToSplash(const QString& line, bool answer)
 {
     QString error;
-    if (!exchange_.AppendToSplash({line}, error))
-        exchange_.Log(QStringLiteral("End import: Could not save ToSplashFile: ") + exchange_.ToSplashFileName
-                      + QLatin1Char(' ') + error);
+    const bool written = answer ? exchange_.AppendAnswer({line}, error) : exchange_.AppendToSplash({line}, error);
+    OutgoingWritten(written, QStringLiteral("End import: Could not save ToSplashFile: ") + exchange_.ToSplashFileName,
+                    error);
+}
+
+void TSplashPoll::OutgoingWritten(bool written, const QString& failure, const QString& error)
+{
+    if (written == !outgoingFailing_)
+        return;
+    outgoingFailing_ = !written;
+    if (written) {
+        exchange_.Log(QStringLiteral("ToSplashFile written again: ") + exchange_.ToSplashFileName);
+        return;
+    }
+    exchange_.Log(failure + QLatin1Char(' ') + error);
+    if (notice_)
+        notice_(QStringLiteral("The Splash file %1 cannot be written (%2). Splash's requests are answered as soon "
+                               "as it can.")
+                    .arg(QDir::toNativeSeparators(exchange_.ToSplashFileName), error));
+}
+
+void TSplashPoll::IncomingEmptied(bool emptied, const QString& error)
+{
+    if (emptied == !incomingFailing_)
+        return;
+    incomingFailing_ = !emptied;
+    if (emptied) {
+        exchange_.Log(QStringLiteral("FromSplashFile emptied again: ") + exchange_.FromSplashFileName);
+        return;
+    }
+    exchange_.Log(QStringLiteral("Could not save FromSplashFile after reading") + exchange_.FromSplashFileName
+                  + QLatin1Char(' ') + error);
+    if (notice_)
+        notice_(QStringLiteral("The Splash file %1 cannot be emptied (%2). What Splash wrote there is handled "
+                               "once; from now on only what Splash writes later is handled.")
+                    .arg(QDir::toNativeSeparators(exchange_.FromSplashFileName), error));
 }

@@ -44,13 +44,20 @@ struct TSplashPollInputs {
 // outgoing file.
 //
 // What the processing cannot finish stays in the incoming file for the next
-// poll: a block Splash is still writing, and lines Splash added after the
-// file was read. A meet download that fails to import is answered
+// poll: a block Splash is still writing, lines Splash added after the file
+// was read, and a results request whose answer the outgoing file could not
+// take; such a request is answered again at every poll until its answer is
+// written. A meet download that fails to import is answered
 // "DOWNLOAD EVENT;ABORT".
+//
+// Files that cannot be written are told once, when it starts, in the log and
+// to the operator (notice), and once in the log when they can be written
+// again. So is a folder that went away, which the status bar shows while it
+// is gone; the exchange goes on by itself when it is back.
 class TSplashPoll {
 public:
     TSplashPoll(TSplashExchange& exchange, TSplashImports& imports, TSplashResults& results,
-                std::function<void(const QString& text)> showStatus);
+                std::function<void(const QString& text)> showStatus, std::function<void(const QString& text)> notice);
 
     // One tick of the poll timer: stops it, processes the incoming file when
     // it changed since its last processing (or, while the import window is
@@ -62,13 +69,23 @@ public:
     bool ProcessSplashFile(const TSplashPollInputs& inputs);
 
 private:
+    bool FolderPresent(const TSplashPollInputs& inputs);
     void AnswerBusy();
     QString TakeMeetDownload(const QString& content, const TSplashPollInputs& inputs);
     void ImportNames(const QString& block, const TSplashPollInputs& inputs);
-    void AppendToSplash(const QString& line);
+    void AnswerResults(const QString& line, QStringList& unanswered);
+    void AppendToSplash(const QString& line, bool answer);
+    void OutgoingWritten(bool written, const QString& failure, const QString& error);
+    void IncomingEmptied(bool emptied, const QString& error);
 
     TSplashExchange& exchange_;
     TSplashImports& imports_;
     TSplashResults& results_;
     std::function<void(const QString&)> showStatus_;
+    std::function<void(const QString&)> notice_;
+    // Requests whose answers are still to be written; logged once.
+    QStringList unanswered_;
+    // The outgoing file could not be written, the incoming one not emptied.
+    bool outgoingFailing_ = false;
+    bool incomingFailing_ = false;
 };

@@ -10,8 +10,9 @@ TSplashResultsWriter::TSplashResultsWriter(TSplashExchange& exchange, Source sou
 {
 }
 
-void TSplashResultsWriter::SendResultsToSplash(int lenEventId, int lenHeatId)
+bool TSplashResultsWriter::SendResultsToSplash(int lenEventId, int lenHeatId, QString& error)
 {
+    QStringList block;
     try {
         const TSqlRows heat = source_.query(
             QStringLiteral("SELECT Heat.ID FROM Meet JOIN Sessions ON Meet.ID = Sessions.MeetID "
@@ -19,7 +20,6 @@ void TSplashResultsWriter::SendResultsToSplash(int lenEventId, int lenHeatId)
                            "WHERE Event.Len_EventID = ? AND Heat.LEN_HeatID = ? AND Heat.Finished <> 0 "
                            "ORDER BY Heat.ID LIMIT 1"),
             {lenEventId, lenHeatId});
-        QStringList block;
         if (heat.isEmpty()) {
             block << SplashFormat::ResultsNotFound;
         } else {
@@ -27,11 +27,9 @@ void TSplashResultsWriter::SendResultsToSplash(int lenEventId, int lenHeatId)
             block << source_.fragment(heat.value(0, 0).asInteger(), lenHeatId, source_.splitDistance());
             block << SplashFormat::ResultsEnd;
         }
-        QString error;
-        if (!exchange_.AppendToSplash(block, error))
-            throw EFileError(QStringLiteral("Could not save ToSplashFile") + exchange_.ToSplashFileName
-                             + QLatin1Char(' ') + error);
-    } catch (const std::exception& error) {
-        exchange_.ReportError(standardErrorText(error, QStringLiteral("Send Results to Splash")), true);
+    } catch (const std::exception& failure) {
+        exchange_.ReportError(standardErrorText(failure, QStringLiteral("Send Results to Splash")), true);
+        return true;
     }
+    return exchange_.AppendToSplash(block, error);
 }

@@ -12,8 +12,11 @@ class TSplashExchange;
 class TSplashResults {
 public:
     virtual ~TSplashResults() = default;
-    // Answers the request for the heat with these Lenex ids.
-    virtual void SendResultsToSplash(int lenEventId, int lenHeatId) = 0;
+    // Answers the request for the heat with these Lenex ids. False when the
+    // answer was made but the outgoing file could not take it (error says
+    // why): the request is to be answered again. A failure to make the
+    // answer is reported here and is not tried again.
+    virtual bool SendResultsToSplash(int lenEventId, int lenHeatId, QString& error) = 0;
 };
 
 // The answer to a results request: for a finished heat with the two Lenex ids
@@ -21,8 +24,9 @@ public:
 // Lenex fragment and "SEND RESULTS;END"; otherwise "SEND RESULTS;NOT FOUND".
 // The block is built whole and then appended in one write, so no block lacks
 // its start or end and no line another writer appends meanwhile is lost. A
-// failure (a query, the fragment, the write) writes nothing; it becomes the
-// last error, a log line and a message box, and Splash may ask again.
+// failure to make it (a query, the fragment) writes nothing; it becomes the
+// last error, a log line and a message box, and Splash may ask again. A
+// block the file cannot take goes back to the caller, who keeps the request.
 class TSplashResultsWriter final : public TSplashResults {
 public:
     struct Source {
@@ -36,7 +40,7 @@ public:
 
     TSplashResultsWriter(TSplashExchange& exchange, Source source);
 
-    void SendResultsToSplash(int lenEventId, int lenHeatId) override;
+    bool SendResultsToSplash(int lenEventId, int lenHeatId, QString& error) override;
 
 private:
     TSplashExchange& exchange_;

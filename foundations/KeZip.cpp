@@ -214,6 +214,9 @@ int KeZip::UnzipToTempFolder(const QString& zipFile)
                 if (out.write(buffer, read) != read)
                     return fail(kFileError, path + QStringLiteral(": ") + out.errorString());
             }
+            // What is still buffered reaches the disk here; a full disk fails here.
+            if (!out.flush())
+                return fail(kFileError, path + QStringLiteral(": ") + out.errorString());
         }
         return 0;
     } catch (const std::exception& error) {

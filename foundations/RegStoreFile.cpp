@@ -1,10 +1,11 @@
 #include "foundations/RegStoreFile.h"
 
+#include "platform/WholeFileSave.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -117,10 +118,8 @@ QString copyAside(const QString& fileName, const QByteArray& bytes)
             return copy;
         copy = fileName + QStringLiteral(".bad-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     }
-    QSaveFile out(copy);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
-        return copy;
-    return {};
+    QString error;
+    return platform::saveWholeFile(copy, bytes, error) ? copy : QString();
 }
 
 void load()
@@ -204,16 +203,9 @@ bool save(QString& error)
         error = QStringLiteral("its folder cannot be made");
         return false;
     }
-    QSaveFile file(s.fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
     const QByteArray bytes = s.document.serialize();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
+    if (!platform::saveWholeFile(s.fileName, bytes, error))
         return false;
-    }
     // The file holds what was just written; its stamp is trusted even though it is new.
     struct stat info {};
     if (::stat(QFile::encodeName(s.fileName).constData(), &info) == 0) {

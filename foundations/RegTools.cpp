@@ -2,11 +2,11 @@
 
 #include "foundations/RegFile.h"
 #include "foundations/RegStoreFile.h"
+#include "platform/WholeFileSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <optional>
@@ -194,9 +194,6 @@ bool TRegTools::ExportKey(HKEY root, const QString& key, const QString& fileName
     const regfile::Document& store = regstore::current();
     if (path.isEmpty() || !store.keyExists(path))
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(store.serialize(path));
-    return file.commit();
+    QString error;
+    return platform::saveWholeFile(fileName, store.serialize(path), error);
 }

@@ -1,8 +1,7 @@
 #include "language/LanguageFile.h"
 
 #include "platform/TextSniff.h"
-
-#include <QSaveFile>
+#include "platform/WholeFileSave.h"
 
 namespace language {
 
@@ -52,9 +51,9 @@ void WriteLanguageFile(const QString& fileName, const QStringList& lines)
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    QString error;
+    if (!platform::saveWholeFile(fileName, bytes, error))
+        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, error));
 }
 
 } // namespace language

@@ -1,13 +1,13 @@
 #include "platform/IniFile.h"
 
 #include "platform/CodePages.h"
+#include "platform/WholeFileSave.h"
 
 #include <algorithm>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -101,14 +101,11 @@ QStringList TIniFile::readLines() const
 bool TIniFile::writeLines(const QStringList& lines) const
 {
     QDir().mkpath(QFileInfo(fileName_).absolutePath());
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    file.write(bytes);
-    return file.commit();
+    QString error;
+    return platform::saveWholeFile(fileName_, bytes, error);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const

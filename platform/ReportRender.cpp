@@ -1,13 +1,16 @@
 #include "platform/ReportRender.h"
 
 #include "platform/BandLayout.h"
+#include "platform/WholeFileSave.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -177,12 +180,20 @@ bool ReportLayout::paint()
 
 bool writeReportPdf(const FilledReport& report, const QString& path, const QString& title, const QString& creator)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(title.isEmpty() ? report.name : title);
-    writer.setCreator(creator);
-    ReportLayout layout(report, writer);
-    return layout.paint();
+    // Made in memory and saved whole, so a full disk leaves no part of a document.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(300);
+        writer.setTitle(title.isEmpty() ? report.name : title);
+        writer.setCreator(creator);
+        ReportLayout layout(report, writer);
+        if (!layout.paint())
+            return false;
+    }
+    QString error;
+    return saveWholeFile(path, pdf.data(), error);
 }
 
 } // namespace platform
@@ -207,11 +218,8 @@ QString bodyHtml(const FilledReport& report)
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    QString error;
+    return saveWholeFile(path, bytes, error);
 }
 
 void collectRows(QTextFrame* frame, QList<QStringList>& rows)
@@ -285,8 +293,10 @@ bool exportReportOdt(const FilledReport& report, const QString& path)
     QTextDocument document;
     document.setHtml(bodyHtml(report));
     document.setMetaInformation(QTextDocument::DocumentTitle, report.name);
-    QTextDocumentWriter writer(path, "odf");
-    return writer.write(&document);
+    QBuffer odt;
+    odt.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&odt, "odf");
+    return writer.write(&document) && writeWhole(path, odt.data());
 }
 
 bool exportReportRtf(const FilledReport& report, const QString& path)
@@ -349,11 +359,18 @@ bool exportReportOds(const FilledReport& report, const QString& path)
         "<meta:generator>Tarvelon ODS Export</meta:generator></office:meta></office:document-meta>\n";
     const QByteArray mimetype = "application/vnd.oasis.opendocument.spreadsheet";
 
-    QFile::remove(path);
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
+    // The archive is made in memory and saved whole.
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+    if (!memory)
         return false;
+    zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, nullptr);
+    if (!archive) {
+        zip_source_free(memory);
+        return false;
+    }
+    // The archive gives the memory back when it closes; it is read after that.
+    zip_source_keep(memory);
+    const auto freeMemory = qScopeGuard([memory] { zip_source_free(memory); });
     const QByteArray contentBytes = content.toUtf8();
     bool ok = true;
     const std::pair<const char*, const QByteArray*> entries[] = {
@@ -375,13 +392,26 @@ bool exportReportOds(const FilledReport& report, const QString& path)
         zip_discard(archive);
         return false;
     }
-    return zip_close(archive) == 0;
+    if (zip_close(archive) != 0)
+        return false;
+    zip_stat_t made;
+    zip_stat_init(&made);
+    if (zip_source_stat(memory, &made) != 0 || !(made.valid & ZIP_STAT_SIZE) || zip_source_open(memory) != 0)
+        return false;
+    QByteArray bytes(static_cast<qsizetype>(made.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(memory, bytes.data(), made.size);
+    zip_source_close(memory);
+    return read == static_cast<zip_int64_t>(made.size) && writeWhole(path, bytes);
 }
 
 bool exportReportXlsx(const FilledReport& report, const QString& path)
 {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* workbook = workbook_new(file.constData());
+    // The library writes only to a file of its own: a temporary one, saved whole to the target.
+    const QTemporaryDir work;
+    if (!work.isValid())
+        return false;
+    const QString made = work.filePath(QStringLiteral("export.xlsx"));
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(made).constData());
     if (!workbook)
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
@@ -390,7 +420,13 @@ bool exportReportXlsx(const FilledReport& report, const QString& path)
         for (int c = 0; c < rows[r].size(); ++c)
             worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
                                    rows[r][c].toUtf8().constData(), nullptr);
-    return workbook_close(workbook) == LXW_NO_ERROR;
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        return false;
+    QFile file(made);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError && writeWhole(path, bytes);
 }
 
 } // namespace platform

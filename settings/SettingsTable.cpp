@@ -333,10 +333,15 @@ const std::vector<SettingDefinition>& table()
 
 QString exchangeFolder(const SettingsEnvironment& environment)
 {
-    return environment.documentsDir + QStringLiteral("/Tarvelon/Exchange");
+    return defaultExchangeFolder(environment.documentsDir);
 }
 
 } // namespace
+
+QString defaultExchangeFolder(const QString& documentsDir)
+{
+    return documentsDir + QStringLiteral("/Tarvelon/Exchange");
+}
 
 QString keyPath(SettingKey key)
 {

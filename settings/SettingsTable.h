@@ -99,6 +99,9 @@ inline constexpr int maxCameras = 32;
 // The host of a camera that has none stored.
 inline const QString kDefaultCameraHost = QStringLiteral("127.0.0.1");
 
+// The exchange folder a fresh installation uses, in the documents folder.
+QString defaultExchangeFolder(const QString& documentsDir);
+
 // The default of a row, resolved against the environment and the record.
 QVariant resolveDefault(const SettingDefinition& row, const SettingsEnvironment& environment, const TSettings& record);
 

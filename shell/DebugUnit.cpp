@@ -7,10 +7,10 @@
 #include "platform/FileDialogs.h"
 #include "platform/LocaleService.h"
 #include "platform/LogMemo.h"
+#include "platform/WholeFileSave.h"
 #include "timing/ConsoleCommands.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,10 +197,6 @@ void TDebugForm::SaveLogfile1Click(QObject* Sender)
 
 void TDebugForm::SaveLogTo(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw AppException(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()),
-                           "EFCreateError");
     DebugMemo->flush();
     const QTextDocument* document = DebugMemo->document();
     QByteArray text;
@@ -210,7 +206,7 @@ void TDebugForm::SaveLogTo(const QString& fileName) const
         text += block.text().toUtf8();
         text += '\n';
     }
-    if (file.write(text) != text.size() || !file.flush())
-        throw AppException(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()),
-                           "EWriteError");
+    QString error;
+    if (!platform::saveWholeFile(fileName, text, error))
+        throw AppException(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error), "EFCreateError");
 }

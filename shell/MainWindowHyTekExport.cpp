@@ -6,6 +6,7 @@
 #include "foundations/KeTools.h"
 #include "platform/AppException.h"
 #include "race/LaneUnit.h"
+#include "settings/SettingsTable.h"
 #include "shell/MainWindowHeatHandOver.h"
 
 namespace {
@@ -34,23 +35,25 @@ HyTekResultFile::THeat hyTekResultHeat(const TForm1& form)
     return heat;
 }
 
-} // namespace
-
-void TForm1::HyTekExportFileClick(QObject*)
+// Writes the file of the heat in the run store; the operator (byOperator)
+// hears of every outcome, the end of heat only of a file not written.
+void exportHyTekResult(TForm1& form, bool byOperator)
 {
     try {
-        HyTekResultExport::Export(Settings.HyTekExchangeShareName, Runs, hyTekResultHeat(*this),
-                                  [this](const QString& line) { DebugLog(line); },
-                                  [this](const QString& line) { ShowMessageNB(line); });
+        HyTekResultExport::Export(form.Settings.HyTekExchangeShareName, form.Runs, hyTekResultHeat(form),
+                                  [&form](const QString& line) { form.DebugLog(line); },
+                                  [&form](const QString& line) { form.ShowMessageNB(line); },
+                                  {byOperator, settings::defaultExchangeFolder(form.Core().CommonDocumentsDir)});
         return;
     } catch (const std::exception& error) {
-        ErrorText = standardErrorText(error, QStringLiteral("TForm1::HyTekExportFileClick"));
+        form.ErrorText = standardErrorText(error, QStringLiteral("TForm1::HyTekExportFileClick"));
     }
-    DebugLog(ErrorText);
-    ShowMessageNB(ErrorText);
+    form.DebugLog(form.ErrorText);
+    form.ShowMessageNB(form.ErrorText);
 }
 
-void TMainWindowHeatHandOver::WriteHyTekResultFile()
-{
-    form_.HyTekExportFileClick(&form_);
-}
+} // namespace
+
+void TForm1::HyTekExportFileClick(QObject*) { exportHyTekResult(*this, true); }
+
+void TMainWindowHeatHandOver::WriteHyTekResultFile() { exportHyTekResult(form_, false); }

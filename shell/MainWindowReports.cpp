@@ -8,13 +8,13 @@
 #include "platform/ReportOutput.h"
 #include "platform/ReportTemplate.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeFileSave.h"
 #include "results/HeatProtocol.h"
 #include "results/ResultReports.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -184,13 +184,10 @@ void openReportDesigner(TForm1& form, QAction* item, const QString& templatePath
         // there first when the installation has none.
         if (!QFileInfo(templatePath).isFile()) {
             QDir().mkpath(QFileInfo(templatePath).absolutePath());
-            QSaveFile file(templatePath);
-            if (!file.open(QIODevice::WriteOnly))
+            QString error;
+            if (!platform::saveWholeFile(templatePath, report.layout().text().toUtf8(), error))
                 throw platform::EReportError(QStringLiteral("Could not write ") + templatePath + QStringLiteral(": ")
-                                             + file.errorString());
-            file.write(report.layout().text().toUtf8());
-            if (!file.commit())
-                throw platform::EReportError(QStringLiteral("Could not write ") + templatePath);
+                                             + error);
         }
         if (!platform::shellOpenService().open(templatePath))
             form.ReportPrintFailure(QStringLiteral("Nothing on this computer opens the template ") + templatePath

@@ -74,7 +74,8 @@ TMainWindowSplash::TMainWindowSplash(TForm1& form, TSplashExchange& exchange)
                       },
               })
     , Poll(Exchange, Imports, Results,
-           [&form](const QString& text) { form.StatusBar1->setPanelText(EvaluationPanel, text); })
+           [&form](const QString& text) { form.StatusBar1->setPanelText(EvaluationPanel, text); },
+           [&form](const QString& text) { form.ShowMessageNB(text); })
     , form_(form)
 {
 }
@@ -163,7 +164,8 @@ void TForm1::RepeatAskNamesTimerTimer(QObject* Sender) { AskSplashForNamesClick(
 
 void TForm1::SendResultsToSplash(int LenEventID, int LenHeatID)
 {
-    Splash->Results.SendResultsToSplash(LenEventID, LenHeatID);
+    QString unwritten;
+    Splash->Results.SendResultsToSplash(LenEventID, LenHeatID, unwritten);
 }
 
 void TForm1::CreateSplashShare(const QString& ShareName, const QString& Folder)

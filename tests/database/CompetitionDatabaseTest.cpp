@@ -7,12 +7,16 @@
 #include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QSqlDriver>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -403,6 +407,47 @@ TEST_F(CompetitionDatabaseTest, SharedQueryAndCommandBindValuesAndReportFailures
     EXPECT_TRUE(boxes_.shown()[1].text.endsWith(" Command:" + bad));
     EXPECT_EQ(errorText_, boxes_.shown()[1].text);
     EXPECT_TRUE(log_.contains(boxes_.shown()[1].text));
+}
+
+// A disk with no room while the write-ahead log holds pages: a value goes
+// through room(value) only while the log file is empty, and is refused with
+// SQLITE_FULL otherwise.
+void refuseWhileTheLogHoldsPages(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* log = static_cast<const QString*>(sqlite3_user_data(context));
+    if (QFileInfo(*log).size() > 0)
+        sqlite3_result_error_code(context, SQLITE_FULL);
+    else
+        sqlite3_result_value(context, values[0]);
+}
+
+// On a full disk the write-ahead log gives its space back once, and the row
+// is stored. Inside a caller's transaction, which the engine may have rolled
+// back, the row is not stored on its own.
+TEST_F(CompetitionDatabaseTest, AFullDiskTakesTheSpaceOfTheWriteAheadLogForARowOfItsOwn)
+{
+    const QString file = competitionFile("meet.tdb");
+    ASSERT_TRUE(database_.LoadDatabase(file));
+    const QString log = file + "-wal";
+    QSqlDatabase db = database_.connection();
+    auto* handle = *static_cast<sqlite3* const*>(db.driver()->handle().data());
+    ASSERT_EQ(sqlite3_create_function_v2(handle, "room", 1, SQLITE_UTF8, const_cast<QString*>(&log),
+                                         refuseWhileTheLogHoldsPages, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(database_.TryCommand("INSERT INTO Meet (Name) VALUES ('Before')"), "");  // pages in the log
+    ASSERT_GT(QFileInfo(log).size(), 0);
+
+    // The engine rolls the whole transaction back on SQLITE_FULL here.
+    ASSERT_TRUE(db.transaction());
+    ASSERT_EQ(database_.TryCommand("INSERT INTO Meet (Name) VALUES ('First of two')"), "");
+    EXPECT_NE(database_.TryCommand("INSERT INTO Meet (Name) VALUES (room('Second of two'))"), "");
+    db.rollback();
+    EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Meet WHERE Name LIKE '% of two'").value(0, 0).asInteger(), 0);
+    EXPECT_GT(QFileInfo(log).size(), 0);
+
+    EXPECT_EQ(database_.TryCommand("INSERT INTO Meet (Name) VALUES (room('Alone'))"), "");
+    EXPECT_EQ(database_.SendSQLQry("SELECT COUNT(*) FROM Meet WHERE Name = 'Alone'").value(0, 0).asInteger(), 1);
+    EXPECT_EQ(log_.filter("write-ahead log").size(), 1);
 }
 
 TEST_F(CompetitionDatabaseTest, OverwritingAskedAndDeclinedLeavesTheFile)

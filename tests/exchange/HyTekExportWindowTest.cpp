@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -78,8 +80,27 @@ TEST(HyTekExportWindow, TheMenuItemWritesTheHeatFromTheCurrentRowsAndPanels)
     EXPECT_EQ(lines[1], "1;30.10;60.10;;;;");
     EXPECT_EQ(lines[2], "2;30.20;60.20;;;;");
     EXPECT_EQ(lines[3], "0;;;;;;");
-    EXPECT_TRUE(heat.race->logged("Hy-Tek result file written: " + heat.exchange.filePath("004-012-03F0001.gen")));
-    EXPECT_TRUE(heat.messages->texts.isEmpty());
+    const QString written = "Hy-Tek result file written: " + heat.exchange.filePath("004-012-03F0001.gen");
+    EXPECT_TRUE(heat.race->logged(written));
+    EXPECT_EQ(heat.messages->texts, QStringList { written });
+    EXPECT_TRUE(heat.race->boxes.texts().isEmpty());
+}
+
+// A fresh installation: the exchange folder in use is the program's own, not
+// made yet. The menu item makes it, writes the file and says so.
+TEST(HyTekExportWindow, OnAFreshInstallationTheMenuItemMakesTheExchangeFolder)
+{
+    ExportedHeat heat;
+    QTemporaryDir documents;
+    heat.form().Core().CommonDocumentsDir = documents.path();
+    const QString folder = documents.filePath("Tarvelon/Exchange");
+    heat.form().Settings.HyTekExchangeShareName = folder;
+
+    heat.form().HyTekExportFile->trigger();
+
+    const QString path = QDir(folder).filePath("004-012-03F0001.gen");
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    EXPECT_EQ(heat.messages->texts, QStringList { "Hy-Tek result file written: " + path });
 }
 
 // Disqualified from the lane panel after its times: the panel shows the lane

@@ -3,10 +3,12 @@
 #include "foundations/TimeValue.h"
 #include "platform/CodePages.h"
 #include "tests/exchange/ReadOnlyFolder.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/ScopedServices.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,11 +139,11 @@ struct Exported {
     QStringList log;
     QStringList notices;
     TOutcome outcome;
-    Exported(const QString& folder, const Heat& h)
+    Exported(const QString& folder, const Heat& h, const HyTekResultExport::TRequest& request = {})
     {
         outcome = HyTekResultExport::Export(
             folder, *h.runs, h.heat, [this](const QString& line) { log << line; },
-            [this](const QString& line) { notices << line; });
+            [this](const QString& line) { notices << line; }, request);
     }
 };
 
@@ -417,6 +419,51 @@ TEST(HyTekResultExport, AFileThatCannotBeWrittenIsReportedNotRaised)
     EXPECT_EQ(exported.log, QStringList { expected });
     EXPECT_EQ(exported.notices, QStringList { expected });
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A full disk: nothing is left behind, the export is reported as not
+// written, and no log line says it was.
+TEST(HyTekResultExport, AFullDiskLeavesNoFileAndIsNeverLoggedAsWritten)
+{
+    QTemporaryDir dir;
+    testsupport::ScopedSaveFault fullDisk;
+    const Exported exported(dir.path(), individualHeat());
+    EXPECT_EQ(exported.outcome.kind, TOutcome::Kind::Failed);
+    EXPECT_EQ(exported.outcome.reason, "No space left on device");
+    const QString expected = "Hy-Tek result file could not be written: " + dir.filePath("001-012-03F0001.gen")
+        + ": No space left on device";
+    EXPECT_EQ(exported.log, QStringList { expected });
+    EXPECT_EQ(exported.notices, QStringList { expected });
+    EXPECT_TRUE(testsupport::folderEntries(dir.path()).isEmpty());
+}
+
+// The operator who chose the menu item hears of every outcome; the program's
+// own exchange folder is made on first use, a folder the operator chose never.
+TEST(HyTekResultExport, TheOperatorHearsOfEveryOutcomeAndTheDefaultFolderIsMade)
+{
+    QTemporaryDir dir;
+    const QString standard = dir.filePath("Tarvelon/Exchange");
+    const QString chosen = dir.filePath("Share/Hy-Tek");
+    const struct {
+        QString folder;
+        bool byOperator;
+        TOutcome::Kind kind;
+        bool told;
+    } cases[] = {
+        { standard, true, TOutcome::Kind::Written, true },
+        { standard, false, TOutcome::Kind::Written, false },
+        { chosen, true, TOutcome::Kind::NoFolder, true },
+        { chosen, false, TOutcome::Kind::NoFolder, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + (c.byOperator ? " by the operator" : " at the end of a heat"));
+        QDir(dir.filePath("Tarvelon")).removeRecursively();
+        const Exported exported(c.folder, individualHeat(), { c.byOperator, standard + "/" });
+        EXPECT_EQ(exported.outcome.kind, c.kind);
+        ASSERT_EQ(exported.log.size(), 1);
+        EXPECT_EQ(exported.notices, c.told ? exported.log : QStringList());
+        EXPECT_FALSE(QFileInfo::exists(chosen));
+    }
 }
 
 } // namespace hytekresult

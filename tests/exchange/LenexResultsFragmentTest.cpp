@@ -4,6 +4,7 @@
 #include "exchange/SplashResultsWriter.h"
 #include "foundations/TimeValue.h"
 #include "platform/DataSet.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 
@@ -162,9 +163,10 @@ TEST(SplashResults, AFinishedHeatIsAnsweredInOneBlockAnyOtherNotFound)
     file.f.AddHeat(file.event, 2, false);
     file.f.Exec("UPDATE Heat SET LEN_HeatID = 4 WHERE HeatNumber = 2");
 
-    writer.SendResultsToSplash(12, 3);
-    writer.SendResultsToSplash(12, 4);  // not finished
-    writer.SendResultsToSplash(13, 3);
+    QString unwritten;
+    EXPECT_TRUE(writer.SendResultsToSplash(12, 3, unwritten));
+    EXPECT_TRUE(writer.SendResultsToSplash(12, 4, unwritten));  // not finished
+    EXPECT_TRUE(writer.SendResultsToSplash(13, 3, unwritten));
     QByteArray bytes;
     ASSERT_TRUE(SplashFormat::ReadFile(exchange.ToSplashFileName, bytes, error));
     const QStringList expected = QStringList{"STATUS;EVENTID=12;HEATID=3;OFFICIAL", "SEND RESULTS;START"}
@@ -172,12 +174,23 @@ TEST(SplashResults, AFinishedHeatIsAnsweredInOneBlockAnyOtherNotFound)
         + QStringList{"SEND RESULTS;END", "SEND RESULTS;NOT FOUND", "SEND RESULTS;NOT FOUND"};
     EXPECT_EQ(SplashFormat::LinesOf(bytes), expected);
 
-    // A failure on the way writes nothing and is shown.
+    // A block the file cannot take goes back to the caller, who keeps the
+    // request; no box holds up the program meanwhile.
     testsupport::ScriptedMessageBox boxes;
+    {
+        testsupport::ScopedSaveFault fullDisk;
+        EXPECT_FALSE(writer.SendResultsToSplash(12, 3, unwritten));
+        EXPECT_EQ(unwritten, "No space left on device");
+    }
+    QByteArray after;
+    ASSERT_TRUE(SplashFormat::ReadFile(exchange.ToSplashFileName, after, error));
+    EXPECT_EQ(after, bytes);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+
+    // A failure to make the answer writes nothing and is shown.
     boxes.expect(platform::IDOK);
     fragment = [](int, int, float) -> QStringList { throw std::runtime_error("no such table"); };
-    writer.SendResultsToSplash(12, 3);
-    QByteArray after;
+    EXPECT_TRUE(writer.SendResultsToSplash(12, 3, unwritten));
     ASSERT_TRUE(SplashFormat::ReadFile(exchange.ToSplashFileName, after, error));
     EXPECT_EQ(after, bytes);
     EXPECT_EQ(lastError, "Exception occured at Send Results to Splash: no such table");

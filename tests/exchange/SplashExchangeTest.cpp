@@ -4,6 +4,7 @@
 #include "exchange/SplashPoll.h"
 #include "exchange/SplashResultsWriter.h"
 #include "exchange/SplashStatusSender.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QDateTime>
@@ -41,11 +42,10 @@ struct ExchangeRig {
     // so that the poll sees the change whatever the clock's resolution.
     void splashWrites(const QStringList& lines, bool append = false)
     {
-        QString error;
         const QStringList before = append ? SplashFormat::LinesOf(readBytes(fromPath())) : QStringList();
-        ASSERT_TRUE(SplashFormat::WriteLines(fromPath(), before + lines, error));
+        const QByteArray bytes = SplashFormat::BytesOf(before + lines);
         QFile file(fromPath());
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
         file.setFileTime(QDateTime::currentDateTime().addSecs(++secondsOn_), QFileDevice::FileModificationTime);
     }
     QStringList fromSplash() const { return SplashFormat::LinesOf(readBytes(fromPath())); }
@@ -78,12 +78,11 @@ struct FakeImports final : TSplashImports {
 // whatever else happens while the answer is made.
 struct FakeResults final : TSplashResults {
     explicit FakeResults(TSplashExchange& exchange) : exchange_(exchange) {}
-    void SendResultsToSplash(int lenEventId, int lenHeatId) override
+    bool SendResultsToSplash(int lenEventId, int lenHeatId, QString& error) override
     {
         if (during)
             during();
-        QString error;
-        exchange_.AppendToSplash({QStringLiteral("RESULTS %1 %2").arg(lenEventId).arg(lenHeatId)}, error);
+        return exchange_.AppendToSplash({QStringLiteral("RESULTS %1 %2").arg(lenEventId).arg(lenHeatId)}, error);
     }
     std::function<void()> during;
 
@@ -96,7 +95,9 @@ struct PollRig : ExchangeRig {
     FakeImports imports;
     FakeResults results{exchange};
     QStringList status;
-    TSplashPoll poll{exchange, imports, results, [this](const QString& text) { status << text; }};
+    QStringList notes;  // the current messages
+    TSplashPoll poll{exchange, imports, results, [this](const QString& text) { status << text; },
+                     [this](const QString& text) { notes << text; }};
     TSplashPollInputs inputs{.exchangeEnabled = true,
                              .automaticImport = true,
                              .heatRunning = false,
@@ -259,6 +260,105 @@ TEST(SplashPoll, TicksWaitForSplashAndStepAsideForTheImportWindow)
     rig.tick();
     EXPECT_EQ(rig.imports.meetings.size(), 1);
     EXPECT_EQ(rig.toSplash().mid(3), QStringList({"DOWNLOAD EVENT;OK", "RESULTS 1 2", rig.exchange.SplashVersionLine}));
+}
+
+// A full disk: the answer Splash has not read yet keeps every byte, the
+// request stays in the incoming file, the meet is imported once, and both
+// files are told once. With space again the answers go out in order.
+TEST(SplashPoll, OnAFullDiskTheRequestWaitsForItsAnswerAndTheOldAnswerStays)
+{
+    PollRig rig;
+    QString error;
+    ASSERT_TRUE(rig.exchange.AppendToSplash({"SEND RESULTS;START", "<HEAT heatid=\"2\"/>", "SEND RESULTS;END"}, error));
+    const QByteArray unread = readBytes(rig.toPath());
+    rig.splashWrites(kDownload + QStringList{"ASK RESULTS;EVENTID=12;HEATID=3"});
+    const QByteArray request = readBytes(rig.fromPath());
+    {
+        testsupport::ScopedSaveFault fullDisk;
+        rig.tick();
+        const QStringList logged = rig.log;
+        rig.tick();
+        rig.tick();
+        EXPECT_EQ(rig.log, logged);
+        EXPECT_EQ(rig.imports.meetings.size(), 1);
+        EXPECT_EQ(readBytes(rig.toPath()), unread);
+        EXPECT_EQ(readBytes(rig.fromPath()), request);
+        EXPECT_EQ(rig.log.filter("Splash ask for Results: EVENTID=12;HEATID=3").size(), 1);
+        ASSERT_EQ(rig.notes.size(), 2);
+        EXPECT_TRUE(rig.notes[0].contains("cannot be written (No space left on device)"));
+        EXPECT_TRUE(rig.notes[1].contains("cannot be emptied (No space left on device)"));
+        EXPECT_TRUE(rig.lastError.isEmpty());
+        EXPECT_TRUE(rig.boxes.texts().isEmpty());
+    }
+    rig.tick();
+    const QStringList answers{"DOWNLOAD EVENT;OK", "RESULTS 12 3", rig.exchange.SplashVersionLine};
+    EXPECT_EQ(rig.toSplash(), SplashFormat::LinesOf(unread) + answers);
+    EXPECT_EQ(readBytes(rig.fromPath()), QByteArray("\xEF\xBB\xBF"));
+    EXPECT_TRUE(rig.log.contains("ToSplashFile written again: " + rig.toPath()));
+    EXPECT_TRUE(rig.log.contains("FromSplashFile emptied again: " + rig.fromPath()));
+    rig.tick();
+    EXPECT_EQ(rig.toSplash().size(), 6);
+    EXPECT_EQ(rig.imports.meetings.size(), 1);
+    EXPECT_EQ(rig.notes.size(), 2);
+}
+
+// An incoming file the program may not rewrite (read-only) is handled once,
+// not at every poll; what Splash adds to it later is handled once too.
+TEST(SplashPoll, AReadOnlyIncomingFileIsHandledOnceAndToldOnce)
+{
+    PollRig rig;
+    testsupport::ScopedSaveFault readOnly(QStringLiteral("Permission denied"), platform::SaveStep::Write,
+                                          rig.fromPath());
+    rig.splashWrites(kDownload + QStringList{"ASK RESULTS;EVENTID=1;HEATID=2"});
+    for (int tick = 0; tick < 4; ++tick)
+        rig.tick();
+    EXPECT_EQ(rig.imports.meetings.size(), 1);
+    EXPECT_EQ(rig.toSplash(), QStringList({"DOWNLOAD EVENT;OK", "RESULTS 1 2", rig.exchange.SplashVersionLine}));
+    EXPECT_EQ(rig.fromSplash().size(), 5);
+    EXPECT_EQ(rig.log.filter("Could not save FromSplashFile after reading" + rig.fromPath() + " Permission denied")
+                  .size(),
+              1);
+    ASSERT_EQ(rig.notes.size(), 1);
+    EXPECT_TRUE(rig.notes[0].startsWith("The Splash file " + QDir::toNativeSeparators(rig.fromPath())
+                                        + " cannot be emptied (Permission denied)"));
+
+    rig.splashWrites({"ASK RESULTS;EVENTID=3;HEATID=4"}, true);
+    rig.tick();
+    rig.tick();
+    EXPECT_EQ(rig.imports.meetings.size(), 1);
+    EXPECT_EQ(rig.toSplash().mid(3), QStringList({"RESULTS 3 4", rig.exchange.SplashVersionLine}));
+    EXPECT_EQ(rig.notes.size(), 1);
+}
+
+// A folder that goes away is told once per change, shown while it is gone,
+// and the exchange goes on by itself when it is back.
+TEST(SplashPoll, AVanishedFolderIsLoggedOncePerChangeAndShown)
+{
+    PollRig rig;
+    const QString folder = rig.folder.filePath("exchange");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    rig.exchange.SetFolder(folder);
+    rig.splashWrites({"ASK RESULTS;EVENTID=1;HEATID=2"});
+    rig.tick();
+    rig.log.clear();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        for (int tick = 0; tick < 20; ++tick)
+            rig.tick();
+        EXPECT_EQ(rig.log, QStringList({"Splash exchange folder not found, the exchange waits for it: " + folder}));
+        EXPECT_EQ(rig.status.last(), "Splash folder not found: " + QDir::toNativeSeparators(folder));
+        EXPECT_TRUE(rig.notes.isEmpty());
+
+        ASSERT_TRUE(QDir().mkdir(folder));
+        rig.splashWrites({QStringLiteral("ASK RESULTS;EVENTID=5;HEATID=%1").arg(round + 1)});
+        rig.tick();
+        EXPECT_EQ(rig.log.first(), "Splash exchange folder not found, the exchange waits for it: " + folder);
+        EXPECT_EQ(rig.log.at(1), "Splash exchange folder is back: " + folder);
+        const QStringList answered{QStringLiteral("RESULTS 5 %1").arg(round + 1), rig.exchange.SplashVersionLine};
+        EXPECT_EQ(rig.toSplash(), answered);
+        rig.log.clear();
+    }
 }
 
 TEST(SplashStatus, StateLinesAndAFileWrittenBackAsItWas)

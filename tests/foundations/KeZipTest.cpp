@@ -1,6 +1,7 @@
 #include "foundations/KeTools.h"
 #include "foundations/KeZip.h"
 #include "platform/AppException.h"
+#include "tests/support/FailingDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +196,22 @@ TEST(KeZip, ManySmallEntriesAndTooManyEntriesAreRefusedWhole)
     enough.MaxEntries = 4;
     EXPECT_EQ(enough.UnzipToTempFolder(four), 0);
     EXPECT_EQ(filesBelow(enough.TempDir).size(), 4);
+}
+
+// A disk that runs full while an entry is unpacked fails the unpacking;
+// a cut-off file is never reported as extracted.
+TEST(KeZip, AFullDiskFailsTheUnpacking)
+{
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("meet.lxf"));
+    writeZip(archive, {{"meet.lef", QByteArray(300, 'x')}});
+    const QString outcome = testsupport::runWithFileSizeLimit(100, [&archive] {
+        KeZip zip;
+        const int result = zip.UnzipToTempFolder(archive);
+        return QString::number(result) + QLatin1Char(' ') + zip.LastError();
+    });
+    EXPECT_FALSE(outcome.startsWith(QStringLiteral("0 "))) << outcome.toStdString();
+    EXPECT_TRUE(outcome.contains(QStringLiteral("meet.lef"))) << outcome.toStdString();
 }
 
 TEST(KeZip, ZipToAddsEveryFileOnce)

@@ -3,6 +3,7 @@
 #include "foundations/RegTools.h"
 #include "settings/SettingsLoader.h"
 #include "settings/SettingsTable.h"
+#include "tests/support/FailingDisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -291,6 +292,37 @@ TEST_F(RegToolsTest, AStoreThatCannotBeUsedIsLeftAloneAndReportedOnce)
     TRegTools::SetStoreFaultHandler([&late](const QString& text) { late << text; });
     EXPECT_EQ(late.size(), 1);
     TRegTools::SetStoreFaultHandler({});
+}
+
+// The store on a file system that runs full (no file may grow beyond 100
+// bytes): the file keeps every byte, the operator is told once that the
+// settings are kept in memory, and the next start finds them all.
+TEST_F(RegToolsTest, AFullDiskKeepsTheStoreFileAndTellsOnce)
+{
+    reg.WriteString(kSettings, QStringLiteral("Used Database"), QStringLiteral("/meets/championship.tdb"));
+    reg.WriteInteger(kSettings, QStringLiteral("Timing Com Port"), 3);
+    reg.WriteInteger(kSettings, QStringLiteral("Number of lanes"), 8);
+    const QByteArray before = readStore(storeFile);
+    ASSERT_GT(before.size(), 100);
+
+    const QString told = testsupport::runWithFileSizeLimit(100, [this] {
+        QStringList faults;
+        TRegTools::SetStoreFaultHandler([&faults](const QString& text) { faults << text; });
+        reg.WriteInteger(kSettings, QStringLiteral("Timing Com Port"), 5);
+        reg.WriteInteger(kSettings, QStringLiteral("Number of lanes"), 10);
+        if (reg.ReadInteger(kSettings, QStringLiteral("Timing Com Port"), 0) != 5)
+            faults << QStringLiteral("(the change was not kept in memory)");
+        return faults.join(QStringLiteral("\n--\n"));
+    });
+    EXPECT_FALSE(told.contains(QLatin1String("\n--\n"))) << "told more than once: " << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("cannot be written (File too large)"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("in memory"))) << told.toStdString();
+    EXPECT_EQ(readStore(storeFile), before);
+    EXPECT_EQ(testsupport::folderEntries(QFileInfo(storeFile).absolutePath()), QStringList{"Tarvelon.reg"});
+
+    TRegTools::SetStoreFileName(storeFile);  // the next start
+    EXPECT_EQ(reg.ReadString(kSettings, QStringLiteral("Used Database"), QString()), "/meets/championship.tdb");
+    EXPECT_EQ(reg.ReadInteger(kSettings, QStringLiteral("Number of lanes"), 6), 8);
 }
 
 TEST_F(RegToolsTest, EveryEncodingOfTheFileIsRead)
