@@ -11,7 +11,7 @@
 #include "race/RaceController.h"
 #include "race/TimeRecordRules.h"
 #include "results/ClassFormUnit.h"
-#include "shell/MainWindowLayout.h"
+#include "race/LanePanelLayout.h"
 #include "shell/StatusPanels.h"
 #include "shell/Unit1.h"
 #include "shell/MainWindowTimeCorrections.h"
@@ -224,7 +224,7 @@ void TForm1::SendPrinterLines(const QList<QByteArray>& lines) { Race().SendPrint
 
 bool TForm1::LaneVisible(int lane) const
 {
-    return mainlayout::laneShown(lane, Settings.CountLanesFrom, Settings.NumberOfLanes);
+    return laneShown(lane, Settings.CountLanesFrom, Settings.NumberOfLanes);
 }
 
 void TForm1::DisableNavigation()
