@@ -1,12 +1,9 @@
-// The Calypso and Colorado boards through their life in the device table, the
-// lane boards' menu item and team points, the Ostrab day-time board, and the
-// lane panels' start-difference timers.
+// The lane boards' menu item and team points, the Ostrab day-time board, and
+// the lane panels' start-difference timers.
 #include "shell/Unit1.h"
 
 #include "boards/BoardHub.h"
-#include "boards/CalypsoBoard.h"
 #include "boards/DisplayLibraryDriver.h"
-#include "boards/ColoradoBoard.h"
 #include "boards/LaneBoards.h"
 #include "boards/StartDifference.h"
 #include "race/LaneUnit.h"
@@ -20,72 +17,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-
-void setUpSerialBoard(TSerialBoard& board, const TSettings& settings)
-{
-    board.SetDisplayTime(settings.DisplayTime);
-    board.SetRankOriented(settings.DisplayMode != 0 && settings.DisplayMode != 2);
-}
-
-// Opens a board's port ("Calypso", "Colorado") and logs what happened.
-void openSerialBoard(TForm1& form, TSerialBoard& board, int port, const QString& name)
-{
-    if (port < 1)
-        form.DebugLog(QStringLiteral("No %1 Display").arg(name));
-    else
-        form.DebugLog(QStringLiteral("Try to open %1 Com Port:%2").arg(name).arg(port));
-    if (!board.Set_ComPort(port)) {
-        form.DebugLog(QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name).arg(port).arg(board.ErrorText()));
-        form.DebugLog(QStringLiteral("Error while opening %1 Com Port").arg(name));
-    }
-}
-
-} // namespace
-
-void TForm1::SetUpCalypso()
-{
-    setUpSerialBoard(*ARES, Settings);
-    ARES->SetFirstLane(Settings.CountLanesFrom);
-}
-
-void TForm1::OpenCalypso()
-{
-    openSerialBoard(*this, *ARES, Settings.CalypsoComPort, QStringLiteral("Calypso"));
-}
-
-void TForm1::ClearCalypso()
-{
-    for (int lane = Settings.CountLanesFrom; lane < Settings.CountLanesFrom + Settings.NumberOfLanes; ++lane)
-        ARES->ClearLane(lane);
-}
-
-void TForm1::ReleaseCalypso()
-{
-    ARES->Set_ComPort(0);
-}
-
-void TForm1::SetUpColorado()
-{
-    setUpSerialBoard(*Colorado, Settings);
-}
-
-void TForm1::OpenColorado()
-{
-    openSerialBoard(*this, *Colorado, Settings.ColoradoComPort, QStringLiteral("Colorado"));
-}
-
-void TForm1::ClearColorado()
-{
-    for (int lane = 1; lane <= Settings.NumberOfLanes; ++lane)
-        Colorado->ClearLane(lane);
-}
-
-void TForm1::ReleaseColorado()
-{
-    Colorado->Set_ComPort(0);
-}
 
 void TForm1::ConnectBoardControls()
 {

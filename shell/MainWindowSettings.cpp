@@ -3,8 +3,7 @@
 // applied to the running program and stored.
 #include "shell/Unit1.h"
 
-#include "boards/CalypsoBoard.h"
-#include "boards/ColoradoBoard.h"
+#include "boards/SerialBoardDevices.h"
 #include "boards/DisplayOutputs.h"
 #include "boards/LaneBoards.h"
 #include "foundations/SerialPortMap.h"
@@ -36,6 +35,8 @@ class MainWindowSettingsHost final : public settings::SettingsApplyHost {
 public:
     explicit MainWindowSettingsHost(TForm1& form)
         : form_(form)
+        , calypso_(*form.Core().Devices.Find<TCalypsoDevice>(QStringLiteral("Calypso")))
+        , colorado_(*form.Core().Devices.Find<TColoradoDevice>(QStringLiteral("Colorado")))
     {
     }
 
@@ -100,19 +101,17 @@ public:
             form_.Database->LanesADOTable.refresh();
     }
 
-    // The serial boards take the first lane, display time, rank order and
-    // port; the display library takes the new layout.
-    void setCalypsoFirstLane(int lane) override { form_.ARES->SetFirstLane(lane); }
+    // The serial boards' devices take the first lane, display time, rank
+    // order and port; the display library takes the new layout.
+    void setCalypsoFirstLane(int lane) override { calypso_.SetFirstLane(lane); }
     void applyBoardDisplay(int displayTime, bool rankOrdered) override
     {
-        for (TSerialBoard* board : std::initializer_list<TSerialBoard*>{form_.ARES, form_.Colorado}) {
-            board->SetDisplayTime(displayTime);
-            board->SetRankOriented(rankOrdered);
-        }
+        calypso_.ShowFor(displayTime, rankOrdered);
+        colorado_.ShowFor(displayTime, rankOrdered);
         form_.UpdateSkorvidLayout();
     }
-    void moveCalypsoPort(int port) override { moveBoardPort(*form_.ARES, port, QStringLiteral("Calypso")); }
-    void moveColoradoPort(int port) override { moveBoardPort(*form_.Colorado, port, QStringLiteral("Colorado")); }
+    void moveCalypsoPort(int port) override { calypso_.MovePort(port); }
+    void moveColoradoPort(int port) override { colorado_.MovePort(port); }
     void sendHeatToDevices() override { form_.DisplayOutputs->SendHeatToDevices(); }
     void showTeamPoints(bool shown) override
     {
@@ -178,13 +177,6 @@ public:
     }
 
 private:
-    void moveBoardPort(TSerialBoard& board, int port, const QString& name)
-    {
-        if (!board.Set_ComPort(port))
-            form_.DebugLog(
-                QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name).arg(port).arg(board.ErrorText()));
-    }
-
     template <typename F>
     void forEachLane(F&& f)
     {
@@ -194,6 +186,8 @@ private:
     }
 
     TForm1& form_;
+    TCalypsoDevice& calypso_;
+    TColoradoDevice& colorado_;
 };
 
 // A port box's entries after its first: one per port, "COMn" with its device

@@ -4,6 +4,7 @@
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "language/LanguageChoice.h"
+#include "platform/DeviceList.h"
 #include "platform/LogSink.h"
 #include "race/RaceController.h"
 #include "results/Record.h"
@@ -141,6 +142,11 @@ public:
     // them when it goes; null meanwhile.
     std::unique_ptr<TConsoleLinkController> Link;
     std::unique_ptr<TBoardHub> Boards;
+    // Every device (platform/Device.h) in the order of its turns; the start-up
+    // creates and opens them, the close closes and releases them. The main
+    // window lists them when it is made, since they work for it and for the
+    // link and the hub, and empties the list when it goes.
+    TDeviceList Devices;
 
 private:
     settings::SettingsEnvironment environment_;

@@ -230,6 +230,7 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     createFileDialogs();
     ConnectRaceControl();
     CreateBoards();
+    listDevices();
     ConnectSplashExchange();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = MakeFormHandTimerLink(*this);
@@ -241,7 +242,8 @@ TForm1::~TForm1()
 {
     // Whatever the close left is released here; the members then close the logs.
     FormDestroy(this);
-    // The link and the boards' drivers work for this window: they go with it.
+    // The devices, the link and the boards' drivers work for this window: they go with it.
+    core_.Devices.RemoveAll();
     LinkController.reset();
     Boards.reset();
     DetachRace();

@@ -136,20 +136,10 @@ public:
     void ClearDisplayBoards();
 
     // --- devices (shell/MainWindowDevices.cpp) ---------------------------------
-    // Every device in its turn: created by the first stage, opened by the
-    // second, its input stopped and then released on close.
-    void CreateDevices();
-    void OpenDevices();
-    void CloseDevices();
-    void ReleaseDevices();
-    // One release of the close: a failure is logged and the close goes on.
-    void RunReleaseStep(const QString& what, const std::function<void()>& step);
-    void CreateEuroconsultSockets();
-    void ReleaseEuroconsultSockets();
+    // The devices are the program core's list (TProgramCore::Devices), which
+    // the window fills when it is made; the start-up and the close walk it.
+    // The Euroconsult server's datagrams (see TEuroconsultDevice::DropDatagrams).
     void EuroconsultUDPRead(QObject* Sender);
-    // Blanks every board of the device table once the database is open
-    // (the last steps of the second stage).
-    void ClearDevicesAtStart();
 
     // --- about box and update check (shell/MainWindowAbout.cpp) ----------------
     // Help "&About": the about box's version labels filled, the box shown.
@@ -176,16 +166,12 @@ public:
     // Loads and binds the library file (a relative name lies in the program
     // folder); false with the reason in the driver's LoadError().
     bool LoadSkorvid(const QString& FileName);
-    // The start-up's binding: loads the library unless "Use Skorvid" is 0,
-    // points it at its destination and sets layout 0; a failure is logged and shown.
-    void StartSkorvid();
     // Destination, port and delays from the settings, to the library in use.
     void SendSkorvidDestination();
     // The network settings' switch: releases the library or binds it again
     // (a failure is logged and shown, as at start-up), then sends
     // destination, port and delays anew.
     void SwitchSkorvid(bool On);
-    void ReleaseSkorvid();
     // The library is bound and in use.
     bool SkorvidInUse() const;
     // The one way to send a competitor time; the points of a time at a lap
@@ -282,11 +268,10 @@ public:
 
     // --- console link (shell/MainWindowConsoleLink.cpp) --------------------------
     // The link to the console, its port and its handshake live in
-    // TConsoleLinkController; the methods below forward to it. It is created
-    // with its port closed by the start-up and released when the window
-    // closes; Link() makes it when it is not there yet.
-    void CreateConsolePort();
-    void ReleaseConsolePort();
+    // TConsoleLinkController; the methods below forward to it. Its device
+    // (TConsoleLinkDevice) makes it with its port closed in the start-up and
+    // releases it when the window closes; Link() makes it when it is not
+    // there yet.
     TConsoleLinkController& Link();
     // The program core's slot of the link; it goes with the window.
     std::unique_ptr<TConsoleLinkController>& LinkController;
@@ -732,29 +717,19 @@ public:
     std::unique_ptr<TCameraNeighbour> Cameras = std::make_unique<TCamerasStandIn>();
     // The camera list the start-up created; null while the cameras are a stand-in.
     TFotraks* CameraList() const;
-    void CreateCameras();
-    void CloseCameras();
-    void ReleaseCameras();
     // The new heat's name to the cameras (a step of SendHeatToDevices).
     void SendHeatToCameras();
-    // The video interface's port; null unless "Video Com Port" is set.
+    // The video interface's port; null unless "Video Com Port" is set (see TVideoPortDevice).
     std::unique_ptr<TKComThread> ComVideo;
-    void CreateVideoPort();
-    void OpenVideoPort();
-    void CloseVideoPort();
-    void ReleaseVideoPort();
     void OnVideoLineReceived(QObject* Sender, const QByteArray& line);
     void Flashupdate1Click(QObject* Sender);
     void BWFTimeoutTimer(QObject* Sender);
 
     // --- the hand-held timer (shell/MainWindowHandTimer.cpp) ----------------------
-    // The timer over USB, made by CreateHandTimer with the devices; null
-    // before and after. It reports to the five OnQuib handlers.
+    // The timer over USB, made by its device (THandTimerDevice) with the
+    // others; null before and after. It reports to the five OnQuib handlers.
     std::unique_ptr<TQuibControl> QuibControl;
     std::unique_ptr<THandTimerInfo> QuibInfo;
-    void CreateHandTimer();
-    void CloseHandTimer();
-    void ReleaseHandTimer();
     void OnQuibTimeEvent(QObject* Sender, int Lane, int Channel, char Source, bool Valid, int Time);
     void OnQuibRawLine(const QByteArray& Line);
     void OnQuibError(const QString& Text);
@@ -765,34 +740,21 @@ public:
     void SendHeatToHandTimer(const QList<QByteArray>& PrinterHeader);
 
     // --- network text boards (shell/MainWindowVexl.cpp) -------------------------
-    // Their driver, owned by the board hub; the device table creates the five
-    // boards from the settings, gives them to the network settings dialog,
+    // Their driver, owned by the board hub; their device (TVexlBoardsDevice)
+    // makes the five boards, gives them to the network settings dialog,
     // blanks, stops and releases them.
     TVexlBoards* VEXLBoards = nullptr;
-    void CreateVEXLBoards();
-    void OpenVEXLBoards();
-    void ClearVEXLBoards();
-    void StopVEXLBoards();
-    void ReleaseVEXLBoards();
     // The heat push to every device and the video's name lines, owned by the
     // board hub (shell/MainWindowHeatPush.cpp).
     THeatPush* HeatPush = nullptr;
 
     // --- serial boards and lane boards (shell/MainWindowSerialBoards.cpp) -------------
     // The Calypso and Colorado boards and the lane boards behind the console,
-    // drivers on Boards made with the window; the device table sets up,
-    // opens, blanks and releases the two serial boards.
+    // drivers on Boards made with the window; the devices of the two serial
+    // boards (boards/SerialBoardDevices.h) set them up, open, blank and release them.
     TARES* ARES = nullptr;
     TCOLORADO* Colorado = nullptr;
     TLaneBoards* LaneBoards = nullptr;
-    void SetUpCalypso();
-    void OpenCalypso();
-    void ClearCalypso();
-    void ReleaseCalypso();
-    void SetUpColorado();
-    void OpenColorado();
-    void ClearColorado();
-    void ReleaseColorado();
     void ConnectBoardControls();
     // Options, "Deactivate display board": the board output off (the boards
     // blank, the intermission control unavailable) or on again.
@@ -825,6 +787,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Fills the program core's device list (shell/MainWindowDevices.cpp).
+    void listDevices();
     bool LaneVisible(int lane) const;
     void SetNavigationLocked(bool locked);
     void SendPrinterLines(const QList<QByteArray>& lines);
