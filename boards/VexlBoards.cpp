@@ -116,7 +116,7 @@ QList<TVexlLane> TVexlBoards::shownLanes() const
 
 void TVexlBoards::report(const std::exception* error)
 {
-    const QString method = QStringLiteral("TForm1::UpdateVEXL");
+    const QString method = QStringLiteral("TVexlBoards::UpdateVEXL");
     host_->ReportError(error ? standardErrorText(*error, method) : unknownErrorText(method));
 }
 

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -168,6 +169,13 @@ void TRaceWindowView::ClearDisplayBoards() { form_.ClearDisplayBoards(); }
 void TRaceWindowView::SendCurrentStatusToSplash() { form_.SendCurrentStatusToSplash(); }
 bool TRaceWindowView::SkorvidInUse() const { return form_.SkorvidInUse(); }
 void TRaceWindowView::StartLaneOrientedLayout() { form_.StartLaneOrientedLayout(); }
+
+void TRaceWindowView::SwitchToStandardLayoutAfter(int milliseconds)
+{
+    form_.SwitchToStandardLayoutTimer->setInterval(std::max(0, milliseconds));
+    form_.SwitchToStandardLayoutTimer->start();
+}
+
 void TRaceWindowView::ShowLaneCompetitor(int lane) { form_.ShowLaneCompetitor(lane); }
 
 bool TRaceWindowView::DayTimeRefreshActive() const
