@@ -137,9 +137,9 @@ public:
     // window attaches its view while it lives.
     std::unique_ptr<TRaceController> Race;
     // The link to the timing console and the board hub with its drivers. They
-    // see the main window, which makes them in its start-up (the link in the
-    // device table, the hub with its drivers when it is made) and releases
-    // them when it goes; null meanwhile.
+    // see the main window, which makes them (the link through its device in
+    // the start-up, the hub with its drivers when the window is made) and
+    // releases them when it goes; null meanwhile.
     std::unique_ptr<TConsoleLinkController> Link;
     std::unique_ptr<TBoardHub> Boards;
     // Every device (platform/Device.h) in the order of its turns; the start-up
