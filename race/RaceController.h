@@ -77,10 +77,9 @@ public:
 
     // --- time processing ------------------------------------------------------------
     // One time record from the console, the hand-held timer, the lane
-    // simulator or the manual start. True when its row was stored or is kept
-    // to be stored (see SaveTimeInDatabase), false otherwise. A lane's valid
-    // time whose row cannot be stored (no database, or the lane has no row)
-    // still reaches the run store and the lane panel; a start needs a lane row.
+    // simulator or the manual start. True when its row was stored or kept to
+    // be stored; a time that could not be stored still reaches the run store
+    // and the lane panel.
     bool ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time);
     // Stores one row of Times; false when there is no database or no lane
     // row. A row the database refuses is kept (see KeptTimes) and counts as
