@@ -124,7 +124,7 @@ void TVexlBoards::noteHostNotFound(TVEXL& board, const QString& setting)
 
 void TVexlBoards::report(const std::exception* error)
 {
-    const QString method = QStringLiteral("TForm1::UpdateVEXL");
+    const QString method = QStringLiteral("TVexlBoards::UpdateVEXL");
     host_->ReportError(error ? standardErrorText(*error, method) : unknownErrorText(method));
 }
 

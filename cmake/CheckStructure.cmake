@@ -1,7 +1,9 @@
 # Checks two rules of the source tree's structure (run by CTest as "structure"):
 #
 #  1. Only shell/ and tests/ include shell/Unit1.h: the main window is the top of
-#     the program, and nothing below it may reach for it.
+#     the program, and nothing below it may reach for it. No subsystem folder
+#     includes any header of shell/ either. Every form of include counts:
+#     "shell/Unit1.h", <shell/Unit1.h> and relative paths such as "../shell/Unit1.h".
 #  2. The folders of the widget-free core include each other without a cycle.
 #     The core's files are the sources each folder's CMakeLists.txt lists under
 #     target_sources(tarvelon_core ...) and every project header they include,
@@ -51,9 +53,35 @@ function(folder_of path out)
   set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
-# --- rule 1: shell/Unit1.h only in shell/ and tests/ ----------------------------------
+# --- rule 1: shell/ is the top of the program ---------------------------------------------
+# The files an include of `file` reaches in the tree, in `out` (relative to the tree): each
+# "x" or <x> resolved against the including file's folder and then against the tree, as
+# the compiler finds it with the tree on the include path, `..` collapsed.
+function(reached_includes file out)
+  set(result "")
+  cmake_path(GET file PARENT_PATH folder)
+  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" included "${line}")
+    foreach(base IN ITEMS "${SOURCE_DIR}/${folder}" "${SOURCE_DIR}")
+      cmake_path(ABSOLUTE_PATH included BASE_DIRECTORY "${base}" NORMALIZE OUTPUT_VARIABLE path)
+      if(EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE reached)
+        if(NOT reached MATCHES "^\\.\\./")
+          list(APPEND result "${reached}")
+        endif()
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Every source outside shell/ and tests/; the subsystem folders among them are below shell/
+# (the entry point and the benchmarks at the top are not).
 file(GLOB top_entries RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
 set(scanned_files "")
+set(below_shell_files "")
 foreach(entry IN LISTS top_entries)
   if(entry MATCHES "^\\." OR entry STREQUAL "shell" OR entry STREQUAL "tests")
     continue()
@@ -65,6 +93,9 @@ foreach(entry IN LISTS top_entries)
     endif()
     file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${entry}/*.h" "${SOURCE_DIR}/${entry}/*.cpp")
     list(APPEND scanned_files ${found})
+    if(NOT entry STREQUAL "bench")
+      list(APPEND below_shell_files ${found})
+    endif()
   elseif(entry MATCHES "\\.(h|cpp)$")
     list(APPEND scanned_files "${entry}")
   endif()
@@ -72,10 +103,18 @@ endforeach()
 list(SORT scanned_files)
 
 set(unit1_includers "")
+set(shell_includes "")
 foreach(file IN LISTS scanned_files)
-  project_includes("${file}" includes)
+  reached_includes("${file}" includes)
   if("shell/Unit1.h" IN_LIST includes)
     list(APPEND unit1_includers "${file}")
+  endif()
+  if(file IN_LIST below_shell_files)
+    foreach(included IN LISTS includes)
+      if(included MATCHES "^shell/" AND NOT included STREQUAL "shell/Unit1.h")
+        list(APPEND shell_includes "${file} includes ${included} (nothing below shell/ may include its headers)")
+      endif()
+    endforeach()
   endif()
 endforeach()
 
@@ -89,6 +128,7 @@ foreach(file IN LISTS STRUCTURE_UNIT1_INCLUDERS)
     list(APPEND problems "${file} no longer includes shell/Unit1.h: take it off STRUCTURE_UNIT1_INCLUDERS")
   endif()
 endforeach()
+list(APPEND problems ${shell_includes})
 
 # --- rule 2: no cycle among the core's folders ------------------------------------------
 set(core_files "")

@@ -31,6 +31,8 @@ public:
     virtual QString GetClubNation() const = 0;
 
     virtual TTimeValue GetTotalTime() const = 0;
+    // The total time as the panel shows it.
+    virtual QString GetTotalTimeText() const = 0;
     virtual void SetTotalTime(TTimeValue time) = 0;
     virtual void SetLapTime(TTimeValue time) = 0;
     virtual TTimeValue GetManualTime() const = 0;
@@ -44,6 +46,13 @@ public:
     // The start-difference timers of the start end (main) and the turn end.
     virtual void StartStartDiffTimer(bool mainEnd) = 0;
     virtual void StopStartDiffTimer(bool mainEnd) = 0;
+    // The start difference an end shows, and whether the panel highlights it
+    // (a false start, or a take-over too early).
+    virtual void SetStartDiff(bool mainEnd, TTimeValue difference) = 0;
+    virtual bool GetStartDiffHighlight(bool mainEnd) const = 0;
+    virtual void SetStartDiffHighlight(bool mainEnd, bool highlight) = 0;
+    // One step of an end's block-time gauge, as the gauge's timer takes it.
+    virtual void StepBlockGauge(bool mainEnd) = 0;
 
     virtual bool GetTouchesWarning() const = 0;
     virtual void SetTouchesWarning(bool warning) = 0;

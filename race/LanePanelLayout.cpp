@@ -22,6 +22,11 @@ QRect box(int left, int top, int width, int height)
 
 } // namespace
 
+bool laneShown(int lane, int countLanesFrom, int numberOfLanes)
+{
+    return lane >= countLanesFrom && lane < countLanesFrom + numberOfLanes;
+}
+
 LanePanelGeometry layoutLanePanel(int cw, int ch, int ppi, bool simulatorEnabled, bool mainSideLeft)
 {
     LanePanelGeometry g;

@@ -40,6 +40,10 @@ struct LanePanelGeometry {
     int fontBusLabel = 0;    // "Main" and "Second"
 };
 
+// Whether the panel of a lane is in use: "Count Lanes from" <= lane <
+// "Count Lanes from" + "Number of Lanes".
+bool laneShown(int lane, int countLanesFrom, int numberOfLanes);
+
 // cw, ch: the client size asked for; ppi: the panel's pixels per inch.
 LanePanelGeometry layoutLanePanel(int cw, int ch, int ppi, bool simulatorEnabled, bool mainSideLeft);
 

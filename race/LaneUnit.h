@@ -103,8 +103,7 @@ public:
     TTimeValue GetLapTime() const { return LapTime; }
     void SetLapTime(TTimeValue time) override;
     TTimeValue GetTotalTime() const override { return TotalTime; }
-    // The total time as the panel shows it.
-    QString GetTotalTimeText() const;
+    QString GetTotalTimeText() const override;
     void SetTotalTime(TTimeValue time) override;
     TTimeValue GetManualTime() const override { return ManualTime; }
     void SetManualTime(TTimeValue time) override;
@@ -116,6 +115,22 @@ public:
     void SetStartDiffMainHighlight(bool highlight);
     bool GetStartDiffTurnHighlight() const;
     void SetStartDiffTurnHighlight(bool highlight);
+    void SetStartDiff(bool mainEnd, TTimeValue difference) override
+    {
+        mainEnd ? SetStartDiffMain(difference) : SetStartDiffTurn(difference);
+    }
+    bool GetStartDiffHighlight(bool mainEnd) const override
+    {
+        return mainEnd ? GetStartDiffMainHighlight() : GetStartDiffTurnHighlight();
+    }
+    void SetStartDiffHighlight(bool mainEnd, bool highlight) override
+    {
+        mainEnd ? SetStartDiffMainHighlight(highlight) : SetStartDiffTurnHighlight(highlight);
+    }
+    void StepBlockGauge(bool mainEnd) override
+    {
+        mainEnd ? BlockTimeMainTimerTimer(this) : BlockTimeTurnTimerTimer(this);
+    }
     TTimeValue GetBlockTimeMain() const override;
     void SetBlockTimeMain(TTimeValue time) override;
     TTimeValue GetBlockTimeTurn() const;

@@ -202,7 +202,7 @@ TRaceEvent TRaceController::CurrentRaceEvent() const
 
 bool TRaceController::ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time)
 {
-    const QString method = QStringLiteral("TForm1::ProcessTimes");
+    const QString method = QStringLiteral("TRaceController::ProcessTimes");
     const QuietDatabase quiet(database_);
     try {
         TTimeRecord record { Lane, Channel, Source, Touchnumber, Valid, Time };
@@ -1030,7 +1030,7 @@ void TRaceController::EndHeat(QObject* sender)
         endHeat(sender);
         return;
     } catch (const std::exception& error) {
-        reportError(QStringLiteral("TForm1::EndHeatBClick"), &error);
+        reportError(QStringLiteral("TRaceController::EndHeat"), &error);
     }
 }
 
@@ -1237,7 +1237,7 @@ void TRaceController::FalseStart()
             parts_->Displays().SendHeatToDevices();
         return;
     } catch (const std::exception& error) {
-        reportError(QStringLiteral("TForm1::FalseStartBClick"), &error);
+        reportError(QStringLiteral("TRaceController::FalseStart"), &error);
     }
 }
 

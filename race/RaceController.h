@@ -5,6 +5,7 @@
 #include "platform/RowSet.h"
 #include "foundations/ControllerState.h"
 #include "foundations/LaneStatus.h"
+#include "foundations/K7Heat.h"
 #include "race/KeptTimes.h"
 #include "race/LivePlaces.h"
 #include "race/RaceControl.h"
@@ -122,6 +123,11 @@ public:
     void BeforeTouchesChanged(int LaneNr, int NewValue, bool& Allow);
     void BeforeTouchesChanged(int laneNumber, int touches) override;
     void LaneEnabledChanged(int LaneNr, bool Enabled);
+    // A lane's start-difference timer fired, a while after the start or a
+    // relay exchange, at the start end or the turn end (race/RaceStartDifference.cpp):
+    // the reaction or take-over time goes to the panel, the console and the
+    // run store (its force time), and to the boards.
+    void StartDifferenceTimerFired(int LaneNr, bool TurnEnd);
 
     // --- start, false start and end of heat -----------------------------------------
     // The run store cleared for a new start.
@@ -140,6 +146,17 @@ public:
     void RunTimeTick();
     // Lines for the console's printer, or the hand-held timer's, whichever prints now.
     void SendPrinterLines(const QList<QByteArray>& lines);
+
+    // --- the heat's printout on the console's printer (race/RaceK7Heat.cpp) ------------
+    // The run's heat as the printout reads it: the selected event's number and
+    // heat number, the run's state and every lane in use.
+    TK7Heat K7Heat() const;
+    // The heat's ranking on the printer that prints now (the console's, or the
+    // hand-held timer's); nothing when none does. The lanes are read once,
+    // before the first line goes out. A printout asked for while one is being
+    // sent is ignored: sending waits for the console's echoes and lets other
+    // events in, and a second printout would mix its lines into the first.
+    void PrintHeatOnK7(const TK7Lines& lines);
 
     // --- TConsoleNoticeSink -------------------------------------------------------------
     TControllerState RaceState() const override { return ControllerState; }
@@ -225,6 +242,7 @@ private:
     LogSink log_;
     TRaceView* view_ = nullptr;
     TRaceParts* parts_ = nullptr;
+    bool printingHeatOnK7_ = false;
     // The competition file the kept rows belong to, and why the last row was refused.
     QString keptFile_;
     QString lastRefusal_;

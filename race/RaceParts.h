@@ -36,6 +36,8 @@ public:
     // lane's competitor shown on it.
     virtual bool SkorvidInUse() const = 0;
     virtual void StartLaneOrientedLayout() = 0;
+    // Back to the standard layout after the time shown now (ms).
+    virtual void SwitchToStandardLayoutAfter(int milliseconds) = 0;
     virtual void ShowLaneCompetitor(int lane) = 0;
     // The day-time refresh of the lane boards while the race is stopped runs.
     virtual bool DayTimeRefreshActive() const = 0;

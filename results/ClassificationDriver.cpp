@@ -2,9 +2,9 @@
 
 #include "foundations/RaceLane.h"
 #include "foundations/Runs.h"
+#include "race/LanePanelLayout.h"
 #include "results/ClassFormUnit.h"
 #include "settings/Settings.h"
-#include "shell/MainWindowLayout.h"
 
 TClassificationDriver::TClassificationDriver(const TSettings& settings, const TRuns& runs, Lanes lanes)
     : settings_(settings), runs_(runs), lanes_(std::move(lanes))
@@ -17,7 +17,7 @@ void TClassificationDriver::UpdateClassification()
         return;
     for (int lane = 0; lane < RunLaneCount; ++lane) {
         const TRaceLane* panel = lanes_(lane);
-        if (!panel || !mainlayout::laneShown(lane, settings_.CountLanesFrom, settings_.NumberOfLanes))
+        if (!panel || !laneShown(lane, settings_.CountLanesFrom, settings_.NumberOfLanes))
             continue;
         ClassForm->UpdateRow(panel->GetRank(), lane, panel->GetTotalTime(), panel->GetManualTime(),
                              panel->GetTouches() == runs_.Touches);

@@ -1,5 +1,14 @@
 #include "results/CurrentRecords.h"
 
+#include "database/CompetitionDatabase.h"
+#include "foundations/Constants.h"
+#include "foundations/KeTools.h"
+#include "foundations/MainTexts.h"
+#include "platform/LocaleService.h"
+#include "settings/Settings.h"
+
+#include <QSqlDatabase>
+
 namespace {
 
 QDateTime dateTimeOf(const platform::FieldValue& value)
@@ -107,4 +116,73 @@ QStringList RecordListNames(const TRecordQuery& query)
     for (int row = 0; row < rows.rowCount(); ++row)
         names << rows.value(row, 0).asString();
     return names;
+}
+
+TCurrentRecords::TCurrentRecords(Parts parts)
+    : parts_(std::move(parts))
+{
+}
+
+void TCurrentRecords::Load()
+{
+    try {
+        CompetitionDatabase* db = parts_.database;
+        if (!db || !db->isOpen() || !db->connection().tables().contains(QStringLiteral("Records")))
+            return;
+        TRecordEventKey key;
+        key.course = db->SessionADOTable.fieldOrEmpty(QStringLiteral("Course")).asString();
+        key.distance = static_cast<int>(db->EventADOTable.fieldOrEmpty(QStringLiteral("Distance")).asFloat());
+        key.relayCount = db->EventADOTable.fieldOrEmpty(QStringLiteral("RelayCount")).asInteger();
+        key.stroke = db->EventADOTable.fieldOrEmpty(QStringLiteral("Stroke")).asString();
+        key.gender = db->EventADOTable.fieldOrEmpty(QStringLiteral("Gender")).asString();
+        const std::array<TRecord, 3> records = LookUpCurrentRecords(
+            [db](const QString& sql, const QVariantList& values) { return db->SendSQLQry(sql, values); },
+            parts_.settings.RecordList, key);
+
+        for (size_t n = 0; n < records.size(); ++n) {
+            std::unique_ptr<TRecord>& slot = parts_.kept[n];
+            if (!slot)
+                slot = std::make_unique<TRecord>();
+            *slot = records[n];
+            parts_.view->ShowLaneRecord(static_cast<int>(n), records[n]);
+        }
+
+        const platform::LocaleSeparators separators = platform::localeSeparators();
+        const TSettings& settings = parts_.settings;
+        const auto timeText = [&](int time) {
+            return QString::fromLatin1(KeTools::FormatTimeMode(time, settings.PrecisionRuntime, 0,
+                                                               separators.timeSeparator.toLatin1(),
+                                                               separators.decimalSeparator.toLatin1(), false,
+                                                               settings.TimeInSecondsMode));
+        };
+        parts_.view->ShowRecordLabel(RecordLabelTexts(records, timeText, parts_.texts[201], parts_.texts[202]));
+    } catch (const std::exception&) {
+        parts_.log(QStringLiteral("Maybe Records table missing"));
+    }
+}
+
+bool TCurrentRecords::ChooseLists(TRecordListsDialog* dialog)
+{
+    CompetitionDatabase* database = parts_.database;
+    if (!dialog || !database || !database->isOpen())
+        return false;
+    const QStringList names = RecordListNames(
+        [database](const QString& sql, const QVariantList& values) { return database->SendSQLQry(sql, values); });
+    std::array<QString, 3> lists = parts_.settings.RecordList;
+
+    platform::DataSet& records = database->RecordsADOTable;
+    records.open();
+    const bool accepted = dialog->ChooseLists(names, lists, records);
+    if (accepted) {
+        const QString keys[] = {kRecordList0, kRecordList1, kRecordList2};
+        for (size_t n = 0; n < lists.size(); ++n) {
+            parts_.settings.RecordList[n] = lists[n];
+            if (parts_.storeSetting)
+                parts_.storeSetting(keys[n], lists[n]);
+        }
+    }
+    records.close();
+    if (accepted)
+        Load();
+    return accepted;
 }

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "platform/LogSink.h"
 #include "platform/RowSet.h"
 #include "results/Record.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <array>
 #include <functional>
+#include <memory>
+
+class CompetitionDatabase;
+class TMainTexts;
+struct TSettings;
+namespace platform {
+class DataSet;
+}
 
 // What a record must match to be the current event's record of a list.
 struct TRecordEventKey {
@@ -50,3 +60,54 @@ QString NewRecordMessage(const QString& onLane, int lane, const QString& forList
 // The names of the record lists in table Records, one each, in the order the
 // database returns them.
 QStringList RecordListNames(const TRecordQuery& query);
+
+// Where the current records are shown: every lane panel (which announces a
+// new record) and the main window's record label.
+class TRecordsView {
+public:
+    virtual ~TRecordsView() = default;
+
+    // The record of record list `slot` (0 to 2), to every lane panel.
+    virtual void ShowLaneRecord(int slot, const TRecord& record) = 0;
+    virtual void ShowRecordLabel(const TRecordLabelTexts& texts) = 0;
+};
+
+// The dialog in which the operator chooses the three record lists.
+class TRecordListsDialog {
+public:
+    virtual ~TRecordListsDialog() = default;
+
+    // Offers the list names with the lists chosen now, and the rows of table
+    // Records, open while the dialog is. True on OK, with the lists chosen.
+    virtual bool ChooseLists(const QStringList& names, std::array<QString, 3>& lists, platform::DataSet& records) = 0;
+};
+
+// The current event's record of each of the three record lists: which lists
+// they are (the settings' record lists), the record of each looked up for the
+// event selected now, kept in the program's three slots and shown.
+class TCurrentRecords {
+public:
+    struct Parts {
+        CompetitionDatabase* database; // null while there is none
+        TSettings& settings;
+        const TMainTexts& texts;
+        std::array<std::unique_ptr<TRecord>, 3>& kept; // the program's current records
+        std::unique_ptr<TRecordsView> view;
+        // Stores a settings value by name; empty: nothing is stored.
+        std::function<void(const QString& name, const QString& value)> storeSetting;
+        LogSink log;
+    };
+
+    explicit TCurrentRecords(Parts parts);
+
+    // Looks the records up for the selected event and shows them; without an
+    // open database or its table Records nothing changes. A failure is logged.
+    void Load();
+    // The operator chooses the lists in the dialog (none: nothing happens);
+    // OK stores them (settings "Record List 0" to "Record List 2") and loads
+    // the records of the lists chosen. True on OK.
+    bool ChooseLists(TRecordListsDialog* dialog);
+
+private:
+    Parts parts_;
+};

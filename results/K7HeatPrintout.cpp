@@ -1,6 +1,9 @@
 #include "results/K7HeatPrintout.h"
 
 #include "foundations/KeTools.h"
+#include "foundations/MainTexts.h"
+#include "platform/LocaleService.h"
+#include "settings/Settings.h"
 #include "timing/ConsoleCommands.h"
 
 namespace {
@@ -82,4 +85,28 @@ QList<QByteArray> K7HeatLines(const TK7Heat& heat, const TK7Settings& settings, 
     line(empty);
     line(empty);
     return lines;
+}
+
+TK7Lines K7HeatLinesOf(const TSettings& settings, const TMainTexts& texts)
+{
+    return [&settings, &texts](const TK7Heat& heat, const TK7TouchpadRows& touchpadRows) {
+        const platform::LocaleSeparators separators = platform::localeSeparators();
+        TK7Settings k7;
+        k7.numberOfLanes = settings.NumberOfLanes;
+        k7.precisionTouchpads = settings.PrecisionTouchpads;
+        k7.precisionManualButtons = settings.PrecisionManualButtons;
+        k7.timeSeparator = separators.timeSeparator.toLatin1();
+        k7.decimalSeparator = separators.decimalSeparator.toLatin1();
+        TK7Texts words;
+        words.interim = texts[178];
+        words.result = texts[179];
+        words.header = texts[180];
+        words.disqualified = texts[181];
+        words.didNotFinish = texts[182];
+        words.didNotStart = texts[183];
+        words.laneWord = texts[184];
+        words.backup = texts[193];
+        words.noBackup = texts[194];
+        return K7HeatLines(heat, k7, words, touchpadRows);
+    };
 }

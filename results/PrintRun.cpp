@@ -1,5 +1,6 @@
 #include "results/PrintRun.h"
 
+#include "database/CompetitionDatabase.h"
 #include "foundations/KeDB.h"
 #include "platform/AppException.h"
 
@@ -167,4 +168,67 @@ void TPrintRun::fill(const Input& input)
     tables.Connection = connection_;
     if (tables.TableExists(printtables::ResultsTemp))
         sql_.Command(QStringLiteral("DROP TABLE PrintResultsTemp;"));
+}
+
+TPrintChoice PrintChoiceOf(TPrintRequest request)
+{
+    switch (request) {
+    case TPrintRequest::CurrentEvent:
+        return {PrintMode::Event, true};
+    case TPrintRequest::CurrentHeat:
+        return {PrintMode::Heat, true};
+    case TPrintRequest::EventDesigner:
+    case TPrintRequest::TeamEventDesigner:
+        return {PrintMode::Event, false};
+    case TPrintRequest::HeatDesigner:
+        return {PrintMode::Heat, false};
+    }
+    return {};
+}
+
+void TResultPrintout::Print(TPrintRequest request)
+{
+    if (!database || !database->isOpen()) {
+        onFailure(QStringLiteral("Nothing to print: no database is open."));
+        return;
+    }
+    platform::DataSet& events = database->EventADOTable;
+    if (!events.isActive() || events.isEmpty()) {
+        onFailure(QStringLiteral("Nothing to print: no event is selected."));
+        return;
+    }
+
+    const TPrintChoice choice = PrintChoiceOf(request);
+    TPrintRun::Input input;
+    input.mode = choice.mode;
+    input.heatId = runs.HeatID;
+    try {
+        input.event.id = events.field(QStringLiteral("ID")).asInteger();
+        input.event.distance = static_cast<int>(events.field(QStringLiteral("Distance")).asFloat());
+        input.event.relayCount = events.field(QStringLiteral("RelayCount")).asInteger();
+        input.event.stroke = events.field(QStringLiteral("Stroke")).asString();
+    } catch (const std::exception& error) {
+        onFailure(kFillFailed + QString::fromUtf8(error.what()));
+        return;
+    }
+
+    TPrintRun run(*database, database->connection());
+    run.onFailure = onFailure;
+    run.Run(input, runs, panels, settings, texts);
+
+    quietly([this] {
+        for (platform::DataSet* table : {&database->EventADOTable, &database->HeatADOTable,
+                                         &database->LanesADOTable, &database->TimesADOTable}) {
+            try {
+                if (table->isActive())
+                    table->refresh();
+            } catch (const std::exception& error) {
+                log(QString::fromUtf8(error.what()));
+            }
+        }
+    });
+
+    if (choice.report && report)
+        report(run);
+    run.CloseAll();
 }

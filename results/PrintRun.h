@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/SqlRunner.h"
+#include "platform/LogSink.h"
 #include "results/PrintTables.h"
 #include "results/ResultCompletion.h"
 
@@ -8,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+
+class CompetitionDatabase;
 
 // Whether a print run takes the rows of the heat held in the run store or of
 // every heat of the selected event.
@@ -54,4 +57,42 @@ private:
     QSqlDatabase connection_;
     TPrintDataSets tables_;
     int finalTouch_ = -1;
+};
+
+// The menu item a result printout is asked for from.
+enum class TPrintRequest {
+    CurrentEvent,       // the selected event's result
+    CurrentHeat,        // the result of the run's heat
+    EventDesigner,      // a report designer: the work tables only
+    TeamEventDesigner,
+    HeatDesigner,
+};
+
+// What a request prints: the rows of the run's heat or of every heat of the
+// event, and whether the report follows the work tables.
+struct TPrintChoice {
+    PrintMode mode = PrintMode::Event;
+    bool report = true;
+};
+TPrintChoice PrintChoiceOf(TPrintRequest request);
+
+// A result printout asked for from the menu, with what it needs of the
+// program around it: the print run on the selected event, the navigation's
+// tables refreshed, and the report.
+struct TResultPrintout {
+    CompetitionDatabase* database = nullptr; // null while there is none
+    const TRuns& runs;
+    TLanePanelSnapshot panels;
+    const TSettings& settings;
+    const TMainTexts& texts;
+    // A printout's failure: nothing to print, or a step that failed.
+    std::function<void(const QString& text)> onFailure;
+    // Runs a step without the navigation following the tables it refreshes.
+    std::function<void(const std::function<void()>& step)> quietly;
+    // The report step, with the filled work tables open; empty: no report.
+    std::function<void(TPrintRun& run)> report;
+    LogSink log;
+
+    // Nothing without an open database and a selected event.
+    void Print(TPrintRequest request);
 };

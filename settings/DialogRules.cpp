@@ -84,6 +84,13 @@ AutomaticPortWarning automaticPortWarning(const MachinePorts& machine)
     return AutomaticPortWarning::None;
 }
 
+bool beeperSwitchable(const QByteArray& consoleVersion)
+{
+    bool ok = false;
+    const int number = QString::fromLatin1(consoleVersion.left(2)).toInt(&ok, 10);
+    return (ok ? number : 0) >= 14;
+}
+
 TSettings withAdvancedDefaults(TSettings record)
 {
     record.VideoBaudrate = 19200;

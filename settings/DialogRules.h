@@ -2,6 +2,7 @@
 
 #include "settings/Settings.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,10 @@ struct MachinePorts {
     int serialPorts = 0;       // serial devices of any kind present now
 };
 AutomaticPortWarning automaticPortWarning(const MachinePorts& machine);
+
+// The console's beeper can be switched from its version 14 on (the first two
+// characters of its version text as a number; none counts as 0).
+bool beeperSwitchable(const QByteArray& consoleVersion);
 
 // The advanced settings dialog's Default: its own fields back to their
 // defaults, every other field kept.

@@ -30,6 +30,14 @@ void changeCourse(SettingsApplyHost& host, float poolLength)
 
 } // namespace
 
+void freeBoardPortsFromConsole(TSettings& current)
+{
+    if (current.CalypsoComPort == current.TimingComPort)
+        current.CalypsoComPort = 0;
+    if (current.ColoradoComPort == current.TimingComPort)
+        current.ColoradoComPort = 0;
+}
+
 QStringList applySettingsDialog(SettingsApplyHost& host, TRegTools& store, TSettings& current, TSettings& chosen)
 {
     const TSettings before = current;

@@ -79,6 +79,10 @@ public:
     virtual void setManualStartVisible(bool visible) = 0;
 };
 
+// Before the dialog is given the program's record: a board whose port is the
+// console's has none (a board cannot share the console's port).
+void freeBoardPortsFromConsole(TSettings& current);
+
 // Applies the dialog's record to `current` and the program, then stores it.
 // A refused change (console port or pool length while a heat runs) keeps the
 // current value in `chosen`, so the dialog can be given the corrected copy.

@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QUdpSocket>
 
 // The File menu's Exit: the same question as closing the window; on Yes the
 // window's release runs once and the program ends.
@@ -75,22 +74,23 @@ void TForm1::FormClose(QObject* Sender)
 {
     Q_UNUSED(Sender);
     Closing = true;
+    const LogSink log = core_.Logger();
     // Input stops first, so nothing received reaches a lane panel being freed.
-    CloseDevices();
+    core_.Devices.CloseAll();
     // No timer of the window runs on while it is released and built again
     // (the boxes of a change of language run event loops).
-    RunReleaseStep(QStringLiteral("timers"), [this] {
+    RunReleaseStep(log, QStringLiteral("timers"), [this] {
         for (QTimer* timer : findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
             timer->stop();
         EndHeatBClickDelayTimer->stop();
     });
-    RunReleaseStep(QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
-    RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->StopLayoutDelayTimer(); });
-    ReleaseDevices();
-    RunReleaseStep(QStringLiteral("Splash lists"), [this] { core_.ResetSplashExchange(); });
-    RunReleaseStep(QStringLiteral("records"), [this] { core_.ReleaseRecords(); });
-    RunReleaseStep(QStringLiteral("layout timer"), [this] { DisplayLibrary->ReleaseLayoutDelayTimer(); });
-    RunReleaseStep(QStringLiteral("database"), [this] { ReleaseDatabase(); });
+    RunReleaseStep(log, QStringLiteral("lane panels"), [this] { ReleaseLanePanels(); });
+    RunReleaseStep(log, QStringLiteral("layout timer"), [this] { DisplayLibrary->StopLayoutDelayTimer(); });
+    core_.Devices.ReleaseAll();
+    RunReleaseStep(log, QStringLiteral("Splash lists"), [this] { core_.ResetSplashExchange(); });
+    RunReleaseStep(log, QStringLiteral("records"), [this] { core_.ReleaseRecords(); });
+    RunReleaseStep(log, QStringLiteral("layout timer"), [this] { DisplayLibrary->ReleaseLayoutDelayTimer(); });
+    RunReleaseStep(log, QStringLiteral("database"), [this] { ReleaseDatabase(); });
     DebugLog(QStringLiteral("FormClose:"));
 }
 

@@ -219,22 +219,16 @@ void TCurrentMessagesWindow::ShowCurrentMessage(const QString& text)
 
 // --- the controller ---------------------------------------------------------------
 
-void TForm1::CreateConsolePort()
+std::unique_ptr<TConsoleLinkController> MakeConsoleLinkController(TForm1& form)
 {
-    LinkController.reset();
-    LinkController = std::make_unique<TConsoleLinkController>(std::make_unique<TFormLinkView>(*this), Race(), Settings,
-                                                              Tools.get());
-}
-
-void TForm1::ReleaseConsolePort()
-{
-    LinkController.reset();
+    return std::make_unique<TConsoleLinkController>(std::make_unique<TFormLinkView>(form), form.Race(), form.Settings,
+                                                    form.Tools.get());
 }
 
 TConsoleLinkController& TForm1::Link()
 {
     if (!LinkController)
-        CreateConsolePort();
+        LinkController = MakeConsoleLinkController(*this);
     return *LinkController;
 }
 

@@ -3,7 +3,13 @@
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
 
+#include <memory>
+
+class TConsoleLinkController;
 class TForm1;
+
+// The console link controller of the window, with its port closed.
+std::unique_ptr<TConsoleLinkController> MakeConsoleLinkController(TForm1& form);
 
 // The console link as the window's neighbours reach it: the window's console
 // link controller. While there is none, the link is not operational and no

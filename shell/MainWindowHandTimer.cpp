@@ -1,12 +1,11 @@
-// The hand-held timer's place in the main window: created with the other
-// devices, its five events handled here, its heat step in SendHeatToDevices.
+// The hand-held timer's place in the main window: its device
+// (timing/HandTimerDevice.h) made with the window's handlers of its five
+// events, its heat step in SendHeatToDevices.
 
 #include "shell/MainWindowHandTimer.h"
 
 #include "foundations/KeTools.h"
-#include "platform/AppException.h"
 #include "platform/CodePages.h"
-#include "platform/MessageBoxService.h"
 #include "race/HandTimerTimeRules.h"
 #include "race/LaneUnit.h"
 #include "shell/HandTimerInfo.h"
@@ -14,6 +13,7 @@
 #include "timing/CameraNeighbour.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLinkController.h"
+#include "timing/HandTimerDevice.h"
 #include "timing/HandTimerLink.h"
 #include "timing/QuibControl.h"
 #include "timing/SyncUnit.h"
@@ -111,44 +111,29 @@ std::unique_ptr<THandTimerLink> MakeFormHandTimerLink(TForm1& form)
     return std::make_unique<TFormHandTimerLink>(form);
 }
 
-// The hand-held timer is made, given its five events and started; a timer
-// that cannot be started leaves the rest of the start-up running.
-void TForm1::CreateHandTimer()
+// The timer's five events go to the window's handlers; the about box and the
+// console link learn of each timer made.
+std::unique_ptr<TDevice> MakeHandTimerDevice(TForm1& form)
 {
-    ReleaseHandTimer();
-    try {
-        QuibControl = std::make_unique<TQuibControl>(MakeHandTimerLink());
-        QuibControl->OnTimeEvent = [this](int lane, int channel, char source, bool valid, int time) {
-            OnQuibTimeEvent(nullptr, lane, channel, source, valid, time);
-        };
-        QuibControl->OnError = [this](const QString& text) { OnQuibError(text); };
-        QuibControl->OnWarning = [this](const QString& text) { OnQuibWarning(text); };
-        QuibControl->OnInfo = [this](const QString& text) { OnQuibInfo(text); };
-        QuibControl->OnRawLine = [this](const QByteArray& line) { OnQuibRawLine(line); };
-        QuibInfo = std::make_unique<TQuibInfo>(*QuibControl);
-        HandTimerInfo = QuibInfo.get();
-        Link().SetHandTimerProgram([this] { return QuibControl ? QuibControl->ProgramMode : 0; });
-        QuibControl->Init();
-    } catch (const std::exception& error) {
-        ErrorText = prefixedErrorText(error, QStringLiteral("Exception occured on Quib->Init(): "));
-        DebugLog(ErrorText);
-        platform::showProgramMessage(ErrorText);
-    } catch (...) {
-        DebugLog(QStringLiteral("Exception occured on Quib->Init(): unknown exception"));
-    }
-}
-
-void TForm1::CloseHandTimer()
-{
-    if (QuibControl)
-        QuibControl->Close();
-}
-
-void TForm1::ReleaseHandTimer()
-{
-    HandTimerInfo = nullptr;
-    QuibInfo.reset();
-    QuibControl.reset();
+    THandTimerDevice::Events events;
+    events.time = [&form](int lane, int channel, char source, bool valid, int time) {
+        form.OnQuibTimeEvent(nullptr, lane, channel, source, valid, time);
+    };
+    events.error = [&form](const QString& text) { form.OnQuibError(text); };
+    events.warning = [&form](const QString& text) { form.OnQuibWarning(text); };
+    events.info = [&form](const QString& text) { form.OnQuibInfo(text); };
+    events.rawLine = [&form](const QByteArray& line) { form.OnQuibRawLine(line); };
+    const auto attached = [&form](TQuibControl* timer) {
+        form.HandTimerInfo = nullptr;
+        form.QuibInfo.reset();
+        if (!timer)
+            return;
+        form.QuibInfo = std::make_unique<TQuibInfo>(*timer);
+        form.HandTimerInfo = form.QuibInfo.get();
+        form.Link().SetHandTimerProgram([&form] { return form.QuibControl ? form.QuibControl->ProgramMode : 0; });
+    };
+    return std::make_unique<THandTimerDevice>(form.QuibControl, std::move(events), attached, form.ErrorText,
+                                              form.Core().Logger());
 }
 
 // The timer's step of the heat push: while it is the timing device, its bib

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class TDevice;
 class TForm1;
 class THandTimerLink;
 
@@ -9,3 +10,6 @@ class THandTimerLink;
 // lines while the timer stands in for the console): it goes to the window's
 // timer when there is one.
 std::unique_ptr<THandTimerLink> MakeFormHandTimerLink(TForm1& form);
+
+// The hand-held timer's device, reporting to the window.
+std::unique_ptr<TDevice> MakeHandTimerDevice(TForm1& form);

@@ -3,7 +3,7 @@
 #include "boards/BoardHub.h"
 #include "race/KeyboardRaceControl.h"
 #include "race/LaneUnit.h"
-#include "shell/MainWindowLayout.h"
+#include "race/LanePanelLayout.h"
 #include "shell/MainWindowTimeCorrections.h"
 #include "shell/Unit1.h"
 #include "timing/ConsoleCommands.h"
@@ -67,7 +67,7 @@ private:
 
 bool laneInUse(const TForm1& form, int lane)
 {
-    return mainlayout::laneShown(lane, form.Settings.CountLanesFrom, form.Settings.NumberOfLanes);
+    return laneShown(lane, form.Settings.CountLanesFrom, form.Settings.NumberOfLanes);
 }
 
 void eraseBlockTimes(TForm1& form, int lane)

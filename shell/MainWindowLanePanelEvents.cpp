@@ -3,12 +3,24 @@
 #include "shell/MainWindowTimeCorrections.h"
 #include "shell/Unit1.h"
 
+#include <QTimer>
+
 // The main window's handlers of the lane panels' events. Each is wired when the
 // panels are created. Race control takes the touches, the lane switches, the
-// statuses, the entries and the block times; the corrections of times go to
-// TTimeCorrections (race/TimeCorrections.h, through
-// shell/MainWindowTimeCorrections.h); the start differences go to the boards
-// (shell/MainWindowSerialBoards.cpp).
+// statuses, the entries, the block times and the start differences; the
+// corrections of times go to TTimeCorrections (race/TimeCorrections.h, through
+// shell/MainWindowTimeCorrections.h).
+
+namespace {
+
+// The lane of a lane panel's timer (its "Tag"); -1 for anything else.
+int laneOfTimer(QObject* sender)
+{
+    const auto* timer = qobject_cast<QTimer*>(sender);
+    return timer ? timer->property("Tag").toInt() : -1;
+}
+
+} // namespace
 
 void TForm1::OnBeforeTouchesChanged(QObject*, int LaneNr, short NewValue, bool& Allow)
 {
@@ -50,6 +62,6 @@ void TForm1::OnTimeIsOkEvent(QObject*, int LaneNr)
 
 void TForm1::OnEditTimesEvent(QObject*, int LaneNr) { ShowLaneTimesEditor(*this, LaneNr); }
 
-void TForm1::OnStartDiffTimeMainTimer(QObject* Sender) { StartDifferenceTimerFired(Sender, false); }
+void TForm1::OnStartDiffTimeMainTimer(QObject* Sender) { Race().StartDifferenceTimerFired(laneOfTimer(Sender), false); }
 
-void TForm1::OnStartDiffTimeTurnTimer(QObject* Sender) { StartDifferenceTimerFired(Sender, true); }
+void TForm1::OnStartDiffTimeTurnTimer(QObject* Sender) { Race().StartDifferenceTimerFired(laneOfTimer(Sender), true); }

@@ -2,6 +2,7 @@
 
 #include "platform/WidgetHint.h"
 #include "race/LaneUnit.h"
+#include "race/LanePanelLayout.h"
 #include "shell/MainWindowLayout.h"
 
 #include <QAction>
@@ -111,7 +112,7 @@ void TForm1::CreateLanePanels()
 
         lane->ClearLane();
         ApplyLaneTexts(lane);
-        lane->setVisible(mainlayout::laneShown(j, Settings.CountLanesFrom, Settings.NumberOfLanes));
+        lane->setVisible(laneShown(j, Settings.CountLanesFrom, Settings.NumberOfLanes));
 
         const int interval = Settings.TimingWindowStartBlocks / 10 + 80 * j;
         for (QTimer* timer : {lane->StartDiffTimeMainTimer, lane->StartDiffTimeTurnTimer}) {

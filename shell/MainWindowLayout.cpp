@@ -4,11 +4,6 @@
 
 namespace mainlayout {
 
-bool laneShown(int lane, int countLanesFrom, int numberOfLanes)
-{
-    return lane >= countLanesFrom && lane < countLanesFrom + numberOfLanes;
-}
-
 int lanePanelHeight(int clientHeight, int statusBarHeight, int numberOfLanes)
 {
     const int room = clientHeight - kTopAreaHeight - statusBarHeight;

@@ -20,10 +20,6 @@ struct LaneRow {
     bool mainSideLeft = false;
 };
 
-// Whether the panel of a lane is in use: "Count Lanes from" <= lane <
-// "Count Lanes from" + "Number of Lanes".
-bool laneShown(int lane, int countLanesFrom, int numberOfLanes);
-
 // The height of every lane panel: what is left below the top area and above
 // the status bar, shared by the lanes in use. Never negative; a lane count
 // below 1 counts as 1.

@@ -64,7 +64,7 @@ public:
     }
 
     // The live network text boards, in the dialog's order; none before the
-    // device table made them.
+    // devices made them.
     std::optional<settings::TextBoardSetting> textBoard(int board) override
     {
         const TVEXL* vexl = dialogBoard(board);

@@ -10,7 +10,46 @@
 
 namespace {
 
-// The wait cursor from construction to the end of the scope, on every path.
+// The request of a menu item: the two result items and the report designers.
+TPrintRequest printRequestOf(const TForm1& form, QObject* sender)
+{
+    if (!sender)
+        return TPrintRequest::CurrentEvent;
+    if (sender == form.ResultofCurrentHeat1)
+        return TPrintRequest::CurrentHeat;
+    if (sender == form.PrintHeat1)
+        return TPrintRequest::HeatDesigner;
+    if (sender == form.PrintEvent1)
+        return TPrintRequest::EventDesigner;
+    if (sender == form.PrintTeamEvent1)
+        return TPrintRequest::TeamEventDesigner;
+    return TPrintRequest::CurrentEvent;
+}
+
+// The printout of the window's database, run and lane panels, under the wait cursor.
+void printResults(TForm1& form, QObject* sender)
+{
+    const platform::WaitCursor waiting;
+    TResultPrintout printout{
+        form.Database.get(),
+        form.Runs,
+        form.LanePanelSnapshot(),
+        form.Settings,
+        form.Messages,
+        [&form](const QString& text) { form.ReportPrintFailure(text); },
+        [&form](const std::function<void()>& step) {
+            form.AttachNavigationHandlers(false);
+            step();
+            form.AttachNavigationHandlers(true);
+        },
+        {},
+        form.Core().Logger(),
+    };
+    if (form.PrintReportHook)
+        printout.report = [&form, sender](TPrintRun& run) { form.PrintReportHook(sender, run); };
+    printout.Print(printRequestOf(form, sender));
+}
+
 } // namespace
 
 void TForm1::ReportPrintFailure(const QString& text)
@@ -42,52 +81,4 @@ void TForm1::ConnectPrintMenu()
     ConnectResultReports(*this);
 }
 
-void TForm1::PrintCurrentEvent1Click(QObject* Sender)
-{
-    const platform::WaitCursor waiting;
-    if (!Database || !Database->isOpen()) {
-        ReportPrintFailure(QStringLiteral("Nothing to print: no database is open."));
-        return;
-    }
-    platform::DataSet& events = Database->EventADOTable;
-    if (!events.isActive() || events.isEmpty()) {
-        ReportPrintFailure(QStringLiteral("Nothing to print: no event is selected."));
-        return;
-    }
-
-    const bool heatMode = Sender && (Sender == ResultofCurrentHeat1 || Sender == PrintHeat1);
-    TPrintRun::Input input;
-    input.mode = heatMode ? PrintMode::Heat : PrintMode::Event;
-    input.heatId = Runs.HeatID;
-    try {
-        input.event.id = events.field(QStringLiteral("ID")).asInteger();
-        input.event.distance = static_cast<int>(events.field(QStringLiteral("Distance")).asFloat());
-        input.event.relayCount = events.field(QStringLiteral("RelayCount")).asInteger();
-        input.event.stroke = events.field(QStringLiteral("Stroke")).asString();
-    } catch (const std::exception& error) {
-        ReportPrintFailure(QStringLiteral("Could not fill PrintResultADOTable: ") + QString::fromUtf8(error.what()));
-        return;
-    }
-
-    TPrintRun run(*Database, Database->connection());
-    run.onFailure = [this](const QString& text) { ReportPrintFailure(text); };
-    run.Run(input, Runs, LanePanelSnapshot(), Settings, Messages);
-
-    // The refresh must not move the navigation.
-    AttachNavigationHandlers(false);
-    for (platform::DataSet* table :
-         {&Database->EventADOTable, &Database->HeatADOTable, &Database->LanesADOTable, &Database->TimesADOTable}) {
-        try {
-            if (table->isActive())
-                table->refresh();
-        } catch (const std::exception& error) {
-            DebugLog(QString::fromUtf8(error.what()));
-        }
-    }
-    AttachNavigationHandlers(true);
-
-    const bool designer = Sender && (Sender == PrintHeat1 || Sender == PrintEvent1 || Sender == PrintTeamEvent1);
-    if (!designer && PrintReportHook)
-        PrintReportHook(Sender, run);
-    run.CloseAll();
-}
+void TForm1::PrintCurrentEvent1Click(QObject* Sender) { printResults(*this, Sender); }

@@ -12,7 +12,7 @@
 #include "race/RaceController.h"
 #include "race/TimeRecordRules.h"
 #include "results/ClassFormUnit.h"
-#include "shell/MainWindowLayout.h"
+#include "race/LanePanelLayout.h"
 #include "shell/StatusPanels.h"
 #include "shell/Unit1.h"
 #include "shell/MainWindowTimeCorrections.h"
@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -176,6 +177,13 @@ void TRaceWindowView::ClearDisplayBoards() { form_.ClearDisplayBoards(); }
 void TRaceWindowView::SendCurrentStatusToSplash() { form_.SendCurrentStatusToSplash(); }
 bool TRaceWindowView::SkorvidInUse() const { return form_.SkorvidInUse(); }
 void TRaceWindowView::StartLaneOrientedLayout() { form_.StartLaneOrientedLayout(); }
+
+void TRaceWindowView::SwitchToStandardLayoutAfter(int milliseconds)
+{
+    form_.SwitchToStandardLayoutTimer->setInterval(std::max(0, milliseconds));
+    form_.SwitchToStandardLayoutTimer->start();
+}
+
 void TRaceWindowView::ShowLaneCompetitor(int lane) { form_.ShowLaneCompetitor(lane); }
 
 bool TRaceWindowView::DayTimeRefreshActive() const
@@ -235,7 +243,7 @@ void TForm1::SendPrinterLines(const QList<QByteArray>& lines) { Race().SendPrint
 
 bool TForm1::LaneVisible(int lane) const
 {
-    return mainlayout::laneShown(lane, Settings.CountLanesFrom, Settings.NumberOfLanes);
+    return laneShown(lane, Settings.CountLanesFrom, Settings.NumberOfLanes);
 }
 
 void TForm1::DisableNavigation()

@@ -46,6 +46,7 @@ public:
     void SendCurrentStatusToSplash() override;
     bool SkorvidInUse() const override;
     void StartLaneOrientedLayout() override;
+    void SwitchToStandardLayoutAfter(int milliseconds) override;
     void ShowLaneCompetitor(int lane) override;
     bool DayTimeRefreshActive() const override;
     bool VideoPortOpen() const override;

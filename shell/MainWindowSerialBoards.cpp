@@ -1,91 +1,11 @@
-// The Calypso and Colorado boards through their life in the device table, the
-// lane boards' menu item and team points, the Ostrab day-time board, and the
-// lane panels' start-difference timers.
+// The lane boards' menu item and team points, and the Ostrab day-time board.
 #include "shell/Unit1.h"
 
-#include "boards/BoardHub.h"
-#include "boards/CalypsoBoard.h"
-#include "boards/DisplayLibraryDriver.h"
-#include "boards/ColoradoBoard.h"
 #include "boards/LaneBoards.h"
-#include "boards/StartDifference.h"
-#include "race/LaneUnit.h"
-#include "race/TimeRecordRules.h"
-#include "timing/ConsoleCommands.h"
-#include "timing/ConsoleLink.h"
 #include "timing/ConsoleLinkController.h"
 
 #include <QAction>
 #include <QSpinBox>
-#include <QTimer>
-
-#include <algorithm>
-
-namespace {
-
-void setUpSerialBoard(TSerialBoard& board, const TSettings& settings)
-{
-    board.SetDisplayTime(settings.DisplayTime);
-    board.SetRankOriented(settings.DisplayMode != 0 && settings.DisplayMode != 2);
-}
-
-// Opens a board's port ("Calypso", "Colorado") and logs what happened.
-void openSerialBoard(TForm1& form, TSerialBoard& board, int port, const QString& name)
-{
-    if (port < 1)
-        form.DebugLog(QStringLiteral("No %1 Display").arg(name));
-    else
-        form.DebugLog(QStringLiteral("Try to open %1 Com Port:%2").arg(name).arg(port));
-    if (!board.Set_ComPort(port)) {
-        form.DebugLog(QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name).arg(port).arg(board.ErrorText()));
-        form.DebugLog(QStringLiteral("Error while opening %1 Com Port").arg(name));
-    }
-}
-
-} // namespace
-
-void TForm1::SetUpCalypso()
-{
-    setUpSerialBoard(*ARES, Settings);
-    ARES->SetFirstLane(Settings.CountLanesFrom);
-}
-
-void TForm1::OpenCalypso()
-{
-    openSerialBoard(*this, *ARES, Settings.CalypsoComPort, QStringLiteral("Calypso"));
-}
-
-void TForm1::ClearCalypso()
-{
-    for (int lane = Settings.CountLanesFrom; lane < Settings.CountLanesFrom + Settings.NumberOfLanes; ++lane)
-        ARES->ClearLane(lane);
-}
-
-void TForm1::ReleaseCalypso()
-{
-    ARES->Set_ComPort(0);
-}
-
-void TForm1::SetUpColorado()
-{
-    setUpSerialBoard(*Colorado, Settings);
-}
-
-void TForm1::OpenColorado()
-{
-    openSerialBoard(*this, *Colorado, Settings.ColoradoComPort, QStringLiteral("Colorado"));
-}
-
-void TForm1::ClearColorado()
-{
-    for (int lane = 1; lane <= Settings.NumberOfLanes; ++lane)
-        Colorado->ClearLane(lane);
-}
-
-void TForm1::ReleaseColorado()
-{
-    Colorado->Set_ComPort(0);
-}
 
 void TForm1::ConnectBoardControls()
 {
@@ -113,70 +33,4 @@ void TForm1::TeamPointsUDChanged(QObject*)
 void TForm1::SendTimeDateToOstrab(TTimeValue DayTime)
 {
     Link().SendTimeDateToOstrab(DayTime);
-}
-
-void TForm1::StartDifferenceTimerFired(QObject* Sender, bool TurnEnd)
-{
-    auto* timer = qobject_cast<QTimer*>(Sender);
-    const int lane = timer ? timer->property("Tag").toInt() : -1;
-    const QString side = TurnEnd ? QStringLiteral("StartDiffTimeTurnTimer") : QStringLiteral("StartDiffTimeMainTimer");
-    if (lane < 0 || lane >= RunLaneCount || !LanePanels[static_cast<size_t>(lane)]) {
-        DebugLog(side + (TurnEnd ? QStringLiteral(" wrong lane number:") : QStringLiteral(" wrong Lanenumber:"))
-                 + QString::number(lane));
-        return;
-    }
-    DebugLog(side + (TurnEnd ? QStringLiteral(" lane number:") : QStringLiteral(" Lanenumber:"))
-             + QString::number(lane));
-    timer->stop();
-
-    TLane& panel = *LanePanels[static_cast<size_t>(lane)];
-    TRunLane& times = *Runs.Lane(lane);
-    TStartDifferenceInputs in;
-    in.lane = lane;
-    in.turnEnd = TurnEnd;
-    in.laneEnabled = panel.GetLaneEnabled();
-    in.started = Runs.StartTime != NoRunTime;
-    in.startAtTurnEnd = Runs.StartAtTurnEnd;
-    in.touches = panel.GetTouches();
-    in.eventTouches = Runs.Touches;
-    in.blockTime = TRunLane::Changeover(times.BlockTime, in.touches);
-    in.reference = in.touches == 0 ? Runs.StartTime : TRunLane::Touch(times.TouchpadTime, in.touches);
-    in.highlighted = TurnEnd ? panel.GetStartDiffTurnHighlight() : panel.GetStartDiffMainHighlight();
-    const TRaceEvent event = CurrentRaceEvent();
-    in.stroke = event.Stroke;
-    in.relayCount = event.RelayCount;
-    in.raceRunning = ControllerState == TControllerState::RunningHeat;
-
-    const TStartDifferenceTick tick = StartDifferenceTick(in, Settings);
-    if (tick.kind == TStartDifferenceTick::Kind::BlockGauges) {
-        if (!panel.GetStartDiffMainHighlight())
-            panel.BlockTimeMainTimerTimer(&panel);
-        if (!panel.GetStartDiffTurnHighlight())
-            panel.BlockTimeTurnTimerTimer(&panel);
-        return;
-    }
-    if (tick.kind != TStartDifferenceTick::Kind::Difference)
-        return;
-    const TStartDifference& difference = tick.difference;
-    if (tick.showOnPanel) {
-        if (TurnEnd)
-            panel.SetStartDiffTurn(difference.difference);
-        else
-            panel.SetStartDiffMain(difference.difference);
-        ConsoleLink->SendConsoleCommand(ConsoleCommands::StartDifference(lane, in.touches, difference.difference));
-        TRunLane::SetChangeover(times.ForceTime, in.touches, difference.difference);
-        if (tick.highlight) {
-            if (TurnEnd)
-                panel.SetStartDiffTurnHighlight(true);
-            else
-                panel.SetStartDiffMainHighlight(true);
-        }
-    }
-    Boards->StartDifference(difference);
-    // The display software goes back to its standard layout after the time is shown.
-    if (difference.shownOnBoards && DisplayLibrary->SkorvidInUse() && Settings.DisplayMode != 0
-        && Settings.DisplayMode != 2) {
-        SwitchToStandardLayoutTimer->setInterval(std::max(0, difference.displayMs));
-        SwitchToStandardLayoutTimer->start();
-    }
 }

@@ -3,8 +3,7 @@
 // applied to the running program and stored.
 #include "shell/Unit1.h"
 
-#include "boards/CalypsoBoard.h"
-#include "boards/ColoradoBoard.h"
+#include "boards/SerialBoardDevices.h"
 #include "boards/DisplayOutputs.h"
 #include "boards/LaneBoards.h"
 #include "foundations/SerialPortMap.h"
@@ -36,6 +35,8 @@ class MainWindowSettingsHost final : public settings::SettingsApplyHost {
 public:
     explicit MainWindowSettingsHost(TForm1& form)
         : form_(form)
+        , calypso_(*form.Core().Devices.Find<TCalypsoDevice>(QStringLiteral("Calypso")))
+        , colorado_(*form.Core().Devices.Find<TColoradoDevice>(QStringLiteral("Colorado")))
     {
     }
 
@@ -100,19 +101,17 @@ public:
             form_.Database->LanesADOTable.refresh();
     }
 
-    // The serial boards take the first lane, display time, rank order and
-    // port; the display library takes the new layout.
-    void setCalypsoFirstLane(int lane) override { form_.ARES->SetFirstLane(lane); }
+    // The serial boards' devices take the first lane, display time, rank
+    // order and port; the display library takes the new layout.
+    void setCalypsoFirstLane(int lane) override { calypso_.SetFirstLane(lane); }
     void applyBoardDisplay(int displayTime, bool rankOrdered) override
     {
-        for (TSerialBoard* board : std::initializer_list<TSerialBoard*>{form_.ARES, form_.Colorado}) {
-            board->SetDisplayTime(displayTime);
-            board->SetRankOriented(rankOrdered);
-        }
+        calypso_.ShowFor(displayTime, rankOrdered);
+        colorado_.ShowFor(displayTime, rankOrdered);
         form_.UpdateSkorvidLayout();
     }
-    void moveCalypsoPort(int port) override { moveBoardPort(*form_.ARES, port, QStringLiteral("Calypso")); }
-    void moveColoradoPort(int port) override { moveBoardPort(*form_.Colorado, port, QStringLiteral("Colorado")); }
+    void moveCalypsoPort(int port) override { calypso_.MovePort(port); }
+    void moveColoradoPort(int port) override { colorado_.MovePort(port); }
     void sendHeatToDevices() override { form_.DisplayOutputs->SendHeatToDevices(); }
     void showTeamPoints(bool shown) override
     {
@@ -178,13 +177,6 @@ public:
     }
 
 private:
-    void moveBoardPort(TSerialBoard& board, int port, const QString& name)
-    {
-        if (!board.Set_ComPort(port))
-            form_.DebugLog(
-                QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name).arg(port).arg(board.ErrorText()));
-    }
-
     template <typename F>
     void forEachLane(F&& f)
     {
@@ -194,6 +186,8 @@ private:
     }
 
     TForm1& form_;
+    TCalypsoDevice& calypso_;
+    TColoradoDevice& colorado_;
 };
 
 // A port box's entries after its first: one per port, "COMn" with its device
@@ -231,26 +225,18 @@ void keepChosenDevice(TRegTools& tools, const QComboBox* box)
                                   box->currentData().toString());
 }
 
-// The console's version as a number from its first two characters; 0 when
-// they are not a number.
-int consoleVersionNumber(const QByteArray& version)
+// The settings dialog on a copy of the program's record, with the machine's
+// ports; OK applies it to the running program and stores it.
+void editSettings(TForm1& form)
 {
-    bool ok = false;
-    const int number = QString::fromLatin1(version.left(2)).toInt(&ok, 10);
-    return ok ? number : 0;
-}
-
-} // namespace
-
-void TForm1::Settings1Click(QObject* Sender)
-{
-    Q_UNUSED(Sender);
     TSettingsForm* dialog = SettingsForm;
     if (!dialog)
         return;
+    TSettings& record = form.Settings;
+    const TMainTexts& texts = form.Messages;
 
     // The machine's ports, sorted as text (COM10 before COM2).
-    QList<machine::ComPort> ports = machine::comPorts(*Tools);
+    QList<machine::ComPort> ports = machine::comPorts(*form.Tools);
     QStringList friendlyNames;
     for (const machine::ComPort& port : ports) {
         const QString description = port.description.isEmpty() ? port.device : port.description;
@@ -261,42 +247,42 @@ void TForm1::Settings1Click(QObject* Sender)
     });
 
     dialog->PortCB->clear();
-    dialog->PortCB->addItem(Messages.at(0));
+    dialog->PortCB->addItem(texts.at(0));
     addPortEntries(dialog->PortCB, ports);
     dialog->PortFriendlyNames = friendlyNames;
     const int consolePortEntry =
-        Settings.TimingComPort >= 1 ? settings::portEntryIndex(entriesOf(dialog->PortCB), Settings.TimingComPort) : -1;
+        record.TimingComPort >= 1 ? settings::portEntryIndex(entriesOf(dialog->PortCB), record.TimingComPort) : -1;
     dialog->PortCB->setCurrentIndex(consolePortEntry >= 1 ? consolePortEntry : 0);
     dialog->PortCBChange(dialog->PortCB);
 
-    // A board cannot share the console's port.
-    if (Settings.CalypsoComPort == Settings.TimingComPort)
-        Settings.CalypsoComPort = 0;
-    fillBoardPortBox(dialog->CalypsoPortCB, Messages.at(176), ports, Settings.CalypsoComPort);
-    if (Settings.ColoradoComPort == Settings.TimingComPort)
-        Settings.ColoradoComPort = 0;
-    fillBoardPortBox(dialog->ColoradoPortCB, Messages.at(176), ports, Settings.ColoradoComPort);
+    settings::freeBoardPortsFromConsole(record);
+    fillBoardPortBox(dialog->CalypsoPortCB, texts.at(176), ports, record.CalypsoComPort);
+    fillBoardPortBox(dialog->ColoradoPortCB, texts.at(176), ports, record.ColoradoComPort);
 
-    dialog->SetSettings(Settings);
+    dialog->SetSettings(record);
     // While the console is operational its bus report sets the lane count.
-    const bool operational = ConsoleLink->Operational();
+    const bool operational = form.ConsoleLink->Operational();
     dialog->NumberOfLanesL->setEnabled(!operational);
     dialog->NumberOfLanes->setEnabled(!operational);
-    if (consoleVersionNumber(ConsoleLink->ConsoleVersion()) < 14)
+    if (!settings::beeperSwitchable(form.ConsoleLink->ConsoleVersion()))
         dialog->BeepControlCB->setEnabled(false);
 
-    platform::centreOnOwner(*dialog, this);
+    platform::centreOnOwner(*dialog, &form);
     if (dialog->exec() != QDialog::Accepted) {
-        dialog->SetSettings(Settings);
+        dialog->SetSettings(record);
         return;
     }
     for (const QComboBox* box : {dialog->PortCB, dialog->CalypsoPortCB, dialog->ColoradoPortCB})
-        keepChosenDevice(*Tools, box);
+        keepChosenDevice(*form.Tools, box);
     TSettings chosen = dialog->GetSettings();
     const TSettings asChosen = chosen;
-    MainWindowSettingsHost host(*this);
-    settings::applySettingsDialog(host, *Tools, Settings, chosen);
+    MainWindowSettingsHost host(form);
+    settings::applySettingsDialog(host, *form.Tools, record, chosen);
     // A refused port or pool length goes back to the dialog too.
     if (!(chosen == asChosen))
         dialog->SetSettings(chosen);
 }
+
+} // namespace
+
+void TForm1::Settings1Click(QObject*) { editSettings(*this); }

@@ -117,7 +117,7 @@ void TForm1::FormShow(QObject* Sender)
     DebugLog(QStringLiteral("PrintHeatResultReportFileName: ") + core_.PrintHeatResultReportFileName);
 
     // The console (its port opens and the handshake starts), video and board ports.
-    OpenDevices();
+    core_.Devices.OpenAll();
 
     if (DebugForm)
         DebugForm->OnSendCommand = [this](QObject* sender, const QByteArray& text) { SendConsoleText(sender, text); };
@@ -138,7 +138,7 @@ void TForm1::FormShow(QObject* Sender)
         RunTimeTimer->start();
 
     // The boards start blank.
-    ClearDevicesAtStart();
+    core_.Devices.ClearAll();
 
     // The classification window opens again when it was open at the last close.
     if (readBool(*this, kClassFormWindowVisible, false) && ShowClassification1)

@@ -7,10 +7,8 @@
 #include <QTimer>
 
 bool TForm1::LoadSkorvid(const QString& FileName) { return DisplayLibrary->LoadSkorvid(FileName); }
-void TForm1::StartSkorvid() { DisplayLibrary->StartSkorvid(SkorvidFileName); }
 void TForm1::SendSkorvidDestination() { DisplayLibrary->SendSkorvidDestination(); }
 void TForm1::SwitchSkorvid(bool On) { DisplayLibrary->SwitchSkorvid(On, SkorvidFileName); }
-void TForm1::ReleaseSkorvid() { DisplayLibrary->ReleaseSkorvid(); }
 bool TForm1::SkorvidInUse() const { return DisplayLibrary->SkorvidInUse(); }
 
 void TForm1::SkorvidCompetitorTime(int Lane, int Kind, int Time, int Rank, int Lap, float Points)

@@ -182,7 +182,7 @@ void TForm1::FormCreate(QObject* Sender)
         DisplayLibrary->Reset();
 
         // The ports, boards, links and the display library.
-        CreateDevices();
+        core_.Devices.CreateAll();
     } catch (const std::exception& error) {
         ErrorText = guardText(error, QStringLiteral("Exception occured: TForm1::FormCreate"));
         DebugLog(ErrorText);

@@ -1,13 +1,12 @@
 // The network text boards of the main window: their driver on the board hub
-// reads the lane panels and the event row through the window, and the device
-// table creates, blanks, stops and releases them.
+// reads the lane panels and the event row through the window; their device
+// (boards/VexlBoardsDevice.h) creates, blanks, stops and releases them.
 #include "shell/Unit1.h"
 
 #include "boards/BoardHub.h"
 #include "boards/VexlBoards.h"
 #include "database/CompetitionDatabase.h"
 #include "race/LaneUnit.h"
-#include "settings/NetworkSettingsUnit.h"
 #include "timing/CurrentMessages.h"
 
 namespace {
@@ -77,24 +76,3 @@ std::unique_ptr<TVexlBoards> MakeVexlBoards(TForm1& form)
 {
     return std::make_unique<TVexlBoards>(std::make_unique<TMainWindowVexlHost>(form), form.Settings, form.Runs);
 }
-
-void TForm1::CreateVEXLBoards() { VEXLBoards->Create(Tools.get()); }
-
-// The network settings dialog switches the boards, sets their mode and their
-// brightness at once.
-void TForm1::OpenVEXLBoards()
-{
-    if (NetworkSettingsForm)
-        NetworkSettingsForm->setBoards(VEXLBoards->DialogOrder());
-}
-
-void TForm1::ClearVEXLBoards() { VEXLBoards->ClearLines(); }
-
-void TForm1::StopVEXLBoards()
-{
-    if (NetworkSettingsForm)
-        NetworkSettingsForm->setBoards({});
-    VEXLBoards->Stop();
-}
-
-void TForm1::ReleaseVEXLBoards() { VEXLBoards->Release(); }

@@ -14,6 +14,7 @@
 TProgramCore::TProgramCore()
     : SplashExchange(Logger(), [this](const QString& text) { ErrorText = text; })
     , Race(std::make_unique<TRaceController>(Settings, Messages, Database, ErrorText, DebugLogFile, Logger()))
+    , Devices(Logger())
 {
 }
 

@@ -4,6 +4,7 @@
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "language/LanguageChoice.h"
+#include "platform/DeviceList.h"
 #include "platform/LogSink.h"
 #include "race/RaceController.h"
 #include "results/Record.h"
@@ -136,11 +137,16 @@ public:
     // window attaches its view while it lives.
     std::unique_ptr<TRaceController> Race;
     // The link to the timing console and the board hub with its drivers. They
-    // see the main window, which makes them in its start-up (the link in the
-    // device table, the hub with its drivers when it is made) and releases
-    // them when it goes; null meanwhile.
+    // see the main window, which makes them (the link through its device in
+    // the start-up, the hub with its drivers when the window is made) and
+    // releases them when it goes; null meanwhile.
     std::unique_ptr<TConsoleLinkController> Link;
     std::unique_ptr<TBoardHub> Boards;
+    // Every device (platform/Device.h) in the order of its turns; the start-up
+    // creates and opens them, the close closes and releases them. The main
+    // window lists them when it is made, since they work for it and for the
+    // link and the hub, and empties the list when it goes.
+    TDeviceList Devices;
 
 private:
     settings::SettingsEnvironment environment_;

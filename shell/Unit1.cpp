@@ -5,6 +5,7 @@
 #include "platform/StatusBar.h"
 #include "platform/WidgetHint.h"
 #include "shell/StatusPanels.h"
+#include "shell/MainWindowLayout.h"
 #include "shell/MainWindowLevelEditors.h"
 #include "boards/BoardHub.h"
 #include "shell/MainWindowRecordsAndClassification.h"
@@ -44,10 +45,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The height of the window's top area with the navigation and race controls;
-// the lane panels are stacked below it.
-constexpr int kTopAreaHeight = 60;
 
 template <typename Widget>
 Widget* named(Widget* widget, const char* name, const QString& hint = {})
@@ -212,7 +209,7 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     setCentralWidget(client);
     auto* top = new QWidget(client);
     top->setObjectName(QStringLiteral("TopArea"));
-    top->setGeometry(0, 0, 1024, kTopAreaHeight);
+    top->setGeometry(0, 0, 1024, mainlayout::kTopAreaHeight);
 
     StatusBar1 = named(new platform::TStatusBar(5, this), "StatusBar1",
                        QStringLiteral("Shows  the hint; Race status; Timing Status; Evaluation status; Current time"));
@@ -233,6 +230,7 @@ TForm1::TForm1(TProgramCore& core, QWidget* parent)
     createFileDialogs();
     ConnectRaceControl();
     CreateBoards();
+    listDevices();
     ConnectSplashExchange();
     HeatHandOver = std::make_unique<TMainWindowHeatHandOver>(*this);
     HandTimer = MakeFormHandTimerLink(*this);
@@ -244,7 +242,8 @@ TForm1::~TForm1()
 {
     // Whatever the close left is released here; the members then close the logs.
     FormDestroy(this);
-    // The link and the boards' drivers work for this window: they go with it.
+    // The devices, the link and the boards' drivers work for this window: they go with it.
+    core_.Devices.RemoveAll();
     LinkController.reset();
     Boards.reset();
     DetachRace();
@@ -300,7 +299,7 @@ void TForm1::layOutTopArea(QWidget* client, QWidget* top)
 
     // The top area spans the client area's width; the lane panels below it are
     // placed by the window's own layout.
-    top->setFixedHeight(kTopAreaHeight);
+    top->setFixedHeight(mainlayout::kTopAreaHeight);
     auto* follower = new TopAreaFollower(top, client);
     client->installEventFilter(follower);
 }

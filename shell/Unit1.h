@@ -136,20 +136,10 @@ public:
     void ClearDisplayBoards();
 
     // --- devices (shell/MainWindowDevices.cpp) ---------------------------------
-    // Every device in its turn: created by the first stage, opened by the
-    // second, its input stopped and then released on close.
-    void CreateDevices();
-    void OpenDevices();
-    void CloseDevices();
-    void ReleaseDevices();
-    // One release of the close: a failure is logged and the close goes on.
-    void RunReleaseStep(const QString& what, const std::function<void()>& step);
-    void CreateEuroconsultSockets();
-    void ReleaseEuroconsultSockets();
+    // The devices are the program core's list (TProgramCore::Devices), which
+    // the window fills when it is made; the start-up and the close walk it.
+    // The Euroconsult server's datagrams (see TEuroconsultDevice::DropDatagrams).
     void EuroconsultUDPRead(QObject* Sender);
-    // Blanks every board of the device table once the database is open
-    // (the last steps of the second stage).
-    void ClearDevicesAtStart();
 
     // --- about box and update check (shell/MainWindowAbout.cpp) ----------------
     // Help "&About": the about box's version labels filled, the box shown.
@@ -171,25 +161,13 @@ public:
     // navigation raise their events on Boards.
     void CreateBoards();
     std::unique_ptr<TBoardHub>& Boards;
-    // The display library's driver, owned by the hub.
+    // The display library's driver, owned by the hub; the methods below
+    // forward to it (see TDisplayLibraryDriver, boards/DisplayLibraryDriver.h).
     TDisplayLibraryDriver* DisplayLibrary = nullptr;
-    // Loads and binds the library file (a relative name lies in the program
-    // folder); false with the reason in the driver's LoadError().
     bool LoadSkorvid(const QString& FileName);
-    // The start-up's binding: loads the library unless "Use Skorvid" is 0,
-    // points it at its destination and sets layout 0; a failure is logged and shown.
-    void StartSkorvid();
-    // Destination, port and delays from the settings, to the library in use.
     void SendSkorvidDestination();
-    // The network settings' switch: releases the library or binds it again
-    // (a failure is logged and shown, as at start-up), then sends
-    // destination, port and delays anew.
     void SwitchSkorvid(bool On);
-    void ReleaseSkorvid();
-    // The library is bound and in use.
     bool SkorvidInUse() const;
-    // The one way to send a competitor time; the points of a time at a lap
-    // carry the distance covered.
     void SkorvidCompetitorTime(int Lane, int Kind, int Time, int Rank, int Lap, float Points);
     void UpdateSkorvidLayout();
     void StartLaneOrientedLayout();
@@ -197,7 +175,6 @@ public:
     void SwitchToStandardLayout();
     void SwitchToStandardLayoutTimerTimer(QObject* Sender);
     void SendAllToSkorvid();
-    // The heat's meet, session, event (and records) and heat, and one lane's competitor.
     void SendHeatToSkorvid(const TDisplayHeat& heat, bool withRecords);
     void SendCompetitorToSkorvid(int Lane, const TDisplayCompetitor& competitor);
     void SendRecordsToSkorvid();
@@ -231,8 +208,8 @@ public:
     QString CourseFromPoolLength(int PoolLength);
 
     // --- settings (settings/) ---------------------------------------------------
-    // Options, Settings: shows the settings dialog on a copy of the record and
-    // applies and stores what the operator confirmed.
+    // Options, Settings: the settings dialog on a copy of the record; OK
+    // applies and stores it (see settings::applySettingsDialog).
     void Settings1Click(QObject* Sender);
     // Options, "&Network settings" (shell/MainWindowNetworkSettings.cpp).
     void NetworkSettingsClick(QObject* Sender);
@@ -282,11 +259,10 @@ public:
 
     // --- console link (shell/MainWindowConsoleLink.cpp) --------------------------
     // The link to the console, its port and its handshake live in
-    // TConsoleLinkController; the methods below forward to it. It is created
-    // with its port closed by the start-up and released when the window
-    // closes; Link() makes it when it is not there yet.
-    void CreateConsolePort();
-    void ReleaseConsolePort();
+    // TConsoleLinkController; the methods below forward to it. Its device
+    // (TConsoleLinkDevice) makes it with its port closed in the start-up and
+    // releases it when the window closes; Link() makes it when it is not
+    // there yet.
     TConsoleLinkController& Link();
     // The program core's slot of the link; it goes with the window.
     std::unique_ptr<TConsoleLinkController>& LinkController;
@@ -383,7 +359,7 @@ public:
     void OnLapOverTimeEvent(QObject* Sender, int LaneNr);
     void OnNewRecordEvent(QObject* Sender, int LaneNr, int RecordIndex);
     // The start-difference timers of the lane panels; the timer's "Tag"
-    // property holds the lane number.
+    // property holds the lane number (see TRaceController::StartDifferenceTimerFired).
     void OnStartDiffTimeMainTimer(QObject* Sender);
     void OnStartDiffTimeTurnTimer(QObject* Sender);
     // A time changed in the times editor (shell/MainWindowTimeCorrections.cpp);
@@ -460,9 +436,7 @@ public:
     void ClearFirstBlockTimes();
 
     // --- result printouts (results/) ------------------------------------------
-    // The print run: the work tables of the selected event (or of the run's
-    // heat, for ResultofCurrentHeat1 and PrintHeat1) and then the report,
-    // unless a report designer asked for the tables.
+    // The print run of a menu item (see TResultPrintout::Print, results/PrintRun.h).
     void PrintCurrentEvent1Click(QObject* Sender);
     void ConnectPrintMenu();
     // What the print run reads of the lane panels.
@@ -470,21 +444,18 @@ public:
     // A printout's failure: ErrorText, the log and a message box.
     void ReportPrintFailure(const QString& text);
     // --- record lists, classification and the console printer (results/) --------
-    // The current event's record of each of the three record lists: to the
-    // record label and to every lane panel.
+    // See TCurrentRecords::Load (results/CurrentRecords.h).
     void LoadCurrentRecords();
-    // Edit, "Record &Lists": chooses the three record lists.
+    // Edit, "Record &Lists" (see TCurrentRecords::ChooseLists).
     void RecordLists1Click(QObject* Sender);
     // Import, "Hy-Tek &Records": one record list from a Hy-Tek record file.
     void HyTekRecordImportClick(QObject* Sender);
-    // File, Print, "&Current heat on K7": the heat's ranking on the console's printer.
+    // File, Print, "&Current heat on K7" (see TRaceController::PrintHeatOnK7).
     void CurrentHeatK7Click(QObject* Sender);
     // Options, "Show c&lassification".
     void ShowClassification1Click(QObject* Sender);
     // Connects the menu items of the records, the classification and the console printer.
     void ConnectRecordsMenu();
-    // A heat printout on the console's printer is being sent.
-    bool PrintingHeatOnK7 = false;
     // The report step of the print run, with the filled work tables open.
     std::function<void(QObject* sender, TPrintRun& run)> PrintReportHook;
 
@@ -497,14 +468,11 @@ public:
     static std::unique_ptr<TRaceControl> RaceControlOfCore(TProgramCore& core);
     void AttachRace();
     void DetachRace();
-    // One time record from the console, the hand-held timer, the lane
-    // simulator or the manual start. True when its row was stored; a time that
-    // could not be stored still reaches the run store and the lane panel.
+    // See TRaceController::ProcessTimes.
     bool ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time);
-    // Stores one row of Times; false when there is no database, no lane row
-    // or the database refused it.
+    // See TRaceController::SaveTimeInDatabase.
     bool SaveTimeInDatabase(int LaneID, int RelayNr, int DayTime, char Channel, char Side, char Invers, char Status);
-    // The lane panel (and the outputs) show the run store's state of the lane.
+    // See TRaceController::UpdateLane.
     void UpdateLane(int LaneNr);
     void UpdateAllLanes();
     void RunTimeTimerTimer(QObject* Sender);
@@ -513,24 +481,23 @@ public:
     // The navigation locked while a heat runs, and unlocked.
     void DisableNavigation();
     void EnableNavigation();
-    // No enabled lane without a status is short of touches.
+    // See TRaceController::AllLanesFinished.
     bool AllLanesFinished();
     void EndHeatBClickDelayTimerTimer(QObject* Sender);
     // Shows the panels of the lanes in use and hides the others.
     void ApplyNumberOfLanes();
-    // The operator's end of heat and false start.
+    // The operator's end of heat and false start (see TRaceController::EndHeat, TRaceController::FalseStart).
     void EndHeatBClick(QObject* Sender);
     void FalseStartBClick(QObject* Sender);
     // Connects the race buttons, timers and menu item to their handlers.
     void ConnectRaceControl();
-    // The current event as the time rules need it.
+    // See TRaceController::CurrentRaceEvent.
     TRaceEvent CurrentRaceEvent() const;
     // The heat for which a missing database was reported; one line per heat.
     int& TimeNotStoredHeatID;
-    // The live places of every lane on the lane panels.
+    // See TRaceController::UpdateLaneRanks.
     void UpdateLaneRanks();
-    // The one writer of Lanes.Status for a lane of the loaded heat; none (and
-    // any unknown value) writes NULL. False when it was not stored.
+    // See TRaceController::SetLaneStatusInDatabase.
     bool SetLaneStatusInDatabase(int LaneNr, LaneStatus Status);
     // An end of heat is running (it waits for the console); another one is ignored.
     bool& EndingHeat;
@@ -731,29 +698,19 @@ public:
     std::unique_ptr<TCameraNeighbour> Cameras = std::make_unique<TCamerasStandIn>();
     // The camera list the start-up created; null while the cameras are a stand-in.
     TFotraks* CameraList() const;
-    void CreateCameras();
-    void CloseCameras();
-    void ReleaseCameras();
     // The new heat's name to the cameras (a step of SendHeatToDevices).
     void SendHeatToCameras();
-    // The video interface's port; null unless "Video Com Port" is set.
+    // The video interface's port; null unless "Video Com Port" is set (see TVideoPortDevice).
     std::unique_ptr<TKComThread> ComVideo;
-    void CreateVideoPort();
-    void OpenVideoPort();
-    void CloseVideoPort();
-    void ReleaseVideoPort();
     void OnVideoLineReceived(QObject* Sender, const QByteArray& line);
     void Flashupdate1Click(QObject* Sender);
     void BWFTimeoutTimer(QObject* Sender);
 
     // --- the hand-held timer (shell/MainWindowHandTimer.cpp) ----------------------
-    // The timer over USB, made by CreateHandTimer with the devices; null
-    // before and after. It reports to the five OnQuib handlers.
+    // The timer over USB, made by its device (THandTimerDevice) with the
+    // others; null before and after. It reports to the five OnQuib handlers.
     std::unique_ptr<TQuibControl> QuibControl;
     std::unique_ptr<THandTimerInfo> QuibInfo;
-    void CreateHandTimer();
-    void CloseHandTimer();
-    void ReleaseHandTimer();
     void OnQuibTimeEvent(QObject* Sender, int Lane, int Channel, char Source, bool Valid, int Time);
     void OnQuibRawLine(const QByteArray& Line);
     void OnQuibError(const QString& Text);
@@ -764,34 +721,21 @@ public:
     void SendHeatToHandTimer(const QList<QByteArray>& PrinterHeader);
 
     // --- network text boards (shell/MainWindowVexl.cpp) -------------------------
-    // Their driver, owned by the board hub; the device table creates the five
-    // boards from the settings, gives them to the network settings dialog,
+    // Their driver, owned by the board hub; their device (TVexlBoardsDevice)
+    // makes the five boards, gives them to the network settings dialog,
     // blanks, stops and releases them.
     TVexlBoards* VEXLBoards = nullptr;
-    void CreateVEXLBoards();
-    void OpenVEXLBoards();
-    void ClearVEXLBoards();
-    void StopVEXLBoards();
-    void ReleaseVEXLBoards();
     // The heat push to every device and the video's name lines, owned by the
     // board hub (shell/MainWindowHeatPush.cpp).
     THeatPush* HeatPush = nullptr;
 
     // --- serial boards and lane boards (shell/MainWindowSerialBoards.cpp) -------------
     // The Calypso and Colorado boards and the lane boards behind the console,
-    // drivers on Boards made with the window; the device table sets up,
-    // opens, blanks and releases the two serial boards.
+    // drivers on Boards made with the window; the devices of the two serial
+    // boards (boards/SerialBoardDevices.h) set them up, open, blank and release them.
     TARES* ARES = nullptr;
     TCOLORADO* Colorado = nullptr;
     TLaneBoards* LaneBoards = nullptr;
-    void SetUpCalypso();
-    void OpenCalypso();
-    void ClearCalypso();
-    void ReleaseCalypso();
-    void SetUpColorado();
-    void OpenColorado();
-    void ClearColorado();
-    void ReleaseColorado();
     void ConnectBoardControls();
     // Options, "Deactivate display board": the board output off (the boards
     // blank, the intermission control unavailable) or on again.
@@ -800,8 +744,6 @@ public:
     void TeamPointsUDChanged(QObject* Sender);
     // The Ostrab day-time board's clock: the time of day and today's date.
     void SendTimeDateToOstrab(TTimeValue DayTime);
-    // A lane panel's start-difference timer fired (the turn end's or the start end's).
-    void StartDifferenceTimerFired(QObject* Sender, bool TurnEnd);
 
     // --- intermission control and heat results on the boards (shell/MainWindowIntermission.cpp)
     // The lane-board commands of the intermission control and the heat
@@ -824,6 +766,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Fills the program core's device list (shell/MainWindowDevices.cpp).
+    void listDevices();
     bool LaneVisible(int lane) const;
     void SetNavigationLocked(bool locked);
     void SendPrinterLines(const QList<QByteArray>& lines);

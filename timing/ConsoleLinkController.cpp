@@ -147,7 +147,7 @@ void TConsoleLinkController::ReleaseConsolePort()
 // version query.
 void TConsoleLinkController::ComPortChanged()
 {
-    log(QStringLiteral("TForm1::ComPortChanged"));
+    log(QStringLiteral("TConsoleLinkController::ComPortChanged"));
     try {
         CheckTaktorConnected->stop();
         ReopenConsolePort->stop();
@@ -210,7 +210,7 @@ void TConsoleLinkController::ComPortChanged()
             view_->ReportError(error.standardText(), false);
         }
     } catch (const std::exception& error) {
-        view_->ReportError(standardErrorText(error, QStringLiteral("TForm1::ComPortChanged")), true);
+        view_->ReportError(standardErrorText(error, QStringLiteral("TConsoleLinkController::ComPortChanged")), true);
     }
 }
 

@@ -24,6 +24,11 @@ struct FakeRaceLane : TRaceLane {
     TTimeValue blockTurn = 0;
     bool diffTimerMain = false;
     bool diffTimerTurn = false;
+    QString totalTimeText;
+    // Per end, main first: the start difference shown, its highlight and the block gauge's steps.
+    std::array<TTimeValue, 2> startDiff { 0, 0 };
+    std::array<bool, 2> startDiffHighlight { false, false };
+    std::array<int, 2> gaugeSteps { 0, 0 };
     bool touchesWarning = false;
     bool diffWarning = false;
     QString distanceText;
@@ -57,6 +62,7 @@ struct FakeRaceLane : TRaceLane {
     QString GetCompetitorName() const override { return competitorName; }
     QString GetClubNation() const override { return clubNation; }
     TTimeValue GetTotalTime() const override { return totalTime; }
+    QString GetTotalTimeText() const override { return totalTimeText; }
     void SetTotalTime(TTimeValue t) override { totalTime = t; }
     void SetLapTime(TTimeValue t) override { lapTime = t; }
     TTimeValue GetManualTime() const override { return manualTime; }
@@ -67,6 +73,10 @@ struct FakeRaceLane : TRaceLane {
     void SetBlockTimeTurn(TTimeValue t) override { blockTurn = enabled ? t : 0; }
     void StartStartDiffTimer(bool main) override { (main ? diffTimerMain : diffTimerTurn) = true; }
     void StopStartDiffTimer(bool main) override { (main ? diffTimerMain : diffTimerTurn) = false; }
+    void SetStartDiff(bool main, TTimeValue d) override { startDiff[main ? 0 : 1] = d; }
+    bool GetStartDiffHighlight(bool main) const override { return startDiffHighlight[main ? 0 : 1]; }
+    void SetStartDiffHighlight(bool main, bool h) override { startDiffHighlight[main ? 0 : 1] = h; }
+    void StepBlockGauge(bool main) override { ++gaugeSteps[main ? 0 : 1]; }
     bool GetTouchesWarning() const override { return touchesWarning; }
     void SetTouchesWarning(bool w) override { touchesWarning = w; }
     void SetDiffTimeWarning(bool w) override { diffWarning = w; }

@@ -49,8 +49,8 @@ struct HandTimerRace {
         });
         race = std::make_unique<Race>(file, 2);
         form().Settings.TimingComPort = 0;
-        form().CreateConsolePort();
-        form().CreateHandTimer();
+        form().Core().Devices.Find("COMOxel")->Create();
+        form().Core().Devices.Find("Quib")->Create();
     }
     ~HandTimerRace()
     {
@@ -229,8 +229,8 @@ TEST(HandTimerWindow, WithoutATimerTheLogSaysSoAndTheProgramRunsOn)
     EXPECT_FALSE(form.HandTimerRunsProgram());
     // Times still come from elsewhere; the timer's close and release change nothing.
     EXPECT_TRUE(timer.race->feed(0, 0, 'E', 0, 1, T0));
-    form.CloseHandTimer();
-    form.ReleaseHandTimer();
+    form.Core().Devices.Find("Quib")->Close();
+    form.Core().Devices.Find("Quib")->Release();
     EXPECT_EQ(form.QuibControl, nullptr);
     EXPECT_EQ(form.HandTimerInfo, nullptr);
 }

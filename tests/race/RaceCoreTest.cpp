@@ -125,6 +125,7 @@ public:
     void SendCurrentStatusToSplash() override {}
     bool SkorvidInUse() const override { return false; }
     void StartLaneOrientedLayout() override {}
+    void SwitchToStandardLayoutAfter(int) override {}
     void ShowLaneCompetitor(int) override {}
     bool DayTimeRefreshActive() const override { return false; }
     bool VideoPortOpen() const override { return videoPortOpen; }

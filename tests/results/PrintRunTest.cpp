@@ -1,5 +1,6 @@
 #include "ResultsFixture.h"
 
+#include "database/CompetitionDatabase.h"
 #include "foundations/KeDB.h"
 
 namespace {
@@ -89,6 +90,71 @@ TEST_F(PrintRunTest, LaneOrderedTableHoldsThePanelsPlaces)
     Run();
     EXPECT_EQ(Rows("PrintResultsOrderedByLane", "LaneNr, Rank, EndTime"),
               QStringList({"3|1|1:02.00", "1|2|1:03.00", "2|0|1:04.00"}));
+}
+
+// A printout from the menu runs on the selected event of the program's file:
+// the menu item chooses the run's heat or the whole event, the tables are
+// refreshed out of the navigation's sight, and the report follows unless a
+// report designer asked for the work tables only.
+TEST_F(PrintRunTest, TheMenuItemChoosesTheRowsAndWhetherTheReportFollows)
+{
+    Touches(Swimmer(heat, 1, "Ash"), {31.0, 62.0});
+    const int other = db.AddHeat(event.id, 2);
+    Start(other, kStart);
+    Touches(Swimmer(other, 1, "Berg"), {31.0, 61.0});
+    CompetitionDatabase file(TUsedDatabaseSetting{}, texts, [](const QString&) {});
+    ASSERT_TRUE(file.LoadDatabase(db.path()));
+
+    struct Case {
+        TPrintRequest request;
+        QStringList printed;
+        int reports;
+    };
+    const Case cases[] = {
+        {TPrintRequest::CurrentEvent, {"Berg", "Ash"}, 1},
+        {TPrintRequest::CurrentHeat, {"Ash"}, 1},
+        {TPrintRequest::EventDesigner, {"Berg", "Ash"}, 0},
+        {TPrintRequest::TeamEventDesigner, {"Berg", "Ash"}, 0},
+        {TPrintRequest::HeatDesigner, {"Ash"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.request));
+        int reports = 0;
+        int quietSteps = 0;
+        QStringList printed;
+        TResultPrintout printout{&file,
+                                 runs,
+                                 panels,
+                                 settings,
+                                 texts,
+                                 [this](const QString& text) { failures << text; },
+                                 [&quietSteps](const std::function<void()>& step) {
+                                     ++quietSteps;
+                                     step();
+                                 },
+                                 [&](TPrintRun&) {
+                                     ++reports;
+                                     printed = Rows("PrintResults", "LastName", "Rank");
+                                 },
+                                 {}};
+        printout.Print(c.request);
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_EQ(quietSteps, 1);
+        EXPECT_EQ(Rows("PrintResults", "LastName", "Rank"), c.printed);
+        if (c.reports) {
+            EXPECT_EQ(printed, c.printed);
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+
+    // Nothing to print without an open database, or without a selected event.
+    TResultPrintout nothing{nullptr, runs, panels, settings, texts, [this](const QString& text) { failures << text; },
+                            {}, {}, {}};
+    nothing.Print(TPrintRequest::CurrentEvent);
+    file.EventADOTable.close();
+    nothing.database = &file;
+    nothing.Print(TPrintRequest::CurrentEvent);
+    EXPECT_EQ(failures, QStringList({"Nothing to print: no database is open.", "Nothing to print: no event is selected."}));
 }
 
 TEST(ResultRankingTest, TiesWithinAHundredthShareAPlace)

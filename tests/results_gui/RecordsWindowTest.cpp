@@ -73,7 +73,7 @@ TEST(RecordsWindow, RecordsReachTheDisplayAndANewRecordIsAnnounced)
     EXPECT_EQ(beeps.beeps, QList<platform::BeepKind>(2, platform::BeepKind::Warning));
     EXPECT_EQ(shown.texts, QStringList({"New Record on Lane 3 for the record list: Club",
                                         "New Record on Lane 3 for the record list: National"}));
-    window.ReleaseSkorvid();
+    window.DisplayLibrary->ReleaseSkorvid();
 }
 
 // The current records of the heat file's event (100 m free, men, LCM).

@@ -1,5 +1,6 @@
 #include "platform/NumberEntry.h"
 #include "settings/DialogRules.h"
+#include "settings/SettingsApply.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,30 @@ TEST(DialogRules, PortNumberFromTheFourthCharacter)
     EXPECT_EQ(portEntryIndex(entries, 10), 2);
     EXPECT_EQ(portEntryIndex(entries, 4), -1);
     EXPECT_EQ(portEntryIndex(entries, 0), -1);
+}
+
+// The beeper switch of the settings dialog: consoles from version 14 on.
+TEST(DialogRules, TheBeeperIsSwitchableFromConsoleVersion14)
+{
+    const std::pair<const char*, bool> cases[] = {{"14.02", true}, {"21a", true}, {"13.9", false}, {"9.5", false},
+                                                   {"", false}, {"V14", false}};
+    for (const auto& [version, switchable] : cases)
+        EXPECT_EQ(beeperSwitchable(version), switchable) << version;
+}
+
+// A board that has the console's port has none before the dialog shows the record.
+TEST(DialogRules, ABoardGivesUpTheConsolesPort)
+{
+    TSettings record;
+    record.TimingComPort = 3;
+    record.CalypsoComPort = 3;
+    record.ColoradoComPort = 4;
+    freeBoardPortsFromConsole(record);
+    EXPECT_EQ(record.CalypsoComPort, 0);
+    EXPECT_EQ(record.ColoradoComPort, 4);
+    record.ColoradoComPort = 3;
+    freeBoardPortsFromConsole(record);
+    EXPECT_EQ(record.ColoradoComPort, 0);
 }
 
 // Automatic search: the question about the timing device's USB driver only

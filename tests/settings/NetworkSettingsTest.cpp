@@ -157,7 +157,7 @@ TEST_F(NetworkSettingsDialog, BoardModeAndBrightnessActAtOnceAndStayAfterCancel)
 TEST_F(NetworkSettingsDialog, TheProgramsBoardsStartFromTheDialog)
 {
     ASSERT_NE(form->VEXLBoards, nullptr);
-    form->CreateVEXLBoards();
+    form->Core().Devices.Find("VEXL")->Create();
     for (int i = 0; i < TVexlBoards::BoardCount; ++i) {
         const TVEXL* board = form->VEXLBoards->Board(i);
         ASSERT_NE(board, nullptr);
@@ -176,7 +176,7 @@ TEST_F(NetworkSettingsDialog, TheProgramsBoardsStartFromTheDialog)
     network->exec();
     EXPECT_FALSE(form->VEXLBoards->Board(0)->Enabled);
     EXPECT_FALSE(form->VEXLBoards->Board(1)->Enabled);
-    form->ReleaseVEXLBoards();
+    form->Core().Devices.Find("VEXL")->Release();
 }
 
 TEST_F(NetworkSettingsDialog, SharesWithoutHiddenOnesAndTheStoredOneSelected)
@@ -345,7 +345,7 @@ TEST_F(NetworkSettingsWindow, TheDisplayLibraryFollowsTheDialog)
     ASSERT_TRUE(recording.isLoaded());
     form->SkorvidFileName = QStringLiteral(RECORDING_SKORVID_PATH);
     form->Settings.DisplayTime = 50000;
-    form->StartSkorvid();
+    form->Core().Devices.Find("Skorvid")->Create();
     ASSERT_TRUE(form->SkorvidInUse());
     const QString delays = QStringLiteral("SetSettings|50000|50000|20000|50000|30000");
 

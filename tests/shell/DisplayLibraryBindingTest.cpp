@@ -116,7 +116,7 @@ TEST_F(DisplayLibraryBinding, VersionRulesDecideWhetherTheLibraryIsBound)
         // Loading only asks for the version; nothing else reaches the library.
         EXPECT_EQ(recording.calls(), QStringList{"GetSkorvidVersion"});
     }
-    window.ReleaseSkorvid();
+    window.DisplayLibrary->ReleaseSkorvid();
 }
 
 TEST_F(DisplayLibraryBinding, ALibraryWithoutAnExportIsRefusedAndNeverCalled)
@@ -187,7 +187,7 @@ TEST_F(DisplayLibraryBinding, OnlyTheProgramFolderIsSearched)
     testsupport::TestMainWindow window;
     // A bare name lies in the program folder, where the display library is.
     EXPECT_TRUE(window.LoadSkorvid(kSkorvidFileName)) << window.DisplayLibrary->LoadError().toStdString();
-    window.ReleaseSkorvid();
+    window.DisplayLibrary->ReleaseSkorvid();
     // A library the system's loader would find elsewhere is not taken.
     EXPECT_FALSE(window.LoadSkorvid(QStringLiteral("libc.so.6")));
     EXPECT_EQ(window.DisplayLibrary->LoadError(), QStringLiteral("File not found"));

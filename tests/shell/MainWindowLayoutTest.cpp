@@ -1,4 +1,5 @@
 #include "shell/MainWindowLayout.h"
+#include "race/LanePanelLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -387,7 +387,7 @@ TEST_F(MainWindowShow, LibraryStateLanePanelsAndSeparatorsFollowTheSettings)
         form->FormCreate(form.get());
         form->SkorvidFileName = folder.filePath("libSkorvid.so");
         form->DisplayLibrary->SetLoadError(c.loadError);
-        form->ReleaseSkorvid();
+        form->DisplayLibrary->ReleaseSkorvid();
         if (c.libraryBound) {
             ASSERT_TRUE(form->LoadSkorvid(QStringLiteral(SKORVID_LIBRARY_PATH)))
                 << form->DisplayLibrary->LoadError().toStdString();

@@ -115,8 +115,8 @@ TEST_F(SerialBoardsWindow, StartUpOpensAndBlanksBothBoardsAndClosingFreesThem)
     // Port 0: no board, nothing sent, the port given back.
     colorado.clearReceived();
     form->Settings.ColoradoComPort = 0;
-    form->OpenColorado();
-    form->ClearColorado();
+    form->Core().Devices.Find("Colorado")->Open();
+    form->Core().Devices.Find("Colorado")->Clear();
     EXPECT_TRUE(log().contains(QStringLiteral("No Colorado Display")));
     EXPECT_TRUE(waitForPeer(colorado, false));
     platform::waitPumping(50);

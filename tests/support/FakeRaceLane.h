@@ -22,6 +22,7 @@ public:
     QString GetCompetitorName() const override { return {}; }
     QString GetClubNation() const override { return {}; }
     TTimeValue GetTotalTime() const override { return total; }
+    QString GetTotalTimeText() const override { return {}; }
     void SetTotalTime(TTimeValue time) override { total = time; }
     void SetLapTime(TTimeValue) override {}
     TTimeValue GetManualTime() const override { return -1; }
@@ -32,6 +33,10 @@ public:
     void SetBlockTimeTurn(TTimeValue) override {}
     void StartStartDiffTimer(bool) override {}
     void StopStartDiffTimer(bool) override {}
+    void SetStartDiff(bool, TTimeValue) override {}
+    bool GetStartDiffHighlight(bool) const override { return false; }
+    void SetStartDiffHighlight(bool, bool) override {}
+    void StepBlockGauge(bool) override {}
     bool GetTouchesWarning() const override { return false; }
     void SetTouchesWarning(bool) override {}
     void SetDiffTimeWarning(bool) override {}

@@ -1,0 +1,1 @@
+#include <shell/Unit1.h>

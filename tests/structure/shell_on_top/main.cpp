@@ -1,0 +1,2 @@
+// The entry point stands above shell/.
+#include "shell/MainWindowLayout.h"
