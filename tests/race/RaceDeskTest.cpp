@@ -90,6 +90,7 @@ public:
     void ReloadLanes(bool) override {}
     void ReplaceWithManual(int) override {}
     void ShowNote(const QString&) override {}
+    void TimeRowStored(int, char) override {}
 
     TConsoleLink& Console() override { return console; }
     bool ConsolePortOpen() const override { return portOpen; }
@@ -106,6 +107,8 @@ public:
     void SwitchToStandardLayoutAfter(int milliseconds) override { standardLayoutAfter << milliseconds; }
     void ShowLaneCompetitor(int) override {}
     bool DayTimeRefreshActive() const override { return false; }
+    bool VideoPortOpen() const override { return false; }
+    void WriteVideoLog(const QString&) override {}
 };
 
 // Event 7, 100 m of a stroke, heat 3 on lanes 1 to 4 of a competition file,
