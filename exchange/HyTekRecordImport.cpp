@@ -37,7 +37,8 @@ void THyTekRecordImport::ImportChosenFile()
         const auto idle = qScopeGuard([&view] { view.SetBusy(false); });
         read = HyTekRecordFile::Read(file.readAll(), records, readProblem);
         file.close();
-        stored = read && HyTekRecordFile::Write(parts_.database->connection(), records, parts_.log, written, writeError);
+        stored = read
+                 && HyTekRecordFile::Write(parts_.database->connection(), records, parts_.log, written, writeError);
     }
 
     if (!read) {

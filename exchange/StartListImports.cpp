@@ -159,7 +159,8 @@ void TStartListImports::write(TImportMeet& model, const QString& method, bool ke
     try {
         view.SetBusy(true);
         const auto idle = qScopeGuard([&view] { view.SetBusy(false); });
-        written = model.WriteToDataBase(db.connection(), CurrentRowId(db.MeetADOTable), CurrentRowId(db.SessionADOTable));
+        written =
+            model.WriteToDataBase(db.connection(), CurrentRowId(db.MeetADOTable), CurrentRowId(db.SessionADOTable));
     } catch (const std::exception& error) {
         raised = true;
         const auto* own = dynamic_cast<const AppException*>(&error);
