@@ -4,7 +4,9 @@
 // message boxes, the cursor and the navigation's current ids.
 #include "shell/Unit1.h"
 
+#include "database/CompetitionDatabase.h"
 #include "database/NavigationControl.h"
+#include "database/RowId.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/StartListImports.h"
