@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lenex/LenexFileImport.h"
 #include "lenex/LenexImport.h"
+#include "lenex/LenexImporter.h"
 #include "lenex/LenexTables.h"
 
 #include <QDialog>

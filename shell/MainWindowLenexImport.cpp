@@ -1,10 +1,10 @@
-// The main window's part of the import of Lenex files (lenex/LenexFileImport.h):
+// The main window's part of the import of Lenex files (exchange/LenexFileImport.h):
 // its file dialog, its message boxes, its cursor and its Splash poll.
 #include "shell/Unit1.h"
 
+#include "exchange/LenexFileImport.h"
 #include "foundations/KeFunctions.h"
 #include "lenex/ImportLenexUnit.h"
-#include "lenex/LenexFileImport.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WaitCursor.h"

@@ -215,7 +215,7 @@ public:
     void NetworkSettingsClick(QObject* Sender);
 
     // --- imports from files (shell/MainWindowLenexImport.cpp, shell/MainWindowStartListImport.cpp)
-    // See TLenexFileImport::ImportChosenFiles (lenex/LenexFileImport.h).
+    // See TLenexFileImport::ImportChosenFiles (exchange/LenexFileImport.h).
     void Lenex1Click(QObject* Sender);
     // See TStartListImports::ImportWinGrodan, ImportHyTekSchedule and
     // ImportHyTekScoreboard (exchange/StartListImports.h).

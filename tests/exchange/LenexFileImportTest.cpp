@@ -3,8 +3,9 @@
 // import writes, and what the operator is told about a file that failed.
 
 #include "database/CompetitionDatabase.h"
+#include "exchange/LenexFileImport.h"
 #include "foundations/MainTexts.h"
-#include "lenex/LenexFileImport.h"
+#include "lenex/LenexImporter.h"
 #include "settings/Settings.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 

@@ -1,10 +1,11 @@
-#include "lenex/LenexFileImport.h"
+#include "exchange/LenexFileImport.h"
 
 #include "database/CompetitionDatabase.h"
 #include "exchange/LenexStaging.h"
 #include "foundations/KeTools.h"
 #include "foundations/KeZip.h"
 #include "foundations/MainTexts.h"
+#include "lenex/LenexImporter.h"
 #include "platform/AppException.h"
 #include "settings/Settings.h"
 
@@ -12,21 +13,6 @@
 #include <QScopeGuard>
 
 #include <optional>
-
-TLenexImportTablesOpen::TLenexImportTablesOpen(TLenexImporter& importer, const QSqlDatabase& connection)
-    : importer_(importer)
-{
-    importer_.AttachAndOpen(connection);
-}
-
-TLenexImportTablesOpen::~TLenexImportTablesOpen()
-{
-    try {
-        importer_.CloseTables();
-    } catch (...) {
-        // A table that cannot be closed is closed with its connection.
-    }
-}
 
 namespace {
 
