@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/PumpingWait.h"
 #include "tests/support/NumberedLanguageFile.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/TestMainWindow.h"
@@ -238,7 +239,7 @@ protected:
         console.answer("ZRCINIT", {"ZRCINIT 101 101"});
         console.setEcho(true);
         form->ComPortChanged();
-        return platform::waitPumping(5000, [this] { return form->CurrentComState() == TComState::Operational; });
+        return testsupport::eventually([this] { return form->CurrentComState() == TComState::Operational; });
     }
 
     IntermissionMeet meet;
@@ -254,7 +255,7 @@ TEST_F(IntermissionWindow, WithoutAnOperationalConsoleNothingOpens)
     });
     form->IntermissionControl1->trigger();
     EXPECT_FALSE(shown);
-    platform::waitPumping(20);
+    testsupport::settle();
     EXPECT_TRUE(console.lines().isEmpty());
 }
 
@@ -263,13 +264,14 @@ TEST_F(IntermissionWindow, WithoutAnOperationalConsoleNothingOpens)
 TEST_F(IntermissionWindow, AnIntermissionOnTheConsole)
 {
     ASSERT_TRUE(operational());
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return !console.lines().isEmpty(); }));
-    platform::waitPumping(100);
+    // The handshake's last line: the race made ready.
+    ASSERT_TRUE(console.waitForLine("SSTR"));
+    testsupport::settle();
     console.clearReceived();
     // The race stopped: the intermission control is offered.
     console.injectLine("SSTS");
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return form->IntermissionControl1->isEnabled(); }));
-    platform::waitPumping(50);
+    ASSERT_TRUE(testsupport::eventually([this] { return form->IntermissionControl1->isEnabled(); }));
+    testsupport::settle();
     console.clearReceived();
     form->RunTimeTimer->start();
     ASSERT_TRUE(form->ConsolePortOpen());
@@ -307,10 +309,14 @@ TEST_F(IntermissionWindow, AnIntermissionOnTheConsole)
     // With the race stopped the timer shows the heat's result in full; the
     // operator's "Show only first 3" stays as it was, and stored.
     control->OnlyFirst3CB->setChecked(true);
+    bool ticked = false;
+    const QMetaObject::Connection tick
+        = QObject::connect(form->AvoidLumarDayTimeOnRaceStoped, &QTimer::timeout, [&ticked] { ticked = true; });
     form->AvoidLumarDayTimeOnRaceStoped->setInterval(10);
     form->AvoidLumarDayTimeOnRaceStoped->start();
-    platform::waitPumping(50);
+    ASSERT_TRUE(testsupport::eventually([&ticked] { return ticked; }));
     form->AvoidLumarDayTimeOnRaceStoped->stop();
+    QObject::disconnect(tick);
     EXPECT_TRUE(control->OnlyFirst3CB->isChecked());
     EXPECT_EQ(TRegTools().ReadInteger(kSettingsKey, QStringLiteral("Show only first 3 at ranking"), -1), 1);
 }

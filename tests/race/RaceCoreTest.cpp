@@ -10,15 +10,15 @@
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "platform/MessageBoxService.h"
-#include "platform/PumpingWait.h"
 #include "race/HeatHandOver.h"
 #include "race/RaceController.h"
 #include "race/RaceParts.h"
 #include "race/RaceView.h"
 #include "settings/Settings.h"
 #include "foundations/MainTexts.h"
-#include "tests/race/FakeRaceLane.h"
+#include "tests/support/FakeRaceLane.h"
 #include "tests/support/MemoryLink.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -38,6 +38,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::FakeRaceLane;
 
 using testsupport::timeRecordLine;
 
@@ -198,8 +200,8 @@ protected:
     bool operational()
     {
         console->ComPortChanged();
-        const bool reached = platform::waitPumping(5000, [this] { return console->Operational(); });
-        platform::waitPumping(20);
+        const bool reached = testsupport::eventually([this] { return console->Operational(); });
+        testsupport::settle();
         window.displays.calls.clear();
         return reached;
     }
@@ -208,7 +210,7 @@ protected:
     {
         for (const QByteArray& line : lines)
             link->Feed(line + '\r');
-        platform::waitPumping(20);
+        testsupport::settle();
     }
     // What the sqlite3 program reads of the file.
     QStringList sql(const QString& statement) { return testsupport::sqliteLines(file.path(), statement); }
@@ -261,7 +263,7 @@ TEST_F(RaceOnMemoryLink, HandshakeTellsRaceControl)
 {
     race->Runs.Touches = 2;
     ASSERT_TRUE(operational());
-    platform::waitPumping(20);
+    testsupport::settle();
     EXPECT_TRUE(window.lanes[1].secondBus);
     EXPECT_TRUE(window.calls.contains(QStringLiteral("BusesApplied 1")));
     EXPECT_EQ(settings.NumberOfLanes, 10);
@@ -294,7 +296,7 @@ TEST_F(RaceOnMemoryLink, WholeHeatFromTheConsole)
     // The end of heat follows the last touch a little later, by itself.
     ASSERT_TRUE(race->EndHeatDelayTimer.isActive());
     link->ClearWritten();
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->Runs.Finished && !race->EndingHeat; }));
     EXPECT_TRUE(link->WrittenLines().contains("SSTS"));
     EXPECT_EQ(race->ControllerState, TControllerState::RaceStopped);
     EXPECT_EQ(window.displays.calls, QStringList({ "UpdateCalypso", "UpdateColorado" }));
@@ -362,7 +364,7 @@ TEST_F(RaceOnMemoryLink, LineDropsMidHeatAndComesBack)
     EXPECT_EQ(race->Runs.StartTime, T0);
     // Away for forty tries: the note comes at the loss and every ten tries after it.
     const int opensBefore = link->opens;
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return link->opens >= opensBefore + 40; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return link->opens >= opensBefore + 40; }));
     EXPECT_GE(linkView->messages.size(), 4);
     EXPECT_EQ(linkView->messages.first(), texts[7] + QStringLiteral(" memory link"));
     EXPECT_EQ(boxes.texts().size(), 0);
@@ -375,9 +377,9 @@ TEST_F(RaceOnMemoryLink, LineDropsMidHeatAndComesBack)
             + '\r' + timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)));
     boxes.expect(platform::IDYES);
     link->Restore();
-    ASSERT_TRUE(platform::waitPumping(5000, [this] { return console->Operational(); }));
+    ASSERT_TRUE(testsupport::eventually([this] { return console->Operational(); }));
     EXPECT_FALSE(console->ReopenConsolePort->isActive());
-    platform::waitPumping(50);
+    testsupport::settle();
     receive({ timeRecordLine(1, 0, 'S', 2, true, T0 + ms(61230)), timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)) });
 
     EXPECT_EQ(boxes.pendingAnswers(), 0);
@@ -509,7 +511,7 @@ TEST_F(RestartMidHeat, RecalledTimesKeepTheirTouches)
     consoleHolds(startAndTurns() + finishedMeanwhile);
     boxes.expect(platform::IDYES);
     ASSERT_TRUE(operational());
-    platform::waitPumping(50);
+    testsupport::settle();
 
     EXPECT_EQ(race->Runs.Touches, 2);
     EXPECT_FALSE(race->Runs.Finished);
@@ -519,7 +521,7 @@ TEST_F(RestartMidHeat, RecalledTimesKeepTheirTouches)
     EXPECT_EQ(window.lanes[3].touches, 1);
 
     receive({ timeRecordLine(3, 0, 'S', 2, true, finish(3)), timeRecordLine(4, 0, 'S', 2, true, finish(4)) });
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->Runs.Finished && !race->EndingHeat; }));
     EXPECT_EQ(link->WrittenLines().count("SSTS"), 1);
     EXPECT_EQ(heatFinished(), "1");
 
@@ -545,7 +547,7 @@ TEST_F(RestartMidHeat, WithoutAKeptBusReportNoTouchIsCapped)
             timeRecordLine(1, 0, 'S', 2, true, finish(1)) });
     boxes.expect(platform::IDYES);
     ASSERT_TRUE(operational());
-    platform::waitPumping(50);
+    testsupport::settle();
     receive({ timeRecordLine(2, 0, 'S', 2, true, finish(2)), timeRecordLine(3, 0, 'S', 2, true, finish(3)),
         timeRecordLine(4, 0, 'S', 2, true, finish(4)) });
 
@@ -601,9 +603,9 @@ TEST_F(RaceOnMemoryLink, TimeDuringTheEndOfHeatEndsItOnce)
     swimTheHeat();
     link->ClearWritten();
 
-    EXPECT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
-    // Longer than the automatic end's delay after the late button.
-    platform::waitPumping(settings.MaxDiffTouchpadManual / 10 + 300);
+    EXPECT_TRUE(testsupport::eventually([this] { return race->Runs.Finished && !race->EndingHeat; }));
+    // A second automatic end after the late button would start from its delay timer.
+    EXPECT_TRUE(testsupport::eventually([this] { return !race->EndHeatDelayTimer.isActive() && !race->EndingHeat; }));
     EXPECT_EQ(link->WrittenLines().count(rule), 1);
     EXPECT_EQ(link->WrittenLines().count("SSTS"), 1);
     EXPECT_EQ(window.handOver.done, QStringList({ "WriteHyTekResultFile", "PrintHeatReport" }));
@@ -682,7 +684,7 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
     lines << timeRecordLine(1, 0, 'C', 1, true, T0 + ms(600));
     expected << row(lane1, 1, T0 + ms(600), "CUNV");
     receive(lines);
-    ASSERT_TRUE(platform::waitPumping(20000, [this] { return race->KeptTimes.Count() == 501; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->KeptTimes.Count() == 501; }));
 
     EXPECT_EQ(boxes.texts(), QStringList {});
     ASSERT_EQ(window.notes.size(), 1);
@@ -696,7 +698,7 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
 
     ASSERT_TRUE(testsupport::runOnFile(file.path(),
         { QStringLiteral("DROP TRIGGER FullDisk"), QStringLiteral("DROP TRIGGER FullDiskUpdate") }));
-    ASSERT_TRUE(platform::waitPumping(10000, [this] { return race->KeptTimes.Empty(); }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->KeptTimes.Empty(); }));
     EXPECT_EQ(storedRows(), expected);
     EXPECT_EQ(log.filter(QStringLiteral("Kept time stored: ")).size(), 501);
     EXPECT_FALSE(race->KeptTimesRetryTimer.isActive());

@@ -7,6 +7,7 @@
 #include "platform/PumpingWait.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
+#include "tests/support/Patience.h"
 #include "timing/TimeRecord.h"
 #include "shell/Unit1.h"
 #include "tests/support/ConsoleSimulator.h"
@@ -204,7 +205,7 @@ TEST(RaceWindow, ManualStartWithTheConsoleAsksTheConsoleToStart)
 
     form.ManualStartB->click();
     const int start = 9 * kTimeHour + 31 * kTimeMinute + 1234;
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return form.Runs.StartTime == start; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return form.Runs.StartTime == start; }));
 
     // Whatever the start makes the window send has arrived by now.
     platform::waitPumping(200);

@@ -6,7 +6,10 @@
 #include <array>
 #include <functional>
 
-// A lane panel reduced to its values, for the race rules without a window.
+namespace testsupport {
+
+// A lane panel reduced to its values, for race control, the navigation and the
+// boards without a window: plain values a test sets and reads.
 struct FakeRaceLane : TRaceLane {
     int laneId = 0;
     bool enabled = true;
@@ -87,3 +90,5 @@ struct FakeRaceLane : TRaceLane {
         rank = 0;
     }
 };
+
+} // namespace testsupport

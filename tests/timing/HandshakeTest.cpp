@@ -15,6 +15,7 @@
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/TestMainWindow.h"
 #include "timing/ComState.h"
@@ -189,7 +190,7 @@ TEST_F(Handshake, FromSilenceToOperational)
 
     // A lost console gives the keep-awake request back.
     console.closeSide();
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return !window.ConsolePortOpen(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !window.ConsolePortOpen(); }));
     EXPECT_FALSE(keepAwake.held());
     EXPECT_FALSE(link().AvoidStandby->isActive());
 }
@@ -364,8 +365,8 @@ TEST_F(Handshake, ManualSyncWaitsForTheConsole)
     });
     accept.start(20);
     TForm1& window = start();
-    ASSERT_TRUE(console.waitForLine("SYNM10:15:00.0000", 5000));
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return window.CurrentComState() == TComState::WaitingForSync; }));
+    ASSERT_TRUE(console.waitForLine("SYNM10:15:00.0000"));
+    ASSERT_TRUE(testsupport::eventually([&] { return window.CurrentComState() == TComState::WaitingForSync; }));
     EXPECT_TRUE(logged("Sync Dialog: MR ok"));
     // With the PC clock off, the console's life tick confirms the synchronisation.
     console.injectLine("TAW10:15:00.5000");
@@ -375,7 +376,7 @@ TEST_F(Handshake, ManualSyncWaitsForTheConsole)
     // A second later the day-time board gets the console's time, once.
     const QList<QByteArray> dayTimeBoard
         = ConsoleCommands::OstrabDateTime(link().OstrabSyncTime(), QDate::currentDate());
-    ASSERT_TRUE(console.waitForLine(dayTimeBoard.last().chopped(1), 3000));
+    ASSERT_TRUE(console.waitForLine(dayTimeBoard.last().chopped(1)));
     EXPECT_EQ(console.lines().mid(console.lines().size() - 7).join('\r') + '\r', dayTimeBoard.join(QByteArray()));
 }
 
@@ -411,7 +412,7 @@ TEST_F(OperationalNotices, TimesReachTimeProcessing)
     operationalWith(file);
     console.injectLine("TIM000E0001" + QByteArray("10:00:00.0000"));
     console.injectLine("TIM010T001110:00:55.1234");
-    ASSERT_TRUE(platform::waitPumping(3000, [&] {
+    ASSERT_TRUE(testsupport::eventually([&] {
         return file.f.Int("SELECT COUNT(*) FROM Times WHERE LaneID = ? AND DayTime = ?", {file.lane1, 360551234}) == 1;
     }));
     EXPECT_FALSE(logged("Wrong or invalid TIM Command: TIM010T001110:00:55.1234"));
@@ -447,7 +448,7 @@ TEST_F(OperationalNotices, CountsStatesAlarmsAndPrinter)
     console.injectLine("PHS1");
     console.injectLine("SSTS");
     console.injectLine("FSB");
-    ASSERT_TRUE(platform::waitPumping(3000, [&] {
+    ASSERT_TRUE(testsupport::eventually([&] {
         return beeps.beeps.count(platform::BeepKind::Simple) == 6 && !link().FSBTimer->isActive();
     }));
     EXPECT_FALSE(window.ChangePaper1->isChecked());
