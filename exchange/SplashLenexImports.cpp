@@ -1,7 +1,6 @@
 #include "exchange/SplashLenexImports.h"
 
 #include "database/CompetitionDatabase.h"
-#include "database/NavigationControl.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/DatabaseError.h"
 #include "platform/WaitCursor.h"
@@ -70,7 +69,7 @@ bool TSplashLenexImports::ImportNames(const QString& block)
 void TSplashLenexImports::RefreshNavigation()
 {
     CompetitionDatabase* database = window_.database();
-    TNavigationControl* navigation = window_.navigation();
+    TNavigationRefresh* navigation = window_.navigation();
     if (!database || !database->isOpen())
         return;
     try {

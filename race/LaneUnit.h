@@ -4,7 +4,7 @@
 #include "foundations/LaneStatus.h"
 #include "foundations/RaceLane.h"
 #include "race/UpDownCounter.h"
-#include "results/Record.h"
+#include "foundations/Record.h"
 
 #include <QColor>
 #include <QString>
@@ -90,15 +90,15 @@ public:
     int GetLaneNumber() const { return LaneNumber; }
     void SetLaneNumber(int number);
     int GetLaneID() const override { return LaneID; }
-    void SetLaneID(int id) { LaneID = id; }
+    void SetLaneID(int id) override { LaneID = id; }
     int GetTouches() const override;
     void SetTouches(int touches) override;
     int GetMaxTouches() const override;
     void SetMaxTouches(int maxTouches) override;
     QString GetCompetitorName() const override;
-    void SetCompetitorName(const QString& name);
+    void SetCompetitorName(const QString& name) override;
     QString GetClubNation() const override;
-    void SetClubNation(const QString& clubNation);
+    void SetClubNation(const QString& clubNation) override;
     void SetDistanceText(const QString& text) override;
     TTimeValue GetLapTime() const { return LapTime; }
     void SetLapTime(TTimeValue time) override;
@@ -108,14 +108,14 @@ public:
     void SetTotalTime(TTimeValue time) override;
     TTimeValue GetManualTime() const override { return ManualTime; }
     void SetManualTime(TTimeValue time) override;
-    TTimeValue GetStartDiffMain() const { return StartDiffMain; }
-    void SetStartDiffMain(TTimeValue value);
-    TTimeValue GetStartDiffTurn() const { return StartDiffTurn; }
-    void SetStartDiffTurn(TTimeValue value);
-    bool GetStartDiffMainHighlight() const;
-    void SetStartDiffMainHighlight(bool highlight);
-    bool GetStartDiffTurnHighlight() const;
-    void SetStartDiffTurnHighlight(bool highlight);
+    TTimeValue GetStartDiffMain() const override { return StartDiffMain; }
+    void SetStartDiffMain(TTimeValue value) override;
+    TTimeValue GetStartDiffTurn() const override { return StartDiffTurn; }
+    void SetStartDiffTurn(TTimeValue value) override;
+    bool GetStartDiffMainHighlight() const override;
+    void SetStartDiffMainHighlight(bool highlight) override;
+    bool GetStartDiffTurnHighlight() const override;
+    void SetStartDiffTurnHighlight(bool highlight) override;
     TTimeValue GetBlockTimeMain() const override;
     void SetBlockTimeMain(TTimeValue time) override;
     TTimeValue GetBlockTimeTurn() const;
@@ -130,7 +130,7 @@ public:
     int GetRank() const override { return Rank; }
     void SetRank(int rank) override;
     void SetMonitorLapTimes(bool monitor) { MonitorLapTimes = monitor; }
-    bool GetMainBusEnabled() const { return MainBusEnabled; }
+    bool GetMainBusEnabled() const override { return MainBusEnabled; }
     void SetMainBusEnabled(bool enabled) override;
     bool GetSecondBusEnabled() const override { return SecondBusEnabled; }
     void SetSecondBusEnabled(bool enabled) override;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundations/Record.h"
 #include "platform/RowSet.h"
-#include "results/Record.h"
 
 #include <QString>
 #include <QVariantList>

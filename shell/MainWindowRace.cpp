@@ -5,7 +5,7 @@
 #include "shell/MainWindowRace.h"
 
 #include "boards/BoardHub.h"
-#include "database/NavigationControl.h"
+#include "database/navigation/NavigationControl.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
 #include "race/RaceController.h"

@@ -1,4 +1,4 @@
-#include "database/NavigationControl.h"
+#include "database/navigation/NavigationControl.h"
 
 #include "database/CompetitionDatabase.h"
 #include "database/CourseLength.h"
@@ -13,9 +13,7 @@
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
 #include "platform/MessageBoxService.h"
-#include "platform/WaitCursor.h"
 #include "race/HeatLoadRaceState.h"
-#include "race/LaneUnit.h"
 #include "race/RaceControl.h"
 #include "foundations/Runs.h"
 #include "results/RecordsAndClassification.h"
@@ -24,16 +22,12 @@
 #include "exchange/SplashRequests.h"
 #include "settings/Settings.h"
 #include "foundations/MainTexts.h"
+#include "foundations/RaceLane.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -50,11 +44,6 @@ constexpr int ShortDistanceText = 77;
 constexpr int ShortDistanceCaption = 78;
 constexpr int TooManyTouchesCaption = 195;
 constexpr int TooManyTouchesText = 196;
-
-int levelIndex(TNavLevel level)
-{
-    return static_cast<int>(level);
-}
 
 // Time of day of a TIME column in 1/10000 s; 0 when empty.
 int timeOfDay(const platform::FieldValue& value)
@@ -125,7 +114,7 @@ void TNavigationControl::AttachHandlers(bool attach)
     database_.LanesDataSource.onDataChange = [this](const QString&) { LanesDataSourceDataChange("TDataSource"); };
 }
 
-TLane* TNavigationControl::Panel(int laneNr) const
+TRaceLane* TNavigationControl::Panel(int laneNr) const
 {
     return panels_ ? panels_(laneNr) : nullptr;
 }
@@ -204,34 +193,27 @@ void TNavigationControl::ReturnTo(const std::array<int, NavLevelCount>& ids)
 
 void TNavigationControl::FillList(TNavLevel level, const QStringList& items)
 {
-    QComboBox* box = view_.LevelCombo(level);
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(-1);
+    view_.ShowLevelItems(level, items);
 }
 
 void TNavigationControl::SelectPosition(TNavLevel level, int position)
 {
-    QComboBox* box = view_.LevelCombo(level);
-    const QSignalBlocker block(box);
-    box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
+    view_.SelectLevelPosition(level, position >= 0 && position < view_.LevelItemCount(level) ? position : -1);
 }
 
 int TNavigationControl::SelectedPosition(TNavLevel level) const
 {
-    return view_.LevelCombo(level)->currentIndex();
+    return view_.LevelPosition(level);
 }
 
 int TNavigationControl::ItemCount(TNavLevel level) const
 {
-    return view_.LevelCombo(level)->count();
+    return view_.LevelItemCount(level);
 }
 
 void TNavigationControl::SetMoveItems(TNavLevel level, bool nextEnabled, bool priorEnabled)
 {
-    view_.MoveItem(level, true)->setEnabled(nextEnabled);
-    view_.MoveItem(level, false)->setEnabled(priorEnabled);
+    view_.EnableMoveItems(level, nextEnabled, priorEnabled);
 }
 
 void TNavigationControl::Log(const QString& line)
@@ -261,10 +243,10 @@ bool TNavigationControl::HeatEnded() const
 
 void TNavigationControl::FocusRaceButton()
 {
-    if (view_.FalseStartButton()->isEnabled())
-        view_.FalseStartButton()->setFocus();
-    else if (view_.EndHeatButton()->isEnabled())
-        view_.EndHeatButton()->setFocus();
+    if (view_.RaceButtonEnabled(TRaceButton::FalseStart))
+        view_.FocusRaceButton(TRaceButton::FalseStart);
+    else if (view_.RaceButtonEnabled(TRaceButton::EndHeat))
+        view_.FocusRaceButton(TRaceButton::EndHeat);
 }
 
 void TNavigationControl::SessionBecameCurrent(int sessionId)
@@ -273,7 +255,7 @@ void TNavigationControl::SessionBecameCurrent(int sessionId)
         return;
     const TBusSides sides = TNavigationQueries(sql_, view_.Texts()).SessionBuses(sessionId, settings_.EnableSimulator);
     for (int lane = 0; lane < RunLaneCount; ++lane) {
-        if (TLane* panel = Panel(lane)) {
+        if (TRaceLane* panel = Panel(lane)) {
             panel->SetSecondBusEnabled(sides != TBusSides::MainOnly);
             panel->SetMainBusEnabled(sides != TBusSides::TurnOnly);
         }
@@ -339,9 +321,10 @@ void TNavigationControl::HeatCountChanged(int count)
 
 void TNavigationControl::AddLevel(TNavLevel level, QObject* sender)
 {
-    const int l = levelIndex(level);
+    const int l = static_cast<int>(level);
     try {
-        const platform::WaitCursor waiting;
+        view_.ShowBusy(true);
+        const auto idle = qScopeGuard([this] { view_.ShowBusy(false); });
         switch (level) {
         case TNavLevel::Meet:
             InsertNewMeet();
@@ -468,7 +451,7 @@ void TNavigationControl::CalculateTouches()
     const DataSet& events = database_.EventADOTable;
     if (!heats.isActive() || !events.isActive() || events.isEmpty())
         return;
-    TLane* first = Panel(0);
+    TRaceLane* first = Panel(0);
     TTouchInputs in;
     in.distance = fieldOf(database_.EventADOTable, "Distance").asFloat();
     in.relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
@@ -493,7 +476,7 @@ void TNavigationControl::CalculateTouches()
     view_.ShowTouches(result.touchesText);
     view_.ShowDistance(result.distanceText);
     for (int lane = 0; lane < RunLaneCount; ++lane) {
-        TLane* panel = Panel(lane);
+        TRaceLane* panel = Panel(lane);
         if (!panel)
             continue;
         panel->SetMaxTouches(result.touches);
@@ -521,7 +504,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 
     view_.Runs().Reset();
     for (int lane = first; lane <= last; ++lane)
-        if (TLane* panel = Panel(lane))
+        if (TRaceLane* panel = Panel(lane))
             panel->ClearLane();
 
     view_.SetLoadedLanesHeatId(lanesHeatId);
@@ -563,7 +546,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 
     THeatLoadQueries queries(sql_);
     for (int lane = first; lane <= last; ++lane) {
-        TLane* panel = Panel(lane);
+        TRaceLane* panel = Panel(lane);
         if (!panel)
             continue;
         const TLaneRow row = queries.LaneRow(heatId, lane);
@@ -602,8 +585,8 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         view_.Runs().StartTime = in.startTime;
         view_.Log("valid start time found:" + QString::number(in.startTime));
     }
-    view_.FalseStartButton()->setEnabled(decision.falseStartEnabled);
-    view_.EndHeatButton()->setEnabled(decision.endHeatEnabled);
+    view_.EnableRaceButton(TRaceButton::FalseStart, decision.falseStartEnabled);
+    view_.EnableRaceButton(TRaceButton::EndHeat, decision.endHeatEnabled);
     if (decision.heat == THeatOnLoad::TimesWithoutStart)
         view_.Log("Attention: There are valid times for this heat, but no valid start time!");
     if (decision.navigationEnabled)
@@ -627,7 +610,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
     neighbours_.race.UpdateAllLanes();
     if (view_.Runs().Finished != finished) {
         view_.Runs().Finished = finished;
-        view_.EndHeatButton()->setEnabled(!finished);
+        view_.EnableRaceButton(TRaceButton::EndHeat, !finished);
     }
 
     if ((in.operational || neighbours_.console.HandTimerRunsProgram()) && !view_.ReloadLanes() && !finished)
@@ -663,7 +646,7 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr)
 
 void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
 {
-    TLane* panel = Panel(laneNr);
+    TRaceLane* panel = Panel(laneNr);
     if (!panel)
         return;
     THeatLoadQueries queries(sql_);
@@ -686,7 +669,6 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
             neighbours_.boards.LaneEntryShown({ laneNr, empty });
         }
         panel->SetStatus(status);
-        panel->StatusChanged(view_.Sender());
         return;
     }
     const TLaneEntry team = queries.RelayTeam(heatId, laneNr);
@@ -709,7 +691,7 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
 
 void TNavigationControl::RestoreLaneTimes(int laneNr)
 {
-    TLane* panel = Panel(laneNr);
+    TRaceLane* panel = Panel(laneNr);
     TRunLane* lane = view_.Runs().Lane(laneNr);
     if (!panel || !lane)
         return;

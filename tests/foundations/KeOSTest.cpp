@@ -1,5 +1,5 @@
 #include "foundations/KeOS.h"
-#include "foundations/ShellOpen.h"
+#include "platform/ShellOpen.h"
 #include "tests/support/Patience.h"
 #include "tests/support/ScriptedMessageBox.h"
 

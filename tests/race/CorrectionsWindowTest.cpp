@@ -1,8 +1,8 @@
 #include "RaceWindowFixture.h"
 
-#include "database/EditCompetitorsUnit.h"
-#include "database/EditRelayTeamUnit.h"
-#include "database/EditTimesUnit.h"
+#include "database/ui/EditCompetitorsUnit.h"
+#include "database/ui/EditRelayTeamUnit.h"
+#include "database/ui/EditTimesUnit.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/OperatorInput.h"

@@ -1,6 +1,6 @@
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
-#include "foundations/ShellOpen.h"
+#include "platform/ShellOpen.h"
 #include "shell/AboutUnit.h"
 #include "shell/HandTimerInfo.h"
 #include "shell/Unit1.h"

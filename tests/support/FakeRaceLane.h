@@ -25,6 +25,10 @@ struct FakeRaceLane : TRaceLane {
     QString manualText;
     TTimeValue blockMain = 0;
     TTimeValue blockTurn = 0;
+    TTimeValue startDiffMain = 0;
+    TTimeValue startDiffTurn = 0;
+    bool startDiffMainHighlight = false;
+    bool startDiffTurnHighlight = false;
     bool diffTimerMain = false;
     bool diffTimerTurn = false;
     bool touchesWarning = false;
@@ -39,6 +43,7 @@ struct FakeRaceLane : TRaceLane {
     std::function<void(int)> beforeTouchesChange;
 
     int GetLaneID() const override { return laneId; }
+    void SetLaneID(int id) override { laneId = id; }
     bool GetLaneEnabled() const override { return enabled; }
     void SetLaneEnabled(bool e) override { enabled = e; }
     int GetTouches() const override { return touches; }
@@ -58,7 +63,9 @@ struct FakeRaceLane : TRaceLane {
     void SetRank(int r) override { rank = r; }
     void SetDistanceText(const QString& text) override { distanceText = text; }
     QString GetCompetitorName() const override { return competitorName; }
+    void SetCompetitorName(const QString& name) override { competitorName = name; }
     QString GetClubNation() const override { return clubNation; }
+    void SetClubNation(const QString& text) override { clubNation = text; }
     TTimeValue GetTotalTime() const override { return totalTime; }
     void SetTotalTime(TTimeValue t) override { totalTime = t; }
     void SetLapTime(TTimeValue t) override { lapTime = t; }
@@ -68,11 +75,20 @@ struct FakeRaceLane : TRaceLane {
     TTimeValue GetBlockTimeMain() const override { return blockMain; }
     void SetBlockTimeMain(TTimeValue t) override { blockMain = enabled ? t : 0; }
     void SetBlockTimeTurn(TTimeValue t) override { blockTurn = enabled ? t : 0; }
+    TTimeValue GetStartDiffMain() const override { return startDiffMain; }
+    void SetStartDiffMain(TTimeValue t) override { startDiffMain = t; }
+    TTimeValue GetStartDiffTurn() const override { return startDiffTurn; }
+    void SetStartDiffTurn(TTimeValue t) override { startDiffTurn = t; }
+    bool GetStartDiffMainHighlight() const override { return startDiffMainHighlight; }
+    void SetStartDiffMainHighlight(bool h) override { startDiffMainHighlight = h; }
+    bool GetStartDiffTurnHighlight() const override { return startDiffTurnHighlight; }
+    void SetStartDiffTurnHighlight(bool h) override { startDiffTurnHighlight = h; }
     void StartStartDiffTimer(bool main) override { (main ? diffTimerMain : diffTimerTurn) = true; }
     void StopStartDiffTimer(bool main) override { (main ? diffTimerMain : diffTimerTurn) = false; }
     bool GetTouchesWarning() const override { return touchesWarning; }
     void SetTouchesWarning(bool w) override { touchesWarning = w; }
     void SetDiffTimeWarning(bool w) override { diffWarning = w; }
+    bool GetMainBusEnabled() const override { return mainBus; }
     bool GetSecondBusEnabled() const override { return secondBus; }
     void SetMainBusEnabled(bool e) override { mainBus = e; }
     void SetSecondBusEnabled(bool e) override { secondBus = e; }
@@ -84,8 +100,9 @@ struct FakeRaceLane : TRaceLane {
     {
         ++cleared;
         touches = 0;
-        totalTime = lapTime = manualTime = blockMain = blockTurn = 0;
+        totalTime = lapTime = manualTime = blockMain = blockTurn = startDiffMain = startDiffTurn = 0;
         touchesWarning = diffWarning = diffTimerMain = diffTimerTurn = false;
+        startDiffMainHighlight = startDiffTurnHighlight = false;
         status = LaneStatus::None;
         rank = 0;
     }

@@ -4,7 +4,7 @@
 #include "boards/DisplayOutputs.h"
 #include "database/EditorHost.h"
 #include "database/LevelEditors.h"
-#include "database/Neighbours.h"
+#include "database/navigation/Neighbours.h"
 #include "exchange/SplashRequests.h"
 #include "foundations/KeTools.h"
 #include "race/RaceControl.h"
