@@ -9,4 +9,7 @@ set(STRUCTURE_UNIT1_INCLUDERS
 # Vocabularies every part uses that still live in the folder of their first
 # user; they move below the core's folders in one step.
 set(STRUCTURE_PENDING_HEADERS
+  # The classification window asks it whether a lane is in use; that rule
+  # moves beside the lane panel's layout (race/LanePanelLayout.h).
+  shell/MainWindowLayout.h
 )
