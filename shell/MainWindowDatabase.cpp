@@ -1,7 +1,7 @@
 #include "shell/Unit1.h"
 
 #include "database/CourseLength.h"
-#include "database/NavigationControl.h"
+#include "database/navigation/NavigationControl.h"
 #include "platform/FileDialogs.h"
 
 #include <QAction>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "database/CompetitionDatabase.h"
-#include "database/Neighbours.h"
+#include "database/navigation/Neighbours.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "foundations/ControllerState.h"
 #include "foundations/TimeValue.h"
 #include "foundations/LaneStatus.h"
-#include "results/Record.h"
+#include "foundations/Record.h"
 #include "settings/Settings.h"
 #include "foundations/Runs.h"
 #include "foundations/MainTexts.h"

@@ -1,4 +1,4 @@
-#include "database/EditMeetUnit.h"
+#include "database/ui/EditMeetUnit.h"
 
 #include "database/CodeVocabularies.h"
 #include "language/EditorSections.h"

@@ -1,4 +1,4 @@
-#include "foundations/ShellOpen.h"
+#include "platform/ShellOpen.h"
 
 #include <QProcess>
 

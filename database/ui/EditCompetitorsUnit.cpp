@@ -1,4 +1,4 @@
-#include "database/EditCompetitorsUnit.h"
+#include "database/ui/EditCompetitorsUnit.h"
 
 #include "language/EditorSections.h"
 #include "platform/ClockService.h"

@@ -1,6 +1,6 @@
-#include "database/EditAddHeatsUnit.h"
+#include "database/ui/EditAddHeatsUnit.h"
 
-#include "database/DataEditorFrame.h"
+#include "database/ui/DataEditorFrame.h"
 #include "foundations/KeTools.h"
 #include "language/EditorSections.h"
 #include "language/FormLanguage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/DataEditorFrame.h"
+#include "database/ui/DataEditorFrame.h"
 
 class QLabel;
 class QPushButton;

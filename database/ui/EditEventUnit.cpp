@@ -1,14 +1,14 @@
-#include "database/EditEventUnit.h"
+#include "database/ui/EditEventUnit.h"
 
 #include "database/CodeVocabularies.h"
-#include "database/EditAddHeatsUnit.h"
-#include "database/EditAgeGroupUnit.h"
 #include "database/HeatInsertion.h"
+#include "database/ui/EditAddHeatsUnit.h"
+#include "database/ui/EditAgeGroupUnit.h"
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
+#include "foundations/Record.h"
 #include "language/EditorSections.h"
 #include "platform/DialogPlacement.h"
-#include "results/Record.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "database/EditAgeGroupUnit.h"
+#include "database/ui/EditAgeGroupUnit.h"
 
 #include "database/CodeVocabularies.h"
 #include "language/EditorSections.h"

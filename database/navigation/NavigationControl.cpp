@@ -1,4 +1,4 @@
-#include "database/NavigationControl.h"
+#include "database/navigation/NavigationControl.h"
 
 #include "database/CompetitionDatabase.h"
 #include "database/CourseLength.h"
@@ -14,9 +14,7 @@
 #include "foundations/KeFunctions.h"
 #include "foundations/KeTools.h"
 #include "platform/MessageBoxService.h"
-#include "platform/WaitCursor.h"
 #include "race/HeatLoadRaceState.h"
-#include "race/LaneUnit.h"
 #include "race/RaceControl.h"
 #include "foundations/Runs.h"
 #include "results/RecordsAndClassification.h"
@@ -25,16 +23,12 @@
 #include "exchange/SplashRequests.h"
 #include "settings/Settings.h"
 #include "foundations/MainTexts.h"
+#include "foundations/RaceLane.h"
 #include "timing/ConsoleCommands.h"
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -51,11 +45,6 @@ constexpr int ShortDistanceText = 77;
 constexpr int ShortDistanceCaption = 78;
 constexpr int TooManyTouchesCaption = 195;
 constexpr int TooManyTouchesText = 196;
-
-int levelIndex(TNavLevel level)
-{
-    return static_cast<int>(level);
-}
 
 // Time of day of a TIME column in 1/10000 s; 0 when empty.
 int timeOfDay(const platform::FieldValue& value)
@@ -126,7 +115,7 @@ void TNavigationControl::AttachHandlers(bool attach)
     database_.LanesDataSource.onDataChange = [this](const QString&) { LanesDataSourceDataChange("TDataSource"); };
 }
 
-TLane* TNavigationControl::Panel(int laneNr) const
+TRaceLane* TNavigationControl::Panel(int laneNr) const
 {
     return panels_ ? panels_(laneNr) : nullptr;
 }
@@ -205,34 +194,27 @@ void TNavigationControl::ReturnTo(const std::array<int, NavLevelCount>& ids)
 
 void TNavigationControl::FillList(TNavLevel level, const QStringList& items)
 {
-    QComboBox* box = view_.LevelCombo(level);
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(-1);
+    view_.ShowLevelItems(level, items);
 }
 
 void TNavigationControl::SelectPosition(TNavLevel level, int position)
 {
-    QComboBox* box = view_.LevelCombo(level);
-    const QSignalBlocker block(box);
-    box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
+    view_.SelectLevelPosition(level, position >= 0 && position < view_.LevelItemCount(level) ? position : -1);
 }
 
 int TNavigationControl::SelectedPosition(TNavLevel level) const
 {
-    return view_.LevelCombo(level)->currentIndex();
+    return view_.LevelPosition(level);
 }
 
 int TNavigationControl::ItemCount(TNavLevel level) const
 {
-    return view_.LevelCombo(level)->count();
+    return view_.LevelItemCount(level);
 }
 
 void TNavigationControl::SetMoveItems(TNavLevel level, bool nextEnabled, bool priorEnabled)
 {
-    view_.MoveItem(level, true)->setEnabled(nextEnabled);
-    view_.MoveItem(level, false)->setEnabled(priorEnabled);
+    view_.EnableMoveItems(level, nextEnabled, priorEnabled);
 }
 
 void TNavigationControl::Log(const QString& line)
@@ -262,10 +244,10 @@ bool TNavigationControl::HeatEnded() const
 
 void TNavigationControl::FocusRaceButton()
 {
-    if (view_.FalseStartButton()->isEnabled())
-        view_.FalseStartButton()->setFocus();
-    else if (view_.EndHeatButton()->isEnabled())
-        view_.EndHeatButton()->setFocus();
+    if (view_.RaceButtonEnabled(TRaceButton::FalseStart))
+        view_.FocusRaceButton(TRaceButton::FalseStart);
+    else if (view_.RaceButtonEnabled(TRaceButton::EndHeat))
+        view_.FocusRaceButton(TRaceButton::EndHeat);
 }
 
 void TNavigationControl::SessionBecameCurrent(int sessionId)
@@ -274,7 +256,7 @@ void TNavigationControl::SessionBecameCurrent(int sessionId)
         return;
     const TBusSides sides = TNavigationQueries(sql_, view_.Texts()).SessionBuses(sessionId, settings_.EnableSimulator);
     for (int lane = 0; lane < RunLaneCount; ++lane) {
-        if (TLane* panel = Panel(lane)) {
+        if (TRaceLane* panel = Panel(lane)) {
             panel->SetSecondBusEnabled(sides != TBusSides::MainOnly);
             panel->SetMainBusEnabled(sides != TBusSides::TurnOnly);
         }
@@ -340,9 +322,10 @@ void TNavigationControl::HeatCountChanged(int count)
 
 void TNavigationControl::AddLevel(TNavLevel level, QObject* sender)
 {
-    const int l = levelIndex(level);
+    const int l = static_cast<int>(level);
     try {
-        const platform::WaitCursor waiting;
+        view_.ShowBusy(true);
+        const auto idle = qScopeGuard([this] { view_.ShowBusy(false); });
         switch (level) {
         case TNavLevel::Meet:
             InsertNewMeet();
@@ -469,7 +452,7 @@ void TNavigationControl::CalculateTouches()
     const DataSet& events = database_.EventADOTable;
     if (!heats.isActive() || !events.isActive() || events.isEmpty())
         return;
-    TLane* first = Panel(0);
+    TRaceLane* first = Panel(0);
     TTouchInputs in;
     in.distance = fieldOf(database_.EventADOTable, "Distance").asFloat();
     in.relayCount = fieldOf(database_.EventADOTable, "RelayCount").asInteger();
@@ -494,7 +477,7 @@ void TNavigationControl::CalculateTouches()
     view_.ShowTouches(result.touchesText);
     view_.ShowDistance(result.distanceText);
     for (int lane = 0; lane < RunLaneCount; ++lane) {
-        TLane* panel = Panel(lane);
+        TRaceLane* panel = Panel(lane);
         if (!panel)
             continue;
         panel->SetMaxTouches(result.touches);
@@ -522,7 +505,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 
     view_.Runs().Reset();
     for (int lane = first; lane <= last; ++lane)
-        if (TLane* panel = Panel(lane))
+        if (TRaceLane* panel = Panel(lane))
             panel->ClearLane();
 
     view_.SetLoadedLanesHeatId(lanesHeatId);
@@ -564,7 +547,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
 
     THeatLoadQueries queries(sql_);
     for (int lane = first; lane <= last; ++lane) {
-        TLane* panel = Panel(lane);
+        TRaceLane* panel = Panel(lane);
         if (!panel)
             continue;
         const TLaneRow row = queries.LaneRow(heatId, lane);
@@ -605,8 +588,8 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
         view_.Runs().StartTime = in.startTime;
         view_.Log("valid start time found:" + QString::number(in.startTime));
     }
-    view_.FalseStartButton()->setEnabled(decision.falseStartEnabled);
-    view_.EndHeatButton()->setEnabled(decision.endHeatEnabled);
+    view_.EnableRaceButton(TRaceButton::FalseStart, decision.falseStartEnabled);
+    view_.EnableRaceButton(TRaceButton::EndHeat, decision.endHeatEnabled);
     if (decision.heat == THeatOnLoad::TimesWithoutStart)
         view_.Log("Attention: There are valid times for this heat, but no valid start time!");
     if (decision.navigationEnabled)
@@ -630,7 +613,7 @@ void TNavigationControl::LoadHeat(const QString& senderClass, int lanesHeatId)
     neighbours_.race.UpdateAllLanes();
     if (view_.Runs().Finished != finished) {
         view_.Runs().Finished = finished;
-        view_.EndHeatButton()->setEnabled(!finished);
+        view_.EnableRaceButton(TRaceButton::EndHeat, !finished);
     }
 
     if ((in.operational || neighbours_.console.HandTimerRunsProgram()) && !view_.ReloadLanes() && !finished)
@@ -666,7 +649,7 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr)
 
 void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
 {
-    TLane* panel = Panel(laneNr);
+    TRaceLane* panel = Panel(laneNr);
     if (!panel)
         return;
     THeatLoadQueries queries(sql_);
@@ -688,7 +671,6 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
             neighbours_.boards.LaneEntryShown({ laneNr, empty });
         }
         panel->SetStatus(status);
-        panel->StatusChanged(view_.Sender());
         return;
     }
     const TLaneEntry team = queries.RelayTeam(heatId, laneNr);
@@ -711,7 +693,7 @@ void TNavigationControl::ShowLaneCompetitor(int laneNr, const TLaneRow* laneRow)
 
 void TNavigationControl::RestoreLaneTimes(int laneNr)
 {
-    TLane* panel = Panel(laneNr);
+    TRaceLane* panel = Panel(laneNr);
     TRunLane* lane = view_.Runs().Lane(laneNr);
     if (!panel || !lane)
         return;
@@ -726,17 +708,13 @@ void TNavigationControl::RestoreLaneTimes(int laneNr)
     options.inWaterStart = IsInWaterStart(stroke, relayCount);
     const TRestoredLane restored = ::RestoreLaneTimes(sql_, panel->GetLaneID(), *lane, options);
     if (restored.hasReaction) {
-        if (restored.reactionOnMainSide)
-            panel->SetStartDiffMain(restored.reaction);
-        else
-            panel->SetStartDiffTurn(restored.reaction);
+        panel->SetStartDiff(restored.reactionOnMainSide, restored.reaction);
         if (neighbours_.console.Operational())
             neighbours_.console.SendConsoleCommand(ConsoleCommands::StartDifference(laneNr, 0, restored.reaction));
     }
-    if (!panel->GetStartDiffMainHighlight())
-        panel->SetStartDiffMainHighlight(panel->GetStartDiffMain() < 0);
-    if (!panel->GetStartDiffTurnHighlight())
-        panel->SetStartDiffTurnHighlight(panel->GetStartDiffTurn() < 0);
+    for (const bool mainEnd : { true, false })
+        if (!panel->GetStartDiffHighlight(mainEnd))
+            panel->SetStartDiffHighlight(mainEnd, panel->GetStartDiff(mainEnd) < 0);
     if (restored.status && panel->GetLaneID() != 0 && panel->GetStatus() != *restored.status)
         panel->SetStatus(*restored.status);
 }

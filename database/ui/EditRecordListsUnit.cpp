@@ -1,7 +1,7 @@
-#include "database/EditRecordListsUnit.h"
+#include "database/ui/EditRecordListsUnit.h"
 
-#include "database/DataEditorFrame.h"
-#include "database/FormKeyPreview.h"
+#include "database/ui/DataEditorFrame.h"
+#include "database/ui/FormKeyPreview.h"
 #include "foundations/KeTools.h"
 #include "language/EditorSections.h"
 #include "language/FormLanguage.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "database/NavigationView.h"
+#include "database/NavigationRefresh.h"
 #include "database/Navigator.h"
-#include "database/Neighbours.h"
 #include "database/SqlRunner.h"
+#include "database/navigation/NavigationView.h"
+#include "database/navigation/Neighbours.h"
 #include "race/HeatLoadRaceState.h"
 
 #include <QString>
@@ -13,19 +14,20 @@
 #include <vector>
 
 class CompetitionDatabase;
-class TLane;
+class TRaceLane;
 struct TLaneRow;
 struct TSettings;
 class QObject;
 
-// The main window's side of the navigation and of the loaded heat: it drives
-// the four combo boxes, their buttons and popup menus, answers the change
-// notifications of the main window's tables, creates new levels, repairs the
-// heat's lane rows, computes the touches and loads the heat onto the lane
-// panels. TForm1's handlers of the same names forward here.
-class TNavigationControl : private TNavigationHost {
+// The navigation and the loaded heat, without a widget: it fills the four
+// levels' lists and moves through them, answers the change notifications of
+// the main window's tables, creates new levels, repairs the heat's lane rows,
+// computes the touches and loads the heat onto the lane panels. It sees the
+// window through its view and the panels as race lanes; TForm1's handlers of
+// the same names forward here.
+class TNavigationControl : private TNavigationHost, public TNavigationRefresh {
 public:
-    using LanePanels = std::function<TLane*(int laneNumber)>;
+    using LanePanels = std::function<TRaceLane*(int laneNumber)>;
 
     // The view is the window as the navigation sees it; the control keeps it.
     TNavigationControl(std::unique_ptr<TNavigationView> view, CompetitionDatabase& database, TSettings& settings,
@@ -48,9 +50,9 @@ public:
 
     // Attaches (or detaches) the change handlers of the meet, session, event,
     // heat, lanes and records data sources.
-    void AttachHandlers(bool attach);
+    void AttachHandlers(bool attach) override;
 
-    void DataChange(TNavLevel level);
+    void DataChange(TNavLevel level) override;
     void ComboChange(TNavLevel level);
     void Previous(TNavLevel level);
     void Next(TNavLevel level);
@@ -106,7 +108,7 @@ private:
     TRaceStateInputs RaceStateInputs() const;
     bool Simulated() const;
     void AskSplashForNamesOfHeat();
-    TLane* Panel(int laneNr) const;
+    TRaceLane* Panel(int laneNr) const;
 
     std::unique_ptr<TNavigationView> ownedView_;
     TNavigationView& view_;

@@ -1,6 +1,6 @@
-#include "database/DataEditorFrame.h"
+#include "database/ui/DataEditorFrame.h"
 
-#include "database/FormKeyPreview.h"
+#include "database/ui/FormKeyPreview.h"
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"

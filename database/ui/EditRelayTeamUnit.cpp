@@ -1,6 +1,6 @@
-#include "database/EditRelayTeamUnit.h"
+#include "database/ui/EditRelayTeamUnit.h"
 
-#include "database/EditCompetitorsUnit.h"
+#include "database/ui/EditCompetitorsUnit.h"
 #include "language/EditorSections.h"
 #include "platform/DataGrid.h"
 #include "platform/MessageBoxService.h"

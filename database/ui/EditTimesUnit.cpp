@@ -1,7 +1,7 @@
-#include "database/EditTimesUnit.h"
+#include "database/ui/EditTimesUnit.h"
 
-#include "database/DataEditorFrame.h"
-#include "database/FormKeyPreview.h"
+#include "database/ui/DataEditorFrame.h"
+#include "database/ui/FormKeyPreview.h"
 #include "foundations/KeTools.h"
 #include "language/EditorSections.h"
 #include "language/FormLanguage.h"

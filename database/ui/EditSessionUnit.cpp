@@ -1,4 +1,4 @@
-#include "database/EditSessionUnit.h"
+#include "database/ui/EditSessionUnit.h"
 
 #include "database/CodeVocabularies.h"
 #include "language/EditorSections.h"

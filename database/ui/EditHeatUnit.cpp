@@ -1,7 +1,7 @@
-#include "database/EditHeatUnit.h"
+#include "database/ui/EditHeatUnit.h"
 
-#include "database/EditAddHeatsUnit.h"
 #include "database/HeatInsertion.h"
+#include "database/ui/EditAddHeatsUnit.h"
 #include "language/EditorSections.h"
 #include "platform/DialogPlacement.h"
 
