@@ -200,7 +200,7 @@ TEST_F(ConsoleLinkOnMemory, TimeRecordsWaitForTheOperatorsAnswer)
         return [this, line] {
             const int held = controller->HeldTimeRecords();
             link->Feed(line + '\r');
-            EXPECT_TRUE(platform::waitPumping(3000, [&] { return controller->HeldTimeRecords() == held + 1; }));
+            EXPECT_TRUE(testsupport::eventually([&] { return controller->HeldTimeRecords() == held + 1; }));
         };
     };
     const auto timesReported = [this] { return race.calls.filter(QStringLiteral("TimeReported")); };
@@ -221,7 +221,7 @@ TEST_F(ConsoleLinkOnMemory, TimeRecordsWaitForTheOperatorsAnswer)
     race.calls.clear();
     boxes.expect(platform::IDNO, whileAsked("TIM010T002110:01:00.0000"));  // the reset: delete the valid times?
     receive({"INI"});
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return !timesReported().isEmpty(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !timesReported().isEmpty(); }));
     EXPECT_EQ(race.calls, (QStringList{"ConsoleResetToFirstHeat", "TimeReported 1 0 T 2 1 360600000"}));
     EXPECT_TRUE(view->logged(QStringLiteral("Init not finished: Time kept for later: TIM010T002110:01:00.0000")));
 }

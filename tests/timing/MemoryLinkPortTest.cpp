@@ -70,8 +70,8 @@ TEST_F(PortOnMemory, AHandlerTakesTheLinesWaitingBehindItsOwn)
             taken << port->TakeWaitingLines([](const QByteArray& next) { return next.startsWith("TIM"); }, 2);
     };
     link->Feed("TIM1\rTIM2\rTIM3\rTIM4\rAUS\rTIM5\r");
-    ASSERT_TRUE(platform::waitPumping(2000, [this] { return lines.size() == 4; }));
-    platform::waitPumping(20);
+    ASSERT_TRUE(testsupport::eventually([this] { return lines.size() == 4; }));
+    testsupport::settle();
     EXPECT_EQ(lines, (QList<QByteArray>{"TIM1\r", "TIM4\r", "AUS\r", "TIM5\r"}));
     EXPECT_EQ(taken, (QList<QList<QByteArray>>{{"TIM2\r", "TIM3\r"}, {}, {}}));
 }
