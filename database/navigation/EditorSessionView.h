@@ -21,7 +21,7 @@ enum class TEditorKind { Meet, Session, Event, AgeGroup, Heat };
 // values up in, its meet, session and event (those it has), then the edited
 // table. They are closed in the reverse order.
 struct TEditorTables {
-    std::vector<platform::DataSet*> lookups;
+    std::vector<platform::DataSet*> lookups {};
     platform::DataSet* meet = nullptr;
     platform::DataSet* session = nullptr;
     platform::DataSet* event = nullptr;

@@ -15,7 +15,7 @@ using platform::DataSource;
 namespace {
 
 // What the sessions of one editor are called in the log, and the name of its
-// edited table in a failed locate.
+// edited table in a failed locate (null: that table is not located).
 struct TEditorNames {
     const char* log;
     const char* editor;
@@ -32,7 +32,7 @@ TEditorNames namesOf(TEditorKind kind)
     case TEditorKind::Event:
         return { "Event", "EditEvent", "EditEvent->ADOTable1" };
     case TEditorKind::AgeGroup:
-        return { "Age Group", "EditAgeGroup", "EditAgeGroup->ADOTable1" };
+        return { "Age Group", "EditAgeGroup", nullptr };
     case TEditorKind::Heat:
         return { "Heat", "EditHeat", "EditHeat->ADOTable1" };
     }
@@ -96,14 +96,14 @@ std::vector<DataSet*> openingOrder(const TEditorTables& tables)
     return order;
 }
 
-void closeTables(const TEditorTables& tables)
+void closeEditorTables(const TEditorTables& tables)
 {
     const std::vector<DataSet*> order = openingOrder(tables);
     for (auto table = order.rbegin(); table != order.rend(); ++table)
         (*table)->close();
 }
 
-QString courseOf(const DataSet& sessions)
+QString sessionCourse(const DataSet& sessions)
 {
     return sessions.fieldOrEmpty(QStringLiteral("Course")).asString();
 }
@@ -114,6 +114,36 @@ struct TEditStart {
     int meetRows = 0;
     QString course;
 };
+
+TEditStart startOf(TEditorKind kind, const DataSet& window)
+{
+    TEditStart start;
+    start.id = CurrentRowId(window);
+    if (kind == TEditorKind::Meet)
+        start.meetRows = window.recordCount();
+    if (kind == TEditorKind::Session)
+        start.course = sessionCourse(window);
+    return start;
+}
+
+// How a level editor ended, measured against its start; read before the
+// window's tables are read again.
+TEditEnd endOf(TEditorKind kind, const TEditStart& start, const DataSet& edited, const DataSet& window)
+{
+    TEditEnd end;
+    end.startId = start.id;
+    end.endId = CurrentRowId(edited);
+    end.rowsChanged = kind == TEditorKind::Meet && window.recordCount() != start.meetRows;
+    end.courseChanged = kind == TEditorKind::Session && end.endId == start.id && sessionCourse(edited) != start.course;
+    if (kind == TEditorKind::Event && end.endId != 0 && CurrentRowId(window) == end.endId) {
+        const auto changed = [&](const char* column) {
+            const QString name = QString::fromLatin1(column);
+            return edited.field(name).asFloat() != window.field(name).asFloat();
+        };
+        end.measureChanged = changed("Distance") || changed("RelayCount");
+    }
+    return end;
+}
 
 // Switches the navigation's change handling off while the window's tables
 // are read again behind it.
@@ -147,27 +177,10 @@ void TEditorSessions::Edit(TEditorKind kind, bool addHeatsOnShow)
         return;
     const TEditorNames names = namesOf(kind);
     DataSet& window = WindowTable(kind);
-    TEditStart start;
-    start.id = CurrentRowId(window);
-    if (kind == TEditorKind::Meet)
-        start.meetRows = window.recordCount();
-    if (kind == TEditorKind::Session)
-        start.course = courseOf(window);
+    const TEditStart start = startOf(kind, window);
     view_->Log(QStringLiteral("Start Edit ") + QString::fromLatin1(names.log) + QStringLiteral(": ")
         + QString::number(start.id));
-
-    for (DataSet* table : openingOrder(tables))
-        table->open();
-    formatFields(kind, *tables.edited);
-    const QString editor = QString::fromLatin1(names.editor);
-    if (tables.meet)
-        LocateOrLog(*tables.meet, CurrentRowId(database_.MeetADOTable), editor + QStringLiteral("->MeetADOTable"));
-    if (tables.session)
-        LocateOrLog(*tables.session, CurrentRowId(database_.SessionADOTable), editor + QStringLiteral("->SessionADOTable"));
-    if (tables.event)
-        LocateOrLog(*tables.event, CurrentRowId(database_.EventADOTable), editor + QStringLiteral("->EventADOTable"));
-    if (kind != TEditorKind::AgeGroup)
-        LocateOrLog(*tables.edited, start.id, QString::fromLatin1(names.edited));
+    OpenOnWindowRows(kind, tables, start.id);
 
     const bool runningBefore = HeatRunning();
     TEditorSetup setup;
@@ -179,29 +192,39 @@ void TEditorSessions::Edit(TEditorKind kind, bool addHeatsOnShow)
 
     if (kind == TEditorKind::AgeGroup) {
         // The editor's result is not used: the window's age groups are read again.
-        closeTables(tables);
+        closeEditorTables(tables);
         if (window.isActive())
             window.requery();
     } else {
+        TEditEnd end = endOf(kind, start, *tables.edited, window);
+        end.accepted = accepted;
         // The race state may have changed while the editor was open.
-        TEditEnd end { .accepted = accepted, .heatRunning = HeatRunning(), .startId = start.id,
-            .endId = CurrentRowId(*tables.edited) };
-        end.rowsChanged = kind == TEditorKind::Meet && window.recordCount() != start.meetRows;
-        end.courseChanged
-            = kind == TEditorKind::Session && end.endId == start.id && courseOf(*tables.edited) != start.course;
-        if (kind == TEditorKind::Event && end.endId != 0 && CurrentRowId(window) == end.endId) {
-            const auto changed = [&](const char* column) {
-                const QString name = QString::fromLatin1(column);
-                return tables.edited->field(name).asFloat() != window.field(name).asFloat();
-            };
-            end.measureChanged = changed("Distance") || changed("RelayCount");
-        }
+        end.heatRunning = HeatRunning();
         const TNavLevel level = levelOf(kind);
         Apply(level, DecideAfterEdit(level, end), end.endId);
-        closeTables(tables);
+        closeEditorTables(tables);
     }
     view_->Log(QStringLiteral("End Edit ") + QString::fromLatin1(names.log) + QStringLiteral(": ")
         + QString::number(CurrentRowId(window)));
+}
+
+// Opens the editor's tables, formats the edited table's dates and times and
+// puts each table on the window's row of its level; a failed locate is logged.
+void TEditorSessions::OpenOnWindowRows(TEditorKind kind, const TEditorTables& tables, int startId)
+{
+    for (DataSet* table : openingOrder(tables))
+        table->open();
+    formatFields(kind, *tables.edited);
+    const TEditorNames names = namesOf(kind);
+    const QString editor = QString::fromLatin1(names.editor);
+    if (tables.meet)
+        LocateOrLog(*tables.meet, CurrentRowId(database_.MeetADOTable), editor + QStringLiteral("->MeetADOTable"));
+    if (tables.session)
+        LocateOrLog(*tables.session, CurrentRowId(database_.SessionADOTable), editor + QStringLiteral("->SessionADOTable"));
+    if (tables.event)
+        LocateOrLog(*tables.event, CurrentRowId(database_.EventADOTable), editor + QStringLiteral("->EventADOTable"));
+    if (names.edited)
+        LocateOrLog(*tables.edited, startId, QString::fromLatin1(names.edited));
 }
 
 void TEditorSessions::HeatsAdded()

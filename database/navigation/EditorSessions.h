@@ -40,6 +40,7 @@ private:
     platform::DataSet& WindowTable(TEditorKind kind) const;
     platform::DataSet& WindowTable(TNavLevel level) const;
     bool HeatRunning() const;
+    void OpenOnWindowRows(TEditorKind kind, const TEditorTables& tables, int startId);
     void LocateOrLog(platform::DataSet& table, int id, const QString& name);
     void Apply(TNavLevel level, const TAfterEdit& after, int editorRow);
     void FollowLevels(TNavLevel from);
