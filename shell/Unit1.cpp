@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "database/navigation/EditorSessions.h"
 #include "database/navigation/NavigationControl.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
