@@ -10,7 +10,7 @@
 #include "platform/MessageBoxService.h"
 #include "foundations/RaceLane.h"
 #include "foundations/Runs.h"
-#include "results/Record.h"
+#include "foundations/Record.h"
 #include "settings/Settings.h"
 #include "settings/SettingValues.h"
 

@@ -4,10 +4,10 @@
 #     the program, and nothing below it may reach for it. No subsystem folder
 #     includes any header of shell/ either. Every form of include counts:
 #     "shell/Unit1.h", <shell/Unit1.h> and relative paths such as "../shell/Unit1.h".
-#  2. The folders of the widget-free core include each other without a cycle.
-#     The core's files are the sources each folder's CMakeLists.txt lists under
-#     target_sources(tarvelon_core ...) and every project header they include,
-#     directly or through other headers. An include of a header in another
+#  2. The folders of the whole tree include each other without a cycle. Every
+#     source and header outside tests/ counts, the program's windows as much
+#     as its core; a folder is the directory a file lives in, so database/ui
+#     is a floor of its own above database. An include of a header in another
 #     folder is an edge from the including file's folder to the header's.
 #
 #   cmake -DSOURCE_DIR=<tree> [-DALLOW_LIST=<file>] -P CheckStructure.cmake
@@ -33,23 +33,12 @@ endif()
 
 set(problems "")
 
-# The project includes of one file (paths relative to the tree), in `out`.
-function(project_includes file out)
-  set(result "")
-  if(EXISTS "${SOURCE_DIR}/${file}")
-    file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
-      if(EXISTS "${SOURCE_DIR}/${included}")
-        list(APPEND result "${included}")
-      endif()
-    endforeach()
-  endif()
-  set(${out} "${result}" PARENT_SCOPE)
-endfunction()
-
+# The folder of a file: its directory ("." at the top of the tree).
 function(folder_of path out)
-  string(REGEX REPLACE "/.*$" "" folder "${path}")
+  get_filename_component(folder "${path}" DIRECTORY)
+  if(folder STREQUAL "")
+    set(folder ".")
+  endif()
   set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
@@ -77,29 +66,35 @@ function(reached_includes file out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-# Every source outside shell/ and tests/; the subsystem folders among them are below shell/
-# (the entry point and the benchmarks at the top are not).
+# Every source and header outside tests/ (a build folder inside the tree is no source).
+# Those outside shell/ are checked for includes of the main window; the subsystem folders
+# among them are below shell/ (the entry point and the benchmarks at the top are not).
 file(GLOB top_entries RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+set(tree_files "")
 set(scanned_files "")
 set(below_shell_files "")
 foreach(entry IN LISTS top_entries)
-  if(entry MATCHES "^\\." OR entry STREQUAL "shell" OR entry STREQUAL "tests")
+  if(entry MATCHES "^\\." OR entry STREQUAL "tests")
     continue()
   endif()
   if(IS_DIRECTORY "${SOURCE_DIR}/${entry}")
-    # A build folder inside the tree is no source.
     if(EXISTS "${SOURCE_DIR}/${entry}/CMakeCache.txt")
       continue()
     endif()
     file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${entry}/*.h" "${SOURCE_DIR}/${entry}/*.cpp")
-    list(APPEND scanned_files ${found})
-    if(NOT entry STREQUAL "bench")
-      list(APPEND below_shell_files ${found})
+    list(APPEND tree_files ${found})
+    if(NOT entry STREQUAL "shell")
+      list(APPEND scanned_files ${found})
+      if(NOT entry STREQUAL "bench")
+        list(APPEND below_shell_files ${found})
+      endif()
     endif()
   elseif(entry MATCHES "\\.(h|cpp)$")
+    list(APPEND tree_files "${entry}")
     list(APPEND scanned_files "${entry}")
   endif()
 endforeach()
+list(SORT tree_files)
 list(SORT scanned_files)
 
 set(unit1_includers "")
@@ -130,44 +125,14 @@ foreach(file IN LISTS STRUCTURE_UNIT1_INCLUDERS)
 endforeach()
 list(APPEND problems ${shell_includes})
 
-# --- rule 2: no cycle among the core's folders ------------------------------------------
-set(core_files "")
-file(GLOB folder_lists RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*/CMakeLists.txt")
-foreach(list_file IN LISTS folder_lists)
-  folder_of("${list_file}" folder)
-  if(folder STREQUAL "tests" OR EXISTS "${SOURCE_DIR}/${folder}/CMakeCache.txt")
-    continue()
-  endif()
-  file(READ "${SOURCE_DIR}/${list_file}" text)
-  string(REGEX REPLACE "#[^\n]*" "" text "${text}")
-  string(REGEX MATCHALL "target_sources\\([ \t\r\n]*tarvelon_core[^)]*\\)" blocks "${text}")
-  foreach(block IN LISTS blocks)
-    string(REGEX REPLACE "^target_sources\\([ \t\r\n]*tarvelon_core" "" block "${block}")
-    string(REGEX REPLACE "\\)$" "" block "${block}")
-    string(REGEX MATCHALL "[^ \t\r\n]+" words "${block}")
-    foreach(word IN LISTS words)
-      if(word MATCHES "\\.cpp$" AND NOT word MATCHES "\\$")
-        list(APPEND core_files "${folder}/${word}")
-      endif()
-    endforeach()
-  endforeach()
-endforeach()
-
+# --- rule 2: no cycle among the tree's folders ------------------------------------------
 set(used_pending "")
 set(folders "")
-set(visited "")
-set(queue ${core_files})
-while(queue)
-  list(POP_FRONT queue file)
-  if(file IN_LIST visited)
-    continue()
-  endif()
-  list(APPEND visited "${file}")
+foreach(file IN LISTS tree_files)
   folder_of("${file}" from)
   list(APPEND folders "${from}")
-  project_includes("${file}" includes)
+  reached_includes("${file}" includes)
   foreach(included IN LISTS includes)
-    list(APPEND queue "${included}")
     folder_of("${included}" to)
     if(to STREQUAL from)
       continue()
@@ -177,16 +142,17 @@ while(queue)
       continue()
     endif()
     string(MAKE_C_IDENTIFIER "${from}" from_id)
+    string(MAKE_C_IDENTIFIER "${to}" to_id)
     list(APPEND edges_${from_id} "${to}")
-    list(APPEND why_${from_id}_${to} "${file} -> ${included}")
+    list(APPEND why_${from_id}_${to_id} "${file} -> ${included}")
   endforeach()
-endwhile()
+endforeach()
 list(REMOVE_DUPLICATES folders)
 list(SORT folders)
 
 foreach(header IN LISTS STRUCTURE_PENDING_HEADERS)
   if(NOT header IN_LIST used_pending)
-    list(APPEND problems "no core file in another folder includes ${header}: take it off STRUCTURE_PENDING_HEADERS")
+    list(APPEND problems "no file in another folder includes ${header}: take it off STRUCTURE_PENDING_HEADERS")
   endif()
 endforeach()
 
@@ -229,7 +195,7 @@ endforeach()
 
 if(cycle)
   list(JOIN cycle " -> " shown)
-  set(text "the core's folders include each other in a cycle: ${shown}")
+  set(text "the folders include each other in a cycle: ${shown}")
   list(LENGTH cycle length)
   math(EXPR last "${length} - 2")
   foreach(i RANGE 0 ${last})
@@ -237,7 +203,8 @@ if(cycle)
     list(GET cycle ${i} from)
     list(GET cycle ${next} to)
     string(MAKE_C_IDENTIFIER "${from}" from_id)
-    list(GET why_${from_id}_${to} 0 example)
+    string(MAKE_C_IDENTIFIER "${to}" to_id)
+    list(GET why_${from_id}_${to_id} 0 example)
     string(APPEND text "\n    ${example}")
   endforeach()
   list(APPEND problems "${text}")
@@ -247,6 +214,6 @@ if(problems)
   list(JOIN problems "\n  " shown)
   message(FATAL_ERROR "Structure check failed:\n  ${shown}")
 endif()
-list(LENGTH core_files core_count)
+list(LENGTH tree_files file_count)
 list(JOIN folders ", " folder_names)
-message(STATUS "Structure check passed: ${core_count} core sources, no cycle among ${folder_names}")
+message(STATUS "Structure check passed: ${file_count} files, no cycle among ${folder_names}")

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundations/Record.h"
 #include "platform/LogSink.h"
-#include "results/Record.h"
 
 #include <QByteArray>
 #include <QList>

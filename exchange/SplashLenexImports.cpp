@@ -1,7 +1,6 @@
 #include "exchange/SplashLenexImports.h"
 
 #include "database/CompetitionDatabase.h"
-#include "database/NavigationControl.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/DatabaseError.h"
 #include "platform/WaitCursor.h"
@@ -51,8 +50,8 @@ bool TSplashLenexImports::ImportMeeting(const QString& document)
     const auto refresh = qScopeGuard([this] { RefreshNavigation(); });
     const platform::WaitCursor waiting;
     const TLenexImportTablesOpen tables(*ImportLenForm, database.connection());
-    if (const TNavigationControl* navigation = window_.navigation())
-        ImportLenForm->SetShownLanes({navigation->FirstLane(), navigation->LastLane() - navigation->FirstLane() + 1});
+    if (window_.shownLanes)
+        ImportLenForm->SetShownLanes(window_.shownLanes());
     return ImportLenForm->ImportLenexMeeting(document);
 }
 
@@ -72,7 +71,7 @@ bool TSplashLenexImports::ImportNames(const QString& block)
 void TSplashLenexImports::RefreshNavigation()
 {
     CompetitionDatabase* database = window_.database();
-    TNavigationControl* navigation = window_.navigation();
+    TNavigationRefresh* navigation = window_.navigation();
     if (!database || !database->isOpen())
         return;
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/NavigationRefresh.h"
+#include "database/UnshownEntries.h"
 #include "exchange/SplashPoll.h"
 #include "platform/LogSink.h"
 
@@ -7,7 +9,6 @@
 #include <functional>
 
 class CompetitionDatabase;
-class TNavigationControl;
 
 // The Splash poll's imports through the Lenex import window: its tables on
 // the competition database for the import's run, then the main window's view
@@ -17,7 +18,9 @@ public:
     // What the imports see of the main window, at the moment they run.
     struct Window {
         std::function<CompetitionDatabase*()> database;
-        std::function<TNavigationControl*()> navigation;
+        std::function<TNavigationRefresh*()> navigation;
+        // The lanes the lane panels show.
+        std::function<TShownLanes()> shownLanes;
         // The current meet, session, event and heat ids.
         std::function<std::array<int, 4>()> currentIds;
         // The lanes of the current heat are loaded again at their next change.

@@ -1,9 +1,9 @@
 #include "foundations/KeOS.h"
 
 #include "foundations/KeTools.h"
-#include "foundations/ShellOpen.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PumpingWait.h"
+#include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,15 +5,17 @@
 
 #include <QString>
 
-// One lane panel as race control and the boards read and change it: the time
-// processing, the start, the lane refresh, the end-of-heat test and the
-// drivers of the boards. The lane panel widget implements it; tests drive the
-// rules with a plain fake.
+// One lane panel as race control, the heat load and the boards read and change
+// it: the time processing, the start, the lane refresh, the end-of-heat test,
+// the lanes and times of a loaded heat and the drivers of the boards. The lane
+// panel widget implements it; tests drive the rules with a plain fake.
 class TRaceLane {
 public:
     virtual ~TRaceLane() = default;
 
+    // The id of the lane's row in the competition database, 0 without one.
     virtual int GetLaneID() const = 0;
+    virtual void SetLaneID(int id) = 0;
     virtual bool GetLaneEnabled() const = 0;
     virtual void SetLaneEnabled(bool enabled) = 0;
     virtual int GetTouches() const = 0;
@@ -28,7 +30,9 @@ public:
     virtual void SetDistanceText(const QString& text) = 0;
     // The entry's name and its club or nation, as the panel shows them.
     virtual QString GetCompetitorName() const = 0;
+    virtual void SetCompetitorName(const QString& name) = 0;
     virtual QString GetClubNation() const = 0;
+    virtual void SetClubNation(const QString& clubNation) = 0;
 
     virtual TTimeValue GetTotalTime() const = 0;
     // The total time as the panel shows it.
@@ -46,8 +50,9 @@ public:
     // The start-difference timers of the start end (main) and the turn end.
     virtual void StartStartDiffTimer(bool mainEnd) = 0;
     virtual void StopStartDiffTimer(bool mainEnd) = 0;
-    // The start difference an end shows, and whether the panel highlights it
-    // (a false start, or a take-over too early).
+    // The start difference (the reaction) an end shows, and whether the panel
+    // highlights it (a false start, or a take-over too early).
+    virtual TTimeValue GetStartDiff(bool mainEnd) const = 0;
     virtual void SetStartDiff(bool mainEnd, TTimeValue difference) = 0;
     virtual bool GetStartDiffHighlight(bool mainEnd) const = 0;
     virtual void SetStartDiffHighlight(bool mainEnd, bool highlight) = 0;
@@ -59,6 +64,7 @@ public:
     virtual void SetDiffTimeWarning(bool warning) = 0;
 
     // The console's buses: the start end (main) and the turn end.
+    virtual bool GetMainBusEnabled() const = 0;
     virtual bool GetSecondBusEnabled() const = 0;
     virtual void SetMainBusEnabled(bool enabled) = 0;
     virtual void SetSecondBusEnabled(bool enabled) = 0;

@@ -1,9 +1,9 @@
 #include "platform/ReportOutput.h"
 
-#include "foundations/ShellOpen.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ReportRender.h"
+#include "platform/ShellOpen.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "foundations/LaneStatus.h"
 #include "foundations/RaceLane.h"
 #include "race/UpDownCounter.h"
-#include "results/Record.h"
+#include "foundations/Record.h"
 
 #include <QColor>
 #include <QString>
@@ -90,15 +90,15 @@ public:
     int GetLaneNumber() const { return LaneNumber; }
     void SetLaneNumber(int number);
     int GetLaneID() const override { return LaneID; }
-    void SetLaneID(int id) { LaneID = id; }
+    void SetLaneID(int id) override { LaneID = id; }
     int GetTouches() const override;
     void SetTouches(int touches) override;
     int GetMaxTouches() const override;
     void SetMaxTouches(int maxTouches) override;
     QString GetCompetitorName() const override;
-    void SetCompetitorName(const QString& name);
+    void SetCompetitorName(const QString& name) override;
     QString GetClubNation() const override;
-    void SetClubNation(const QString& clubNation);
+    void SetClubNation(const QString& clubNation) override;
     void SetDistanceText(const QString& text) override;
     TTimeValue GetLapTime() const { return LapTime; }
     void SetLapTime(TTimeValue time) override;
@@ -115,6 +115,7 @@ public:
     void SetStartDiffMainHighlight(bool highlight);
     bool GetStartDiffTurnHighlight() const;
     void SetStartDiffTurnHighlight(bool highlight);
+    TTimeValue GetStartDiff(bool mainEnd) const override { return mainEnd ? StartDiffMain : StartDiffTurn; }
     void SetStartDiff(bool mainEnd, TTimeValue difference) override
     {
         mainEnd ? SetStartDiffMain(difference) : SetStartDiffTurn(difference);
@@ -145,7 +146,7 @@ public:
     int GetRank() const override { return Rank; }
     void SetRank(int rank) override;
     void SetMonitorLapTimes(bool monitor) { MonitorLapTimes = monitor; }
-    bool GetMainBusEnabled() const { return MainBusEnabled; }
+    bool GetMainBusEnabled() const override { return MainBusEnabled; }
     void SetMainBusEnabled(bool enabled) override;
     bool GetSecondBusEnabled() const override { return SecondBusEnabled; }
     void SetSecondBusEnabled(bool enabled) override;

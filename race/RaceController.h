@@ -87,7 +87,9 @@ public:
     // One time record from the console, the hand-held timer, the lane
     // simulator or the manual start. True when its row went to the store
     // (stored, waiting for the records that arrived with it, or kept); a time
-    // that could not be stored still reaches the run store and the lane panel.
+    // whose row could not be stored still reaches the run store and the lane
+    // panel. A record refused as implausible, one that arrives before the lane
+    // panels exist and a start without a lane row reach neither.
     // "Add new Time" is logged once the row is committed.
     bool ProcessTimes(int Lane, int Channel, char Source, int Touchnumber, int Valid, int Time);
     // Stores one row of Times (between BeginTimeRecords and EndTimeRecords,

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundations/Record.h"
 #include "platform/LogSink.h"
 #include "platform/RowSet.h"
-#include "results/Record.h"
 
 #include <QString>
 #include <QStringList>

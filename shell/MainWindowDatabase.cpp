@@ -1,7 +1,8 @@
 #include "shell/Unit1.h"
 
 #include "database/CourseLength.h"
-#include "database/NavigationControl.h"
+#include "database/navigation/EditorSessions.h"
+#include "database/navigation/NavigationControl.h"
 #include "platform/FileDialogs.h"
 
 #include <QAction>
@@ -77,6 +78,7 @@ void TForm1::CreateDatabase()
 void TForm1::ReleaseDatabase()
 {
     Navigation.reset();
+    EditorSessions.reset();
     core_.ReleaseDatabase();
 }
 

@@ -10,7 +10,7 @@
 #include "boards/LaneBoards.h"
 #include "boards/LumarCommands.h"
 #include "boards/LumarControlUnit.h"
-#include "database/NavigationControl.h"
+#include "database/navigation/NavigationControl.h"
 #include "timing/ConsoleLink.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "shell/MainWindowLaneEntryEditor.h"
 
 #include "database/CompetitionDatabase.h"
-#include "database/EditCompetitorsUnit.h"
-#include "database/EditRelayTeamUnit.h"
 #include "database/RowId.h"
+#include "database/ui/EditCompetitorsUnit.h"
+#include "database/ui/EditRelayTeamUnit.h"
 #include "shell/Unit1.h"
 
 #include <initializer_list>

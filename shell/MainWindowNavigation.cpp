@@ -1,8 +1,10 @@
 // The main window's navigation handlers and the heat load; the work is done
 // by TNavigationControl.
 #include "database/CompetitionDatabase.h"
-#include "database/NavigationControl.h"
+#include "database/navigation/NavigationControl.h"
+#include "database/ui/NavigationControls.h"
 #include "foundations/Constants.h"
+#include "platform/WaitCursor.h"
 #include "race/LaneUnit.h"
 #include "settings/SettingValues.h"
 #include "timing/CurrentMessages.h"
@@ -15,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 #include <exception>
 
 namespace {
@@ -24,6 +28,9 @@ class TFormNavigationView final : public TNavigationView {
 public:
     explicit TFormNavigationView(TForm1& form)
         : form_(form)
+        , controls_ { { form.MeetComboBox, form.SessionComboBox, form.EventComboBox, form.HeatComboBox },
+            { form.NextMeeting, form.SessionNext, form.EventNext, form.HeatNext },
+            { form.PriorMeeting, form.SessionPrior, form.EventPrior, form.HeatPrior }, form.FalseStartB, form.EndHeatB }
     {
     }
 
@@ -31,6 +38,13 @@ public:
     const TMainTexts& Texts() const override { return form_.Messages; }
     void Log(const QString& line) override { form_.DebugLog(line); }
     void ShowMessageLine(const QString& text) override { form_.ShowMessageNB(text); }
+    void ShowBusy(bool busy) override
+    {
+        if (busy)
+            busy_.emplace();
+        else
+            busy_.reset();
+    }
     void StoreLastId(TNavLevel level, int id) override
     {
         if (!form_.Tools)
@@ -42,20 +56,17 @@ public:
         }
     }
 
-    QComboBox* LevelCombo(TNavLevel level) override
+    void ShowLevelItems(TNavLevel level, const QStringList& items) override { controls_.ShowItems(level, items); }
+    void SelectLevelPosition(TNavLevel level, int position) override { controls_.Select(level, position); }
+    int LevelPosition(TNavLevel level) const override { return controls_.Position(level); }
+    int LevelItemCount(TNavLevel level) const override { return controls_.ItemCount(level); }
+    void EnableMoveItems(TNavLevel level, bool nextEnabled, bool priorEnabled) override
     {
-        QComboBox* const boxes[] = { form_.MeetComboBox, form_.SessionComboBox, form_.EventComboBox,
-            form_.HeatComboBox };
-        return boxes[static_cast<int>(level)];
+        controls_.EnableMoveItems(level, nextEnabled, priorEnabled);
     }
-    QAction* MoveItem(TNavLevel level, bool next) override
-    {
-        QAction* const nextItems[] = { form_.NextMeeting, form_.SessionNext, form_.EventNext, form_.HeatNext };
-        QAction* const priorItems[] = { form_.PriorMeeting, form_.SessionPrior, form_.EventPrior, form_.HeatPrior };
-        return (next ? nextItems : priorItems)[static_cast<int>(level)];
-    }
-    QPushButton* FalseStartButton() override { return form_.FalseStartB; }
-    QPushButton* EndHeatButton() override { return form_.EndHeatB; }
+    bool RaceButtonEnabled(TRaceButton button) const override { return controls_.RaceButton(button)->isEnabled(); }
+    void EnableRaceButton(TRaceButton button, bool enabled) override { controls_.RaceButton(button)->setEnabled(enabled); }
+    void FocusRaceButton(TRaceButton button) override { controls_.RaceButton(button)->setFocus(); }
     void ShowHeatCount(const QString& text) override { form_.CntHeatL->setText(text); }
     void ShowTouches(const QString& text) override { form_.TouchesL->setText(text); }
     void ShowDistance(const QString& text) override { form_.DistanceL->setText(text); }
@@ -88,6 +99,8 @@ public:
 
 private:
     TForm1& form_;
+    const TNavigationControls controls_;
+    std::optional<platform::WaitCursor> busy_;
 };
 
 } // namespace

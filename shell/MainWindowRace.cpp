@@ -5,8 +5,8 @@
 #include "shell/MainWindowRace.h"
 
 #include "boards/BoardHub.h"
-#include "database/EditTimesUnit.h"
-#include "database/NavigationControl.h"
+#include "database/navigation/NavigationControl.h"
+#include "database/ui/EditTimesUnit.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
 #include "race/RaceController.h"

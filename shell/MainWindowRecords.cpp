@@ -9,7 +9,8 @@
 #include "results/CurrentRecords.h"
 #include "shell/MainWindowRecordsAndClassification.h"
 
-#include "database/EditRecordListsUnit.h"
+#include "database/ui/EditRecordListsUnit.h"
+#include "foundations/Constants.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,9 +4,9 @@
 
 #include "database/RowId.h"
 #include "foundations/KeDB.h"
-#include "foundations/ShellOpen.h"
 #include "platform/ReportOutput.h"
 #include "platform/ReportTemplate.h"
+#include "platform/ShellOpen.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeFileSave.h"
 #include "results/HeatProtocol.h"

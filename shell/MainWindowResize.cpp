@@ -2,8 +2,8 @@
 
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
-#include "foundations/ShellOpen.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ShellOpen.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
 #include "shell/Application.h"

@@ -40,6 +40,7 @@ TMainWindowSplash::TMainWindowSplash(TForm1& form, TSplashExchange& exchange)
     , Imports({
           .database = [&form] { return form.Database.get(); },
           .navigation = [&form] { return form.Navigation.get(); },
+          .shownLanes = [&form] { return TShownLanes{form.Settings.CountLanesFrom, form.Settings.NumberOfLanes}; },
           .currentIds = [&form] {
               return std::array<int, 4>{form.CurrentMeetID, form.CurrentSessionID, form.CurrentEventID,
                                         form.CurrentHeatID};

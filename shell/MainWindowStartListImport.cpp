@@ -5,8 +5,8 @@
 #include "shell/Unit1.h"
 
 #include "database/CompetitionDatabase.h"
-#include "database/NavigationControl.h"
 #include "database/RowId.h"
+#include "database/navigation/NavigationControl.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
 #include "exchange/StartListImports.h"

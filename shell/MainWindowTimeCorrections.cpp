@@ -4,7 +4,7 @@
 
 #include "boards/BoardHub.h"
 #include "database/CompetitionDatabase.h"
-#include "database/EditTimesUnit.h"
+#include "database/ui/EditTimesUnit.h"
 #include "race/LaneUnit.h"
 #include "race/RaceController.h"
 #include "shell/Unit1.h"

@@ -7,7 +7,7 @@
 #include "platform/DeviceList.h"
 #include "platform/LogSink.h"
 #include "race/RaceController.h"
-#include "results/Record.h"
+#include "foundations/Record.h"
 #include "settings/SettingValues.h"
 #include "settings/Settings.h"
 #include "foundations/MainTexts.h"

@@ -1,6 +1,7 @@
 #include "shell/Unit1.h"
 
-#include "database/NavigationControl.h"
+#include "database/navigation/EditorSessions.h"
+#include "database/navigation/NavigationControl.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatusBar.h"
 #include "platform/WidgetHint.h"

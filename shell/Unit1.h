@@ -1,13 +1,13 @@
 #pragma once
 
 #include "database/CompetitionDatabase.h"
-#include "database/Neighbours.h"
+#include "database/navigation/Neighbours.h"
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "foundations/ControllerState.h"
 #include "foundations/TimeValue.h"
 #include "foundations/LaneStatus.h"
-#include "results/Record.h"
+#include "foundations/Record.h"
 #include "settings/Settings.h"
 #include "foundations/Runs.h"
 #include "foundations/MainTexts.h"
@@ -60,6 +60,7 @@ class TKComThread;
 class TConsoleLinkController;
 class CompetitionDatabase;
 class TNavigationControl;
+class TEditorSessions;
 class TConsoleLink;
 struct TDisplayCompetitor;
 struct TDisplayHeat;
@@ -415,10 +416,10 @@ public:
     void InsertNewHeat();
     void CheckLanesInDatabase();
     void CalculateTouches();
-    // --- the data editors (database/) --------------------------------------------
-    // Gives the editors the window's connection, texts and level creation and
-    // wires the popups' edit items; run when the database object is made.
-    void ConnectEditors();
+    // --- the data editors (shell/MainWindowEditors.cpp) ------------------------------
+    // The edit items of the popups and "Edit Age &Group" (see TEditorSessions::Edit,
+    // database/navigation/EditorSessions.h); the event editor asks for the heats
+    // at once when Sender is the "&Add event" item.
     void MeetEditClick(QObject* Sender);
     void SessionEditClick(QObject* Sender);
     void EventEditClick(QObject* Sender);
@@ -688,6 +689,9 @@ public:
     // The navigation on Database; null until ConnectNavigation. Released
     // before the database it works on.
     std::unique_ptr<TNavigationControl> Navigation;
+    // The sessions of the data editors on Database; null until the database
+    // object is made, released before it.
+    std::unique_ptr<TEditorSessions> EditorSessions;
 
     // --- finish cameras, video interface, firmware update (shell/MainWindowCameras.cpp)
     // What race control and the console link tell the finish cameras: a
@@ -765,6 +769,10 @@ protected:
 private:
     // Fills the program core's device list (shell/MainWindowDevices.cpp).
     void listDevices();
+    // Gives the editors the window's connection, texts and level creation,
+    // makes the editor sessions and wires the popups' edit items; run when
+    // the database object is made.
+    void ConnectEditors();
     bool LaneVisible(int lane) const;
     void SetNavigationLocked(bool locked);
     void SendPrinterLines(const QList<QByteArray>& lines);

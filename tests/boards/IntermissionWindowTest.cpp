@@ -11,6 +11,7 @@
 #include "platform/PumpingWait.h"
 #include "tests/shell/RecordingLibrary.h"
 #include "tests/support/NumberedLanguageFile.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/TestMainWindow.h"
@@ -246,7 +247,7 @@ protected:
         console.answer("ZRCINIT", {"ZRCINIT 101 101"});
         console.setEcho(true);
         form->ComPortChanged();
-        return platform::waitPumping(5000, [this] { return form->CurrentComState() == TComState::Operational; });
+        return testsupport::eventually([this] { return form->CurrentComState() == TComState::Operational; });
     }
 
     IntermissionMeet meet;
@@ -262,7 +263,7 @@ TEST_F(IntermissionWindow, WithoutAnOperationalConsoleNothingOpens)
     });
     form->IntermissionControl1->trigger();
     EXPECT_FALSE(shown);
-    platform::waitPumping(20);
+    testsupport::settle();
     EXPECT_TRUE(console.lines().isEmpty());
 }
 
@@ -271,13 +272,14 @@ TEST_F(IntermissionWindow, WithoutAnOperationalConsoleNothingOpens)
 TEST_F(IntermissionWindow, AnIntermissionOnTheConsole)
 {
     ASSERT_TRUE(operational());
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return !console.lines().isEmpty(); }));
-    platform::waitPumping(100);
+    // The handshake's last line: the race made ready.
+    ASSERT_TRUE(console.waitForLine("SSTR"));
+    testsupport::settle();
     console.clearReceived();
     // The race stopped: the intermission control is offered.
     console.injectLine("SSTS");
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return form->IntermissionControl1->isEnabled(); }));
-    platform::waitPumping(50);
+    ASSERT_TRUE(testsupport::eventually([this] { return form->IntermissionControl1->isEnabled(); }));
+    testsupport::settle();
     console.clearReceived();
     form->RunTimeTimer->start();
     ASSERT_TRUE(form->ConsolePortOpen());
@@ -317,7 +319,7 @@ TEST_F(IntermissionWindow, AnIntermissionOnTheConsole)
     control->OnlyFirst3CB->setChecked(true);
     form->AvoidLumarDayTimeOnRaceStoped->setInterval(10);
     form->AvoidLumarDayTimeOnRaceStoped->start();
-    EXPECT_TRUE(platform::waitPumping(3000, [this] { return !control->OnlyFirst3CB->isChecked(); }));
+    EXPECT_TRUE(testsupport::eventually([this] { return !control->OnlyFirst3CB->isChecked(); }));
     form->AvoidLumarDayTimeOnRaceStoped->stop();
     EXPECT_EQ(TRegTools().ReadInteger(kSettingsKey, QStringLiteral("Show only first 3 at ranking"), -1), 0);
 }
@@ -389,7 +391,7 @@ TEST_F(IntermissionResultWindow, AHeatAcrossMidnightRanksByItsRunTimes)
     ASSERT_TRUE(form->ARES->Set_ComPort(3));
     ASSERT_TRUE(form->Colorado->Set_ComPort(4));
     console.injectLine("SSTS");
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return form->IntermissionControl1->isEnabled(); }));
+    ASSERT_TRUE(testsupport::eventually([this] { return form->IntermissionControl1->isEnabled(); }));
 
     const QList<QByteArray> rows{"DTGA   C     1  0:59.38 ", "DTGC   C     2  1:00.75 ", "DTGB   C     3  1:01.55 "};
     const QByteArray statusLine = "DTGD   C        D SQ.  ";
@@ -415,7 +417,7 @@ TEST_F(IntermissionResultWindow, AHeatAcrossMidnightRanksByItsRunTimes)
         control->ShowResultRB->click();
         control->SendDataB->click();
         EXPECT_TRUE(console.waitForLine(statusLine));
-        platform::waitPumping(5000, [&] {
+        testsupport::eventually([&] {
             return calypso.bytes().endsWith(calypsoResults) && colorado.bytes().endsWith(coloradoResults);
         });
         lines = console.lines();

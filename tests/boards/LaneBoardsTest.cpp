@@ -5,12 +5,12 @@
 #include "foundations/Runs.h"
 #include "settings/Settings.h"
 #include "foundations/MainTexts.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/FakeRaceLane.h"
 #include "tests/support/RecordingNeighbours.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <map>
@@ -188,10 +188,7 @@ TEST_F(LaneBoardsTest, BackstrokeStartDifferenceSwitchesTheOutputOffWhileShown)
     EXPECT_EQ(reactivate.interval(), 50);
 
     console.lines.clear();
-    QDeadlineTimer deadline(3000);
-    while (reactivate.isActive() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_FALSE(reactivate.isActive());
+    ASSERT_TRUE(testsupport::eventually([&] { return !reactivate.isActive(); }));
     ASSERT_EQ(console.lines.size(), 2 + 8 + 1);
     EXPECT_EQ(console.lines.first(), QByteArray("DTGL") + QByteArray(22, ' ') + '\r');
     EXPECT_EQ(console.lines.last(), QByteArray("DIS1\r"));

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "tests/support/FakeRaceLane.h"
 #include "tests/support/MemoryLink.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 
@@ -338,7 +339,7 @@ TEST_F(LumarCommandsTest, RankOrderedResultsAreBlankedOnThePlacesLines)
     showResult();
     boards.calypsoDevice->ClearWritten();
     boards.coloradoDevice->ClearWritten();
-    ASSERT_TRUE(platform::waitPumping(5000, [&] {
+    ASSERT_TRUE(testsupport::eventually([&] {
         for (int index = 0; index < TSerialBoard::kHoldTimers; ++index)
             if (boards.calypso->HoldRunning(index) || boards.colorado->HoldRunning(index))
                 return false;

@@ -5,9 +5,9 @@
 #include "settings/Settings.h"
 #include "tests/support/FakeRaceLane.h"
 #include "tests/support/MemoryLink.h"
+#include "tests/support/Patience.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <map>
@@ -24,15 +24,6 @@ QByteArray bytes(std::initializer_list<int> values)
     for (int value : values)
         result += static_cast<char>(value);
     return result;
-}
-
-// Pumps the event loop until the condition holds or the time is up.
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 // A Calypso and a Colorado board on memory links, fed by a board hub.
@@ -57,8 +48,9 @@ protected:
         colorado = &hub.Add(std::make_unique<TCOLORADO>(std::move(coloradoLink), settings, runs, lanes, raceState));
         calypso->Set_ComPort(3);
         colorado->Set_ComPort(4);
+        // Two touches finish a lane.
         for (int lane = 1; lane <= 8; ++lane)
-            panels[lane];
+            panels[lane].maxTouches = 2;
     }
 
     void rankOrdered(bool on)
@@ -186,7 +178,7 @@ TEST_F(SerialBoards, HeldResultsAreBlankedAfterTheDisplayTime)
     clearWritten();
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(pumpUntil([&] { return !calypso->HoldRunning(3) && !colorado->HoldRunning(3); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !calypso->HoldRunning(3) && !colorado->HoldRunning(3); }));
     EXPECT_GE(clock.elapsed(), 450);
     EXPECT_EQ(calypsoDevice->Written(), bytes({0x01, 0x14, 0x53, 0x30, 0x32, 0x02, 0x08, 0x0A, 0x0A, 0x33, 0x20, 0x02})
                                             + QByteArray(12, ' ') + '\x04');
@@ -222,7 +214,7 @@ TEST_F(SerialBoards, RunningTimePausesForTheLeaderOnRankOrderedBoards)
     FakeLane& leader = panels[3];
     leader.rank = 1;
     leader.touches = 1;
-    leader.total = 300000;
+    leader.totalTime = 300000;
 
     struct Tick {
         TTimeValue runTime;
@@ -236,7 +228,7 @@ TEST_F(SerialBoards, RunningTimePausesForTheLeaderOnRankOrderedBoards)
     }
     // After the leader's last touch the running time stays off.
     leader.touches = 2;
-    leader.total = 600000;
+    leader.totalTime = 600000;
     clearWritten();
     hub.RunningTime({TRunningTime::Phase::Running, 900000, 2, QString()});
     EXPECT_TRUE(coloradoDevice->Written().isEmpty());
@@ -261,12 +253,12 @@ TEST_F(SerialBoards, CalypsoRebuildsTheLinesByPlace)
 {
     rankOrdered(true);
     panels[2].rank = 2;
-    panels[2].total = 1900000;
+    panels[2].totalTime = 1900000;
     panels[5].rank = 1;
-    panels[5].total = 1800000;
+    panels[5].totalTime = 1800000;
     panels[5].touches = 2;
     panels[7].rank = 2;
-    panels[7].total = 310000;
+    panels[7].totalTime = 310000;
     panels[7].enabled = false;
     calypso->UpdateCalypso();
     const QByteArray written = calypsoDevice->Written();

@@ -1,7 +1,6 @@
 #include "tests/support/TemporaryCompetitionDb.h"
 
 #include "database/CompetitionDatabase.h"
-#include "database/NavigationControl.h"
 #include "foundations/KeTools.h"
 #include "race/LaneUnit.h"
 #include "settings/Settings.h"
@@ -10,7 +9,6 @@
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestMainWindow.h"
-#include "timing/ConsoleCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +21,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -83,6 +80,8 @@ struct TwoMeetsFile : TwoMeetsFileDb, testsupport::TwoMeetsData {
     }
 };
 
+// The window's controls reach the navigation and show what it fills in; the
+// last position goes through the settings store to the next start.
 TEST(NavigationWindow, ButtonsCombosAndRestart)
 {
     TwoMeetsFile file;
@@ -113,15 +112,6 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
         rig.Pick(form.HeatComboBox, 1);
         EXPECT_EQ(rig.Id(rig.database->HeatADOTable), file.h22);
         EXPECT_EQ(form.CurrentHeatID, file.h22);
-        // The lists and positions as the parts that follow the navigation read them
-        const TNavigationControl& navigation = *form.Navigation;
-        EXPECT_EQ(navigation.MeetIDs(), (std::vector<int>{ file.meetA, file.meetB }));
-        EXPECT_EQ(navigation.SessionIDs(), (std::vector<int>{ file.s1, file.s2 }));
-        EXPECT_EQ(navigation.EventIDs(), (std::vector<int>{ file.e1, file.e2 }));
-        EXPECT_EQ(navigation.HeatIDs(), (std::vector<int>{ file.h21, file.h22 }));
-        EXPECT_EQ(std::vector<int>({ navigation.MeetIndex(), navigation.SessionIndex(), navigation.EventIndex(),
-                      navigation.HeatIndex() }),
-            (std::vector<int>{ 0, 0, 1, 1 }));
 
         // A heat runs: meet and session stay, the heat asks to end it first
         form.ControllerState = TControllerState::RunningHeat;
@@ -151,70 +141,11 @@ TEST(NavigationWindow, ButtonsCombosAndRestart)
     EXPECT_EQ(again.Shown(again.form->EventComboBox), "2. 200m Back female");
     EXPECT_EQ(again.Shown(again.form->HeatComboBox), "2. Heat 2");
     EXPECT_EQ(again.form->Runs.HeatID, file.h22);
-}
 
-// A meet without sessions, reached from a full one: no warning for an event
-// that does not exist yet, and every level shows the new meet's default rows.
-TEST(NavigationWindow, MovingToAnEmptyMeetLandsOnItsDefaultsWithoutAWarning)
-{
-    testsupport::TemporaryCompetitionDb f;
-    testsupport::TwoMeetsData data(f);
-    const int empty = f.AddMeet("Charlie", "SWE", "2026-03-01");
-    f.db().close();
-    NavigationWindowRig rig;  // an unexpected message box fails the test
-    ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
-    ASSERT_EQ(rig.form->MeetComboBox->count(), 3);
-    const int position = rig.form->MeetComboBox->findText("Charlie SWE");
-    ASSERT_GE(position, 0);
-
-    rig.Pick(rig.form->MeetComboBox, position);
-
-    EXPECT_EQ(rig.Id(rig.database->MeetADOTable), empty);
-    EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "Charlie SWE");
-    EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "1. Unnamed session");
-    EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "1. Unknown swim style");
-    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
-    EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
-    EXPECT_TRUE(rig.boxes.shown().empty());
-}
-
-// Adding an event or a heat takes up only the new rows, never the first rows
-// of the tables read again on the way.
-TEST(NavigationWindow, AddedEventAndHeatTakeUpOnlyTheNewRows)
-{
-    TwoMeetsFile file;
-    QTemporaryDir logDir;
-    NavigationWindowRig rig;
-    ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
-    rig.Pick(rig.form->EventComboBox, 1);
-    rig.Pick(rig.form->HeatComboBox, 1);
-    ASSERT_EQ(rig.Id(rig.database->HeatADOTable), file.h22);
-    const auto logOf = [&rig, &logDir](const std::function<void()>& action) {
-        EXPECT_TRUE(rig.form->DebugLogFile.Open(logDir.filePath("add.log")));
-        action();
-        rig.form->DebugLogFile.Open(QString());
-        QFile log(logDir.filePath("add.log"));
-        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(log.readAll());
-        QFile::remove(logDir.filePath("add.log"));
-        return text;
-    };
-    const auto mentions = [](const QString& text, const char* what, int id) {
-        return text.contains(QRegularExpression(QStringLiteral("%1:%2\\b").arg(QLatin1String(what)).arg(id)));
-    };
-
-    const QString heatAdded = logOf([&] { rig.form->InsertNewHeat(); });
-    EXPECT_FALSE(mentions(heatAdded, "HeatID", file.h21)) << heatAdded.toStdString();
-    EXPECT_EQ(heatAdded.count("LanesDataSourceDataChange: "), 1);
-    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "3. Heat 3");
-    EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
-
-    const QString eventAdded = logOf([&] { rig.form->InsertNewEvent(); });
-    EXPECT_FALSE(mentions(eventAdded, "EventID", file.e1)) << eventAdded.toStdString();
-    EXPECT_FALSE(mentions(eventAdded, "HeatID", file.h11)) << eventAdded.toStdString();
-    EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "3. Unknown swim style");
-    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
-    EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
+    // The popup's add item: a new heat, and its editor
+    again.form->AddHeatPopup->trigger();
+    EXPECT_EQ(again.Shown(again.form->HeatComboBox), "3. Heat 3");
+    EXPECT_EQ(again.EditedLevels(), std::vector<TNavLevel>({ TNavLevel::Heat }));
 }
 
 // A right click opens a level's popup menu from its buttons and labels as from its combo box.
@@ -238,53 +169,9 @@ TEST(NavigationWindow, LevelPopupsOpenFromTheirButtonsAndLabels)
     }
 }
 
-TEST(NavigationWindow, NewDatabaseGetsADefaultMeetDownToTheLanes)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("new.tdb");
-    ASSERT_TRUE(testsupport::copyCompetitionTemplate(path));
-    NavigationWindowRig rig;
-    ASSERT_TRUE(rig.database->LoadDatabase(path));
-    EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "No meet name ");
-    EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "1. Unnamed session");
-    EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "1. Unknown swim style");
-    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
-    for (int lane = 1; lane <= 8; ++lane) {
-        EXPECT_NE(rig.lanes[lane]->GetLaneID(), 0) << lane;
-        EXPECT_TRUE(rig.lanes[lane]->GetLaneEnabled()) << lane;
-    }
-    EXPECT_EQ(rig.lanes[9]->GetLaneID(), 0);
-    // A session without times and no simulator: touch pads at the turn end only
-    EXPECT_FALSE(rig.lanes[0]->GetMainBusEnabled());
-    EXPECT_EQ(rig.form->TouchesL->text(), "1");
-    EXPECT_EQ(rig.form->Runs.HeatID, rig.Id(rig.database->HeatADOTable));
-}
-
-TEST(NavigationWindow, AddedMeetComesWithItsLevelsAndTheEditor)
-{
-    TwoMeetsFile file;
-    NavigationWindowRig rig;
-    ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
-    rig.form->AddMeetingPopup->trigger();
-    EXPECT_EQ(rig.Shown(rig.form->MeetComboBox), "No meet name ");
-    EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "1. Unnamed session");
-    EXPECT_EQ(rig.Shown(rig.form->EventComboBox), "1. Unknown swim style");
-    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "1. Heat 1");
-    EXPECT_EQ(rig.EditedLevels(), std::vector<TNavLevel>({ TNavLevel::Meet }));
-    // The new heat has its lanes
-    EXPECT_EQ(rig.lanes[8]->GetLaneID(), rig.database->LanesADOTable.isEmpty() ? 0 : rig.lanes[8]->GetLaneID());
-    EXPECT_NE(rig.lanes[8]->GetLaneID(), 0);
-
-    rig.form->AddHeatPopup->trigger();
-    EXPECT_EQ(rig.Shown(rig.form->HeatComboBox), "2. Heat 2");
-    EXPECT_EQ(rig.form->HeatComboBox->count(), 2);
-    rig.form->AddSessionPopup->trigger();
-    EXPECT_EQ(rig.Shown(rig.form->SessionComboBox), "2. Unnamed session");
-    EXPECT_EQ(rig.EditedLevels(), std::vector<TNavLevel>({ TNavLevel::Meet, TNavLevel::Heat, TNavLevel::Session }));
-}
-
 // A finished heat of a 4-lane pool: an individual event with two swimmers, and
-// a relay event whose heat has a relay team. Lane rows: 3 is missing, 2 twice.
+// a relay event whose heat has a relay team. What the heat load finds (the
+// core's tests check it) reaches the lane panels and the window's labels.
 TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
 {
     testsupport::TemporaryCompetitionDb f;
@@ -297,7 +184,7 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
                            "VALUES ('Jan', 'van', 'Dijk', 'PSV', 'NED')");
     const int lane1 = f.AddLane(heat, 1, true, anna);
     const int lane2 = f.AddLane(heat, 2, true, per);
-    const int duplicate = f.AddLane(heat, 2, true);
+    f.AddLane(heat, 2, true);
     f.AddLane(heat, 4, false, QVariant(), QVariant(), "DNS");
     const int start = 36000000;  // 10:00:00
     f.AddTime(lane1, 0, start, "I", "R");
@@ -325,14 +212,6 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     rig.fakes.race->onUpdateAllLanes = [&form] { form.UpdateAllLanes(); };
     ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
 
-    ASSERT_TRUE(f.db().open());
-    // Lane rows repaired: lane 3 created (off: nobody swims in it in a heat
-    // with a start list), one lane 2 left, the one without times gone
-    EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Lanes WHERE HeatID = ? AND LaneNr = 2", { heat }), 1);
-    EXPECT_EQ(f.Int("SELECT ID FROM Lanes WHERE HeatID = ? AND LaneNr = 2", { heat }), lane2);
-    EXPECT_EQ(f.Int("SELECT COUNT(*) FROM Lanes WHERE ID = ?", { duplicate }), 0);
-    EXPECT_EQ(f.Int("SELECT Enabled FROM Lanes WHERE HeatID = ? AND LaneNr = 3", { heat }), 0);
-
     EXPECT_EQ(rig.lanes[1]->GetCompetitorName(), "Ola Nordmann");
     EXPECT_EQ(rig.lanes[1]->GetClubNation(), "SK Bris, NOR");
     EXPECT_EQ(rig.lanes[2]->GetCompetitorName(), "Jan van Dijk");
@@ -344,13 +223,7 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
 
     // Stored times restored: touches, the start reaction, the finished heat
     EXPECT_EQ(form.Runs.StartTime, start);
-    EXPECT_TRUE(form.Runs.Finished);
-    EXPECT_EQ(form.Runs.Touches, 4);  // 100 m in a 25 m pool with both buses
-    EXPECT_EQ(form.TouchesL->text(), "4");
-    EXPECT_EQ(form.Runs.Lanes[1].TouchCount, 4);
-    EXPECT_EQ(form.Runs.Lanes[1].TouchpadTime[3], start + 520000);
-    EXPECT_EQ(form.Runs.Lanes[1].ManualTime1[3], start + 520020);
-    EXPECT_EQ(form.Runs.Lanes[2].TouchCount, 2);
+    EXPECT_EQ(form.TouchesL->text(), "4");  // 100 m in a 25 m pool with both buses
     EXPECT_EQ(rig.lanes[1]->GetTouches(), 4);
     EXPECT_EQ(rig.lanes[2]->GetTouches(), 2);
     EXPECT_EQ(rig.lanes[1]->GetStartDiffMain(), 6700);
@@ -375,66 +248,9 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     // one nation per member
     EXPECT_EQ(rig.lanes[3]->GetClubNation(), "NOR, NOR, NOR, NOR");
     EXPECT_EQ(form.DistanceL->text(), "4x100");
-    EXPECT_EQ(form.Runs.Touches, 16);
-    EXPECT_EQ(form.Runs.StartTime, -1);
+    EXPECT_EQ(form.TouchesL->text(), "16");
     if (!keep.isEmpty())
         form.grab().save(keep + "/navigation-relay.png");
-}
-
-// A heat imported from a pool numbered 0 to 9 into a window that shows lanes
-// 1 to 8: its load says which entries lie outside and where the first lane is set.
-TEST(NavigationWindow, AHeatWithEntriesOutsideTheShownLanesSaysSo)
-{
-    testsupport::TemporaryCompetitionDb f;
-    const int session = f.AddSession(f.AddMeet("City Games", "NOR", "2026-06-01"), 1, "Finals", "SCM");
-    const int heat = f.AddHeat(f.AddEvent(session, 1, 100, 1, "100m Freestyle", "M"), 1);
-    for (int lane = 0; lane <= 9; ++lane)
-        f.AddLane(heat, lane, true,
-                  f.Exec("INSERT INTO Competitors (FirstName, LastName) VALUES ('Swimmer', ?)", { QString::number(lane) }));
-    f.db().close();
-
-    NavigationWindowRig rig(8);
-    ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
-    EXPECT_EQ(rig.lanes[1]->GetCompetitorName(), "Swimmer 1");
-    const QStringList& messages = rig.fakes.messages->texts;
-    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
-    EXPECT_TRUE(messages[0].startsWith("2 entries lie outside the lanes shown (1 to 8) and will not be shown, timed or "
-                                       "ranked: lane 0 Swimmer 0; lane 9 Swimmer 9."))
-        << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("\"First lane on bus (finish, main)\" (now lane 1)"));
-}
-
-TEST(NavigationWindow, ConsoleHearsTheLaneModesAndTheRaceState)
-{
-    testsupport::TemporaryCompetitionDb f;
-    const int heat = f.AddHeat(f.AddEvent(f.AddSession(f.AddMeet("M", "NOR"), 1), 1), 1);
-    f.AddLane(heat, 1, true);
-    f.AddLane(heat, 2, false);
-    const int other = f.AddHeat(f.Int("SELECT EventID FROM Heat WHERE ID = ?", { heat }), 2, true);
-    const int lane = f.AddLane(other, 1, true);
-    f.AddLane(other, 2, true);
-    f.AddTime(lane, 0, 1000, "I", "R");
-    f.AddTime(lane, 0, 7500, "B", "S");
-    f.AddTime(lane, 1, 300000, "T");
-    f.db().close();
-
-    NavigationWindowRig rig(2);
-    rig.form->SetComState(TComState::Operational);
-    rig.form->ControllerState = TControllerState::RaceStopped;
-    rig.fakes.console->operational = true;
-    rig.lanes[2]->SetLaneEnabled(true);
-    ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
-    // Heat 1 without times: lane 2 switched off, ready once
-    EXPECT_TRUE(rig.Console().contains(ConsoleCommands::LaneMode(2, false)));
-    EXPECT_EQ(rig.Console().count(ConsoleCommands::ReadyForStart()), 1);
-    EXPECT_EQ(rig.form->ControllerState, TControllerState::ReadyForStart);
-
-    rig.Console().clear();
-    rig.form->NHeatButton->click();  // the finished heat 2
-    // lane 2 on, stop the finished heat, the restored reaction to the video line
-    EXPECT_EQ(rig.Console(), QList<QByteArray>({ ConsoleCommands::LaneMode(2, true), ConsoleCommands::StopRace(),
-                                 ConsoleCommands::StartDifference(1, 0, 6500) }));
-    EXPECT_EQ(rig.form->ControllerState, TControllerState::RaceStopped);
 }
 
 TEST(NavigationWindow, NewStartKeepsTheInWaterStartTouch)

@@ -2,7 +2,7 @@
 
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
-#include "platform/PumpingWait.h"
+#include "tests/support/Patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,16 +87,16 @@ bool ProgramRun::startReady()
     console.actAsZrcConsole(Lanes);
     if (!start())
         return false;
-    if (!waitForLine("SSTR", 30000)) {
+    if (!waitForLine("SSTR")) {
         ADD_FAILURE() << "no handshake; the console received: " << console.lines().join(' ').toStdString();
         return false;
     }
     return true;
 }
 
-bool ProgramRun::waitForLine(const QByteArray& line, int timeoutMs)
+bool ProgramRun::waitForLine(const QByteArray& line)
 {
-    return console.waitForLine(line, timeoutMs);
+    return console.waitForLine(line);
 }
 
 QStringList ProgramRun::log() const
@@ -107,9 +107,9 @@ QStringList ProgramRun::log() const
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }
 
-bool ProgramRun::waitForLog(const QString& text, int timeoutMs)
+bool ProgramRun::waitForLog(const QString& text)
 {
-    return platform::waitPumping(timeoutMs, [&] { return !log().filter(text).isEmpty(); });
+    return testsupport::eventually([&] { return !log().filter(text).isEmpty(); });
 }
 
 void ProgramRun::kill()

@@ -29,11 +29,11 @@ struct ProgramRun {
     // Starts the program and pumps until its handshake with the simulated
     // console has made the race ready.
     bool startReady();
-    // Pumps until the program has sent this line (or the time is up).
-    bool waitForLine(const QByteArray& line, int timeoutMs);
+    // Pumps until the program has sent this line (or the patience runs out).
+    bool waitForLine(const QByteArray& line);
     // The program log so far, one entry a line.
     QStringList log() const;
-    bool waitForLog(const QString& text, int timeoutMs);
+    bool waitForLog(const QString& text);
     // Kills the program at once (SIGKILL) and waits for it to be gone.
     void kill();
     // What the sqlite3 program reads from the database file.

@@ -3,6 +3,7 @@
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "platform/PumpingWait.h"
+#include "tests/support/Patience.h"
 
 #include <QRegularExpression>
 
@@ -66,9 +67,9 @@ TEST(WholeHeat, TheProgramTimesAHeatFromASimulatedConsole)
     int consoleTime = 0;
     swimHeat(run, consoleTime);
     // The last touch ends the heat: the console is told to stop and reports the stopped race.
-    ASSERT_TRUE(run.waitForLine("SSTS", 10000));
-    ASSERT_TRUE(run.waitForLog("End of heat: Lane=8", 10000));
-    ASSERT_TRUE(platform::waitPumping(5000, [&] {
+    ASSERT_TRUE(run.waitForLine("SSTS"));
+    ASSERT_TRUE(run.waitForLog("End of heat: Lane=8"));
+    ASSERT_TRUE(testsupport::eventually([&] {
         return run.sql(QStringLiteral("SELECT Finished FROM Heat WHERE ID=%1").arg(run.heat)) == QStringList { "1" };
     }));
     platform::waitPumping(300);
@@ -146,19 +147,24 @@ TEST(WholeHeat, TheSerialBoardsFollowTheHeat)
     ASSERT_TRUE(colorado.waitForBytes(8 * 18));
     EXPECT_TRUE(calypso.peerOpen());
     // The ready race shows the zero time on the running-time line.
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return calypso.bytes().contains("\x01\x14R02"); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return calypso.bytes().contains("\x01\x14R02"); }));
 
     int consoleTime = 0;
     swimHeat(run, consoleTime);
-    ASSERT_TRUE(run.waitForLog("End of heat: Lane=8", 10000));
-    platform::waitPumping(300);
-    run.kill();
-
+    ASSERT_TRUE(run.waitForLog("End of heat: Lane=8"));
     // The running time went to channel 0; the winner (lane 4, 53.33 s) to
     // channel 1 as place 1, and to the Calypso board's first line by place.
+    const QByteArray coloradoWinner("\xBC\x0E\x1B\x20\x30\x4A\x5C\x6C\x7C\xBD", 10);
+    const QByteArray calypsoWinner("\x01\x14S02\x02\x08" "1 \x02 4    53.33 \x04");
+    testsupport::eventually([&] {
+        return colorado.bytes().contains('\xBE') && colorado.bytes().contains(coloradoWinner)
+            && calypso.bytes().contains(calypsoWinner);
+    });
+    run.kill();
+
     EXPECT_TRUE(colorado.bytes().contains('\xBE'));
-    EXPECT_TRUE(colorado.bytes().contains(QByteArray("\xBC\x0E\x1B\x20\x30\x4A\x5C\x6C\x7C\xBD", 10)));
-    EXPECT_TRUE(calypso.bytes().contains(QByteArray("\x01\x14S02\x02\x08" "1 \x02 4    53.33 \x04")));
+    EXPECT_TRUE(colorado.bytes().contains(coloradoWinner));
+    EXPECT_TRUE(calypso.bytes().contains(calypsoWinner));
 }
 
 } // namespace

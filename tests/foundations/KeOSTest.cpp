@@ -1,6 +1,6 @@
 #include "foundations/KeOS.h"
-#include "foundations/ShellOpen.h"
-#include "platform/PumpingWait.h"
+#include "platform/ShellOpen.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ScriptedMessageBox.h"
 
 #include <QCoreApplication>
@@ -78,7 +78,7 @@ TEST_F(KeOSTest, RunProcessReturnsTheExitCodeAndRunsInTheUnquotedFolder)
     EXPECT_EQ(QString::fromLocal8Bit(where.readAll()).trimmed(), QDir(dir.path()).canonicalPath());
 
     EXPECT_EQ(os.RunProcess(helperPath + QStringLiteral(" 0"), QString(), false), keos::kStillActive);
-    EXPECT_TRUE(platform::waitPumping(10000, [&] { return !os.IsProcessRunning(helperName); }));
+    EXPECT_TRUE(testsupport::eventually([&] { return !os.IsProcessRunning(helperName); }));
 
     testsupport::ScriptedMessageBox box;
     box.allowAny();
@@ -137,12 +137,12 @@ TEST_F(KeOSTest, ExecuteHiddenRunsAnArgumentListWithoutAShell)
 
     const QString oddName = dir.filePath(QStringLiteral("a; touch b"));
     EXPECT_GT(os.ExecuteHidden(QStringLiteral("touch"), {oddName}), 32);
-    EXPECT_TRUE(platform::waitPumping(10000, [&] { return QFile::exists(oddName); }));
+    EXPECT_TRUE(testsupport::eventually([&] { return QFile::exists(oddName); }));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("b"))));
 
     const QString quoted = dir.filePath(QStringLiteral("c d"));
     EXPECT_GT(os.ExecuteHidden(QStringLiteral("touch \"%1\"").arg(quoted)), 32);
-    EXPECT_TRUE(platform::waitPumping(10000, [&] { return QFile::exists(quoted); }));
+    EXPECT_TRUE(testsupport::eventually([&] { return QFile::exists(quoted); }));
 }
 
 TEST(KeOS, SystemNameAndVersions)

@@ -1,12 +1,12 @@
 #include "RaceWindowFixture.h"
 
-#include "database/EditCompetitorsUnit.h"
-#include "database/EditRelayTeamUnit.h"
-#include "database/EditTimesUnit.h"
-#include "platform/PumpingWait.h"
+#include "database/ui/EditCompetitorsUnit.h"
+#include "database/ui/EditRelayTeamUnit.h"
+#include "database/ui/EditTimesUnit.h"
 #include "race/LaneUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/OperatorInput.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 
@@ -207,7 +207,7 @@ TEST(CorrectionsWindow, TimesEditorListFollowsTheTimesStoredWhileItIsOpen)
     bool selected = true;
     testsupport::whenShown(&editor, [&] {
         race.feed(2, 0, 'T', 1, 1, T0 + ms(30000));
-        platform::waitPumping(10000, [&] { return items().size() == 2; });
+        testsupport::eventually([&] { return items().size() == 2; });
         afterTouch = items();
         selected = selected && firstSelected();
 
@@ -218,7 +218,7 @@ TEST(CorrectionsWindow, TimesEditorListFollowsTheTimesStoredWhileItIsOpen)
         typed = editor.TimeME->displayText();
 
         race.feed(0, 5, 'C', 1, 1, T0 + ms(100));  // the corrected start, as the console sends it back
-        platform::waitPumping(10000, [&] { return items().size() == 3; });
+        testsupport::eventually([&] { return items().size() == 3; });
         afterCorrectedStart = items();
         selected = selected && firstSelected();
         editor.reject();

@@ -1,8 +1,8 @@
 #include "boards/LaneBoardAddress.h"
 #include "race/EndOfHeatRules.h"
 #include "race/LivePlaces.h"
+#include "tests/support/FakeRaceLane.h"
 
-#include "FakeRaceLane.h"
 #include "RuleHeatStart.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +99,8 @@ TEST(EndOfHeatRules, WhatFollowsTheEndOfTheHeat)
 // --- live places -------------------------------------------------------------------
 
 namespace {
+
+using testsupport::FakeRaceLane;
 
 struct PlacesRig {
     TRuns runs;

@@ -3,10 +3,10 @@
 
 #include "RaceWindowFixture.h"
 
-#include "platform/PumpingWait.h"
 #include "shell/AboutUnit.h"
 #include "shell/HandTimerInfo.h"
 #include "tests/support/MemoryUsbLink.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ScopedServices.h"
 #include "timing/QuibControl.h"
 #include "timing/SyncUnit.h"
@@ -86,7 +86,7 @@ struct HandTimerRace {
     }
     bool ready()
     {
-        return platform::waitPumping(2000, [this] { return form().HandTimerRunsProgram() && packets.size() >= 5; });
+        return testsupport::eventually([this] { return form().HandTimerRunsProgram() && packets.size() >= 5; });
     }
     QStringList times() { return storedRows(file.f.path()); }
 };
@@ -108,7 +108,7 @@ TEST(HandTimerWindow, TheTimerIsSetToThePcsClockAndItsTimesAreStored)
         }
         return text;
     };
-    ASSERT_TRUE(platform::waitPumping(2000, [&] { return header().count('\r') >= 4; })) << header().toStdString();
+    ASSERT_TRUE(testsupport::eventually([&] { return header().count('\r') >= 4; })) << header().toStdString();
     EXPECT_EQ(timer.packets[0], packet("USB-Quib:NSF?!!"));
     EXPECT_EQ(timer.packets[1], packet("PROG?\r"));
     EXPECT_EQ(timer.packets[2], QByteArray("SYNA09:59:30.000"));

@@ -10,7 +10,6 @@
 #include "foundations/KeLog.h"
 #include "foundations/RegTools.h"
 #include "platform/MessageBoxService.h"
-#include "platform/PumpingWait.h"
 #include "race/HeatHandOver.h"
 #include "race/RaceController.h"
 #include "race/RaceParts.h"
@@ -18,8 +17,9 @@
 #include "race/TimeCorrections.h"
 #include "settings/Settings.h"
 #include "foundations/MainTexts.h"
-#include "tests/race/FakeRaceLane.h"
+#include "tests/support/FakeRaceLane.h"
 #include "tests/support/MemoryLink.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -45,6 +45,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::FakeRaceLane;
 
 using testsupport::timeRecordLine;
 
@@ -211,8 +213,8 @@ protected:
     bool operational()
     {
         console->ComPortChanged();
-        const bool reached = platform::waitPumping(5000, [this] { return console->Operational(); });
-        platform::waitPumping(20);
+        const bool reached = testsupport::eventually([this] { return console->Operational(); });
+        testsupport::settle();
         window.displays.calls.clear();
         return reached;
     }
@@ -221,7 +223,7 @@ protected:
     {
         for (const QByteArray& line : lines)
             link->Feed(line + '\r');
-        platform::waitPumping(20);
+        testsupport::settle();
     }
     // What the sqlite3 program reads of the file.
     QStringList sql(const QString& statement) { return testsupport::sqliteLines(file.path(), statement); }
@@ -274,7 +276,7 @@ TEST_F(RaceOnMemoryLink, HandshakeTellsRaceControl)
 {
     race->Runs.Touches = 2;
     ASSERT_TRUE(operational());
-    platform::waitPumping(20);
+    testsupport::settle();
     EXPECT_TRUE(window.lanes[1].secondBus);
     EXPECT_TRUE(window.calls.contains(QStringLiteral("BusesApplied 1")));
     EXPECT_EQ(settings.NumberOfLanes, 10);
@@ -307,7 +309,7 @@ TEST_F(RaceOnMemoryLink, WholeHeatFromTheConsole)
     // The end of heat follows the last touch a little later, by itself.
     ASSERT_TRUE(race->EndHeatDelayTimer.isActive());
     link->ClearWritten();
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->Runs.Finished && !race->EndingHeat; }));
     EXPECT_TRUE(link->WrittenLines().contains("SSTS"));
     EXPECT_EQ(race->ControllerState, TControllerState::RaceStopped);
     EXPECT_EQ(window.displays.calls, QStringList({ "UpdateCalypso", "UpdateColorado" }));
@@ -375,7 +377,7 @@ TEST_F(RaceOnMemoryLink, LineDropsMidHeatAndComesBack)
     EXPECT_EQ(race->Runs.StartTime, T0);
     // Away for forty tries: the note comes at the loss and every ten tries after it.
     const int opensBefore = link->opens;
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return link->opens >= opensBefore + 40; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return link->opens >= opensBefore + 40; }));
     EXPECT_GE(linkView->messages.size(), 4);
     EXPECT_EQ(linkView->messages.first(), texts[7] + QStringLiteral(" memory link"));
     EXPECT_EQ(boxes.texts().size(), 0);
@@ -388,9 +390,9 @@ TEST_F(RaceOnMemoryLink, LineDropsMidHeatAndComesBack)
             + '\r' + timeRecordLine(2, 0, 'T', 1, true, T0 + ms(31500)));
     boxes.expect(platform::IDYES);
     link->Restore();
-    ASSERT_TRUE(platform::waitPumping(5000, [this] { return console->Operational(); }));
+    ASSERT_TRUE(testsupport::eventually([this] { return console->Operational(); }));
     EXPECT_FALSE(console->ReopenConsolePort->isActive());
-    platform::waitPumping(50);
+    testsupport::settle();
     receive({ timeRecordLine(1, 0, 'S', 2, true, T0 + ms(61230)), timeRecordLine(2, 0, 'S', 2, true, T0 + ms(62500)) });
 
     EXPECT_EQ(boxes.pendingAnswers(), 0);
@@ -454,7 +456,7 @@ protected:
         return [this, place] {
             const int held = console->HeldTimeRecords();
             link->Feed(kConsoleTimes[place] + '\r');
-            EXPECT_TRUE(platform::waitPumping(5000, [&] { return console->HeldTimeRecords() == held + 1; }));
+            EXPECT_TRUE(testsupport::eventually([&] { return console->HeldTimeRecords() == held + 1; }));
             touchesWhileAsked << window.lanes[1].touches + window.lanes[2].touches;
         };
     }
@@ -488,7 +490,7 @@ TEST_P(LineDropsWhileTheOperatorIsAsked, EveryTimeTheConsoleSentIsOneValidRow)
     if (!c.recall)
         boxes.expect(platform::IDNO, whileOpenTheConsoleSends(4));
     link->Restore();
-    ASSERT_TRUE(platform::waitPumping(5000, [this] { return boxes.pendingAnswers() == 0; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return boxes.pendingAnswers() == 0; }));
     // Nothing reached the run while a question was open.
     EXPECT_EQ(touchesWhileAsked, QList<int>(c.recall ? 1 : 2, 1));
     QList<int> sent { 0, 1, 3 };
@@ -496,7 +498,7 @@ TEST_P(LineDropsWhileTheOperatorIsAsked, EveryTimeTheConsoleSentIsOneValidRow)
         // Each time sent again is in once, and the heat waits for lane 2.
         sent << c.replayed;
         const QStringList recalled = rowsOf(QList<int>(QSet<int>(sent.begin(), sent.end()).values()));
-        ASSERT_TRUE(platform::waitPumping(5000, [&] { return console->Operational() && validRows() == recalled; }))
+        ASSERT_TRUE(testsupport::eventually([&] { return console->Operational() && validRows() == recalled; }))
             << validRows().join(' ').toStdString();
         EXPECT_EQ(race->Runs.StartTime, T0);
         EXPECT_FALSE(race->Runs.Finished);
@@ -505,7 +507,7 @@ TEST_P(LineDropsWhileTheOperatorIsAsked, EveryTimeTheConsoleSentIsOneValidRow)
     }
     sent << 4;
 
-    ASSERT_TRUE(platform::waitPumping(5000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->Runs.Finished && !race->EndingHeat; }));
     EXPECT_EQ(validRows(), rowsOf(QList<int>(QSet<int>(sent.begin(), sent.end()).values())));
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM Times WHERE Status='V' AND Channel='E'")), QStringList { "1" });
     EXPECT_EQ(window.lanes[1].totalTime, ms(61230));
@@ -635,7 +637,7 @@ TEST_F(RestartMidHeat, RecalledTimesKeepTheirTouches)
     consoleHolds(startAndTurns() + finishedMeanwhile);
     boxes.expect(platform::IDYES);
     ASSERT_TRUE(operational());
-    platform::waitPumping(50);
+    testsupport::settle();
 
     EXPECT_EQ(race->Runs.Touches, 2);
     EXPECT_FALSE(race->Runs.Finished);
@@ -645,7 +647,7 @@ TEST_F(RestartMidHeat, RecalledTimesKeepTheirTouches)
     EXPECT_EQ(window.lanes[3].touches, 1);
 
     receive({ timeRecordLine(3, 0, 'S', 2, true, finish(3)), timeRecordLine(4, 0, 'S', 2, true, finish(4)) });
-    ASSERT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->Runs.Finished && !race->EndingHeat; }));
     EXPECT_EQ(link->WrittenLines().count("SSTS"), 1);
     EXPECT_EQ(heatFinished(), "1");
 
@@ -671,7 +673,7 @@ TEST_F(RestartMidHeat, WithoutAKeptBusReportNoTouchIsCapped)
             timeRecordLine(1, 0, 'S', 2, true, finish(1)) });
     boxes.expect(platform::IDYES);
     ASSERT_TRUE(operational());
-    platform::waitPumping(50);
+    testsupport::settle();
     receive({ timeRecordLine(2, 0, 'S', 2, true, finish(2)), timeRecordLine(3, 0, 'S', 2, true, finish(3)),
         timeRecordLine(4, 0, 'S', 2, true, finish(4)) });
 
@@ -727,9 +729,9 @@ TEST_F(RaceOnMemoryLink, TimeDuringTheEndOfHeatEndsItOnce)
     swimTheHeat();
     link->ClearWritten();
 
-    EXPECT_TRUE(platform::waitPumping(3000, [this] { return race->Runs.Finished && !race->EndingHeat; }));
-    // Longer than the automatic end's delay after the late button.
-    platform::waitPumping(settings.MaxDiffTouchpadManual / 10 + 300);
+    EXPECT_TRUE(testsupport::eventually([this] { return race->Runs.Finished && !race->EndingHeat; }));
+    // A second automatic end after the late button would start from its delay timer.
+    EXPECT_TRUE(testsupport::eventually([this] { return !race->EndHeatDelayTimer.isActive() && !race->EndingHeat; }));
     EXPECT_EQ(link->WrittenLines().count(rule), 1);
     EXPECT_EQ(link->WrittenLines().count("SSTS"), 1);
     EXPECT_EQ(window.handOver.done, QStringList({ "WriteHyTekResultFile", "PrintHeatReport" }));
@@ -832,7 +834,7 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
     lines << timeRecordLine(1, 0, 'C', 1, true, T0 + ms(600));
     expected << row(lane1, 1, T0 + ms(600), "CUNV");
     receive(lines);
-    ASSERT_TRUE(platform::waitPumping(20000, [this] { return race->KeptTimes.Count() == 501; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->KeptTimes.Count() == 501; }));
 
     EXPECT_EQ(boxes.texts(), QStringList {});
     ASSERT_EQ(window.notes.size(), 1);
@@ -846,7 +848,7 @@ TEST_F(RaceOnMemoryLink, RefusedTimesAreKeptAndStoredInOrderLater)
 
     ASSERT_TRUE(testsupport::runOnFile(file.path(),
         { QStringLiteral("DROP TRIGGER FullDisk"), QStringLiteral("DROP TRIGGER FullDiskUpdate") }));
-    ASSERT_TRUE(platform::waitPumping(10000, [this] { return race->KeptTimes.Empty(); }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->KeptTimes.Empty(); }));
     expected[1] = row(lane1, 1, T0 + ms(500), "TTNI");
     expected[2] = row(lane1, 1, T0 + ms(1000), "TTNI");
     EXPECT_EQ(storedRows(), expected);
@@ -899,19 +901,19 @@ TEST_F(RaceOnMemoryLink, TimesThatArriveTogetherAreStoredTogether)
 
     log.clear();
     link->Feed(burst(0, 40));
-    ASSERT_TRUE(platform::waitPumping(5000, [this] { return race->KeptTimes.Count() == 40; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->KeptTimes.Count() == 40; }));
     EXPECT_EQ(storedRows(), expected.mid(0, 1));
     EXPECT_EQ(log.filter(QStringLiteral("New Touchpad Time")).size(), 40);
     EXPECT_TRUE(log.filter(QStringLiteral("Add new Time")).isEmpty());
 
     ASSERT_TRUE(testsupport::runOnFile(file.path(), { QStringLiteral("DROP TRIGGER RefuseOne") }));
-    ASSERT_TRUE(platform::waitPumping(10000, [this] { return race->KeptTimes.Empty(); }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->KeptTimes.Empty(); }));
     EXPECT_EQ(storedRows(), expected);
     EXPECT_EQ(log.filter(QStringLiteral("Add new Time")).size(), 40);
 
     log.clear();
     link->Feed(burst(40, 20));
-    ASSERT_TRUE(platform::waitPumping(5000, [this] { return log.filter(QStringLiteral("Add new Time")).size() == 20; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return log.filter(QStringLiteral("Add new Time")).size() == 20; }));
     EXPECT_TRUE(timesStoredAfterTheLastProcessed());
     EXPECT_EQ(storedRows(), expected);
 }
@@ -944,7 +946,7 @@ TEST_F(RaceOnMemoryLink, ManualTimeTakenGoesBackAndTheBoardsShowTheResultAgain)
     EXPECT_TRUE(race->LumarResultPending);
     EXPECT_TRUE(window.board->calls.filter(QStringLiteral("HeatRanked")).isEmpty());
 
-    ASSERT_TRUE(platform::waitPumping(5000, [this] { return window.lanes[1].touches == 1; }));
+    ASSERT_TRUE(testsupport::eventually([this] { return window.lanes[1].touches == 1; }));
     EXPECT_EQ(window.lanes[1].totalTime, ms(29900));
     EXPECT_EQ(sql(QStringLiteral("SELECT Channel || Side || Status FROM Times WHERE LaneID=%1 AND Channel='T'").arg(lane1)),
         QStringList { "TTV" });
@@ -994,12 +996,12 @@ TEST_F(RaceOnMemoryLink, AnotherProgramsLockCostsEachTimeAShortWaitOnly)
         const int time = T0 + ms(1000 + 100 * i);
         const qint64 sent = clock.elapsed();
         link->Feed(timeRecordLine(lane, 0, 'T', touch, true, time) + '\r');
-        ASSERT_TRUE(platform::waitPumping(10000, [&] { return window.lanes[static_cast<size_t>(lane)].touches == touch; }));
+        ASSERT_TRUE(testsupport::eventually([&] { return window.lanes[static_cast<size_t>(lane)].touches == touch; }));
         longestRecord = std::max(longestRecord, clock.elapsed() - sent);
         expected << row(lane == 1 ? lane1 : lane2, touch, time, "TTNV");
         platform::waitPumping(std::max<qint64>(0, 100 - (clock.elapsed() - sent)));
     }
-    ASSERT_TRUE(platform::waitPumping(20000, [this] { return race->KeptTimes.Empty(); }));
+    ASSERT_TRUE(testsupport::eventually([this] { return race->KeptTimes.Empty(); }));
     ticker.stop();
     QSqlDatabase::removeDatabase(lockName);
 

@@ -12,7 +12,7 @@
 #include "race/RaceParts.h"
 #include "race/RaceView.h"
 #include "settings/Settings.h"
-#include "tests/race/FakeRaceLane.h"
+#include "tests/support/FakeRaceLane.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "timing/ConsoleLink.h"
@@ -23,6 +23,8 @@
 #include <array>
 
 namespace {
+
+using testsupport::FakeRaceLane;
 
 constexpr int T0 = 10 * kTimeHour;
 

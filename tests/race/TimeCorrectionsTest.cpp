@@ -3,7 +3,7 @@
 #include "race/LaneEnableRules.h"
 #include "settings/Settings.h"
 #include "timing/ConsoleCommands.h"
-#include "tests/race/FakeRaceLane.h"
+#include "tests/support/FakeRaceLane.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TemporaryCompetitionDb.h"
@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::FakeRaceLane;
 
 constexpr int T0 = 10 * kTimeHour;  // the start, 10:00:00
 constexpr int Lane = 1;

@@ -1,4 +1,3 @@
-#include "FakeRaceLane.h"
 #include "RuleHeatStart.h"
 
 #include "foundations/TimeValue.h"
@@ -6,12 +5,15 @@
 #include "race/LaneRefresh.h"
 #include "race/TimeRecordRules.h"
 #include "settings/Settings.h"
+#include "tests/support/FakeRaceLane.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::FakeRaceLane;
 
 constexpr TTimeValue sec(double s) { return static_cast<TTimeValue>(s * kTimeSecond + (s < 0 ? -0.5 : 0.5)); }
 

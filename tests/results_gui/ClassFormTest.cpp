@@ -1,8 +1,8 @@
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
-#include "platform/PumpingWait.h"
 #include "results/ClassFormUnit.h"
 #include "shell/Unit1.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestMainWindow.h"
 
@@ -122,7 +122,7 @@ TEST_F(ClassFormTest, AnUnfinishedLaneVanishesAfterTheDisplayTime)
     form.UpdateRow(2, 3, 31 * kSecond, 0, true);
     EXPECT_EQ(form.ClearRankTimer(1)->interval(), 100);
     EXPECT_TRUE(form.ClearRankTimer(1)->isActive());
-    EXPECT_TRUE(platform::waitPumping(2000, [&] { return hidden(1, 1); }));
+    EXPECT_TRUE(testsupport::eventually([&] { return hidden(1, 1); }));
     EXPECT_TRUE(hidden(1, 2));
     EXPECT_FALSE(hidden(1, 0));
     EXPECT_EQ(text(1, 1), "2"); // the caption stays

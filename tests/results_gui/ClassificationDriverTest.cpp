@@ -1,12 +1,12 @@
 #include "results/ClassificationDriver.h"
 
-#include "FakeRaceLane.h"
 #include "boards/BoardHub.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "foundations/Runs.h"
 #include "results/ClassFormUnit.h"
 #include "settings/Settings.h"
+#include "tests/support/FakeRaceLane.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -18,6 +18,8 @@
 #include <initializer_list>
 
 namespace {
+
+using testsupport::FakeRaceLane;
 
 // The classification window as a driver on the hub, over fake lane panels:
 // lanes 1 and 2 are shown, lane 3 is not.

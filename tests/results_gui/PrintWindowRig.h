@@ -1,9 +1,9 @@
 #pragma once
 
 #include "database/CompetitionDatabase.h"
-#include "foundations/ShellOpen.h"
 #include "platform/ReportOutput.h"
 #include "platform/ReportRender.h"
+#include "platform/ShellOpen.h"
 #include "race/LaneUnit.h"
 #include "results/PrintRun.h"
 #include "shell/Unit1.h"

@@ -2,7 +2,7 @@
 
 #include "boards/DisplayLibraryDriver.h"
 #include "boards/SkorvidLibrary.h"
-#include "database/EditRecordListsUnit.h"
+#include "database/ui/EditRecordListsUnit.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "platform/DataGrid.h"

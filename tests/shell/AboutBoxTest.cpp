@@ -1,17 +1,17 @@
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
-#include "foundations/ShellOpen.h"
+#include "platform/ShellOpen.h"
 #include "shell/AboutUnit.h"
 #include "shell/HandTimerInfo.h"
 #include "shell/Unit1.h"
 #include "shell/UpdateCheck.h"
 #include "tests/support/NumberedLanguageFile.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestMainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -225,10 +225,7 @@ protected:
     // Waits, with the event loop running, until the check has ended.
     void waitForCheck()
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (form->UpdateChecker().Running() && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        testsupport::eventually([this] { return !form->UpdateChecker().Running(); });
         QCoreApplication::processEvents();
     }
     QString logText()

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -97,8 +96,9 @@ TEST_F(DebugWindow, AFailedSaveReachesTheApplicationHandler)
     testsupport::ScriptedFileDialogs dialog;
     dialog.expect(folder.filePath(QStringLiteral("no/such/folder/log.txt")));
     QEventLoop loop;
-    QTimer::singleShot(0, DebugForm->SaveLogfile1, &QAction::trigger);
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    // Queued calls run in order: the loop ends once the failed save was handled.
+    QMetaObject::invokeMethod(DebugForm->SaveLogfile1, &QAction::trigger, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     loop.exec();
     EXPECT_TRUE(Form1->ErrorText.startsWith(QStringLiteral("EFCreateError: DebugUnitCannot create file")))
         << Form1->ErrorText.toStdString();

@@ -8,6 +8,7 @@
 #include "shell/Unit1.h"
 #include "boards/DisplayLibraryDriver.h"
 #include "tests/shell/RecordingLibrary.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -335,7 +336,7 @@ protected:
     QStringList receive(const QString& until)
     {
         QStringList lines;
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(testsupport::kPatienceMs);
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents();
             if (!display.waitForReadyRead(50))

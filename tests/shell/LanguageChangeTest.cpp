@@ -1,7 +1,7 @@
 #include "boards/LumarControlUnit.h"
-#include "database/EditEventUnit.h"
-#include "database/EditRecordListsUnit.h"
-#include "database/EditTimesUnit.h"
+#include "database/ui/EditEventUnit.h"
+#include "database/ui/EditRecordListsUnit.h"
+#include "database/ui/EditTimesUnit.h"
 #include "exchange/ExportLenexUnit.h"
 #include "exchange/GenericEventScheduleImportUnit.h"
 #include "exchange/GenericScoreboardStartlistImportUnit.h"
@@ -22,6 +22,7 @@
 #include "shell/Unit1.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/NumberedLanguageFile.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
@@ -30,7 +31,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -306,10 +306,7 @@ protected:
     }
     bool waitForPeer()
     {
-        const QDeadlineTimer deadline(3000);
-        while (!console.peerOpen() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return console.peerOpen();
+        return testsupport::eventually([this] { return console.peerOpen(); });
     }
 
     testsupport::ConsoleSimulator console;

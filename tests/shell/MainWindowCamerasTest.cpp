@@ -4,10 +4,10 @@
 #include "foundations/Constants.h"
 #include "foundations/KeTools.h"
 #include "foundations/RegTools.h"
-#include "platform/PumpingWait.h"
 #include "shell/Application.h"
 #include "tests/race/RaceWindowFixture.h"
 #include "tests/support/ConsoleSimulator.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -71,7 +71,13 @@ protected:
         form->FormCreate(form.get());
         form->show();
         ASSERT_TRUE(form->ComVideo);
-        ASSERT_TRUE(platform::waitPumping(3000, [this] { return video.peerOpen(); }));
+        // Every line the window has handled, counted.
+        auto handler = form->ComVideo->OnStringReceived;
+        form->ComVideo->OnStringReceived = [this, handler](TKComThread* sender, const QByteArray& line) {
+            handler(sender, line);
+            ++linesHandled;
+        };
+        ASSERT_TRUE(testsupport::eventually([this] { return video.peerOpen(); }));
     }
     void TearDown() override
     {
@@ -88,15 +94,16 @@ protected:
         const std::size_t before = boxes.shown().size();
         boxes.expect(platform::IDOK);
         video.inject(bytes);
-        ASSERT_TRUE(platform::waitPumping(3000, [&] { return boxes.shown().size() > before; })) << warning.toStdString();
+        ASSERT_TRUE(testsupport::eventually([&] { return boxes.shown().size() > before; })) << warning.toStdString();
         EXPECT_EQ(boxes.shown().back().text, warning);
         EXPECT_EQ(boxes.shown().back().caption, QStringLiteral("Warning from Video Interface"));
     }
-    // Sends a line that causes no box.
+    // Sends a line that causes no box, and waits until the window has handled it.
     void sendQuietly(const QByteArray& line)
     {
+        const int before = linesHandled;
         video.inject(line);
-        platform::waitPumping(200);
+        ASSERT_TRUE(testsupport::eventually([&] { return linesHandled > before; }));
     }
     QString videoLog() const
     {
@@ -110,6 +117,7 @@ protected:
     testsupport::ScriptedFileDialogs dialogs;
     testsupport::ConsoleSimulator video;
     std::unique_ptr<TForm1> form;
+    int linesHandled = 0;
 };
 
 TEST_F(VideoPort, VideoLinesAreCheckedAgainstTheConsolesTimes)

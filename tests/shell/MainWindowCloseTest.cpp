@@ -6,13 +6,13 @@
 #include "shell/Unit1.h"
 #include "boards/DisplayLibraryDriver.h"
 #include "tests/support/ConsoleSimulator.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/TestMainWindow.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -164,10 +164,7 @@ protected:
     // Pumps the event loop until the console sees its port held open or free.
     bool waitForPeer(bool open)
     {
-        const QDeadlineTimer deadline(3000);
-        while (console.peerOpen() != open && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return console.peerOpen() == open;
+        return testsupport::eventually([this, open] { return console.peerOpen() == open; });
     }
 
     testsupport::ConsoleSimulator console;

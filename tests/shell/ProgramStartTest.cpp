@@ -1,4 +1,4 @@
-#include "database/EditHeatUnit.h"
+#include "database/ui/EditHeatUnit.h"
 #include "foundations/RegTools.h"
 #include "results/ClassFormUnit.h"
 #include "lenex/ImportLenexUnit.h"
@@ -6,7 +6,7 @@
 #include "timing/CommDialogUnit.h"
 #include "foundations/KeLog.h"
 #include "foundations/KeTools.h"
-#include "foundations/ShellOpen.h"
+#include "platform/ShellOpen.h"
 #include "language/LanguageFile.h"
 #include "platform/IniFile.h"
 #include "shell/GlobalSettingsFile.h"
@@ -178,18 +178,19 @@ TEST_F(ProgramStart, ExceptionFromATimerSlotIsCaughtAndTheLoopGoesOn)
 {
     QTimer failing;
     failing.setSingleShot(true);
+    QEventLoop loop;
+    bool laterRan = false;
+    // Queued before the failing slot runs, so it comes after the failure.
+    QObject::connect(&failing, &QTimer::timeout, &loop, [&] {
+        laterRan = true;
+        loop.quit();
+    }, Qt::QueuedConnection);
     int line = 0;
     QObject::connect(&failing, &QTimer::timeout, [&line] {
         line = __LINE__ + 1;
         throw AppException(QStringLiteral("slot failed"), "EConvertError");
     });
-    QEventLoop loop;
-    bool laterRan = false;
     failing.start(0);
-    QTimer::singleShot(20, &loop, [&] {
-        laterRan = true;
-        loop.quit();
-    });
     loop.exec();
     EXPECT_TRUE(laterRan);
     EXPECT_EQ(Form1->ErrorText, QStringLiteral("EConvertError: ProgramStartTestslot failed ProgramStartTest.cpp Line: ")
@@ -201,10 +202,10 @@ TEST_F(ProgramStart, ForeignExceptionNamesTheSender)
 {
     QTimer failing;
     failing.setSingleShot(true);
-    QObject::connect(&failing, &QTimer::timeout, [] { throw std::runtime_error("bad thing"); });
     QEventLoop loop;
+    QObject::connect(&failing, &QTimer::timeout, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QObject::connect(&failing, &QTimer::timeout, [] { throw std::runtime_error("bad thing"); });
     failing.start(0);
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(Form1->ErrorText, QStringLiteral("Exception occured: CatchAppException Qt QTimer bad thing"));
 }
@@ -346,10 +347,10 @@ TEST(ProgramLog, EscapedExceptionIsWrittenToTheFileOnlyAndOnce)
     shell::CreateProgramWindows(core);
     QTimer failing;
     failing.setSingleShot(true);
-    QObject::connect(&failing, &QTimer::timeout, [] { throw std::runtime_error("disk gone"); });
     QEventLoop loop;
+    QObject::connect(&failing, &QTimer::timeout, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QObject::connect(&failing, &QTimer::timeout, [] { throw std::runtime_error("disk gone"); });
     failing.start(0);
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
     const QString memo = DebugForm->DebugMemo->toPlainText();
     shell::DestroyProgramWindows();

@@ -3,11 +3,11 @@
 #include "boards/ColoradoBoard.h"
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
-#include "platform/PumpingWait.h"
 #include "shell/Application.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/ConsoleSimulator.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -76,7 +76,7 @@ protected:
     }
     static bool waitForPeer(const testsupport::ConsoleSimulator& board, bool open)
     {
-        return platform::waitPumping(3000, [&] { return board.peerOpen() == open; });
+        return testsupport::eventually([&] { return board.peerOpen() == open; });
     }
 
     QTemporaryDir folder;
@@ -109,7 +109,7 @@ TEST_F(SerialBoardsWindow, StartUpOpensAndBlanksBothBoardsAndClosingFreesThem)
     ASSERT_TRUE(calypso.waitForBytes(25));
     EXPECT_EQ(calypso.bytes().mid(9, 1), QByteArray("3"));
     EXPECT_TRUE(form->ARES->HoldRunning(3));
-    ASSERT_TRUE(calypso.waitForBytes(50, 3000));
+    ASSERT_TRUE(calypso.waitForBytes(50));
     EXPECT_EQ(calypso.bytes().mid(25 + 12, 12), QByteArray(12, ' '));
 
     // Port 0: no board, nothing sent, the port given back.
@@ -119,7 +119,7 @@ TEST_F(SerialBoardsWindow, StartUpOpensAndBlanksBothBoardsAndClosingFreesThem)
     form->Core().Devices.Find("Colorado")->Clear();
     EXPECT_TRUE(log().contains(QStringLiteral("No Colorado Display")));
     EXPECT_TRUE(waitForPeer(colorado, false));
-    platform::waitPumping(50);
+    testsupport::settle();
     EXPECT_TRUE(colorado.bytes().isEmpty());
 
     boxes.expect(platform::IDYES);

@@ -4,11 +4,11 @@
 #include "shell/AboutTexts.h"
 #include "shell/SupportArchive.h"
 #include "shell/UpdateCheck.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QSqlDatabase>
@@ -279,10 +279,7 @@ TEST(UpdateCheck, RunsBesideTheEventLoopAndStartsNoSecondCheck)
 
     ASSERT_TRUE(check.Start("1.0.0.0", true));
     EXPECT_FALSE(check.Start("1.0.0.0", true));
-    QElapsedTimer waited;
-    waited.start();
-    while (!result && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    testsupport::eventually([&] { return result.has_value(); });
 
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, -99);

@@ -4,6 +4,7 @@
 #include "foundations/MachineRegistry.h"
 #include "foundations/RegTools.h"
 #include "platform/PumpingWait.h"
+#include "tests/support/Patience.h"
 
 #include <QSocketNotifier>
 #include <QString>
@@ -136,14 +137,14 @@ void ConsoleSimulator::clearReceived()
     bytes_.clear();
 }
 
-bool ConsoleSimulator::waitForLine(const QByteArray& line, int timeoutMs)
+bool ConsoleSimulator::waitForLine(const QByteArray& line)
 {
-    return platform::waitPumping(timeoutMs, [&] { return lines_.contains(line); });
+    return eventually([&] { return lines_.contains(line); });
 }
 
-bool ConsoleSimulator::waitForBytes(qsizetype count, int timeoutMs)
+bool ConsoleSimulator::waitForBytes(qsizetype count)
 {
-    return platform::waitPumping(timeoutMs, [&] { return bytes_.size() >= count; });
+    return eventually([&] { return bytes_.size() >= count; });
 }
 
 bool ConsoleSimulator::peerOpen() const

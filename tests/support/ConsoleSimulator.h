@@ -74,10 +74,11 @@ public:
     const QByteArray& bytes() const { return bytes_; }
     void clearReceived();
     // Pumps the event loop until a line equal to this one (without CR) has
-    // arrived since the last clearReceived, or the time is up.
-    bool waitForLine(const QByteArray& line, int timeoutMs = 3000);
+    // arrived since the last clearReceived, or the patience runs out
+    // (tests/support/Patience.h).
+    bool waitForLine(const QByteArray& line);
     // Pumps until the program has sent at least this many bytes.
-    bool waitForBytes(qsizetype count, int timeoutMs = 5000);
+    bool waitForBytes(qsizetype count);
 
     // --- a whole console ---------------------------------------------------------
     // Answers the handshake as a ZRC console with firmware 08A1 and a race

@@ -4,14 +4,16 @@
 #include "boards/DisplayOutputs.h"
 #include "database/EditorHost.h"
 #include "database/LevelEditors.h"
-#include "database/Neighbours.h"
+#include "database/navigation/Neighbours.h"
 #include "exchange/SplashRequests.h"
 #include "foundations/KeTools.h"
+#include "race/HeatHandOver.h"
 #include "race/RaceControl.h"
 #include "results/RecordsAndClassification.h"
 #include "timing/CameraNeighbour.h"
 #include "timing/ConsoleLink.h"
 #include "timing/CurrentMessages.h"
+#include "timing/HandTimerLink.h"
 
 #include <QByteArray>
 #include <QList>
@@ -381,6 +383,24 @@ public:
     void RecordOnceAll() override { calls << QStringLiteral("RecordOnceAll"); }
 
     QStringList calls;
+};
+
+// What the end of a heat hands on, in order.
+struct RecordingHandOver final : THeatHandOver {
+    void AnnounceToSplash(int lenEventId, int lenHeatId) override
+    {
+        calls << QStringLiteral("Splash %1 %2").arg(lenEventId).arg(lenHeatId);
+    }
+    void WriteHyTekResultFile() override { calls << QStringLiteral("HyTek"); }
+    void PrintHeatOnConsolePrinter(QObject*) override { calls << QStringLiteral("K7"); }
+    void PrintHeatReport() override { calls << QStringLiteral("Report"); }
+    QStringList calls;
+};
+
+// The hand-held timer as the printer lines reach it.
+struct RecordingHandTimer final : THandTimerLink {
+    void SendString(const QByteArray& line) override { lines << line; }
+    QList<QByteArray> lines;
 };
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Patience.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,10 +24,10 @@ public:
     quint16 port() const { return socket_.localPort(); }
 
     // Waits, running the event loop, until `count` datagrams in all have come
-    // (false when they did not within the time).
-    bool waitForDatagrams(int count, int timeoutMs = 3000)
+    // (false when they did not within the patience, tests/support/Patience.h).
+    bool waitForDatagrams(int count)
     {
-        QDeadlineTimer deadline(timeoutMs);
+        QDeadlineTimer deadline(kPatienceMs);
         while (true) {
             take();
             if (datagrams.size() >= count)

@@ -5,10 +5,10 @@
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "platform/MessageBoxService.h"
-#include "platform/PumpingWait.h"
 #include "settings/Settings.h"
 #include "foundations/KeTools.h"
 #include "tests/support/MemoryLink.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
@@ -73,16 +73,16 @@ protected:
         if (states.isEmpty() || states.last() != state)
             states << state;
     }
-    bool operational(int timeoutMs = 5000)
+    bool operational()
     {
-        return platform::waitPumping(timeoutMs, [this] { return controller->Operational(); });
+        return testsupport::eventually([this] { return controller->Operational(); });
     }
     // Lines from the console, handled as they arrive.
     void receive(const QList<QByteArray>& lines)
     {
         for (const QByteArray& line : lines)
             link->Feed(line + '\r');
-        platform::waitPumping(20);
+        testsupport::settle();
     }
 
     QTemporaryDir folder;
@@ -114,7 +114,7 @@ TEST_P(Handshake, FromSilenceToOperational)
     console->actAsZrcConsole();
     open();
     ASSERT_TRUE(operational());
-    platform::waitPumping(20);
+    testsupport::settle();
 
     const QList<QByteArray> sent = link->WrittenLines();
     ASSERT_GE(sent.size(), 8);
@@ -173,8 +173,8 @@ TEST_P(StoredTimes, TheOperatorDecides)
     console->answer("SST?", "SSTL");
     console->answer("REC", "AUS");
     open();
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return link->WrittenLines().size() >= 2 + c.sent.size(); }));
-    platform::waitPumping(20);
+    ASSERT_TRUE(testsupport::eventually([&] { return link->WrittenLines().size() >= 2 + c.sent.size(); }));
+    testsupport::settle();
     EXPECT_EQ(link->WrittenLines().mid(2, c.sent.size()), c.sent);
     EXPECT_EQ(race.calls.mid(0, c.calls.size()), c.calls);
     EXPECT_EQ(boxes.pendingAnswers(), 0);
@@ -200,7 +200,7 @@ TEST_F(ConsoleLinkOnMemory, TimeRecordsWaitForTheOperatorsAnswer)
         return [this, line] {
             const int held = controller->HeldTimeRecords();
             link->Feed(line + '\r');
-            EXPECT_TRUE(platform::waitPumping(3000, [&] { return controller->HeldTimeRecords() == held + 1; }));
+            EXPECT_TRUE(testsupport::eventually([&] { return controller->HeldTimeRecords() == held + 1; }));
         };
     };
     const auto timesReported = [this] { return race.calls.filter(QStringLiteral("TimeReported")); };
@@ -221,7 +221,7 @@ TEST_F(ConsoleLinkOnMemory, TimeRecordsWaitForTheOperatorsAnswer)
     race.calls.clear();
     boxes.expect(platform::IDNO, whileAsked("TIM010T002110:01:00.0000"));  // the reset: delete the valid times?
     receive({"INI"});
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return !timesReported().isEmpty(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !timesReported().isEmpty(); }));
     EXPECT_EQ(race.calls, (QStringList{"ConsoleResetToFirstHeat", "TimeReported 1 0 T 2 1 360600000"}));
     EXPECT_TRUE(view->logged(QStringLiteral("Init not finished: Time kept for later: TIM010T002110:01:00.0000")));
 }
@@ -421,13 +421,13 @@ TEST_F(ConsoleLinkOnMemory, FirmwareGoesOutWholeAndRebuildsTheLink)
     EXPECT_TRUE(controller->BWFTimeout->isActive());
 
     // The console's answer (its echo) starts the transfer; a second one meanwhile starts nothing.
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return controller->COMOxel()->SendFileInProgress(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return controller->COMOxel()->SendFileInProgress(); }));
     link->OnWrite = nullptr; // the console takes the image without a word
     EXPECT_FALSE(controller->BWFTimeout->isActive());
     EXPECT_EQ(view->commState, view->texts[64]);
     receive({"BWF"});
-    ASSERT_TRUE(platform::waitPumping(20000, [&] { return view->progress.contains(100); }));
-    platform::waitPumping(50);
+    ASSERT_TRUE(testsupport::eventually([&] { return view->progress.contains(100); }));
+    testsupport::settle();
 
     const QByteArray written = link->Written();
     const QByteArray expected = "BWF\r" + image;

@@ -5,6 +5,7 @@
 #include "platform/TcpLink.h"
 #include "settings/CameraSettings.h"
 #include "tests/support/MemoryLink.h"
+#include "tests/support/Patience.h"
 #include "timing/Fotrak.h"
 
 #include <QHostAddress>
@@ -196,14 +197,17 @@ TEST(CamerasOverTcp, LinesReachTheCameraPcsOfTheirLanes)
     list.cameras = {cameraAt(startEnd.port(), true, 1, 4), cameraAt(turnEnd.port(), false, 5, 8)};
     cameras.Configure(list);
     cameras.ConnectAll();
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return cameras.Item(0).Connected() && cameras.Item(1).Connected(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return cameras.Item(0).Connected() && cameras.Item(1).Connected(); }));
 
     cameras.RaceStarted(kStart);
     cameras.TouchMarked({1, 1, kStart, 1, 'T', 6, 4});
     cameras.TouchMarked({1, 1, kStart, 1, 'S', 6, 4});
     const QByteArray turnMarker = "record|once\nevaluationmarker|add|event|1|heat|1|lane|6|touch|1|time|09:05:00.123\n";
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return turnEnd.received.size() >= (kStartLines + turnMarker).size(); }));
-    platform::waitPumping(50);
+    ASSERT_TRUE(testsupport::eventually([&] {
+        return turnEnd.received.size() >= (kStartLines + turnMarker).size()
+            && startEnd.received.size() >= kStartLines.size();
+    }));
+    testsupport::settle();
     EXPECT_EQ(startEnd.received, kStartLines);
     EXPECT_EQ(turnEnd.received, kStartLines + turnMarker);
 
@@ -216,8 +220,10 @@ TEST(CamerasOverTcp, LinesReachTheCameraPcsOfTheirLanes)
         cameras.TouchMarked({1, 1, kStart, touch, 'T', 6, 4});
     const QByteArray lastMarker = "record|once\nevaluationmarker|add|event|1|heat|1|lane|6|touch|4|time|09:05:00.123\n";
     const QByteArray startLine = "START|C0|09:05:00.123\n";
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return turnEnd.received.size() >= (startLine + lastMarker).size(); }));
-    platform::waitPumping(50);
+    ASSERT_TRUE(testsupport::eventually([&] {
+        return turnEnd.received.size() >= (startLine + lastMarker).size() && startEnd.received.size() >= startLine.size();
+    }));
+    testsupport::settle();
     EXPECT_EQ(turnEnd.received, startLine + lastMarker);
     EXPECT_EQ(startEnd.received, startLine);
 }
@@ -236,14 +242,14 @@ TEST(CamerasOverTcp, ACameraSyncReturnsBeforeAnyConnectEnds)
     EXPECT_FALSE(cameras.Item(1).Connected());
     EXPECT_TRUE(cameras.Item(0).Connecting() && cameras.Item(1).Connecting()) << "both connects still run";
 
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return listening.received.size() >= 24; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return listening.received.size() >= 24; }));
     EXPECT_EQ(listening.received, "SYNCVIZOR5|09:05:00.123\n");
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return !cameras.Item(1).Connecting(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !cameras.Item(1).Connecting(); }));
     EXPECT_FALSE(cameras.Item(1).Connected()) << "the closed port stays unconnected, silently";
 
     // The next line goes to the connected camera only.
     cameras.SendSync(kStart);
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return listening.received.size() >= 24 + 18; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return listening.received.size() >= 24 + 18; }));
     EXPECT_EQ(listening.received.mid(24), "SYNC|09:05:00.123\n");
 }
 
@@ -258,16 +264,16 @@ TEST(TcpLinkTest, ALostPeerClosesTheLinkAndAConnectGivesUpAfterItsTimeOut)
     link.OnError = [&](TByteLink::ErrorKind kind, const QString&) { errors << kind; };
     EXPECT_EQ(link.Write("early"), -1) << "nothing is taken before the connection";
     ASSERT_TRUE(link.Open());
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return opened && peer.connections == 1; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return opened && peer.connections == 1; }));
     EXPECT_TRUE(link.IsOpen());
     EXPECT_EQ(link.Write("abc"), 3);
     link.Flush();
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return peer.received == "abc"; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return peer.received == "abc"; }));
 
     peer.server.close();
     for (QTcpSocket* socket : peer.server.findChildren<QTcpSocket*>())
         socket->close();
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return !errors.isEmpty(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !errors.isEmpty(); }));
     EXPECT_EQ(errors.first(), TByteLink::ErrorKind::Lost);
     EXPECT_FALSE(link.IsOpen());
 
@@ -276,7 +282,7 @@ TEST(TcpLinkTest, ALostPeerClosesTheLinkAndAConnectGivesUpAfterItsTimeOut)
     link.SetPort(closedPort());
     link.SetConnectTimeout(3000);
     ASSERT_TRUE(link.Open());
-    ASSERT_TRUE(platform::waitPumping(5000, [&] { return !errors.isEmpty(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !errors.isEmpty(); }));
     EXPECT_EQ(errors.first(), TByteLink::ErrorKind::Other);
     EXPECT_FALSE(link.Connecting());
 

@@ -2,6 +2,7 @@
 
 #include "platform/PumpingWait.h"
 #include "tests/support/ConsoleSimulator.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -24,7 +25,7 @@ protected:
         port.SetBaud(38400);
         port.OnStringReceived = [this](TKComThread*, const QByteArray& line) { lines << line; };
         ASSERT_TRUE(port.Open()) << port.ErrorText().toStdString();
-        ASSERT_TRUE(platform::waitPumping(2000, [this] { return console.peerOpen(); }));
+        ASSERT_TRUE(testsupport::eventually([this] { return console.peerOpen(); }));
     }
 
     QString writeFile(const QString& name, const QByteArray& content)
@@ -46,13 +47,14 @@ TEST_F(SerialPortOnTerminal, LinesTravelBothWays)
     port.WriteString("NSF?\r");
     ASSERT_TRUE(console.waitForLine("NSF?"));
 
+    // The line in three pieces, a little apart, as a slow console sends it.
     console.inject("NSF");
     platform::waitPumping(20);
     console.inject("F 08");
     platform::waitPumping(20);
     console.inject("A1\r");
-    ASSERT_TRUE(platform::waitPumping(2000, [this] { return !lines.isEmpty(); }));
-    platform::waitPumping(20);
+    ASSERT_TRUE(testsupport::eventually([this] { return !lines.isEmpty(); }));
+    testsupport::settle();
     EXPECT_EQ(lines, QList<QByteArray>{"NSFF 08A1\r"});
     EXPECT_EQ(port.DeviceName(), QStringLiteral("COM3"));
 }
@@ -66,11 +68,11 @@ TEST_F(SerialPortOnTerminal, HandlerWaitingInANestedLoopReceivesLaterLines)
         lines << line;
         if (line == "WAIT\r") {
             QTimer::singleShot(20, [&] { console.injectLine("ECHO"); });
-            echoSeenInsideWait = platform::waitPumping(2000, [&] { return lines.contains("ECHO\r"); });
+            echoSeenInsideWait = testsupport::eventually([&] { return lines.contains("ECHO\r"); });
         }
     };
     console.injectLine("WAIT");
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return lines.size() >= 2; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return lines.size() >= 2; }));
     EXPECT_TRUE(echoSeenInsideWait);
     EXPECT_EQ(lines, (QList<QByteArray>{"WAIT\r", "ECHO\r"}));
 }
@@ -102,8 +104,8 @@ TEST_F(SerialPortOnTerminal, LargeFileArrivesByteExactWithOneCompletionAfterTheL
     watch(port, progress);
     port.SendFile(path);
     EXPECT_TRUE(port.SendFileInProgress());
-    ASSERT_TRUE(platform::waitPumping(30000, [&] { return !port.SendFileInProgress(); }));
-    platform::waitPumping(20);
+    ASSERT_TRUE(testsupport::eventually([&] { return !port.SendFileInProgress(); }));
+    console.waitForBytes(content.size());
 
     EXPECT_EQ(console.bytes().size(), content.size());
     EXPECT_TRUE(console.bytes() == content);
@@ -124,7 +126,7 @@ TEST_F(SerialPortOnTerminal, FilesShorterThanOneHundredBytesComplete)
         Progress progress;
         watch(port, progress);
         port.SendFile(writeFile(QStringLiteral("small.bin"), content));
-        ASSERT_TRUE(platform::waitPumping(5000, [&] { return !port.SendFileInProgress(); })) << size;
+        ASSERT_TRUE(testsupport::eventually([&] { return !port.SendFileInProgress(); })) << size;
         ASSERT_TRUE(console.waitForBytes(size)) << size;
         EXPECT_EQ(console.bytes(), content);
         EXPECT_EQ(progress.percents.first(), 0);
@@ -141,8 +143,7 @@ TEST_F(SerialPortOnTerminal, AbortIsReportedAsAbortNeverAsCompletion)
     watch(port, progress);
     port.SendFile(path);
     port.AbortSendFile();
-    platform::waitPumping(100);
-    EXPECT_FALSE(port.SendFileInProgress());
+    EXPECT_TRUE(testsupport::eventually([&] { return !port.SendFileInProgress(); }));
     EXPECT_GE(progress.aborted, 0);
     EXPECT_FALSE(progress.percents.contains(100));
 }
@@ -168,7 +169,7 @@ TEST_F(SerialPortOnTerminal, SendFileRefusals)
     EXPECT_EQ(messageOf([&] { port.SendFile(path); }),
               QStringLiteral("File does not exist or send file already in progress"));
     // The running transfer goes on untouched.
-    ASSERT_TRUE(platform::waitPumping(30000, [&] { return !port.SendFileInProgress(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !port.SendFileInProgress(); }));
     EXPECT_EQ(progress.percents.last(), 100);
     EXPECT_EQ(progress.aborted, -1);
 
@@ -187,8 +188,8 @@ TEST_F(SerialPortOnTerminal, UnpluggedDeviceIsReportedOnceAndThePortClosed)
         openDuringHandler = sender->ok();
     };
     console.closeSide();
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return !errors.isEmpty(); }));
-    platform::waitPumping(50);
+    ASSERT_TRUE(testsupport::eventually([&] { return !errors.isEmpty(); }));
+    testsupport::settle();
     EXPECT_EQ(errors, QList<TKComThread::ErrorKind>{TKComThread::ErrorKind::Lost});
     EXPECT_TRUE(openDuringHandler);
     EXPECT_FALSE(port.ok());

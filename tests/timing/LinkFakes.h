@@ -197,6 +197,8 @@ public:
     }
 
     void answer(const QByteArray& line, const QByteArray& reply) { answers_[line] = reply; }
+    // Takes the line without a word.
+    void ignore(const QByteArray& line) { ignored_ << line; }
     // A ZRC console with firmware 08A1, its race stopped, ten lanes on both buses.
     void actAsZrcConsole()
     {
@@ -208,12 +210,15 @@ public:
 private:
     void reply(const QByteArray& line)
     {
+        if (ignored_.contains(line))
+            return;
         const QByteArray answer = answers_.value(line, line);
         link_.Feed(answer + '\r');
     }
 
     testsupport::MemoryLink& link_;
     QMap<QByteArray, QByteArray> answers_;
+    QList<QByteArray> ignored_;
     QByteArray pending_;
 };
 

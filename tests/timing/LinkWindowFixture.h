@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundations/MachineDevices.h"
-#include "foundations/MachineRegistry.h"
 #include "foundations/RegTools.h"
 #include "platform/StatusBar.h"
 #include "shell/DebugUnit.h"
@@ -9,6 +7,7 @@
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
+#include "tests/timing/FakeDevices.h"
 #include "timing/CommDialogUnit.h"
 #include "timing/ConsoleLinkController.h"
 
@@ -20,21 +19,6 @@
 #include <memory>
 
 namespace linkwindow {
-
-// No serial port and no USB device but what a test adds.
-class FakeDevices final : public machine::MachineDevices {
-public:
-    QList<machine::SerialPortDevice> serialPorts() const override { return ports; }
-    int countUsbDevices(quint16 vendorId, quint16 productId) const override
-    {
-        return vendorId == machine::kQuibVendorId && productId == machine::kQuibProductId ? handTimers : 0;
-    }
-    QString serialDriverVersion(const machine::SerialPortDevice&) const override { return QStringLiteral("2.12"); }
-    QString usbDriverVersion(const machine::SerialPortDevice&) const override { return QStringLiteral("2.08"); }
-
-    QList<machine::SerialPortDevice> ports;
-    int handTimers = 0;
-};
 
 // The main window's start-up on a settings store of its own, after the debug
 // and communication windows, with the console simulator on the other side

@@ -1,8 +1,8 @@
 // The serial port class on a link in memory: the decoders, file sending and
 // the failures of a link, without a device.
 
-#include "platform/PumpingWait.h"
 #include "tests/support/MemoryLink.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TestEnvironment.h"
 #include "timing/KeCom.h"
 
@@ -50,7 +50,7 @@ TEST_F(PortOnMemory, LinesComeFromChunksAndGoOutWhole)
     link->Feed("NSF");
     link->Feed("F 08A1\rTAW");
     link->Feed("12:00:00.0000\r");
-    platform::waitPumping(20);
+    testsupport::settle();
     EXPECT_EQ(lines, (QList<QByteArray>{"NSFF 08A1\r", "TAW12:00:00.0000\r"}));
     port->WriteString("NSF?\r");
     EXPECT_EQ(link->Written(), QByteArray("NSF?\r"));
@@ -70,8 +70,8 @@ TEST_F(PortOnMemory, AHandlerTakesTheLinesWaitingBehindItsOwn)
             taken << port->TakeWaitingLines([](const QByteArray& next) { return next.startsWith("TIM"); }, 2);
     };
     link->Feed("TIM1\rTIM2\rTIM3\rTIM4\rAUS\rTIM5\r");
-    ASSERT_TRUE(platform::waitPumping(2000, [this] { return lines.size() == 4; }));
-    platform::waitPumping(20);
+    ASSERT_TRUE(testsupport::eventually([this] { return lines.size() == 4; }));
+    testsupport::settle();
     EXPECT_EQ(lines, (QList<QByteArray>{"TIM1\r", "TIM4\r", "AUS\r", "TIM5\r"}));
     EXPECT_EQ(taken, (QList<QList<QByteArray>>{{"TIM2\r", "TIM3\r"}, {}, {}}));
 }
@@ -82,13 +82,13 @@ TEST_F(PortOnMemory, StalledTransferWaitsThenCompletes)
 {
     link->Stall(true);
     port->SendFile(writeFile(QByteArray(1000, 'x')));
-    platform::waitPumping(50);
+    testsupport::settle();
     EXPECT_TRUE(port->SendFileInProgress());
     EXPECT_EQ(percents, (QList<int>{0, 1})); // the first hundredth is written, no more
     EXPECT_EQ(link->Written().size(), 10);
 
     link->Stall(false);
-    ASSERT_TRUE(platform::waitPumping(3000, [&] { return !port->SendFileInProgress(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return !port->SendFileInProgress(); }));
     EXPECT_EQ(link->Written(), QByteArray(1000, 'x'));
     EXPECT_EQ(percents.count(100), 1);
     EXPECT_EQ(percents.last(), 100);
@@ -124,7 +124,7 @@ TEST_F(PortOnMemory, LossClosesThePortUntilTheDeviceIsBack)
     link->Restore();
     EXPECT_TRUE(port->Open());
     link->Feed("NSFF 08A1\r");
-    platform::waitPumping(20);
+    testsupport::settle();
     EXPECT_EQ(lines, QList<QByteArray>{"NSFF 08A1\r"});
 }
 
