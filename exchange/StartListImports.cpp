@@ -54,58 +54,46 @@ void TStartListImports::ImportWinGrodan()
 
 void TStartListImports::ImportHyTekSchedule()
 {
-    TStartListImportView& view = *parts_.view;
-    TSettings& settings = parts_.settings;
-    TStartListDialog* dialog = view.Dialog(TStartListSource::HyTekSchedule);
-    if (!dialog)
-        return;
-    const QString chosen =
-        view.ChooseFile(TStartListSource::HyTekSchedule,
-                        startFolder(settings.HyTekScheduleFile, settings.HyTekExchangeShareName),
-                        settings.HyTekScheduleFile);
-    if (chosen.isEmpty())
-        return;
     TStartListPool pool;
-    pool.relayDistanceLimit = settings.PoolLength;
-    dialog->Load(chosen, pool);
-    logToFile(QStringLiteral("Start importing Hy-Tek Generic Event Schedule: ") + chosen);
-    TImportMeet* model = dialog->Offer(parts_.log);
-    if (!model)
-        return;
-    if (chosen != settings.HyTekScheduleFile) {
-        settings.HyTekScheduleFile = chosen;
-        if (parts_.storeSetting)
-            parts_.storeSetting(kHyTekScheduleFile, chosen);
-    }
-    write(*model, QStringLiteral("HyTekGenericEventSchedule"), true);
+    pool.relayDistanceLimit = parts_.settings.PoolLength;
+    importHyTek(TStartListSource::HyTekSchedule, parts_.settings.HyTekScheduleFile, kHyTekScheduleFile, pool,
+                QStringLiteral("Start importing Hy-Tek Generic Event Schedule: "),
+                QStringLiteral("HyTekGenericEventSchedule"));
 }
 
 void TStartListImports::ImportHyTekScoreboard()
 {
+    TStartListPool pool;
+    pool.firstLane = parts_.settings.CountLanesFrom;
+    importHyTek(TStartListSource::HyTekScoreboard, parts_.settings.HyTekScoreboardFile, kHyTekScoreboardFile, pool,
+                QStringLiteral("Start importing Hy-Tek Generic Scoreboard startlist: "),
+                QStringLiteral("HyTekGenericScoreboardstartlist"));
+}
+
+// A Hy-Tek file chosen in its dialog (started beside the file imported last,
+// else in the exchange folder), offered, and remembered once imported.
+void TStartListImports::importHyTek(TStartListSource source, QString& lastFile, const QString& settingName,
+                                    const TStartListPool& pool, const QString& logText, const QString& method)
+{
     TStartListImportView& view = *parts_.view;
-    TSettings& settings = parts_.settings;
-    TStartListDialog* dialog = view.Dialog(TStartListSource::HyTekScoreboard);
+    TStartListDialog* dialog = view.Dialog(source);
     if (!dialog)
         return;
     const QString chosen =
-        view.ChooseFile(TStartListSource::HyTekScoreboard,
-                        startFolder(settings.HyTekScoreboardFile, settings.HyTekExchangeShareName),
-                        settings.HyTekScoreboardFile);
+        view.ChooseFile(source, startFolder(lastFile, parts_.settings.HyTekExchangeShareName), lastFile);
     if (chosen.isEmpty())
         return;
-    TStartListPool pool;
-    pool.firstLane = settings.CountLanesFrom;
     dialog->Load(chosen, pool);
-    logToFile(QStringLiteral("Start importing Hy-Tek Generic Scoreboard startlist: ") + chosen);
+    logToFile(logText + chosen);
     TImportMeet* model = dialog->Offer(parts_.log);
     if (!model)
         return;
-    if (chosen != settings.HyTekScoreboardFile) {
-        settings.HyTekScoreboardFile = chosen;
+    if (chosen != lastFile) {
+        lastFile = chosen;
         if (parts_.storeSetting)
-            parts_.storeSetting(kHyTekScoreboardFile, chosen);
+            parts_.storeSetting(settingName, chosen);
     }
-    write(*model, QStringLiteral("HyTekGenericScoreboardstartlist"), true);
+    write(*model, method, true);
 }
 
 void TStartListImports::LookAtScoreboardFile()

@@ -107,6 +107,8 @@ public:
     void LookAtScoreboardFile();
 
 private:
+    void importHyTek(TStartListSource source, QString& lastFile, const QString& settingName,
+                     const TStartListPool& pool, const QString& logText, const QString& method);
     void write(TImportMeet& model, const QString& method, bool keepMeet);
     void reloadLists(bool meetChanged);
     void log(const QString& line) const;
