@@ -137,21 +137,6 @@ bool TImportLenForm::ImportSendNames(const QString& block, int meetId, int sessi
     return Import->ImportSendNames(block, meetId, sessionId, eventId);
 }
 
-TLenexImportTablesOpen::TLenexImportTablesOpen(TImportLenForm& form, const QSqlDatabase& connection)
-    : form_(form)
-{
-    form_.AttachAndOpen(connection);
-}
-
-TLenexImportTablesOpen::~TLenexImportTablesOpen()
-{
-    try {
-        form_.CloseTables();
-    } catch (...) {
-        // A table that cannot be closed is closed with its connection.
-    }
-}
-
 void TImportLenForm::WriteLog(const QString& line)
 {
     if (Log)

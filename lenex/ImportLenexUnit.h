@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lenex/LenexImport.h"
+#include "lenex/LenexImporter.h"
 #include "lenex/LenexTables.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class QPushButton;
 // Labels repaint at once while the import runs; the message loop is not
 // pumped inside an import, so Cancel takes effect when the running document
 // has ended (its caller starts no further one).
-class TImportLenForm : public QDialog, private TLenexImportView {
+class TImportLenForm : public QDialog, public TLenexImporter, private TLenexImportView {
     Q_OBJECT
 public:
     explicit TImportLenForm(QWidget* parent = nullptr);
@@ -33,30 +34,30 @@ public:
     void CancelBClick(QObject* Sender);
 
     // Attaches the tables and the query to a connection and opens the tables.
-    void AttachAndOpen(const QSqlDatabase& connection);
-    void CloseTables();
+    void AttachAndOpen(const QSqlDatabase& connection) override;
+    void CloseTables() override;
 
     // The entry points (see TLenexImport).
-    bool ImportLenex(const QString& path);
+    bool ImportLenex(const QString& path) override;
     bool ImportLenexMeeting(const QString& text);
     // The words for an event's gender in the names of the events imported:
     // "female", "male", "mixed", "all" in the main window's language (the
     // built-in English ones until set).
-    void SetGenderWords(const std::array<QString, 4>& words);
+    void SetGenderWords(const std::array<QString, 4>& words) override;
     // The lanes the main window shows: entries placed outside them are named
     // at the end of the import.
-    void SetShownLanes(const TShownLanes& lanes);
+    void SetShownLanes(const TShownLanes& lanes) override;
     bool ImportSendNames(const QString& block, int meetId, int sessionId, int eventId);
 
     // While a batch of files is imported the window stays up between two
     // files, so that a Cancel clicked during one is handled before the next
     // starts; EndBatch hides it, unless a file left it up to show what went
     // wrong (an error, or a file that stored nothing or no start list).
-    void BeginBatch();
-    void EndBatch();
+    void BeginBatch() override;
+    void EndBatch() override;
 
     std::span<QString> Messages() { return Import->Messages; }
-    bool CancelImport() const { return Import->CancelImport; }
+    bool CancelImport() const override { return Import->CancelImport; }
     const QString& ErrorText() const { return Import->ErrorText; }
 
     // Where log lines go (the program log); nowhere while unset.
@@ -99,19 +100,6 @@ private:
     bool documentShown_ = false;
     // A document of the batch left the window up.
     bool keepShown_ = false;
-};
-
-// The import's tables on a connection for the length of one import: attached
-// and opened on construction, closed again on every way out.
-class TLenexImportTablesOpen {
-public:
-    TLenexImportTablesOpen(TImportLenForm& form, const QSqlDatabase& connection);
-    ~TLenexImportTablesOpen();
-    TLenexImportTablesOpen(const TLenexImportTablesOpen&) = delete;
-    TLenexImportTablesOpen& operator=(const TLenexImportTablesOpen&) = delete;
-
-private:
-    TImportLenForm& form_;
 };
 
 extern TImportLenForm* ImportLenForm;

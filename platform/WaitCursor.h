@@ -13,4 +13,14 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The busy cursor on, over any shown before, or the one shown before back:
+// for a view whose controller marks its busy stretch without the window.
+inline void setBusyCursor(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 } // namespace platform

@@ -1,62 +1,43 @@
-// The main window's import of a Hy-Tek record file into table Records.
+// The main window's part of the import of a Hy-Tek record file
+// (exchange/HyTekRecordImport.h): its file dialog, its message boxes and its cursor.
 #include "shell/Unit1.h"
 
-#include "exchange/HyTekRecordFile.h"
-#include "platform/FileDialogs.h"
+#include "exchange/HyTekRecordImport.h"
 #include "foundations/KeFunctions.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WaitCursor.h"
 
-#include <QFile>
-
 namespace {
 
-void tell(const QString& text)
+class TWindowRecordImportView final : public THyTekRecordImportView {
+public:
+    explicit TWindowRecordImportView(TForm1& form)
+        : form_(form)
+    {
+    }
+    QString ChooseFile() override
+    {
+        platform::TOpenDialog* dialog = form_.OpenHytekRecFile;
+        return dialog && dialog->Execute() ? dialog->FileName : QString();
+    }
+    void ShowError(const QString& text) override
+    {
+        ShowMessageBox(text, QString(), platform::MB_OK | platform::MB_ICONERROR);
+    }
+    void SetBusy(bool busy) override { platform::setBusyCursor(busy); }
+
+private:
+    TForm1& form_;
+};
+
+// The import on the window's database and log.
+THyTekRecordImport recordImportOf(TForm1& form)
 {
-    ShowMessageBox(text, QString(), platform::MB_OK | platform::MB_ICONERROR);
+    return THyTekRecordImport(
+        {form.Database.get(), std::make_unique<TWindowRecordImportView>(form), form.Core().Logger()});
 }
 
 } // namespace
 
-void TForm1::HyTekRecordImportClick(QObject*)
-{
-    if (!OpenHytekRecFile->Execute())
-        return;
-    const QString fileName = OpenHytekRecFile->FileName;
-    if (!Database || !Database->isOpen()) {
-        tell(QStringLiteral("No competition database is open: the records were not imported."));
-        return;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("The record file cannot be opened: ") + fileName);
-        return;
-    }
-    HyTekRecordFile::TRecFile records;
-    QString readProblem;
-    bool read = false;
-    int written = 0;
-    QString writeError;
-    bool stored = false;
-    {
-        const platform::WaitCursor waiting;
-        read = HyTekRecordFile::Read(file.readAll(), records, readProblem);
-        file.close();
-        stored = read && HyTekRecordFile::Write(Database->connection(), records,
-                                                [this](const QString& line) { DebugLog(line); }, written, writeError);
-    }
-
-    if (!read) {
-        DebugLog(QStringLiteral("Hy-Tek record file not imported: ") + fileName + QStringLiteral(": ") + readProblem);
-        tell(QStringLiteral("The record file was not imported.\n") + readProblem);
-        return;
-    }
-    if (!stored) {
-        DebugLog(QStringLiteral("Hy-Tek record file not imported: ") + fileName + QStringLiteral(": ") + writeError);
-        tell(QStringLiteral("The records were not imported; nothing was changed.\n") + writeError);
-        return;
-    }
-    DebugLog(QStringLiteral("Hy-Tek record file imported: %1 (%2 records)").arg(fileName).arg(written));
-    if (!readProblem.isEmpty())
-        tell(readProblem + QStringLiteral("\nThe records before the end were imported."));
-}
+void TForm1::HyTekRecordImportClick(QObject*) { recordImportOf(*this).ImportChosenFile(); }

@@ -1,9 +1,9 @@
+// The main window's part of the import of Lenex files (exchange/LenexFileImport.h):
+// its file dialog, its message boxes, its cursor and its Splash poll.
 #include "shell/Unit1.h"
 
-#include "exchange/LenexStaging.h"
+#include "exchange/LenexFileImport.h"
 #include "foundations/KeFunctions.h"
-#include "foundations/KeTools.h"
-#include "foundations/KeZip.h"
 #include "lenex/ImportLenexUnit.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxService.h"
@@ -11,98 +11,46 @@
 
 #include <QTimer>
 
-#include <array>
-#include <optional>
-
 namespace {
 
-// The main window's tables step aside while the import writes to the same
-// database tables, and come back (with the navigation refilling its lists)
-// on every path out, once the import's tables are closed again.
-class MainTablesAside {
+class TWindowLenexFileImportView final : public TLenexFileImportView {
 public:
-    MainTablesAside(CompetitionDatabase& database, TImportLenForm& import)
-        : database_(database)
-        , importTables_(std::in_place, import, database.connection())
+    explicit TWindowLenexFileImportView(TForm1& form)
+        : form_(form)
     {
-        for (platform::DataSet* table : mainTables())
-            table->close();
     }
-    ~MainTablesAside()
+    QStringList ChooseFiles() override
     {
-        importTables_.reset();
-        for (platform::DataSet* table : mainTables()) {
-            try {
-                table->open();
-            } catch (...) {
-            }
-        }
+        platform::TOpenDialog* dialog = form_.ImportLenexDialog;
+        if (!dialog)
+            return {};
+        dialog->AllowMultiSelect = true;
+        return dialog->Execute() ? dialog->Files : QStringList();
+    }
+    void ShowMessage(const QString& text, const QString& caption) override
+    {
+        ShowMessageBox(text, caption, platform::MB_OK);
+    }
+    void SetBusy(bool busy) override { platform::setBusyCursor(busy); }
+    void SetSplashPoll(bool on) override
+    {
+        if (form_.SplashLiveTick)
+            on ? form_.SplashLiveTick->start() : form_.SplashLiveTick->stop();
     }
 
 private:
-    // In the order they open again: the lanes last, once their competitors are there.
-    std::array<platform::DataSet*, 7> mainTables() const
-    {
-        return {&database_.MeetADOTable,     &database_.SessionADOTable,     &database_.EventADOTable,
-                &database_.HeatADOTable,     &database_.AgeGroupADOTable,    &database_.CompetitorsADOTable,
-                &database_.LanesADOTable};
-    }
-
-    CompetitionDatabase& database_;
-    std::optional<TLenexImportTablesOpen> importTables_;
+    TForm1& form_;
 };
+
+// The import of Lenex files on the window's database, import window, settings and log.
+TLenexFileImport lenexFileImportOf(TForm1& form)
+{
+    TProgramCore& core = form.Core();
+    return TLenexFileImport({core.Database.get(), ImportLenForm, core.Settings, core.Messages, core.ZipDLLDirectory,
+                             core.ErrorText, std::make_unique<TWindowLenexFileImportView>(form), core.Logger(),
+                             [&core](const QString& line) { core.DebugLogFile.Write(line); }});
+}
 
 } // namespace
 
-void TForm1::Lenex1Click(QObject*)
-{
-    if (SplashLiveTick)
-        SplashLiveTick->stop();
-    try {
-        KeZip zip;
-        zip.SetDLLDirectory(core_.ZipDLLDirectory.isEmpty() ? KeTools::GetExeDir() : core_.ZipDLLDirectory);
-
-        bool chosen = false;
-        try {
-            ImportLenexDialog->AllowMultiSelect = true;
-            chosen = ImportLenexDialog->Execute();
-        } catch (...) {
-            DebugLog(QStringLiteral("Lenex1Click OpenDialog Exception?"));
-        }
-        if (chosen && Database && Database->isOpen() && ImportLenForm) {
-            const TLenexStaging staging = StageLenexFiles(
-                ImportLenexDialog->Files, zip.TempDir,
-                [this](const QString& path) { DebugLogFile.Write(QStringLiteral("Start importing Lenex File: ") + path); },
-                [this](const QString& path) { ShowMessageBox(Messages[93] + path, Messages[94], platform::MB_OK); });
-            if (!staging.Files.isEmpty()) {
-                MainTablesAside aside(*Database, *ImportLenForm);
-                const platform::WaitCursor waiting;
-                ImportLenForm->SetGenderWords({Messages[113], Messages[114], Messages[115], Messages[116]});
-                ImportLenForm->SetShownLanes({Settings.CountLanesFrom, Settings.NumberOfLanes});
-                ImportLenForm->BeginBatch();
-                for (const QString& file : staging.Files) {
-                    try {
-                        if (!ImportLenForm->ImportLenex(file))
-                            ShowMessageBox(Messages[95], QString(), platform::MB_OK);
-                    } catch (const std::exception& error) {
-                        ErrorText = standardErrorText(error, QStringLiteral("TForm1::Lenex1Click"));
-                        DebugLog(ErrorText);
-                        ShowMessageBox(ErrorText, QString(), platform::MB_OK);
-                    }
-                    // The document is stored: what waited meanwhile (a click on
-                    // Cancel among it) runs now, before the next file starts.
-                    QCoreApplication::processEvents();
-                    if (ImportLenForm->CancelImport())
-                        break;
-                }
-                ImportLenForm->EndBatch();
-            }
-        }
-    } catch (const std::exception& error) {
-        DebugLog(QStringLiteral("Lenex1Click failed! ") + QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        DebugLog(QStringLiteral("Lenex1Click Exception?"));
-    }
-    if (SplashLiveTick && Settings.SplashExchangeEnabled)
-        SplashLiveTick->start();
-}
+void TForm1::Lenex1Click(QObject*) { lenexFileImportOf(*this).ImportChosenFiles(); }

@@ -215,18 +215,15 @@ public:
     // Options, "&Network settings" (shell/MainWindowNetworkSettings.cpp).
     void NetworkSettingsClick(QObject* Sender);
 
-    // --- Lenex import (exchange/) -------------------------------------------------
-    // The menu item Lenex1: imports the chosen .lef files and those inside
-    // chosen .lxf archives, one after the other, with the Splash poll paused.
+    // --- imports from files (shell/MainWindowLenexImport.cpp, shell/MainWindowStartListImport.cpp)
+    // See TLenexFileImport::ImportChosenFiles (exchange/LenexFileImport.h).
     void Lenex1Click(QObject* Sender);
-    // The menu items of the WinGrodan report, the Hy-Tek event schedule and
-    // the Hy-Tek scoreboard start list: the chosen file is shown in its import
-    // window and written into the current meet and session on "Import".
+    // See TStartListImports::ImportWinGrodan, ImportHyTekSchedule and
+    // ImportHyTekScoreboard (exchange/StartListImports.h).
     void GrodanSLClick(QObject* Sender);
     void HyTekGenericEventSchedule1Click(QObject* Sender);
     void HyTekGenericScoreboardstartlist1Click(QObject* Sender);
-    // Offers the watched scoreboard start list once each time it changes,
-    // never while a heat runs (ScoreboardFileTime: its last seen date).
+    // See TStartListImports::LookAtScoreboardFile.
     void HyTekAutoImportTimerTimer(QObject* Sender);
     // Export, File, "&Hy-Tek result" (shell/MainWindowHyTekExport.cpp): the
     // heat's next result file in the Hy-Tek exchange folder. A file that
@@ -449,7 +446,7 @@ public:
     void LoadCurrentRecords();
     // Edit, "Record &Lists" (see TCurrentRecords::ChooseLists).
     void RecordLists1Click(QObject* Sender);
-    // Import, "Hy-Tek &Records": one record list from a Hy-Tek record file.
+    // Import, "Hy-Tek &Records" (see THyTekRecordImport::ImportChosenFile, exchange/HyTekRecordImport.h).
     void HyTekRecordImportClick(QObject* Sender);
     // File, Print, "&Current heat on K7" (see TRaceController::PrintHeatOnK7).
     void CurrentHeatK7Click(QObject* Sender);
