@@ -102,17 +102,7 @@ struct NavigationRig {
     }
 };
 
-// The two meets in a closed file.
-struct TwoMeetsFileDb {
-    testsupport::TemporaryCompetitionDb f;
-};
-struct TwoMeetsFile : TwoMeetsFileDb, testsupport::TwoMeetsData {
-    TwoMeetsFile()
-        : testsupport::TwoMeetsData(f)
-    {
-        f.db().close();
-    }
-};
+using testsupport::TwoMeetsFile;
 
 // Every level's list, the moves through them (over an event's end and back),
 // the picks, the ids the rest of the program reads, and a running heat that
@@ -311,38 +301,9 @@ TEST(NavigationOnTheCore, AddedMeetComesWithItsLevelsAndTheEditor)
 // stored times on the panels and restores the run.
 TEST(NavigationOnTheCore, HeatLoadMatchesTheRowsToThePoolAndRestoresTheRun)
 {
-    testsupport::TemporaryCompetitionDb f;
-    const int meet = f.AddMeet("City Games", "NOR", "2026-06-01");
-    const int session = f.AddSession(meet, 1, "Finals", "SCM");
-    const int event = f.AddEvent(session, 1, 100, 1, "100m Freestyle", "M");
-    const int heat = f.AddHeat(event, 1, true);
-    const int anna = f.Exec(
-        "INSERT INTO Competitors (FirstName, LastName, Club, Nation) VALUES ('Ola', 'Nordmann', 'SK Bris', 'NOR')");
-    const int per = f.Exec("INSERT INTO Competitors (FirstName, NamePrefix, LastName, Club, Nation) "
-                           "VALUES ('Jan', 'van', 'Dijk', 'PSV', 'NED')");
-    const int lane1 = f.AddLane(heat, 1, true, anna);
-    const int lane2 = f.AddLane(heat, 2, true, per);
-    const int duplicate = f.AddLane(heat, 2, true);
-    f.AddLane(heat, 4, false, QVariant(), QVariant(), "DNS");
-    const int start = 36000000; // 10:00:00
-    f.AddTime(lane1, 0, start, "I", "R");
-    f.AddTime(lane1, 0, start + 6700, "B", "S");
-    for (int touch = 1; touch <= 4; ++touch)
-        f.AddTime(lane1, touch, start + touch * 130000, "T", touch % 2 ? "T" : "S");
-    f.AddTime(lane1, 4, start + 4 * 130000 + 20, "1", "S");
-    f.AddTime(lane2, 0, start - 100, "B", "S"); // left before the start
-    f.AddTime(lane2, 1, start + 140000, "T");
-    f.AddTime(lane2, 2, start + 290000, "T", "S");
-
-    const int relayEvent = f.AddEvent(session, 2, 100, 4, "4x100m Medley", "X", "MEDLEY");
-    const int relayHeat = f.AddHeat(relayEvent, 1);
-    const int team = f.Exec("INSERT INTO RelayTeam (TeamName) VALUES ('Bris I')");
-    for (const char* name : { "Aas", "Berg", "Dahl", "Eik" }) {
-        const int c = f.Exec("INSERT INTO Competitors (LastName, Nation) VALUES (?, 'NOR')", { name });
-        f.Exec("INSERT INTO RelaySet (RelayID, CompID) VALUES (?, ?)", { team, c });
-    }
-    f.AddLane(relayHeat, 3, true, QVariant(), team);
-    f.db().close();
+    testsupport::FinishedHeatFile file;
+    testsupport::TemporaryCompetitionDb& f = file.f;
+    const int heat = file.heat, lane2 = file.lane2, duplicate = file.duplicate, start = file.start;
 
     NavigationRig rig(4);
     NavigationViewStandIn& view = *rig.view;

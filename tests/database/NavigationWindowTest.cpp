@@ -68,17 +68,7 @@ struct NavigationWindowRig {
     }
 };
 
-// The two meets in a closed file.
-struct TwoMeetsFileDb {
-    testsupport::TemporaryCompetitionDb f;
-};
-struct TwoMeetsFile : TwoMeetsFileDb, testsupport::TwoMeetsData {
-    TwoMeetsFile()
-        : testsupport::TwoMeetsData(f)
-    {
-        f.db().close();
-    }
-};
+using testsupport::TwoMeetsFile;
 
 // The window's controls reach the navigation and show what it fills in; the
 // last position goes through the settings store to the next start.
@@ -174,43 +164,12 @@ TEST(NavigationWindow, LevelPopupsOpenFromTheirButtonsAndLabels)
 // core's tests check it) reaches the lane panels and the window's labels.
 TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
 {
-    testsupport::TemporaryCompetitionDb f;
-    const int meet = f.AddMeet("City Games", "NOR", "2026-06-01");
-    const int session = f.AddSession(meet, 1, "Finals", "SCM");
-    const int event = f.AddEvent(session, 1, 100, 1, "100m Freestyle", "M");
-    const int heat = f.AddHeat(event, 1, true);
-    const int anna = f.Exec("INSERT INTO Competitors (FirstName, LastName, Club, Nation) VALUES ('Ola', 'Nordmann', 'SK Bris', 'NOR')");
-    const int per = f.Exec("INSERT INTO Competitors (FirstName, NamePrefix, LastName, Club, Nation) "
-                           "VALUES ('Jan', 'van', 'Dijk', 'PSV', 'NED')");
-    const int lane1 = f.AddLane(heat, 1, true, anna);
-    const int lane2 = f.AddLane(heat, 2, true, per);
-    f.AddLane(heat, 2, true);
-    f.AddLane(heat, 4, false, QVariant(), QVariant(), "DNS");
-    const int start = 36000000;  // 10:00:00
-    f.AddTime(lane1, 0, start, "I", "R");
-    f.AddTime(lane1, 0, start + 6700, "B", "S");
-    for (int touch = 1; touch <= 4; ++touch)
-        f.AddTime(lane1, touch, start + touch * 130000, "T", touch % 2 ? "T" : "S");
-    f.AddTime(lane1, 4, start + 4 * 130000 + 20, "1", "S");
-    f.AddTime(lane2, 0, start - 100, "B", "S");  // left before the start
-    f.AddTime(lane2, 1, start + 140000, "T");
-    f.AddTime(lane2, 2, start + 290000, "T", "S");
-
-    const int relayEvent = f.AddEvent(session, 2, 100, 4, "4x100m Medley", "X", "MEDLEY");
-    const int relayHeat = f.AddHeat(relayEvent, 1);
-    const int team = f.Exec("INSERT INTO RelayTeam (TeamName) VALUES ('Bris I')");
-    for (const char* name : { "Aas", "Berg", "Dahl", "Eik" }) {
-        const int c = f.Exec("INSERT INTO Competitors (LastName, Nation) VALUES (?, 'NOR')", { name });
-        f.Exec("INSERT INTO RelaySet (RelayID, CompID) VALUES (?, ?)", { team, c });
-    }
-    f.AddLane(relayHeat, 3, true, QVariant(), team);
-    f.db().close();
-
+    const testsupport::FinishedHeatFile file;
     NavigationWindowRig rig(4);
     TForm1& form = *rig.form;
     // The heat load's refresh of the lane panels is the window's own.
     rig.fakes.race->onUpdateAllLanes = [&form] { form.UpdateAllLanes(); };
-    ASSERT_TRUE(rig.database->LoadDatabase(f.path()));
+    ASSERT_TRUE(rig.database->LoadDatabase(file.f.path()));
 
     EXPECT_EQ(rig.lanes[1]->GetCompetitorName(), "Ola Nordmann");
     EXPECT_EQ(rig.lanes[1]->GetClubNation(), "SK Bris, NOR");
@@ -219,10 +178,10 @@ TEST(NavigationWindow, HeatWithCompetitorsRelayAndTimesOnThePanels)
     EXPECT_FALSE(rig.lanes[4]->GetLaneEnabled());
     EXPECT_EQ(rig.lanes[4]->GetStatus(), LaneStatus::DNS);
     EXPECT_EQ(rig.lanes[1]->GetStatus(), LaneStatus::None);
-    EXPECT_EQ(rig.lanes[2]->GetLaneID(), lane2);
+    EXPECT_EQ(rig.lanes[2]->GetLaneID(), file.lane2);
 
     // Stored times restored: touches, the start reaction, the finished heat
-    EXPECT_EQ(form.Runs.StartTime, start);
+    EXPECT_EQ(form.Runs.StartTime, file.start);
     EXPECT_EQ(form.TouchesL->text(), "4");  // 100 m in a 25 m pool with both buses
     EXPECT_EQ(rig.lanes[1]->GetTouches(), 4);
     EXPECT_EQ(rig.lanes[2]->GetTouches(), 2);

@@ -91,4 +91,28 @@ struct TwoMeetsData {
     explicit TwoMeetsData(TemporaryCompetitionDb& f);
 };
 
+// The two meets in a closed file.
+struct TwoMeetsFileDb {
+    TemporaryCompetitionDb f;
+};
+struct TwoMeetsFile : TwoMeetsFileDb, TwoMeetsData {
+    TwoMeetsFile()
+        : TwoMeetsData(f)
+    {
+        f.db().close();
+    }
+};
+
+// A finished heat of a 4-lane pool in a closed file: an individual event with
+// two swimmers (lane 1 with four touches, a start and a reaction; lane 2 with
+// two touches and a reaction before the start), lane 2's row twice, lane 3's
+// missing and lane 4 DNS; and a relay event whose heat has a relay team of
+// four in lane 3.
+struct FinishedHeatFile {
+    TemporaryCompetitionDb f;
+    int heat, lane1, lane2, duplicate;
+    static constexpr int start = 36000000; // 10:00:00
+    FinishedHeatFile();
+};
+
 } // namespace testsupport
