@@ -2,13 +2,14 @@
 
 #include "platform/BeepService.h"
 #include "platform/ClockService.h"
+#include "platform/KeepAwake.h"
 #include "platform/LocaleService.h"
 
 #include <QDateTime>
 #include <QList>
 
 // Replacements of the program's services for the length of one scope: the
-// operator's separators, the wall clock and the beeps. Each restores what was
+// operator's separators, the wall clock, the beeps and the keep-awake request. Each restores what was
 // in force before when it ends.
 namespace testsupport {
 
@@ -59,6 +60,27 @@ public:
     void beep(platform::BeepKind kind) override { beeps << kind; }
 
     QList<platform::BeepKind> beeps;
+};
+
+// Grants the keep-awake request and remembers whether it is held; the
+// default (which grants nothing) is back when it ends.
+class ScopedKeepAwakeRecorder final : public platform::KeepAwakeService {
+public:
+    ScopedKeepAwakeRecorder() { platform::setKeepAwakeService(this); }
+    ~ScopedKeepAwakeRecorder() override { platform::setKeepAwakeService(nullptr); }
+    ScopedKeepAwakeRecorder(const ScopedKeepAwakeRecorder&) = delete;
+    ScopedKeepAwakeRecorder& operator=(const ScopedKeepAwakeRecorder&) = delete;
+
+    bool hold(QString&) override
+    {
+        held_ = true;
+        return true;
+    }
+    void release() override { held_ = false; }
+    bool held() const override { return held_; }
+
+private:
+    bool held_ = false;
 };
 
 } // namespace testsupport

@@ -285,6 +285,16 @@ TwoMeetsData::TwoMeetsData(TemporaryCompetitionDb& f)
     hB = f.AddHeat(eB, 1);
 }
 
+OneHeatMeet::OneHeatMeet()
+{
+    const int meet = f.AddMeet("Meet", "NOR", "2026-06-01");
+    session = f.AddSession(meet, 1, "Finals", "LCM");
+    event = f.AddEvent(session, 1, 100, 1, "Race", "M", "FREE");
+    heat = f.AddHeat(event, 1);
+    lane1 = f.AddLane(heat, 1);
+    f.AddLane(heat, 2);
+}
+
 FinishedHeatFile::FinishedHeatFile()
 {
     const int meet = f.AddMeet("City Games", "NOR", "2026-06-01");

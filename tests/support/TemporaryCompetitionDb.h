@@ -103,6 +103,17 @@ struct TwoMeetsFile : TwoMeetsFileDb, TwoMeetsData {
     }
 };
 
+// One meet, one session, event 1 (100 m freestyle, long course) with heat 1
+// and two lanes, in an open file.
+struct OneHeatMeet {
+    TemporaryCompetitionDb f;
+    int session = 0;
+    int event = 0;
+    int heat = 0;
+    int lane1 = 0;
+    OneHeatMeet();
+};
+
 // A finished heat of a 4-lane pool in a closed file: an individual event with
 // two swimmers (lane 1 with four touches, a start and a reaction; lane 2 with
 // two touches and a reaction before the start), lane 2's row twice, lane 3's

@@ -14,12 +14,12 @@
 #include "foundations/MachineRegistry.h"
 #include "foundations/RegTools.h"
 #include "platform/BeepService.h"
-#include "platform/KeepAwake.h"
 #include "platform/StatusBar.h"
 #include "race/LaneUnit.h"
 #include "shell/DebugUnit.h"
 #include "shell/Unit1.h"
 #include "tests/support/Patience.h"
+#include "tests/support/ScopedServices.h"
 #include "tests/support/TemporaryCompetitionDb.h"
 #include "tests/support/TestMainWindow.h"
 #include "timing/ComState.h"
@@ -46,47 +46,12 @@ static void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-class KeepAwakeRecorder final : public platform::KeepAwakeService {
-public:
-    bool hold(QString&) override
-    {
-        ++holds;
-        held_ = true;
-        return true;
-    }
-    void release() override { held_ = false; }
-    bool held() const override { return held_; }
-    int holds = 0;
-
-private:
-    bool held_ = false;
-};
-
-// One meet, one session, event 1 (100 m) with heat 1 and two lanes.
-struct MeetFile {
-    testsupport::TemporaryCompetitionDb f;
-    int session = 0;
-    int event = 0;
-    int heat = 0;
-    int lane1 = 0;
-    MeetFile()
-    {
-        const int meet = f.AddMeet("Meet", "NOR", "2026-06-01");
-        session = f.AddSession(meet, 1, "Finals", "LCM");
-        event = f.AddEvent(session, 1, 100, 1, "Race", "M", "FREE");
-        heat = f.AddHeat(event, 1);
-        lane1 = f.AddLane(heat, 1);
-        f.AddLane(heat, 2);
-    }
-};
-
 // The main window's first start-up stage on a settings store of its own,
 // its database opened, and "Timing Com Port" 1 mapped to the simulator.
 class Handshake : public linkwindow::LinkWindowFixture {
 protected:
     void SetUp() override
     {
-        platform::setKeepAwakeService(&keepAwake);
         LinkWindowFixture::SetUp();
         messagesWindow = std::make_unique<TShowMessageNBForm>();
         ShowMessageNBForm = messagesWindow.get();
@@ -99,11 +64,10 @@ protected:
         LinkWindowFixture::TearDown();
         ShowMessageNBForm = nullptr;
         SyncForm = nullptr;
-        platform::setKeepAwakeService(nullptr);
     }
 
     // The first stage, the database (when given), then the port: the handshake begins.
-    TForm1& start(MeetFile* file = nullptr)
+    TForm1& start(testsupport::OneHeatMeet* file = nullptr)
     {
         form = std::make_unique<testsupport::TestMainWindow>();
         Form1 = form.get();
@@ -148,7 +112,7 @@ protected:
         return testsupport::eventually([&] { return logged(text); });
     }
 
-    KeepAwakeRecorder keepAwake;
+    testsupport::ScopedKeepAwakeRecorder keepAwake;
     std::unique_ptr<TShowMessageNBForm> messagesWindow;
     QList<int> states;
     int linesHandled = 0;
@@ -156,7 +120,7 @@ protected:
 
 TEST_F(Handshake, FromSilenceToOperational)
 {
-    MeetFile file;
+    testsupport::OneHeatMeet file;
     scriptConsole();
     TForm1& window = start(&file);
     ASSERT_TRUE(operational());
@@ -212,7 +176,7 @@ TEST_F(Handshake, FromSilenceToOperational)
 // lane boards' event information and empty lanes.
 TEST_F(Handshake, TheHeatGoesToEveryDeviceBehindTheConsole)
 {
-    MeetFile file;
+    testsupport::OneHeatMeet file;
     file.f.Exec("UPDATE Event SET EventNr=7, Distance=400 WHERE ID=?", { file.event });
     file.f.Exec("UPDATE Heat SET HeatNumber=3 WHERE ID=?", { file.heat });
     const int anna = file.f.Exec("INSERT INTO Competitors (FirstName, LastName, Nation, Club) VALUES (?, ?, ?, ?)",

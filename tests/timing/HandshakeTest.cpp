@@ -6,7 +6,6 @@
 #include "foundations/Constants.h"
 #include "foundations/RegTools.h"
 #include "platform/BeepService.h"
-#include "platform/KeepAwake.h"
 #include "platform/MessageBoxService.h"
 #include "tests/support/CoreProgram.h"
 #include "tests/support/Patience.h"
@@ -24,50 +23,13 @@ namespace {
 
 using testsupport::CoreProgram;
 
-class KeepAwakeRecorder final : public platform::KeepAwakeService {
-public:
-    bool hold(QString&) override
-    {
-        held_ = true;
-        return true;
-    }
-    void release() override { held_ = false; }
-    bool held() const override { return held_; }
-
-private:
-    bool held_ = false;
-};
-
-// One meet, one session, event 1 (100 m) with heat 1 and two lanes.
-struct HandshakeMeet {
-    testsupport::TemporaryCompetitionDb f;
-    int session = 0;
-    int event = 0;
-    int heat = 0;
-    int lane1 = 0;
-    HandshakeMeet()
-    {
-        const int meet = f.AddMeet("Meet", "NOR", "2026-06-01");
-        session = f.AddSession(meet, 1, "Finals", "LCM");
-        event = f.AddEvent(session, 1, 100, 1, "Race", "M", "FREE");
-        heat = f.AddHeat(event, 1);
-        lane1 = f.AddLane(heat, 1);
-        f.AddLane(heat, 2);
-    }
-};
-
 // The program core on "Timing Com Port" 1, a link in memory; the database
 // opened when a test gives one, then the port: the handshake begins.
 class HandshakeOnMemory : public ::testing::Test {
 protected:
-    HandshakeOnMemory() { platform::setKeepAwakeService(&keepAwake); }
-    ~HandshakeOnMemory() override
-    {
-        program.reset();
-        platform::setKeepAwakeService(nullptr);
-    }
+    ~HandshakeOnMemory() override { program.reset(); }
 
-    CoreProgram& start(HandshakeMeet* file = nullptr)
+    CoreProgram& start(testsupport::OneHeatMeet* file = nullptr)
     {
         program = std::make_unique<CoreProgram>();
         if (file) {
@@ -109,7 +71,7 @@ protected:
     QList<QByteArray> sent() const { return program->link->WrittenLines(); }
     bool logged(const QString& text) const { return program->logLines().contains(text); }
 
-    KeepAwakeRecorder keepAwake;
+    testsupport::ScopedKeepAwakeRecorder keepAwake;
     testsupport::ScriptedMessageBox boxes;
     testsupport::ScopedBeepRecorder beeps;
     std::unique_ptr<CoreProgram> program;
@@ -186,7 +148,7 @@ TEST_F(HandshakeOnMemory, BusReportOfTenLanesPasses)
 // the operational link, and the computer is kept awake on that path too.
 TEST_F(HandshakeOnMemory, RecallOfStoredTimes)
 {
-    HandshakeMeet file;
+    testsupport::OneHeatMeet file;
     scriptConsole("NSFF 08A1", "SSTL");
     const auto answers = script;
     script = [answers](CoreProgram& core) {
@@ -207,7 +169,7 @@ TEST_F(HandshakeOnMemory, RecallOfStoredTimes)
 
 TEST_F(HandshakeOnMemory, RecallRefusedStopsTheRaceAndInitialises)
 {
-    HandshakeMeet file;
+    testsupport::OneHeatMeet file;
     file.f.AddTime(file.lane1, 0, 100000, "T");
     scriptConsole("NSFF 08A1", "SSTL");
     boxes.expect(platform::IDNO);  // restore?
@@ -251,7 +213,7 @@ TEST_F(HandshakeOnMemory, SilenceAfterOperationalIsReported)
 // An operational console on a competition file.
 class OperationalNotices : public HandshakeOnMemory {
 protected:
-    CoreProgram& operationalWith(HandshakeMeet& file)
+    CoreProgram& operationalWith(testsupport::OneHeatMeet& file)
     {
         scriptConsole();
         CoreProgram& core = start(&file);
@@ -263,7 +225,7 @@ protected:
 
 TEST_F(OperationalNotices, TimesReachTimeProcessing)
 {
-    HandshakeMeet file;
+    testsupport::OneHeatMeet file;
     CoreProgram& core = operationalWith(file);
     core.receive({ "TIM000E0001" + QByteArray("10:00:00.0000"), "TIM010T001110:00:55.1234" });
     EXPECT_EQ(testsupport::sqliteLines(file.f.path(),
@@ -276,7 +238,7 @@ TEST_F(OperationalNotices, TimesReachTimeProcessing)
 
 TEST_F(OperationalNotices, CountsStatesAlarmsAndPrinter)
 {
-    HandshakeMeet file;
+    testsupport::OneHeatMeet file;
     CoreProgram& core = operationalWith(file);
 
     core.receive({ "ANS450", "LNR12345", "MDAB032T", "PHS0", "MSEB", "SSTL", "SPM9" });
@@ -305,7 +267,7 @@ TEST_F(OperationalNotices, CountsStatesAlarmsAndPrinter)
 
 TEST_F(OperationalNotices, ConsoleResetCreatesTheFirstHeat)
 {
-    HandshakeMeet file;
+    testsupport::OneHeatMeet file;
     // A file whose only event is event 2.
     file.f.Exec("UPDATE Event SET EventNr = 2");
     CoreProgram& core = operationalWith(file);
