@@ -106,15 +106,22 @@ TEST(WholeHeat, TheProgramTimesAHeatFromASimulatedConsole)
     EXPECT_TRUE(log.filter("Did not receive correct ControllerState yet!").isEmpty());
 
     // The transcript in the handshake's order: the life ticks and echoes
-    // answer it, the heat's stop ends it.
+    // answer it, the heat's stop ends it. A console that answers late (on a
+    // busy machine) is asked its version again, so the queries may come more
+    // than once before the pass that leads to the settings.
     const QList<QByteArray> sent = run.console.lines();
     const auto at = [&](const QByteArray& prefix) {
         return std::find_if(sent.begin(), sent.end(), [&](const QByteArray& l) { return l.startsWith(prefix); })
             - sent.begin();
     };
-    ASSERT_GE(sent.size(), 8);
-    EXPECT_EQ(sent.mid(0, 3), QList<QByteArray>({ "NSF?", "SST?", "ZRCINIT" }));
-    EXPECT_EQ(sent[3], "DTM200");
+    const QList<QByteArray> queries { "NSF?", "SST?", "ZRCINIT" };
+    const qsizetype settings = sent.indexOf("DTM200");
+    ASSERT_GE(settings, 3) << sent.join(' ').toStdString();
+    for (qsizetype i = 0; i < settings; ++i)
+        EXPECT_TRUE(queries.contains(sent[i])) << i << ": " << sent.join(' ').toStdString();
+    EXPECT_EQ(sent.first(), "NSF?");
+    EXPECT_LT(sent.indexOf("SST?"), sent.indexOf("ZRCINIT"));
+    EXPECT_EQ(sent[settings - 1], "ZRCINIT");
     const QList<qsizetype> order { at("DTM"), at("SDM"), at("SYNA"), at("BEW"), at("LNR"), at("ANS"), at("SSTR"),
                                    sent.lastIndexOf("SSTS") };
     for (qsizetype i = 1; i < order.size(); ++i)
