@@ -373,12 +373,13 @@ QString CompetitionDatabase::TryCommand(const QString& statement, const QVariant
 {
     if (!isOpen())
         return QStringLiteral("The database connection is not open");
-    QSqlQuery command(connection());
+    const QSqlDatabase db = connection();
+    QSqlQuery command(db);
     if (!command.prepare(statement))
         return platform::sqlErrorText(command.lastError());
     for (const QVariant& value : values)
         command.addBindValue(platform::toSqlValue(value));
-    if (!execOnNearlyFullDisk(command, connection(), log_))
+    if (!execOnNearlyFullDisk(command, db, log_))
         return platform::sqlErrorText(command.lastError());
     if (insertedId)
         *insertedId = command.lastInsertId().toLongLong();

@@ -9,6 +9,8 @@
 #include "settings/Settings.h"
 #include "timing/ConsoleLink.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 TK7Heat TRaceController::K7Heat() const
@@ -64,11 +66,6 @@ void TRaceController::PrintHeatOnK7(const TK7Lines& lines)
     const QList<QByteArray> printed = lines(K7Heat(), touchpadRows);
 
     printingHeatOnK7_ = true;
-    try {
-        SendPrinterLines(printed);
-    } catch (...) {
-        printingHeatOnK7_ = false;
-        throw;
-    }
-    printingHeatOnK7_ = false;
+    const auto sent = qScopeGuard([this] { printingHeatOnK7_ = false; });
+    SendPrinterLines(printed);
 }
