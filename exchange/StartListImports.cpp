@@ -22,11 +22,6 @@ QString startFolder(const QString& file, const QString& fallback)
     return !file.isEmpty() && QFileInfo(file).absoluteDir().exists() ? QString() : fallback;
 }
 
-double fileAge(const QString& path)
-{
-    return static_cast<double>(QFileInfo(path).lastModified().toMSecsSinceEpoch());
-}
-
 } // namespace
 
 TStartListImports::TStartListImports(Parts parts)
@@ -103,9 +98,10 @@ void TStartListImports::LookAtScoreboardFile()
     if (!view.ImportMenuEnabled() || !dialog)
         return;
     const QString watched = view.WatchedScoreboardFile();
-    if (watched.isEmpty() || !QFileInfo(watched).isFile())
+    const QFileInfo file(watched);
+    if (watched.isEmpty() || !file.isFile())
         return;
-    const double age = fileAge(watched);
+    const double age = static_cast<double>(file.lastModified().toMSecsSinceEpoch());
     if (parts_.scoreboardFileTime == 0.0)
         parts_.scoreboardFileTime = age;
     if (age == parts_.scoreboardFileTime || dialog->IsShown())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lenex/LenexImport.h"
+#include "database/UnshownEntries.h"
 
 #include <QSqlDatabase>
 #include <QString>
