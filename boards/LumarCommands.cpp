@@ -382,5 +382,5 @@ bool TLumarCommands::sendEntry(const TResultLane& entry, int relayCount, int ind
 TTimeValue TLumarCommands::statusTime(int lane) const
 {
     const TRaceLane* panel = outputs_.Lane(lane);
-    return -1 - (panel ? static_cast<int>(panel->GetStatus()) : 0);
+    return StatusLaneNames::StatusTime(panel ? panel->GetStatus() : LaneStatus::None);
 }

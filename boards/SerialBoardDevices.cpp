@@ -26,10 +26,8 @@ void TSerialBoardDevice::Open()
         log_(QStringLiteral("No %1 Display").arg(name_));
     else
         log_(QStringLiteral("Try to open %1 Com Port:%2").arg(name_).arg(port));
-    if (!board_.Set_ComPort(port)) {
-        log_(QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name_).arg(port).arg(board_.ErrorText()));
+    if (!MovePort(port))
         log_(QStringLiteral("Error while opening %1 Com Port").arg(name_));
-    }
 }
 
 void TSerialBoardDevice::Release() { board_.Set_ComPort(0); }
@@ -40,10 +38,12 @@ void TSerialBoardDevice::ShowFor(int displayTime, bool rankOrdered)
     board_.SetRankOriented(rankOrdered);
 }
 
-void TSerialBoardDevice::MovePort(int port)
+bool TSerialBoardDevice::MovePort(int port)
 {
-    if (!board_.Set_ComPort(port))
-        log_(QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name_).arg(port).arg(board_.ErrorText()));
+    if (board_.Set_ComPort(port))
+        return true;
+    log_(QStringLiteral("Could not open %1 Com Port: %2 %3").arg(name_).arg(port).arg(board_.ErrorText()));
+    return false;
 }
 
 TCalypsoDevice::TCalypsoDevice(TARES& board, const TSettings& settings, LogSink log)

@@ -23,8 +23,8 @@ public:
     // instead of by lane.
     void ShowFor(int displayTime, bool rankOrdered);
     // The board's port closed and this one opened (0: none); a port that
-    // does not open is logged.
-    void MovePort(int port);
+    // does not open is logged, and false.
+    bool MovePort(int port);
 
 protected:
     TSerialBoardDevice(const QString& name, TSerialBoard& board, const TSettings& settings, int TSettings::*port,

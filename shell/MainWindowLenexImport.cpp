@@ -48,7 +48,7 @@ TLenexFileImport lenexFileImportOf(TForm1& form)
     TProgramCore& core = form.Core();
     return TLenexFileImport({core.Database.get(), ImportLenForm, core.Settings, core.Messages, core.ZipDLLDirectory,
                              core.ErrorText, std::make_unique<TWindowLenexFileImportView>(form), core.Logger(),
-                             [&core](const QString& line) { core.DebugLogFile.Write(line); }});
+                             core.FileLogger()});
 }
 
 } // namespace

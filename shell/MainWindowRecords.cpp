@@ -85,10 +85,7 @@ TCurrentRecords currentRecordsOf(TForm1& form)
         form.Messages,
         form.CurrentRecords,
         std::make_unique<TWindowRecordsView>(form),
-        [&form](const QString& name, const QString& value) {
-            if (form.Tools)
-                form.Core().Values().writeText(name, value);
-        },
+        form.Core().SettingWriter(),
         form.Core().Logger(),
     });
 }

@@ -144,12 +144,9 @@ TStartListImports startListImportsOf(TForm1& form)
         core.WinGrodanLastFile,
         core.ScoreboardFileTime,
         std::make_unique<TWindowStartListImportView>(form),
-        [&core](const QString& name, const QString& value) {
-            if (core.Tools)
-                core.Values().writeText(name, value);
-        },
+        core.SettingWriter(),
         core.Logger(),
-        [&core](const QString& line) { core.DebugLogFile.Write(line); },
+        core.FileLogger(),
     });
 }
 

@@ -156,7 +156,20 @@ LogSink TProgramCore::Logger()
     return [this](const QString& line) { Log(line); };
 }
 
+LogSink TProgramCore::FileLogger()
+{
+    return [this](const QString& line) { DebugLogFile.Write(line); };
+}
+
 settings::SettingValues TProgramCore::Values()
 {
     return settings::SettingValues(*Tools, environment_, Settings);
+}
+
+std::function<void(const QString& name, const QString& value)> TProgramCore::SettingWriter()
+{
+    return [this](const QString& name, const QString& value) {
+        if (Tools)
+            Values().writeText(name, value);
+    };
 }

@@ -91,6 +91,8 @@ public:
     void Log(const QString& text);
     // The log as plain classes take it.
     LogSink Logger();
+    // The log file alone, for lines the debug window does not show.
+    LogSink FileLogger();
     // Where a log line is shown besides the file; the main window points it at
     // the debug window.
     std::function<void(const QString& line)> ShowLogLine;
@@ -98,6 +100,9 @@ public:
     // Single settings values by name, with the environment of LoadSettings.
     // The store must exist.
     settings::SettingValues Values();
+    // Stores one settings value by name as plain classes take it; nothing
+    // while there is no store.
+    std::function<void(const QString& name, const QString& value)> SettingWriter();
 
     // The language file the windows load their texts from.
     QString ChosenLanguageFile() const override { return LanguageFileName; }
