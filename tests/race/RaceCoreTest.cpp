@@ -292,6 +292,9 @@ TEST_F(RaceOnMemoryLink, WholeHeatFromTheConsole)
     ASSERT_TRUE(operational());
     settings.NumberOfLanes = 2;
     settings.EndHeatAutomatic = true;
+    // The end of heat waits a tenth of this after the last touch: three
+    // seconds, which the test's own pumping does not outlast on a busy machine.
+    settings.MaxDiffTouchpadManual = 30000;
     swimTheHeat();
 
     EXPECT_EQ(race->Runs.Touches, 2);
