@@ -4,11 +4,8 @@
 
 #include "foundations/TimeValue.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <algorithm>
 
 // A competition file with one heat, and its times as the sqlite3 program reads
 // them back: what the race tests run on, with a window or without one.
@@ -17,23 +14,12 @@ namespace raceheat {
 constexpr int T0 = 10 * kTimeHour;  // 10:00:00
 constexpr int ms(int milliseconds) { return milliseconds * 10; }
 
-// One meet file with one heat of one event, lanes 1 to laneCount (at least 2) enabled.
-struct HeatFile {
-    testsupport::TemporaryCompetitionDb f;
-    int heat = 0;
-    int lane1 = 0;
-    int lane2 = 0;
-    QList<int> laneIds;  // of lane n at n - 1
+// One meet file with one heat of one event, lanes 1 to laneCount (at least 2)
+// enabled, closed for the program to open.
+struct HeatFile : testsupport::OneHeatMeet {
     HeatFile(double distance, int relayCount, const QString& stroke, int laneCount = 2)
+        : OneHeatMeet(distance, relayCount, stroke, laneCount)
     {
-        const int meet = f.AddMeet("Meet", "NOR", "2026-06-01");
-        const int session = f.AddSession(meet, 1, "Finals", "LCM");
-        const int event = f.AddEvent(session, 1, distance, relayCount, "Race", "M", stroke);
-        heat = f.AddHeat(event, 1);
-        for (int lane = 1; lane <= std::max(2, laneCount); ++lane)
-            laneIds << f.AddLane(heat, lane);
-        lane1 = laneIds[0];
-        lane2 = laneIds[1];
         f.db().close();
     }
 };

@@ -7,7 +7,6 @@
 #include "database/CompetitionDatabase.h"
 #include "foundations/KeLog.h"
 #include "foundations/MainTexts.h"
-#include "race/HeatHandOver.h"
 #include "race/RaceController.h"
 #include "race/RaceParts.h"
 #include "race/RaceView.h"
@@ -15,8 +14,6 @@
 #include "tests/support/FakeRaceLane.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/TemporaryCompetitionDb.h"
-#include "timing/ConsoleLink.h"
-#include "timing/HandTimerLink.h"
 
 #include <gtest/gtest.h>
 
@@ -28,47 +25,16 @@ using testsupport::FakeRaceLane;
 
 constexpr int T0 = 10 * kTimeHour;
 
-// The console as race control reaches it: the lines it was sent; onLine runs
-// as each line goes out, as the wait for a printer echo lets events in.
-class DeskConsole final : public TConsoleLink {
-public:
-    bool Operational() const override { return operational; }
-    bool HandTimerRunsProgram() const override { return handTimerProgram; }
-    void SendConsoleCommand(const QByteArray& line) override
-    {
-        lines << line;
-        if (onLine)
-            onLine();
-    }
-    TDeviceType DeviceType() const override { return TDeviceType::None; }
-    qint32 ConsoleTimeOffset() const override { return 0; }
-    TTimeValue ConsoleDayTimeNow() override { return T0; }
-    QByteArray ConsoleVersion() const override { return {}; }
-
-    bool operational = false;
-    bool handTimerProgram = false;
-    QList<QByteArray> lines;
-    std::function<void()> onLine;
-};
-
 class DeskStandIn final : public TRaceView, public TRaceParts {
 public:
     std::array<FakeRaceLane, RunLaneCount> lanes {};
-    DeskConsole console;
+    testsupport::RecordingConsoleLink console;
     TBoardHub hub;
     testsupport::RecordingBoardDriver* board = nullptr;
     testsupport::RecordingDisplayOutputs displays;
     testsupport::RecordingCameras cameras;
-    struct : THeatHandOver {
-        void AnnounceToSplash(int, int) override {}
-        void WriteHyTekResultFile() override {}
-        void PrintHeatOnConsolePrinter(QObject*) override {}
-        void PrintHeatReport() override {}
-    } handOver;
-    struct : THandTimerLink {
-        void SendString(const QByteArray& line) override { lines << line; }
-        QList<QByteArray> lines;
-    } handTimer;
+    testsupport::RecordingHandOver handOver;
+    testsupport::RecordingHandTimer handTimer;
     bool portOpen = false;
     bool skorvid = false;
     QList<int> standardLayoutAfter;

@@ -11,11 +11,11 @@
 #include "race/RaceView.h"
 #include "settings/Settings.h"
 #include "tests/support/FakeRaceLane.h"
+#include "tests/support/LinkFakes.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/NavigationViewStandIn.h"
 #include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
-#include "tests/timing/LinkFakes.h"
 #include "timing/ConsoleLinkController.h"
 
 #include <QFile>

@@ -36,7 +36,12 @@ class RecordingConsoleLink final : public TConsoleLink {
 public:
     bool Operational() const override { return operational; }
     bool HandTimerRunsProgram() const override { return handTimerProgram; }
-    void SendConsoleCommand(const QByteArray& line) override { lines << line; }
+    void SendConsoleCommand(const QByteArray& line) override
+    {
+        lines << line;
+        if (onLine)
+            onLine();
+    }
     TDeviceType DeviceType() const override { return deviceType; }
     qint32 ConsoleTimeOffset() const override { return timeOffset; }
     TTimeValue ConsoleDayTimeNow() override { return KeTools::DayTimeAdd(KeTools::GetDayTime(), timeOffset); }
@@ -48,6 +53,8 @@ public:
     qint32 timeOffset = 0;
     QByteArray version;
     QList<QByteArray> lines;
+    // Runs as each line goes out, as the wait for a printer echo lets events in.
+    std::function<void()> onLine;
 };
 
 class RecordingRaceControl final : public TRaceControl {

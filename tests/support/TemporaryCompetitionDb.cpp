@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -285,14 +286,16 @@ TwoMeetsData::TwoMeetsData(TemporaryCompetitionDb& f)
     hB = f.AddHeat(eB, 1);
 }
 
-OneHeatMeet::OneHeatMeet()
+OneHeatMeet::OneHeatMeet(double distance, int relayCount, const QString& stroke, int laneCount)
 {
     const int meet = f.AddMeet("Meet", "NOR", "2026-06-01");
     session = f.AddSession(meet, 1, "Finals", "LCM");
-    event = f.AddEvent(session, 1, 100, 1, "Race", "M", "FREE");
+    event = f.AddEvent(session, 1, distance, relayCount, "Race", "M", stroke);
     heat = f.AddHeat(event, 1);
-    lane1 = f.AddLane(heat, 1);
-    f.AddLane(heat, 2);
+    for (int lane = 1; lane <= std::max(2, laneCount); ++lane)
+        laneIds << f.AddLane(heat, lane);
+    lane1 = laneIds[0];
+    lane2 = laneIds[1];
 }
 
 FinishedHeatFile::FinishedHeatFile()

@@ -3,6 +3,8 @@
 #include "database/SqlRunner.h"
 
 #include <QSqlDatabase>
+#include <QList>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -103,15 +105,17 @@ struct TwoMeetsFile : TwoMeetsFileDb, TwoMeetsData {
     }
 };
 
-// One meet, one session, event 1 (100 m freestyle, long course) with heat 1
-// and two lanes, in an open file.
+// One meet, one session, event 1 (100 m freestyle by default, long course)
+// with heat 1 and lanes 1 to laneCount (at least 2) enabled, in an open file.
 struct OneHeatMeet {
     TemporaryCompetitionDb f;
     int session = 0;
     int event = 0;
     int heat = 0;
     int lane1 = 0;
-    OneHeatMeet();
+    int lane2 = 0;
+    QList<int> laneIds; // of lane n at n - 1
+    explicit OneHeatMeet(double distance = 100, int relayCount = 1, const QString& stroke = "FREE", int laneCount = 2);
 };
 
 // A finished heat of a 4-lane pool in a closed file: an individual event with

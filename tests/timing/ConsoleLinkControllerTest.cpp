@@ -7,13 +7,13 @@
 #include "platform/MessageBoxService.h"
 #include "settings/Settings.h"
 #include "foundations/KeTools.h"
+#include "tests/support/LinkFakes.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/Patience.h"
 #include "tests/support/RecordingNeighbours.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/timing/LinkFakes.h"
 #include "timing/ConsoleLinkController.h"
 
 #include <QDir>

@@ -10,11 +10,11 @@
 #include "platform/BeepService.h"
 #include "platform/MessageBoxService.h"
 #include "tests/support/CoreProgram.h"
+#include "tests/support/LinkFakes.h"
 #include "tests/support/Patience.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/timing/FakeDevices.h"
-#include "tests/timing/LinkFakes.h"
 #include "timing/ConsoleCommands.h"
 
 #include <QElapsedTimer>
